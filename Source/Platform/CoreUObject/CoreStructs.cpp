@@ -1,0 +1,43 @@
+#include "CoreUObject/CoreStructs.h"
+
+IMPLEMENT_KALV_BASE_STRUCT(FVector)
+{
+	KPROP(X);
+	KPROP(Y);
+	KPROP(Z);
+}
+
+IMPLEMENT_KALV_BASE_STRUCT(FVector2D)
+{
+	KPROP(X);
+	KPROP(Y);
+}
+
+IMPLEMENT_KALV_BASE_STRUCT(FRotator)
+{
+	KPROP(Pitch);
+	KPROP(Yaw);
+	KPROP(Roll);
+}
+
+IMPLEMENT_KALV_BASE_STRUCT(FIntPoint)
+{
+	KPROP(X);
+	KPROP(Y);
+}
+
+IMPLEMENT_KALV_BASE_STRUCT(FColor)
+{
+	KPROP(B);
+	KPROP(G);
+	KPROP(R);
+	KPROP(A);
+}
+
+IMPLEMENT_KALV_BASE_STRUCT(FLinearColor)
+{
+	KPROP(R);
+	KPROP(G);
+	KPROP(B);
+	KPROP(A);
+}
