@@ -7,7 +7,7 @@
 #include <tuple>
 #include <type_traits>
 
-class FDateTime;
+struct FDateTime;
 
 // Script structs of engine value types that have no StaticStruct of their own (vectors, colours).
 template <typename T>
