@@ -1,167 +1,178 @@
 #include "TestSupport.h"
 
-namespace DataServerTest {
-namespace {
+namespace DataServerTest
+{
+	namespace
+	{
 
-std::string LoginTarget(const std::string& name, const std::string& password, int version = 112) {
-  return "/Login?Estado=LogUnreal&Nombre=" + name + "&Contra=" + password + "&Version=" + std::to_string(version);
-}
+		std::string LoginTarget(const std::string& name, const std::string& password, int version = 112)
+		{
+			return "/Login?Estado=LogUnreal&Nombre=" + name + "&Contra=" + password + "&Version=" + std::to_string(version);
+		}
 
-// A quote record: twenty fields; checks the ones every reader relies on.
-void ExpectQuoteRecord(FieldCursor& c, const Quote& expected) {
-  const std::vector<std::string> f = c.Take(20);
-  ASSERT_EQ(f.size(), 20u);
-  EXPECT_EQ(f[0], expected.Info->Isin);
-  EXPECT_EQ(f[1], expected.Info->LongName);
-  EXPECT_EQ(f[3], expected.Info->Plaza);
-  EXPECT_EQ(f[4], expected.Info->TipoValor);
-  EXPECT_EQ(f[5], FormatDecimal(expected.Previous, expected.Info->Decimals));
-  EXPECT_EQ(f[6], FormatDecimal(expected.Last, expected.Info->Decimals));
-  EXPECT_EQ(f[9], FormatGrouped(expected.Volume));
-  EXPECT_EQ(f[11], FormatYmdHms(expected.LastTradeTime));
-  EXPECT_EQ(f[13], expected.Info->ShortName);
-  EXPECT_EQ(f[16], FormatDecimal(expected.Asks[0].Price, expected.Info->Decimals));
-  EXPECT_EQ(f[18], FormatDecimal(expected.Bids[0].Price, expected.Info->Decimals));
-}
+		// A quote record: twenty fields; checks the ones every reader relies on.
+		void ExpectQuoteRecord(FieldCursor& c, const Quote& expected)
+		{
+			const std::vector<std::string> f = c.Take(20);
+			ASSERT_EQ(f.size(), 20u);
+			EXPECT_EQ(f[0], expected.Info->Isin);
+			EXPECT_EQ(f[1], expected.Info->LongName);
+			EXPECT_EQ(f[3], expected.Info->Plaza);
+			EXPECT_EQ(f[4], expected.Info->TipoValor);
+			EXPECT_EQ(f[5], FormatDecimal(expected.Previous, expected.Info->Decimals));
+			EXPECT_EQ(f[6], FormatDecimal(expected.Last, expected.Info->Decimals));
+			EXPECT_EQ(f[9], FormatGrouped(expected.Volume));
+			EXPECT_EQ(f[11], FormatYmdHms(expected.LastTradeTime));
+			EXPECT_EQ(f[13], expected.Info->ShortName);
+			EXPECT_EQ(f[16], FormatDecimal(expected.Asks[0].Price, expected.Info->Decimals));
+			EXPECT_EQ(f[18], FormatDecimal(expected.Bids[0].Price, expected.Info->Decimals));
+		}
 
-TEST(DataServerLogin, DemoLoginReplyCarriesEverySection) {
-  auto s = MakeService();
-  const Reply r = s->Handle(Post(LoginTarget("demo", "demo-pass")));
-  ASSERT_EQ(r.Status, 200);
-  ASSERT_FALSE(r.Body.empty());
-  ASSERT_EQ(r.Body.back(), '[');
-  const LocalSeconds now = s->Time().Now();
-  const Universe& u = s->Values();
-  FieldCursor c(r.Body);
+		TEST(DataServerLogin, DemoLoginReplyCarriesEverySection)
+		{
+			auto s = MakeService();
+			const Reply r = s->Handle(Post(LoginTarget("demo", "demo-pass")));
+			ASSERT_EQ(r.Status, 200);
+			ASSERT_FALSE(r.Body.empty());
+			ASSERT_EQ(r.Body.back(), '[');
+			const LocalSeconds now = s->Time().Now();
+			const Universe& u = s->Values();
+			FieldCursor c(r.Body);
 
-  // 1-10: session and user record.
-  EXPECT_EQ(c.Int(), s->DemoUserId());
-  const std::string key = c.Next();
-  EXPECT_TRUE(s->Users().CheckSession(key, std::to_string(s->DemoUserId())));
-  EXPECT_EQ(c.Next(), "");  // no photo
-  const std::string json = c.Next();
-  EXPECT_EQ(json.front(), '{');
-  EXPECT_NE(json.find("\"nombreUser\":\"demo\""), std::string::npos);
-  EXPECT_NE(json.find("\"idUser\":" + std::to_string(s->DemoUserId())), std::string::npos);
-  c.Take(2);
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(ParseDmyHms(c.Next())) << "date-time field " << 7 + i;
-  const int64_t token = c.Int();
-  EXPECT_TRUE(s->Users().UpdateTokenValid(s->DemoUserId(), token));
+			// 1-10: session and user record.
+			EXPECT_EQ(c.Int(), s->DemoUserId());
+			const std::string key = c.Next();
+			EXPECT_TRUE(s->Users().CheckSession(key, std::to_string(s->DemoUserId())));
+			EXPECT_EQ(c.Next(), ""); // no photo
+			const std::string json = c.Next();
+			EXPECT_EQ(json.front(), '{');
+			EXPECT_NE(json.find("\"nombreUser\":\"demo\""), std::string::npos);
+			EXPECT_NE(json.find("\"idUser\":" + std::to_string(s->DemoUserId())), std::string::npos);
+			c.Take(2);
+			for (int i = 0; i < 3; ++i)
+				EXPECT_TRUE(ParseDmyHms(c.Next())) << "date-time field " << 7 + i;
+			const int64_t token = c.Int();
+			EXPECT_TRUE(s->Users().UpdateTokenValid(s->DemoUserId(), token));
 
-  // 11: favourites with their quotes.
-  ASSERT_EQ(c.Int(), 5);
-  for (const auto& [isin, plaza] : {std::pair{"ES0SI0000005", "55"}, std::pair{"ES0113900J37", "55"},
-                                    std::pair{"DE0008469008", "22"}, std::pair{"US2605661048", "145"},
-                                    std::pair{"394751213801333", "3801"}}) {
-    const ValueInfo* v = u.Find(isin, plaza);
-    EXPECT_EQ(c.Int(), v->Id);
-    c.Next();
-    ExpectQuoteRecord(c, s->Prices().QuoteAt(*v, now));
-  }
-  // 12: blocked users; 13: portfolios.
-  EXPECT_EQ(c.Int(), 0);
-  ASSERT_EQ(c.Int(), 1);
-  EXPECT_EQ(c.Next(), "Cartera Demo");
-  const int64_t portfolio = c.Int();
-  // 14: positions, ten fields each.
-  ASSERT_EQ(c.Int(), 2);
-  for (const char* isin : {"ES0113900J37", "ES0113860A34"}) {
-    const std::vector<std::string> p = c.Take(10);
-    EXPECT_EQ(std::stoll(p[2]), portfolio);
-    EXPECT_EQ(p[3], isin);
-    EXPECT_EQ(p[4], "55");
-    EXPECT_TRUE(ParseDmyHms(p[8]));
-  }
-  // 15: alarms, nine fields each.
-  ASSERT_EQ(c.Int(), 2);
-  const std::vector<std::string> a1 = c.Take(9);
-  EXPECT_EQ(a1[2], "ES0SI0000005");
-  EXPECT_EQ(a1[5], "0");
-  const std::vector<std::string> a2 = c.Take(9);
-  EXPECT_EQ(a2[2], "ES0113900J37");
-  EXPECT_EQ(a2[5], "1");
-  // 16: one quote per value of the positions and alarms.
-  ASSERT_EQ(c.Int(), 3);
-  for (const char* isin : {"ES0113900J37", "ES0113860A34", "ES0SI0000005"}) {
-    ExpectQuoteRecord(c, s->Prices().QuoteAt(*u.Find(isin, "55"), now));
-  }
-  // 17-21.
-  EXPECT_EQ(c.Int(), 0);
-  EXPECT_EQ(c.Int(), 0);
-  EXPECT_EQ(c.Int(), 0);
-  EXPECT_EQ(c.Next(), "demo@localhost");
-  EXPECT_EQ(c.Next(), "demo");
-  EXPECT_TRUE(c.AtEnd());
-}
+			// 11: favourites with their quotes.
+			ASSERT_EQ(c.Int(), 5);
+			for (const auto& [isin, plaza] : {std::pair{"ES0SI0000005", "55"}, std::pair{"ES0113900J37", "55"},
+			         std::pair{"DE0008469008", "22"}, std::pair{"US2605661048", "145"}, std::pair{"394751213801333", "3801"}})
+			{
+				const ValueInfo* v = u.Find(isin, plaza);
+				EXPECT_EQ(c.Int(), v->Id);
+				c.Next();
+				ExpectQuoteRecord(c, s->Prices().QuoteAt(*v, now));
+			}
+			// 12: blocked users; 13: portfolios.
+			EXPECT_EQ(c.Int(), 0);
+			ASSERT_EQ(c.Int(), 1);
+			EXPECT_EQ(c.Next(), "Cartera Demo");
+			const int64_t portfolio = c.Int();
+			// 14: positions, ten fields each.
+			ASSERT_EQ(c.Int(), 2);
+			for (const char* isin : {"ES0113900J37", "ES0113860A34"})
+			{
+				const std::vector<std::string> p = c.Take(10);
+				EXPECT_EQ(std::stoll(p[2]), portfolio);
+				EXPECT_EQ(p[3], isin);
+				EXPECT_EQ(p[4], "55");
+				EXPECT_TRUE(ParseDmyHms(p[8]));
+			}
+			// 15: alarms, nine fields each.
+			ASSERT_EQ(c.Int(), 2);
+			const std::vector<std::string> a1 = c.Take(9);
+			EXPECT_EQ(a1[2], "ES0SI0000005");
+			EXPECT_EQ(a1[5], "0");
+			const std::vector<std::string> a2 = c.Take(9);
+			EXPECT_EQ(a2[2], "ES0113900J37");
+			EXPECT_EQ(a2[5], "1");
+			// 16: one quote per value of the positions and alarms.
+			ASSERT_EQ(c.Int(), 3);
+			for (const char* isin : {"ES0113900J37", "ES0113860A34", "ES0SI0000005"})
+			{
+				ExpectQuoteRecord(c, s->Prices().QuoteAt(*u.Find(isin, "55"), now));
+			}
+			// 17-21.
+			EXPECT_EQ(c.Int(), 0);
+			EXPECT_EQ(c.Int(), 0);
+			EXPECT_EQ(c.Int(), 0);
+			EXPECT_EQ(c.Next(), "demo@localhost");
+			EXPECT_EQ(c.Next(), "demo");
+			EXPECT_TRUE(c.AtEnd());
+		}
 
-TEST(DataServerLogin, RefusalsAreTheTwoShortReplies) {
-  Options o = TestOptions();
-  o.MinVersion = 100;
-  auto s = MakeService(Wednesday11(), o);
-  struct Case {
-    std::string Target;
-    std::string Body;
-  } cases[] = {
-      {LoginTarget("demo", "wrong"), "1["},
-      {LoginTarget("nobody", "demo-pass"), "1["},
-      {LoginTarget("demo", "demo-pass", 99), "2["},
-      {"/Login?Estado=LogUnreal&Nombre=demo&Version=112", "1["},
-      {"/Login?Estado=LogUnreal&Contra=demo-pass&Version=112", "1["},
-      {"/Login?Estado=LogUnrealGoo&ik=1&uk=0123&Version=112", "1["},
-      {"/Login?Estado=LogUnrealGoo&Version=112", "1["},
-      {"/Login?Estado=LogUnrealGoo&ik=1&uk=x&Version=50", "2["},
-  };
-  for (const Case& c : cases) {
-    const Reply r = s->Handle(Post(c.Target));
-    EXPECT_EQ(r.Status, 200) << c.Target;
-    EXPECT_EQ(r.Body, c.Body) << c.Target;
-  }
-  EXPECT_EQ(s->Handle(Post(LoginTarget("demo", "demo-pass") + "x")).Status, 400);  // Version=112x
-}
+		TEST(DataServerLogin, RefusalsAreTheTwoShortReplies)
+		{
+			Options o = TestOptions();
+			o.MinVersion = 100;
+			auto s = MakeService(Wednesday11(), o);
+			struct Case
+			{
+				std::string Target;
+				std::string Body;
+			} cases[] = {
+			    {LoginTarget("demo", "wrong"), "1["},
+			    {LoginTarget("nobody", "demo-pass"), "1["},
+			    {LoginTarget("demo", "demo-pass", 99), "2["},
+			    {"/Login?Estado=LogUnreal&Nombre=demo&Version=112", "1["},
+			    {"/Login?Estado=LogUnreal&Contra=demo-pass&Version=112", "1["},
+			    {"/Login?Estado=LogUnrealGoo&ik=1&uk=0123&Version=112", "1["},
+			    {"/Login?Estado=LogUnrealGoo&Version=112", "1["},
+			    {"/Login?Estado=LogUnrealGoo&ik=1&uk=x&Version=50", "2["},
+			};
+			for (const Case& c : cases)
+			{
+				const Reply r = s->Handle(Post(c.Target));
+				EXPECT_EQ(r.Status, 200) << c.Target;
+				EXPECT_EQ(r.Body, c.Body) << c.Target;
+			}
+			EXPECT_EQ(s->Handle(Post(LoginTarget("demo", "demo-pass") + "x")).Status, 400); // Version=112x
+		}
 
-TEST(DataServerLogin, EncodedCredentialsAndTheStoredExternalSignIn) {
-  auto s = MakeService();
-  ASSERT_TRUE(s->Users().CreateAccount("José & Ana", "", "p@ss word&=1"));
-  const Reply r = s->Handle(Post("/Login?Estado=LogUnreal&Nombre=Jos%C3%A9%20%26%20Ana&Contra=p%40ss%20word%26%3D1&Version=112"));
-  ASSERT_EQ(r.Status, 200);
-  FieldCursor c(r.Body);
-  const std::string id = c.Next();
-  const std::string key = c.Next();
-  ASSERT_EQ(key.size(), 64u);
+		TEST(DataServerLogin, EncodedCredentialsAndTheStoredExternalSignIn)
+		{
+			auto s = MakeService();
+			ASSERT_TRUE(s->Users().CreateAccount("José & Ana", "", "p@ss word&=1"));
+			const Reply r = s->Handle(Post("/Login?Estado=LogUnreal&Nombre=Jos%C3%A9%20%26%20Ana&Contra=p%40ss%20word%26%3D1&Version=112"));
+			ASSERT_EQ(r.Status, 200);
+			FieldCursor c(r.Body);
+			const std::string id = c.Next();
+			const std::string key = c.Next();
+			ASSERT_EQ(key.size(), 64u);
 
-  // The terminal keeps "&ik=" id "&uk=" key and logs in with it next time: same session.
-  const Reply again = s->Handle(Post("/Login?Estado=LogUnrealGoo&ik=" + id + "&uk=" + key + "&Version=112"));
-  FieldCursor c2(again.Body);
-  EXPECT_EQ(c2.Next(), id);
-  EXPECT_EQ(c2.Next(), key);
-  // Someone else's id with this key is refused.
-  EXPECT_EQ(s->Handle(Post("/Login?Estado=LogUnrealGoo&ik=" + std::to_string(s->DemoUserId()) + "&uk=" + key))
-                .Body,
-            "1[");
-}
+			// The terminal keeps "&ik=" id "&uk=" key and logs in with it next time: same session.
+			const Reply again = s->Handle(Post("/Login?Estado=LogUnrealGoo&ik=" + id + "&uk=" + key + "&Version=112"));
+			FieldCursor c2(again.Body);
+			EXPECT_EQ(c2.Next(), id);
+			EXPECT_EQ(c2.Next(), key);
+			// Someone else's id with this key is refused.
+			EXPECT_EQ(s->Handle(Post("/Login?Estado=LogUnrealGoo&ik=" + std::to_string(s->DemoUserId()) + "&uk=" + key)).Body, "1[");
+		}
 
-TEST(DataServerLogin, AvatarChangeNeedsTheSessionAndTakesOnlyAvatarParts) {
-  auto s = MakeService();
-  FieldCursor c(s->Handle(Post(LoginTarget("demo", "demo-pass"))).Body);
-  const std::string id = c.Next();
-  const std::string key = c.Next();
-  const std::string json = "%7B%22avatar%22%3A3%2C%22avatarPelo%22%3A7%2C%22idUser%22%3A99%2C%22nombreUser%22%3A%22x%22%7D";
-  const std::string path = "/Login?Estado=Perso&Avatar=" + json;
+		TEST(DataServerLogin, AvatarChangeNeedsTheSessionAndTakesOnlyAvatarParts)
+		{
+			auto s = MakeService();
+			FieldCursor c(s->Handle(Post(LoginTarget("demo", "demo-pass"))).Body);
+			const std::string id = c.Next();
+			const std::string key = c.Next();
+			const std::string json = "%7B%22avatar%22%3A3%2C%22avatarPelo%22%3A7%2C%22idUser%22%3A99%2C%22nombreUser%22%3A%22x%22%7D";
+			const std::string path = "/Login?Estado=Perso&Avatar=" + json;
 
-  EXPECT_EQ(s->Handle(Get(path + "&Uk=" + key + "&ik=" + id)).Body, "1[");
-  const UserRecord u = *s->Data().FindUserById(s->DemoUserId());
-  EXPECT_EQ(u.Avatar[0], 3);
-  EXPECT_EQ(u.Avatar[6], 7);
-  EXPECT_EQ(u.Name, "demo");
-  EXPECT_EQ(u.Id, s->DemoUserId());
+			EXPECT_EQ(s->Handle(Get(path + "&Uk=" + key + "&ik=" + id)).Body, "1[");
+			const UserRecord u = *s->Data().FindUserById(s->DemoUserId());
+			EXPECT_EQ(u.Avatar[0], 3);
+			EXPECT_EQ(u.Avatar[6], 7);
+			EXPECT_EQ(u.Name, "demo");
+			EXPECT_EQ(u.Id, s->DemoUserId());
 
-  const std::string before = s->Db().Dump();
-  EXPECT_EQ(s->Handle(Get(path + "&Uk=" + std::string(64, 'a') + "&ik=" + id)).Status, 403);
-  EXPECT_EQ(s->Handle(Get(path)).Status, 403);
-  EXPECT_EQ(s->Handle(Get("/Login?Estado=Perso&Avatar=%7Bnot%20json&Uk=" + key + "&ik=" + id)).Status, 400);
-  EXPECT_EQ(s->Handle(Get("/Login?Estado=Perso&Avatar=%7B%22avatar%22%3A-1%7D&Uk=" + key + "&ik=" + id)).Status, 400);
-  EXPECT_EQ(s->Db().Dump(), before);
-}
+			const std::string before = s->Db().Dump();
+			EXPECT_EQ(s->Handle(Get(path + "&Uk=" + std::string(64, 'a') + "&ik=" + id)).Status, 403);
+			EXPECT_EQ(s->Handle(Get(path)).Status, 403);
+			EXPECT_EQ(s->Handle(Get("/Login?Estado=Perso&Avatar=%7Bnot%20json&Uk=" + key + "&ik=" + id)).Status, 400);
+			EXPECT_EQ(s->Handle(Get("/Login?Estado=Perso&Avatar=%7B%22avatar%22%3A-1%7D&Uk=" + key + "&ik=" + id)).Status, 400);
+			EXPECT_EQ(s->Db().Dump(), before);
+		}
 
-}  // namespace
-}  // namespace DataServerTest
+	} // namespace
+} // namespace DataServerTest

@@ -1,154 +1,177 @@
 #include "TestSupport.h"
 
-namespace DataServerTest {
-namespace {
+namespace DataServerTest
+{
+	namespace
+	{
 
-// Texts an attacker or a broken client might put in any parameter.
-const std::vector<std::string> HostileTexts = {
-    "' OR '1'='1",
-    "1; DROP TABLE users; --",
-    "demo'--",
-    "\" OR \"\"=\"",
-    "%27%20OR%201%3D1%20--",
-    "x%00y",
-    "\xff\xfe\x80",
-    "[[[[",
-    "-99999999999999999999999",
-    std::string(100000, 'A'),
-};
+		// Texts an attacker or a broken client might put in any parameter.
+		const std::vector<std::string> HostileTexts = {
+		    "' OR '1'='1",
+		    "1; DROP TABLE users; --",
+		    "demo'--",
+		    "\" OR \"\"=\"",
+		    "%27%20OR%201%3D1%20--",
+		    "x%00y",
+		    "\xff\xfe\x80",
+		    "[[[[",
+		    "-99999999999999999999999",
+		    std::string(100000, 'A'),
+		};
 
-// Every path the server answers, with the parameters each one reads.
-struct Route {
-  std::string Method;
-  std::string Base;
-  std::vector<std::string> Params;
-};
+		// Every path the server answers, with the parameters each one reads.
+		struct Route
+		{
+			std::string Method;
+			std::string Base;
+			std::vector<std::string> Params;
+		};
 
-const std::vector<Route> Routes = {
-    {"GET", "/Login?Estado=ControlVersion", {"Version", "IdUser", "Uk", "ik"}},
-    {"GET", "/Login?Estado=PidoVersion", {}},
-    {"POST", "/Login?Estado=LogUnreal", {"Nombre", "Contra", "Version"}},
-    {"POST", "/Login?Estado=LogUnrealGoo", {"ik", "uk", "Version"}},
-    {"GET", "/Login?Estado=Perso", {"Avatar", "Uk", "ik"}},
-    {"POST", "/ValoresActuUnreal", {"Valores", "Hora", "Cuantos", "Foro", "Not", "Men", "bhes", "IDB"}},
-    {"GET", "/__stats", {"since"}},
-    {"GET", "/GrafHisto/GrH", {"x"}},
-};
+		const std::vector<Route> Routes = {
+		    {"GET", "/Login?Estado=ControlVersion", {"Version", "IdUser", "Uk", "ik"}},
+		    {"GET", "/Login?Estado=PidoVersion", {}},
+		    {"POST", "/Login?Estado=LogUnreal", {"Nombre", "Contra", "Version"}},
+		    {"POST", "/Login?Estado=LogUnrealGoo", {"ik", "uk", "Version"}},
+		    {"GET", "/Login?Estado=Perso", {"Avatar", "Uk", "ik"}},
+		    {"POST", "/ValoresActuUnreal", {"Valores", "Hora", "Cuantos", "Foro", "Not", "Men", "bhes", "IDB"}},
+		    {"GET", "/__stats", {"since"}},
+		    {"GET", "/GrafHisto/GrH", {"x"}},
+		};
 
-std::string Encode(const std::string& text) {
-  static const char hex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const unsigned char c : text) {
-    if (isalnum(c)) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
+		std::string Encode(const std::string& text)
+		{
+			static const char hex[] = "0123456789ABCDEF";
+			std::string out;
+			for (const unsigned char c : text)
+			{
+				if (isalnum(c))
+				{
+					out += static_cast<char>(c);
+				}
+				else
+				{
+					out += '%';
+					out += hex[c >> 4];
+					out += hex[c & 15];
+				}
+			}
+			return out;
+		}
 
-class DataServerRobustness : public ::testing::Test {
- protected:
-  DataServerRobustness() : S(MakeService()) {
-    // A logged-in demo session, so authenticated paths get past the session check too.
-    FieldCursor c(S->Handle(Post("/Login?Estado=LogUnreal&Nombre=demo&Contra=demo-pass&Version=112")).Body);
-    Id = c.Next();
-    Key = c.Next();
-  }
+		class DataServerRobustness : public ::testing::Test
+		{
+		protected:
+			DataServerRobustness() : S(MakeService())
+			{
+				// A logged-in demo session, so authenticated paths get past the session check too.
+				FieldCursor c(S->Handle(Post("/Login?Estado=LogUnreal&Nombre=demo&Contra=demo-pass&Version=112")).Body);
+				Id = c.Next();
+				Key = c.Next();
+			}
 
-  // Answers that say what went wrong, in the protocol's words.
-  static void ExpectClearAnswer(const Reply& r, const std::string& what) {
-    switch (r.Status) {
-      case 200:
-        break;
-      case 400:
-      case 403:
-      case 404:
-        EXPECT_EQ(r.Body, "0") << what;
-        EXPECT_FALSE(r.Error.empty()) << what;
-        break;
-      default:
-        ADD_FAILURE() << what << " answered " << r.Status << " " << r.Body.substr(0, 80);
-    }
-  }
+			// Answers that say what went wrong, in the protocol's words.
+			static void ExpectClearAnswer(const Reply& r, const std::string& what)
+			{
+				switch (r.Status)
+				{
+				case 200: break;
+				case 400:
+				case 403:
+				case 404:
+					EXPECT_EQ(r.Body, "0") << what;
+					EXPECT_FALSE(r.Error.empty()) << what;
+					break;
+				default: ADD_FAILURE() << what << " answered " << r.Status << " " << r.Body.substr(0, 80);
+				}
+			}
 
-  std::unique_ptr<Service> S;
-  std::string Id, Key;
-};
+			std::unique_ptr<Service> S;
+			std::string Id, Key;
+		};
 
-TEST_F(DataServerRobustness, HostileTextInEveryParameterChangesNothing) {
-  const std::string before = S->Db().Dump();
-  int requests = 0;
-  for (const Route& route : Routes) {
-    for (size_t p = 0; p < route.Params.size(); ++p) {
-      for (const std::string& hostile : HostileTexts) {
-        for (const bool encoded : {true, false}) {
-          // The other parameters stay valid so the hostile one is what gets read.
-          std::string target = route.Base;
-          for (size_t q = 0; q < route.Params.size(); ++q) {
-            const std::string& name = route.Params[q];
-            std::string value = name == "Uk" || name == "uk" ? Key : name == "ik" || name == "IDB" ? Id : "1";
-            if (name == "Valores") value = "[ES0SI0000005[55[";
-            if (name == "Avatar") value = "%7B%7D";
-            if (q == p) value = encoded ? Encode(hostile) : hostile;
-            target += (target.find('?') == std::string::npos ? "?" : "&") + name + "=" + value;
-          }
-          const Reply r = S->Handle(Request::From(route.Method, target));
-          ExpectClearAnswer(r, route.Base + " " + route.Params[p]);
-          ++requests;
-        }
-      }
-    }
-  }
-  EXPECT_GT(requests, 300);
-  EXPECT_EQ(S->Db().Dump(), before);
-  // The demo account still logs in, and a hostile name did not log anyone in.
-  EXPECT_NE(S->Handle(Post("/Login?Estado=LogUnreal&Nombre=demo&Contra=demo-pass&Version=112")).Body, "1[");
-  EXPECT_EQ(S->Handle(Post("/Login?Estado=LogUnreal&Nombre=demo'--&Contra=x&Version=112")).Body, "1[");
-}
+		TEST_F(DataServerRobustness, HostileTextInEveryParameterChangesNothing)
+		{
+			const std::string before = S->Db().Dump();
+			int requests = 0;
+			for (const Route& route : Routes)
+			{
+				for (size_t p = 0; p < route.Params.size(); ++p)
+				{
+					for (const std::string& hostile : HostileTexts)
+					{
+						for (const bool encoded : {true, false})
+						{
+							// The other parameters stay valid so the hostile one is what gets read.
+							std::string target = route.Base;
+							for (size_t q = 0; q < route.Params.size(); ++q)
+							{
+								const std::string& name = route.Params[q];
+								std::string value = name == "Uk" || name == "uk" ? Key : name == "ik" || name == "IDB" ? Id : "1";
+								if (name == "Valores")
+									value = "[ES0SI0000005[55[";
+								if (name == "Avatar")
+									value = "%7B%7D";
+								if (q == p)
+									value = encoded ? Encode(hostile) : hostile;
+								target += (target.find('?') == std::string::npos ? "?" : "&") + name + "=" + value;
+							}
+							const Reply r = S->Handle(Request::From(route.Method, target));
+							ExpectClearAnswer(r, route.Base + " " + route.Params[p]);
+							++requests;
+						}
+					}
+				}
+			}
+			EXPECT_GT(requests, 300);
+			EXPECT_EQ(S->Db().Dump(), before);
+			// The demo account still logs in, and a hostile name did not log anyone in.
+			EXPECT_NE(S->Handle(Post("/Login?Estado=LogUnreal&Nombre=demo&Contra=demo-pass&Version=112")).Body, "1[");
+			EXPECT_EQ(S->Handle(Post("/Login?Estado=LogUnreal&Nombre=demo'--&Contra=x&Version=112")).Body, "1[");
+		}
 
-TEST_F(DataServerRobustness, UnknownAndIncompleteRequests) {
-  const std::string before = S->Db().Dump();
-  struct Case {
-    std::string Method;
-    std::string Target;
-    int Status;
-  } cases[] = {
-      {"GET", "/", 404},
-      {"GET", "/NoSuchPath?Tipo=1", 404},
-      {"GET", "/Login", 400},
-      {"GET", "/Login?Estado=", 404},
-      {"GET", "/Login?Estado=DropTables", 404},
-      {"POST", "/Login?Estado=LogUnreal", 200},
-      {"GET", "/Login?Estado=Perso&Avatar=%7B%7D", 403},
-      {"POST", "/ValoresActuUnreal", 400},
-      {"GET", "/__stats?since=x", 400},
-      {"GET", "/Configuraciones/1Confi.xml", 404},
-      {"GET", "/FilesCompartir/../../etc/passwd", 404},
-      {"GET", "/%00", 404},
-      {"GET", "/Login?Estado=LogUnreal&" + std::string(200000, '&'), 200},
-      {"GET", "/Login?" + std::string(50000, 'E') + "=1", 400},
-  };
-  for (const Case& c : cases) {
-    const Reply r = S->Handle(Request::From(c.Method, c.Target));
-    EXPECT_EQ(r.Status, c.Status) << c.Target.substr(0, 60);
-    ExpectClearAnswer(r, c.Target.substr(0, 60));
-  }
-  EXPECT_EQ(S->Db().Dump(), before);
-}
+		TEST_F(DataServerRobustness, UnknownAndIncompleteRequests)
+		{
+			const std::string before = S->Db().Dump();
+			struct Case
+			{
+				std::string Method;
+				std::string Target;
+				int Status;
+			} cases[] = {
+			    {"GET", "/", 404},
+			    {"GET", "/NoSuchPath?Tipo=1", 404},
+			    {"GET", "/Login", 400},
+			    {"GET", "/Login?Estado=", 404},
+			    {"GET", "/Login?Estado=DropTables", 404},
+			    {"POST", "/Login?Estado=LogUnreal", 200},
+			    {"GET", "/Login?Estado=Perso&Avatar=%7B%7D", 403},
+			    {"POST", "/ValoresActuUnreal", 400},
+			    {"GET", "/__stats?since=x", 400},
+			    {"GET", "/Configuraciones/1Confi.xml", 404},
+			    {"GET", "/FilesCompartir/../../etc/passwd", 404},
+			    {"GET", "/%00", 404},
+			    {"GET", "/Login?Estado=LogUnreal&" + std::string(200000, '&'), 200},
+			    {"GET", "/Login?" + std::string(50000, 'E') + "=1", 400},
+			};
+			for (const Case& c : cases)
+			{
+				const Reply r = S->Handle(Request::From(c.Method, c.Target));
+				EXPECT_EQ(r.Status, c.Status) << c.Target.substr(0, 60);
+				ExpectClearAnswer(r, c.Target.substr(0, 60));
+			}
+			EXPECT_EQ(S->Db().Dump(), before);
+		}
 
-TEST_F(DataServerRobustness, StatisticsAreLoopbackOnly) {
-  Request r = Get("/__stats");
-  r.RemoteAddr = "192.0.2.7";
-  EXPECT_EQ(S->Handle(r).Status, 403);
-  r.RemoteAddr = "127.0.0.1";
-  EXPECT_EQ(S->Handle(r).Status, 200);
-  r.RemoteAddr = "::1";
-  EXPECT_EQ(S->Handle(r).Status, 200);
-}
+		TEST_F(DataServerRobustness, StatisticsAreLoopbackOnly)
+		{
+			Request r = Get("/__stats");
+			r.RemoteAddr = "192.0.2.7";
+			EXPECT_EQ(S->Handle(r).Status, 403);
+			r.RemoteAddr = "127.0.0.1";
+			EXPECT_EQ(S->Handle(r).Status, 200);
+			r.RemoteAddr = "::1";
+			EXPECT_EQ(S->Handle(r).Status, 200);
+		}
 
-}  // namespace
-}  // namespace DataServerTest
+	} // namespace
+} // namespace DataServerTest

@@ -9,76 +9,88 @@
 #include "DataServer/Service.h"
 #include "DataServer/WireFormat.h"
 
-namespace DataServerTest {
+namespace DataServerTest
+{
 
-using namespace DataServer;
+	using namespace DataServer;
 
-// Wednesday 16 December 2026, 11:00: Madrid and Frankfurt trade, New York has not opened.
-inline LocalSeconds Wednesday11() { return ToSeconds({2026, 12, 16, 11, 0, 0}); }
+	// Wednesday 16 December 2026, 11:00: Madrid and Frankfurt trade, New York has not opened.
+	inline LocalSeconds Wednesday11() { return ToSeconds({2026, 12, 16, 11, 0, 0}); }
 
-inline Options TestOptions() {
-  Options o;
-  o.InMemory = true;
-  o.KdfIterations = 1000;  // the production default is slow on purpose; tests need many hashes
-  o.DemoPassword = "demo-pass";
-  o.LogRequests = false;
-  return o;
-}
+	inline Options TestOptions()
+	{
+		Options o;
+		o.InMemory = true;
+		o.KdfIterations = 1000; // the production default is slow on purpose; tests need many hashes
+		o.DemoPassword = "demo-pass";
+		o.LogRequests = false;
+		return o;
+	}
 
-inline std::unique_ptr<Service> MakeService(LocalSeconds now = Wednesday11(), Options o = TestOptions()) {
-  return std::make_unique<Service>(std::move(o), Clock::Frozen(now));
-}
+	inline std::unique_ptr<Service> MakeService(LocalSeconds now = Wednesday11(), Options o = TestOptions())
+	{
+		return std::make_unique<Service>(std::move(o), Clock::Frozen(now));
+	}
 
-// The fields of a reply as the terminal reads them: each one ended by "[". The text after
-// the last "[" (normally nothing) is returned in `rest`.
-inline std::vector<std::string> Fields(const std::string& body, std::string* rest = nullptr) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (size_t end; (end = body.find('[', start)) != std::string::npos; start = end + 1) {
-    out.push_back(body.substr(start, end - start));
-  }
-  if (rest) *rest = body.substr(start);
-  return out;
-}
+	// The fields of a reply as the terminal reads them: each one ended by "[". The text after
+	// the last "[" (normally nothing) is returned in `rest`.
+	inline std::vector<std::string> Fields(const std::string& body, std::string* rest = nullptr)
+	{
+		std::vector<std::string> out;
+		size_t start = 0;
+		for (size_t end; (end = body.find('[', start)) != std::string::npos; start = end + 1)
+		{
+			out.push_back(body.substr(start, end - start));
+		}
+		if (rest)
+			*rest = body.substr(start);
+		return out;
+	}
 
-// Reads fields in order, failing the test when the reply runs out.
-class FieldCursor {
- public:
-  explicit FieldCursor(const std::string& body) : All(Fields(body, &Rest)) {}
-  std::string Next() {
-    if (Pos >= All.size()) {
-      ADD_FAILURE() << "reply ran out of fields after " << Pos;
-      return {};
-    }
-    return All[Pos++];
-  }
-  int64_t Int() { return std::stoll(Next()); }
-  // The terminal's reading of decimal-comma numbers: drop ".", "," becomes ".".
-  double Number() {
-    std::string t;
-    for (const char c : Next()) {
-      if (c == '.') continue;
-      t += c == ',' ? '.' : c;
-    }
-    return std::stod(t);
-  }
-  std::vector<std::string> Take(size_t n) {
-    std::vector<std::string> out;
-    for (size_t i = 0; i < n; ++i) out.push_back(Next());
-    return out;
-  }
-  bool AtEnd() const { return Pos == All.size() && Rest.empty(); }
-  size_t Remaining() const { return All.size() - Pos; }
+	// Reads fields in order, failing the test when the reply runs out.
+	class FieldCursor
+	{
+	public:
+		explicit FieldCursor(const std::string& body) : All(Fields(body, &Rest)) {}
+		std::string Next()
+		{
+			if (Pos >= All.size())
+			{
+				ADD_FAILURE() << "reply ran out of fields after " << Pos;
+				return {};
+			}
+			return All[Pos++];
+		}
+		int64_t Int() { return std::stoll(Next()); }
+		// The terminal's reading of decimal-comma numbers: drop ".", "," becomes ".".
+		double Number()
+		{
+			std::string t;
+			for (const char c : Next())
+			{
+				if (c == '.')
+					continue;
+				t += c == ',' ? '.' : c;
+			}
+			return std::stod(t);
+		}
+		std::vector<std::string> Take(size_t n)
+		{
+			std::vector<std::string> out;
+			for (size_t i = 0; i < n; ++i)
+				out.push_back(Next());
+			return out;
+		}
+		bool AtEnd() const { return Pos == All.size() && Rest.empty(); }
+		size_t Remaining() const { return All.size() - Pos; }
 
- private:
-  std::string Rest;
-  std::vector<std::string> All;
-  size_t Pos = 0;
-};
+	private:
+		std::string Rest;
+		std::vector<std::string> All;
+		size_t Pos = 0;
+	};
 
-inline Request Get(const std::string& target) { return Request::From("GET", target); }
-inline Request Post(const std::string& target, const std::string& body = {}) {
-  return Request::From("POST", target, body);
-}
+	inline Request Get(const std::string& target) { return Request::From("GET", target); }
+	inline Request Post(const std::string& target, const std::string& body = {}) { return Request::From("POST", target, body); }
 
-}  // namespace DataServerTest
+} // namespace DataServerTest

@@ -4,129 +4,164 @@
 #include <functional>
 #include <map>
 
-namespace DataServer {
-namespace {
+namespace DataServer
+{
+	namespace
+	{
 
-template <typename T>
-bool ReadNumber(const std::string& text, T& out) {
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  const auto [ptr, ec] = std::from_chars(begin, end, out);
-  return ec == std::errc() && ptr == end;
-}
+		template <typename T>
+		bool ReadNumber(const std::string& text, T& out)
+		{
+			const char* begin = text.data();
+			const char* end = begin + text.size();
+			const auto [ptr, ec] = std::from_chars(begin, end, out);
+			return ec == std::errc() && ptr == end;
+		}
 
-bool ReadShare(const std::string& text, double& out) {
-  double v = 0;
-  if (!ReadNumber(text, v) || !(v >= 0 && v <= 1)) return false;
-  out = v;
-  return true;
-}
+		bool ReadShare(const std::string& text, double& out)
+		{
+			double v = 0;
+			if (!ReadNumber(text, v) || !(v >= 0 && v <= 1))
+				return false;
+			out = v;
+			return true;
+		}
 
-}  // namespace
+	} // namespace
 
-std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
-  Options o;
-  using Setter = std::function<bool(const std::string&)>;
-  auto intFlag = [](int& target, int lo, int hi) {
-    return Setter([&target, lo, hi](const std::string& v) {
-      int n = 0;
-      if (!ReadNumber(v, n) || n < lo || n > hi) return false;
-      target = n;
-      return true;
-    });
-  };
-  auto shareFlag = [](double& target) { return Setter([&target](const std::string& v) { return ReadShare(v, target); }); };
-  auto textFlag = [](std::string& target) {
-    return Setter([&target](const std::string& v) {
-      target = v;
-      return true;
-    });
-  };
+	std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error)
+	{
+		Options o;
+		using Setter = std::function<bool(const std::string&)>;
+		auto intFlag = [](int& target, int lo, int hi)
+		{
+			return Setter(
+			    [&target, lo, hi](const std::string& v)
+			    {
+				    int n = 0;
+				    if (!ReadNumber(v, n) || n < lo || n > hi)
+					    return false;
+				    target = n;
+				    return true;
+			    });
+		};
+		auto shareFlag = [](double& target) { return Setter([&target](const std::string& v) { return ReadShare(v, target); }); };
+		auto textFlag = [](std::string& target)
+		{
+			return Setter(
+			    [&target](const std::string& v)
+			    {
+				    target = v;
+				    return true;
+			    });
+		};
 
-  const std::map<std::string, Setter> valued{
-      {"port", intFlag(o.Port, 0, 65535)},
-      {"db", textFlag(o.DatabasePath)},
-      {"seed", [&o](const std::string& v) { return ReadNumber(v, o.Seed); }},
-      {"demo-user", [&o](const std::string& v) { o.DemoUser = v; return !v.empty(); }},
-      {"demo-password", [&o](const std::string& v) { o.DemoPassword = v; return !v.empty(); }},
-      {"now", [&o](const std::string& v) {
-         o.StartTime = ParseDmyHms(v);
-         return o.StartTime.has_value();
-       }},
-      {"kdf-iterations", [&o](const std::string& v) {
-         return ReadNumber(v, o.KdfIterations) && o.KdfIterations >= 1 && o.KdfIterations <= 100000000;
-       }},
-      {"min-version", intFlag(o.MinVersion, 0, 1000000000)},
-      {"latest-version", intFlag(o.LatestVersion, 0, 1000000000)},
-      {"update-url", textFlag(o.UpdateUrl)},
-      {"maker-message", textFlag(o.MakerMessage)},
-      {"maker-message-url", textFlag(o.MakerMessageUrl)},
-      {"session-days", intFlag(o.SessionDays, 1, 3650)},
-      {"threads", intFlag(o.Threads, 1, 512)},
-      {"fault-drop", shareFlag(o.Faults.Drop)},
-      {"fault-500", shareFlag(o.Faults.Error500)},
-      {"fault-truncate", shareFlag(o.Faults.Truncate)},
-      {"fault-garble", shareFlag(o.Faults.Garble)},
-      {"fault-delay", shareFlag(o.Faults.Delay)},
-      {"fault-delay-ms", intFlag(o.Faults.DelayMs, 0, 600000)},
-      {"fault-reorder", shareFlag(o.Faults.Reorder)},
-      {"fault-reorder-ms", intFlag(o.Faults.ReorderMs, 0, 600000)},
-      {"fault-seed", [&o](const std::string& v) { return ReadNumber(v, o.Faults.Seed); }},
-      {"fault-path", textFlag(o.Faults.PathPrefix)},
-  };
-  const std::map<std::string, std::function<void()>> switches{
-      {"memory", [&o] { o.InMemory = true; }},
-      {"frozen-clock", [&o] { o.FrozenClock = true; }},
-      {"quiet", [&o] { o.LogRequests = false; }},
-      {"help", [&o] { o.Help = true; }},
-  };
+		const std::map<std::string, Setter> valued{
+		    {"port", intFlag(o.Port, 0, 65535)},
+		    {"db", textFlag(o.DatabasePath)},
+		    {"seed", [&o](const std::string& v) { return ReadNumber(v, o.Seed); }},
+		    {"demo-user",
+		        [&o](const std::string& v)
+		        {
+			        o.DemoUser = v;
+			        return !v.empty();
+		        }},
+		    {"demo-password",
+		        [&o](const std::string& v)
+		        {
+			        o.DemoPassword = v;
+			        return !v.empty();
+		        }},
+		    {"now",
+		        [&o](const std::string& v)
+		        {
+			        o.StartTime = ParseDmyHms(v);
+			        return o.StartTime.has_value();
+		        }},
+		    {"kdf-iterations", [&o](const std::string& v)
+		        { return ReadNumber(v, o.KdfIterations) && o.KdfIterations >= 1 && o.KdfIterations <= 100000000; }},
+		    {"min-version", intFlag(o.MinVersion, 0, 1000000000)},
+		    {"latest-version", intFlag(o.LatestVersion, 0, 1000000000)},
+		    {"update-url", textFlag(o.UpdateUrl)},
+		    {"maker-message", textFlag(o.MakerMessage)},
+		    {"maker-message-url", textFlag(o.MakerMessageUrl)},
+		    {"session-days", intFlag(o.SessionDays, 1, 3650)},
+		    {"threads", intFlag(o.Threads, 1, 512)},
+		    {"fault-drop", shareFlag(o.Faults.Drop)},
+		    {"fault-500", shareFlag(o.Faults.Error500)},
+		    {"fault-truncate", shareFlag(o.Faults.Truncate)},
+		    {"fault-garble", shareFlag(o.Faults.Garble)},
+		    {"fault-delay", shareFlag(o.Faults.Delay)},
+		    {"fault-delay-ms", intFlag(o.Faults.DelayMs, 0, 600000)},
+		    {"fault-reorder", shareFlag(o.Faults.Reorder)},
+		    {"fault-reorder-ms", intFlag(o.Faults.ReorderMs, 0, 600000)},
+		    {"fault-seed", [&o](const std::string& v) { return ReadNumber(v, o.Faults.Seed); }},
+		    {"fault-path", textFlag(o.Faults.PathPrefix)},
+		};
+		const std::map<std::string, std::function<void()>> switches{
+		    {"memory", [&o] { o.InMemory = true; }},
+		    {"frozen-clock", [&o] { o.FrozenClock = true; }},
+		    {"quiet", [&o] { o.LogRequests = false; }},
+		    {"help", [&o] { o.Help = true; }},
+		};
 
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg.rfind("--", 0) != 0) {
-      error = "unexpected argument '" + arg + "'";
-      return std::nullopt;
-    }
-    std::string name = arg.substr(2);
-    std::optional<std::string> value;
-    if (const size_t eq = name.find('='); eq != std::string::npos) {
-      value = name.substr(eq + 1);
-      name.resize(eq);
-    }
-    if (const auto s = switches.find(name); s != switches.end()) {
-      if (value) {
-        error = "--" + name + " takes no value";
-        return std::nullopt;
-      }
-      s->second();
-      continue;
-    }
-    const auto v = valued.find(name);
-    if (v == valued.end()) {
-      error = "unknown flag --" + name;
-      return std::nullopt;
-    }
-    if (!value) {
-      if (i + 1 >= args.size()) {
-        error = "--" + name + " needs a value";
-        return std::nullopt;
-      }
-      value = args[++i];
-    }
-    if (!v->second(*value)) {
-      error = "bad value for --" + name + ": '" + (name == "demo-password" ? std::string("***") : *value) + "'";
-      return std::nullopt;
-    }
-  }
-  if (o.FrozenClock && !o.StartTime) {
-    error = "--frozen-clock needs --now";
-    return std::nullopt;
-  }
-  return o;
-}
+		for (size_t i = 0; i < args.size(); ++i)
+		{
+			const std::string& arg = args[i];
+			if (arg.rfind("--", 0) != 0)
+			{
+				error = "unexpected argument '" + arg + "'";
+				return std::nullopt;
+			}
+			std::string name = arg.substr(2);
+			std::optional<std::string> value;
+			if (const size_t eq = name.find('='); eq != std::string::npos)
+			{
+				value = name.substr(eq + 1);
+				name.resize(eq);
+			}
+			if (const auto s = switches.find(name); s != switches.end())
+			{
+				if (value)
+				{
+					error = "--" + name + " takes no value";
+					return std::nullopt;
+				}
+				s->second();
+				continue;
+			}
+			const auto v = valued.find(name);
+			if (v == valued.end())
+			{
+				error = "unknown flag --" + name;
+				return std::nullopt;
+			}
+			if (!value)
+			{
+				if (i + 1 >= args.size())
+				{
+					error = "--" + name + " needs a value";
+					return std::nullopt;
+				}
+				value = args[++i];
+			}
+			if (!v->second(*value))
+			{
+				error = "bad value for --" + name + ": '" + (name == "demo-password" ? std::string("***") : *value) + "'";
+				return std::nullopt;
+			}
+		}
+		if (o.FrozenClock && !o.StartTime)
+		{
+			error = "--frozen-clock needs --now";
+			return std::nullopt;
+		}
+		return o;
+	}
 
-std::string UsageText() {
-  return R"(DataServer: the terminal's local data server (loopback only).
+	std::string UsageText()
+	{
+		return R"(DataServer: the terminal's local data server (loopback only).
 
   --port N               port on 127.0.0.1 (default 8421; 0 picks a free one)
   --db PATH              database file, created on first start (default DataServer.db)
@@ -155,6 +190,6 @@ std::string UsageText() {
   --fault-seed N         seed of the fault choices (default 1)
   --fault-path PREFIX    only faults on paths starting with PREFIX
 )";
-}
+	}
 
-}  // namespace DataServer
+} // namespace DataServer

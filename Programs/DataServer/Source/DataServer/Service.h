@@ -14,49 +14,51 @@
 #include "DataServer/Store.h"
 #include "DataServer/Universe.h"
 
-namespace DataServer {
+namespace DataServer
+{
 
-// The data server without its HTTP front: state, market, accounts and the router with
-// every path family registered. Tests and benchmarks call Handle directly.
-class Service {
- public:
-  explicit Service(Options options);
-  Service(Options options, Clock clock);
-  ~Service();
+	// The data server without its HTTP front: state, market, accounts and the router with
+	// every path family registered. Tests and benchmarks call Handle directly.
+	class Service
+	{
+	public:
+		explicit Service(Options options);
+		Service(Options options, Clock clock);
+		~Service();
 
-  // Dispatches one request; never throws.
-  Reply Handle(const Request& request);
-  std::string RouteName(const Request& request) const { return Routes.RouteName(request); }
+		// Dispatches one request; never throws.
+		Reply Handle(const Request& request);
+		std::string RouteName(const Request& request) const { return Routes.RouteName(request); }
 
-  const Options& Settings() const { return Opts; }
-  Clock& Time() { return ClockValue; }
-  const Universe& Values() const { return UniverseValue; }
-  Market& Prices() { return MarketValue; }
-  Database& Db() { return *DatabaseValue; }
-  Store& Data() { return *StoreValue; }
-  Accounts& Users() { return *AccountsValue; }
-  RequestLog& Log() { return LogValue; }
+		const Options& Settings() const { return Opts; }
+		Clock& Time() { return ClockValue; }
+		const Universe& Values() const { return UniverseValue; }
+		Market& Prices() { return MarketValue; }
+		Database& Db() { return *DatabaseValue; }
+		Store& Data() { return *StoreValue; }
+		Accounts& Users() { return *AccountsValue; }
+		RequestLog& Log() { return LogValue; }
 
-  int64_t DemoUserId() const { return DemoId; }
-  // Set only when this start created the demo account with a generated password.
-  const std::optional<std::string>& GeneratedDemoPassword() const { return GeneratedPassword; }
+		int64_t DemoUserId() const { return DemoId; }
+		// Set only when this start created the demo account with a generated password.
+		const std::optional<std::string>& GeneratedDemoPassword() const { return GeneratedPassword; }
 
- private:
-  void EnsureDemoAccount();
+	private:
+		void EnsureDemoAccount();
 
-  Options Opts;
-  Clock ClockValue;
-  Universe UniverseValue;
-  Market MarketValue;
-  std::unique_ptr<Database> DatabaseValue;
-  std::unique_ptr<Store> StoreValue;
-  std::unique_ptr<Accounts> AccountsValue;
-  RequestLog LogValue;
-  Router Routes;
-  int64_t DemoId = 0;
-  std::optional<std::string> GeneratedPassword;
-};
+		Options Opts;
+		Clock ClockValue;
+		Universe UniverseValue;
+		Market MarketValue;
+		std::unique_ptr<Database> DatabaseValue;
+		std::unique_ptr<Store> StoreValue;
+		std::unique_ptr<Accounts> AccountsValue;
+		RequestLog LogValue;
+		Router Routes;
+		int64_t DemoId = 0;
+		std::optional<std::string> GeneratedPassword;
+	};
 
-Clock ClockFor(const Options& options);
+	Clock ClockFor(const Options& options);
 
-}  // namespace DataServer
+} // namespace DataServer

@@ -9,151 +9,161 @@
 #include "DataServer/CivilTime.h"
 #include "DataServer/Database.h"
 
-namespace DataServer {
+namespace DataServer
+{
 
-struct UserRecord {
-  int64_t Id = 0;
-  std::string Name;
-  std::string Email;
-  std::string Icon;
-  std::vector<unsigned char> Salt;
-  std::vector<unsigned char> Hash;
-  int64_t Iterations = 0;
-  // Avatar, AvatarColor, AvatarCamisa, AvatarChaqueta, AvatarPantalon, AvatarGafas,
-  // AvatarPelo, AvatarZapato, in this order.
-  std::array<int64_t, 8> Avatar{};
-  int64_t TrEsp = 0;
-  int64_t DefaultConfig = 0;
-  int64_t Points = 0;
-  int64_t Votes = 0;
-  LocalSeconds Created = 0;
-  LocalSeconds LastLogin = 0;
-};
+	struct UserRecord
+	{
+		int64_t Id = 0;
+		std::string Name;
+		std::string Email;
+		std::string Icon;
+		std::vector<unsigned char> Salt;
+		std::vector<unsigned char> Hash;
+		int64_t Iterations = 0;
+		// Avatar, AvatarColor, AvatarCamisa, AvatarChaqueta, AvatarPantalon, AvatarGafas,
+		// AvatarPelo, AvatarZapato, in this order.
+		std::array<int64_t, 8> Avatar{};
+		int64_t TrEsp = 0;
+		int64_t DefaultConfig = 0;
+		int64_t Points = 0;
+		int64_t Votes = 0;
+		LocalSeconds Created = 0;
+		LocalSeconds LastLogin = 0;
+	};
 
-struct SessionRecord {
-  int64_t UserId = 0;
-  LocalSeconds Created = 0;
-  LocalSeconds LastSeen = 0;
-  int64_t UpdateToken = 0;
-};
+	struct SessionRecord
+	{
+		int64_t UserId = 0;
+		LocalSeconds Created = 0;
+		LocalSeconds LastSeen = 0;
+		int64_t UpdateToken = 0;
+	};
 
-struct FavouriteRecord {
-  std::string Isin;
-  std::string Plaza;
-};
+	struct FavouriteRecord
+	{
+		std::string Isin;
+		std::string Plaza;
+	};
 
-struct PortfolioRecord {
-  int64_t Id = 0;
-  std::string Name;
-};
+	struct PortfolioRecord
+	{
+		int64_t Id = 0;
+		std::string Name;
+	};
 
-struct PositionRecord {
-  int64_t Id = 0;
-  int64_t PortfolioId = 0;
-  std::string Isin;
-  std::string Plaza;
-  double Shares = 0;
-  double Price = 0;
-  double Commissions = 0;
-  LocalSeconds BoughtAt = 0;
-  double Dividends = 0;
-};
+	struct PositionRecord
+	{
+		int64_t Id = 0;
+		int64_t PortfolioId = 0;
+		std::string Isin;
+		std::string Plaza;
+		double Shares = 0;
+		double Price = 0;
+		double Commissions = 0;
+		LocalSeconds BoughtAt = 0;
+		double Dividends = 0;
+	};
 
-struct AlarmRecord {
-  int64_t Id = 0;
-  std::string Text1;  // ISIN, or a user name for user alarms
-  std::string Text2;  // market code, or a second text
-  double Threshold = 0;
-  int64_t Kind = 0;
-  std::array<int64_t, 3> Flags{};
-};
+	struct AlarmRecord
+	{
+		int64_t Id = 0;
+		std::string Text1; // ISIN, or a user name for user alarms
+		std::string Text2; // market code, or a second text
+		double Threshold = 0;
+		int64_t Kind = 0;
+		std::array<int64_t, 3> Flags{};
+	};
 
-struct ConfigRecord {
-  int64_t Id = 0;
-  std::string Name;
-};
+	struct ConfigRecord
+	{
+		int64_t Id = 0;
+		std::string Name;
+	};
 
-struct ForumMessageRecord {
-  int64_t Id = 0;
-  int64_t UserId = 0;
-  std::string UserName;
-  std::string UserIcon;
-  int64_t UserVotes = 0;
-  int64_t UserPoints = 0;
-  std::string Isin;
-  std::string Plaza;
-  std::string Text;
-  std::string Image;
-  std::string Attachment;
-  std::string Percent;
-  int64_t AuthorMark = 0;
-  LocalSeconds Created = 0;
-  bool HasReply = false;
-  std::string ReplyText;
-  std::string ReplyUser;
-  int64_t ReplyCount = 0;
-  LocalSeconds ReplyCreated = 0;
-};
+	struct ForumMessageRecord
+	{
+		int64_t Id = 0;
+		int64_t UserId = 0;
+		std::string UserName;
+		std::string UserIcon;
+		int64_t UserVotes = 0;
+		int64_t UserPoints = 0;
+		std::string Isin;
+		std::string Plaza;
+		std::string Text;
+		std::string Image;
+		std::string Attachment;
+		std::string Percent;
+		int64_t AuthorMark = 0;
+		LocalSeconds Created = 0;
+		bool HasReply = false;
+		std::string ReplyText;
+		std::string ReplyUser;
+		int64_t ReplyCount = 0;
+		LocalSeconds ReplyCreated = 0;
+	};
 
-struct PrivateMessageRecord {
-  int64_t Id = 0;
-  int64_t FromUser = 0;
-  std::string FromName;
-  std::string Text;
-  LocalSeconds Created = 0;
-};
+	struct PrivateMessageRecord
+	{
+		int64_t Id = 0;
+		int64_t FromUser = 0;
+		std::string FromName;
+		std::string Text;
+		LocalSeconds Created = 0;
+	};
 
-// The server's stored state. All statements bind their values.
-class Store {
- public:
-  explicit Store(Database& db);
+	// The server's stored state. All statements bind their values.
+	class Store
+	{
+	public:
+		explicit Store(Database& db);
 
-  Database& Db() { return DbRef; }
+		Database& Db() { return DbRef; }
 
-  // Users.
-  int64_t CreateUser(const std::string& name, const std::string& email, const std::vector<unsigned char>& salt,
-                     const std::vector<unsigned char>& hash, int64_t iterations, LocalSeconds now);
-  std::optional<UserRecord> FindUserByName(const std::string& name);
-  std::optional<UserRecord> FindUserById(int64_t id);
-  void SetLastLogin(int64_t userId, LocalSeconds when);
-  void SetAvatar(int64_t userId, const std::array<int64_t, 8>& avatar);
-  void SetDefaultConfig(int64_t userId, int64_t configId);
+		// Users.
+		int64_t CreateUser(const std::string& name, const std::string& email, const std::vector<unsigned char>& salt,
+		    const std::vector<unsigned char>& hash, int64_t iterations, LocalSeconds now);
+		std::optional<UserRecord> FindUserByName(const std::string& name);
+		std::optional<UserRecord> FindUserById(int64_t id);
+		void SetLastLogin(int64_t userId, LocalSeconds when);
+		void SetAvatar(int64_t userId, const std::array<int64_t, 8>& avatar);
+		void SetDefaultConfig(int64_t userId, int64_t configId);
 
-  // Sessions, keyed by a hash of the key the client holds.
-  void CreateSession(const std::vector<unsigned char>& keyHash, int64_t userId, int64_t updateToken,
-                     LocalSeconds now);
-  std::optional<SessionRecord> FindSession(const std::vector<unsigned char>& keyHash);
-  void TouchSession(const std::vector<unsigned char>& keyHash, LocalSeconds now);
-  void DeleteSessionsSeenBefore(LocalSeconds when);
-  bool HasSessionWithToken(int64_t userId, int64_t updateToken, LocalSeconds seenAfter);
+		// Sessions, keyed by a hash of the key the client holds.
+		void CreateSession(const std::vector<unsigned char>& keyHash, int64_t userId, int64_t updateToken, LocalSeconds now);
+		std::optional<SessionRecord> FindSession(const std::vector<unsigned char>& keyHash);
+		void TouchSession(const std::vector<unsigned char>& keyHash, LocalSeconds now);
+		void DeleteSessionsSeenBefore(LocalSeconds when);
+		bool HasSessionWithToken(int64_t userId, int64_t updateToken, LocalSeconds seenAfter);
 
-  // Lists loaded at login.
-  std::vector<FavouriteRecord> Favourites(int64_t userId);
-  void AddFavourite(int64_t userId, const std::string& isin, const std::string& plaza);
-  std::vector<int64_t> BlockedUsers(int64_t userId);
-  std::vector<PortfolioRecord> Portfolios(int64_t userId);
-  int64_t CreatePortfolio(int64_t userId, const std::string& name, LocalSeconds now);
-  std::vector<PositionRecord> OpenPositions(int64_t userId);
-  int64_t AddPosition(int64_t userId, const PositionRecord& position);
-  std::vector<AlarmRecord> Alarms(int64_t userId);
-  int64_t AddAlarm(int64_t userId, const AlarmRecord& alarm, LocalSeconds now);
-  std::vector<ConfigRecord> Configurations(int64_t userId);
-  int64_t UnreadPrivateMessages(int64_t userId);
+		// Lists loaded at login.
+		std::vector<FavouriteRecord> Favourites(int64_t userId);
+		void AddFavourite(int64_t userId, const std::string& isin, const std::string& plaza);
+		std::vector<int64_t> BlockedUsers(int64_t userId);
+		std::vector<PortfolioRecord> Portfolios(int64_t userId);
+		int64_t CreatePortfolio(int64_t userId, const std::string& name, LocalSeconds now);
+		std::vector<PositionRecord> OpenPositions(int64_t userId);
+		int64_t AddPosition(int64_t userId, const PositionRecord& position);
+		std::vector<AlarmRecord> Alarms(int64_t userId);
+		int64_t AddAlarm(int64_t userId, const AlarmRecord& alarm, LocalSeconds now);
+		std::vector<ConfigRecord> Configurations(int64_t userId);
+		int64_t UnreadPrivateMessages(int64_t userId);
 
-  // Messages.
-  int64_t ForumMessageCount(const std::string& isin, const std::string& plaza);
-  std::optional<ForumMessageRecord> NewestForumMessage();
-  int64_t AddForumMessage(int64_t userId, const std::string& isin, const std::string& plaza,
-                          const std::string& text, int64_t replyTo, LocalSeconds now);
-  std::optional<PrivateMessageRecord> NextUnnotifiedPrivateMessage(int64_t userId);
-  void MarkPrivateMessageNotified(int64_t messageId);
-  int64_t AddPrivateMessage(int64_t fromUser, int64_t toUser, const std::string& text, LocalSeconds now);
+		// Messages.
+		int64_t ForumMessageCount(const std::string& isin, const std::string& plaza);
+		std::optional<ForumMessageRecord> NewestForumMessage();
+		int64_t AddForumMessage(
+		    int64_t userId, const std::string& isin, const std::string& plaza, const std::string& text, int64_t replyTo, LocalSeconds now);
+		std::optional<PrivateMessageRecord> NextUnnotifiedPrivateMessage(int64_t userId);
+		void MarkPrivateMessageNotified(int64_t messageId);
+		int64_t AddPrivateMessage(int64_t fromUser, int64_t toUser, const std::string& text, LocalSeconds now);
 
- private:
-  void CreateSchema();
-  static UserRecord ReadUser(const Database::Statement& row);
+	private:
+		void CreateSchema();
+		static UserRecord ReadUser(const Database::Statement& row);
 
-  Database& DbRef;
-};
+		Database& DbRef;
+	};
 
-}  // namespace DataServer
+} // namespace DataServer

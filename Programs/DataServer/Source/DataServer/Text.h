@@ -5,25 +5,26 @@
 #include <utility>
 #include <vector>
 
-namespace DataServer {
+namespace DataServer
+{
 
-bool EqualsNoCase(std::string_view a, std::string_view b);
-bool StartsWithNoCase(std::string_view text, std::string_view prefix);
-std::string ToLower(std::string_view text);
+	bool EqualsNoCase(std::string_view a, std::string_view b);
+	bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+	std::string ToLower(std::string_view text);
 
-// %XX sequences become their byte; anything else (a lone "%", "+") stays as it is.
-std::string PercentDecode(std::string_view text);
+	// %XX sequences become their byte; anything else (a lone "%", "+") stays as it is.
+	std::string PercentDecode(std::string_view text);
 
-// "a=1&b=2" into ordered pairs, each side percent-decoded. A key is the text up to the
-// first "="; the value keeps any later "=".
-std::vector<std::pair<std::string, std::string>> ParseForm(std::string_view text);
+	// "a=1&b=2" into ordered pairs, each side percent-decoded. A key is the text up to the
+	// first "="; the value keeps any later "=".
+	std::vector<std::pair<std::string, std::string>> ParseForm(std::string_view text);
 
-// Text going into a "["-ended reply field: a "[" inside it would end the field early, so
-// it is written as "(" instead.
-std::string FieldText(std::string_view text);
+	// Text going into a "["-ended reply field: a "[" inside it would end the field early, so
+	// it is written as "(" instead.
+	std::string FieldText(std::string_view text);
 
-// Text inside a JSON string literal; "[" is written as \u005b so that the JSON can travel
-// as one "["-ended field.
-std::string JsonEscape(std::string_view text);
+	// Text inside a JSON string literal; "[" is written as \u005b so that the JSON can travel
+	// as one "["-ended field.
+	std::string JsonEscape(std::string_view text);
 
-}  // namespace DataServer
+} // namespace DataServer

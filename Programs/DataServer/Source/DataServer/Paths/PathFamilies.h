@@ -5,18 +5,19 @@
 
 #include "DataServer/Router.h"
 
-namespace DataServer {
+namespace DataServer
+{
 
-class Service;
+	class Service;
 
-// One file per path family; each registers its paths on the router.
-void RegisterVersionPaths(Router& router, Service& service);      // /Login?Estado=ControlVersion, PidoVersion
-void RegisterLoginPaths(Router& router, Service& service);        // /Login?Estado=LogUnreal, LogUnrealGoo, Perso
-void RegisterPriceUpdatePaths(Router& router, Service& service);  // /ValoresActuUnreal
-void RegisterWebPaths(Router& router, Service& service);          // /GrafHisto/, /GrafIntraPruNu/, /Configuraciones/ ...
-void RegisterStatsPaths(Router& router, Service& service);        // /__stats (loopback only)
+	// One file per path family; each registers its paths on the router.
+	void RegisterVersionPaths(Router& router, Service& service);     // /Login?Estado=ControlVersion, PidoVersion
+	void RegisterLoginPaths(Router& router, Service& service);       // /Login?Estado=LogUnreal, LogUnrealGoo, Perso
+	void RegisterPriceUpdatePaths(Router& router, Service& service); // /ValoresActuUnreal
+	void RegisterWebPaths(Router& router, Service& service);         // /GrafHisto/, /GrafIntraPruNu/, /Configuraciones/ ...
+	void RegisterStatsPaths(Router& router, Service& service);       // /__stats (loopback only)
 
-// The user id of a user action's session ("&Uk=" key, "&ik=" user id), if it is live.
-std::optional<int64_t> SessionUser(Service& service, const Request& request);
+	// The user id of a user action's session ("&Uk=" key, "&ik=" user id), if it is live.
+	std::optional<int64_t> SessionUser(Service& service, const Request& request);
 
-}  // namespace DataServer
+} // namespace DataServer

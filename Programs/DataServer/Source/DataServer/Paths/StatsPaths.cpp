@@ -3,28 +3,37 @@
 #include "DataServer/Paths/PathFamilies.h"
 #include "DataServer/Service.h"
 
-namespace DataServer {
-namespace {
+namespace DataServer
+{
+	namespace
+	{
 
-bool IsLoopback(const std::string& address) {
-  return address.rfind("127.", 0) == 0 || address == "::1" || address.rfind("::ffff:127.", 0) == 0;
-}
+		bool IsLoopback(const std::string& address)
+		{
+			return address.rfind("127.", 0) == 0 || address == "::1" || address.rfind("::ffff:127.", 0) == 0;
+		}
 
-}  // namespace
+	} // namespace
 
-void RegisterStatsPaths(Router& router, Service& service) {
-  // What arrived, for end-to-end tests: "/__stats?since=N" lists requests after seq N.
-  router.Add("/__stats", [&service](const Request& r) {
-    if (!IsLoopback(r.RemoteAddr)) return Reply::Refused(403, "loopback only");
-    uint64_t since = 0;
-    if (const std::string* text = r.Param("since")) {
-      const auto [ptr, ec] = std::from_chars(text->data(), text->data() + text->size(), since);
-      if (ec != std::errc() || ptr != text->data() + text->size()) return Reply::Refused(400, "since is a number");
-    }
-    Reply reply = Reply::Ok(service.Log().ToJson(since));
-    reply.ContentType = "application/json";
-    return reply;
-  });
-}
+	void RegisterStatsPaths(Router& router, Service& service)
+	{
+		// What arrived, for end-to-end tests: "/__stats?since=N" lists requests after seq N.
+		router.Add("/__stats",
+		    [&service](const Request& r)
+		    {
+			    if (!IsLoopback(r.RemoteAddr))
+				    return Reply::Refused(403, "loopback only");
+			    uint64_t since = 0;
+			    if (const std::string* text = r.Param("since"))
+			    {
+				    const auto [ptr, ec] = std::from_chars(text->data(), text->data() + text->size(), since);
+				    if (ec != std::errc() || ptr != text->data() + text->size())
+					    return Reply::Refused(400, "since is a number");
+			    }
+			    Reply reply = Reply::Ok(service.Log().ToJson(since));
+			    reply.ContentType = "application/json";
+			    return reply;
+		    });
+	}
 
-}  // namespace DataServer
+} // namespace DataServer

@@ -1,15 +1,18 @@
 #include "DataServer/Paths/PathFamilies.h"
 #include "DataServer/Service.h"
 
-namespace DataServer {
+namespace DataServer
+{
 
-// The maker's web server shares this process and base address. Its static pages and
-// files come with the chart and sharing work; until then each prefix answers 404.
-void RegisterWebPaths(Router& router, Service&) {
-  for (const char* prefix : {"/GrafHisto/", "/GrafIntraPruNu/", "/GrafIntraHis/", "/GrafUserMen/",
-                             "/Configuraciones/", "/FilesCompartir/"}) {
-    router.AddPrefix(prefix, [](const Request&) { return Reply::Refused(404, "not served yet"); });
-  }
-}
+	// The maker's web server shares this process and base address. Its static pages and
+	// files come with the chart and sharing work; until then each prefix answers 404.
+	void RegisterWebPaths(Router& router, Service&)
+	{
+		for (const char* prefix :
+		    {"/GrafHisto/", "/GrafIntraPruNu/", "/GrafIntraHis/", "/GrafUserMen/", "/Configuraciones/", "/FilesCompartir/"})
+		{
+			router.AddPrefix(prefix, [](const Request&) { return Reply::Refused(404, "not served yet"); });
+		}
+	}
 
-}  // namespace DataServer
+} // namespace DataServer
