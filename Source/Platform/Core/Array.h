@@ -4,40 +4,51 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+// One bool per byte; it reads and writes as a plain bool through TArray.
+struct FArrayBoolElement
+{
+	bool Value = false;
+	FArrayBoolElement() = default;
+	FArrayBoolElement(bool V) : Value(V) {}
+};
 
 // Dynamic array with the engine's interface; contiguous, value semantics.
 template <typename T>
 class TArray
 {
+	// bool elements are kept one per byte, so operator[] can hand out a bool& as for any other type.
+	using StorageType = std::conditional_t<std::is_same_v<T, bool>, FArrayBoolElement, T>;
+
 public:
 	using ElementType = T;
-	using iterator = typename std::vector<T>::iterator;
-	using const_iterator = typename std::vector<T>::const_iterator;
+	using iterator = T*;
+	using const_iterator = const T*;
 
 	TArray() = default;
-	TArray(std::initializer_list<T> Init) : Data(Init) {}
+	TArray(std::initializer_list<T> Init) : Data(Init.begin(), Init.end()) {}
 	TArray(const T* Ptr, int32 Count) : Data(Ptr, Ptr + Count) {}
-	explicit TArray(std::vector<T> V) : Data(std::move(V)) {}
 
 	int32 Num() const { return static_cast<int32>(Data.size()); }
 	bool IsEmpty() const { return Data.empty(); }
 	bool IsValidIndex(int32 Index) const { return Index >= 0 && Index < Num(); }
-	T* GetData() { return Data.data(); }
-	const T* GetData() const { return Data.data(); }
+	T* GetData() { return reinterpret_cast<T*>(Data.data()); }
+	const T* GetData() const { return reinterpret_cast<const T*>(Data.data()); }
 	SIZE_T GetTypeSize() const { return sizeof(T); }
 	int32 Max() const { return static_cast<int32>(Data.capacity()); }
 
 	T& operator[](int32 Index)
 	{
 		check(IsValidIndex(Index));
-		return Data[static_cast<SIZE_T>(Index)];
+		return GetData()[Index];
 	}
 	const T& operator[](int32 Index) const
 	{
 		check(IsValidIndex(Index));
-		return Data[static_cast<SIZE_T>(Index)];
+		return GetData()[Index];
 	}
 
 	T& Last(int32 IndexFromEnd = 0) { return (*this)[Num() - 1 - IndexFromEnd]; }
@@ -63,7 +74,8 @@ public:
 	template <typename... ArgsType>
 	T& Emplace_GetRef(ArgsType&&... Args)
 	{
-		return Data.emplace_back(std::forward<ArgsType>(Args)...);
+		Data.emplace_back(std::forward<ArgsType>(Args)...);
+		return Last();
 	}
 	int32 AddDefaulted(int32 Count = 1)
 	{
@@ -74,7 +86,7 @@ public:
 	T& AddDefaulted_GetRef()
 	{
 		Data.emplace_back();
-		return Data.back();
+		return Last();
 	}
 	int32 AddZeroed(int32 Count = 1) { return AddDefaulted(Count); }
 	int32 AddUnique(const T& Item)
@@ -85,7 +97,7 @@ public:
 	void Push(const T& Item) { Add(Item); }
 	T Pop()
 	{
-		T Value = std::move(Data.back());
+		T Value = std::move(Last());
 		Data.pop_back();
 		return Value;
 	}
@@ -112,15 +124,13 @@ public:
 	void RemoveAtSwap(int32 Index)
 	{
 		check(IsValidIndex(Index));
-		std::swap(Data[static_cast<SIZE_T>(Index)], Data.back());
+		std::swap((*this)[Index], Last());
 		Data.pop_back();
 	}
 	// Removes every element equal to Item; returns how many.
 	int32 Remove(const T& Item)
 	{
-		const auto OldSize = Data.size();
-		Data.erase(std::remove(Data.begin(), Data.end(), Item), Data.end());
-		return static_cast<int32>(OldSize - Data.size());
+		return RemoveAll([&Item](const T& Other) { return Other == Item; });
 	}
 	int32 RemoveSingle(const T& Item)
 	{
@@ -135,9 +145,10 @@ public:
 	template <typename Predicate>
 	int32 RemoveAll(Predicate Pred)
 	{
-		const auto OldSize = Data.size();
-		Data.erase(std::remove_if(Data.begin(), Data.end(), Pred), Data.end());
-		return static_cast<int32>(OldSize - Data.size());
+		T* NewEnd = std::remove_if(begin(), end(), Pred);
+		const int32 Removed = static_cast<int32>(end() - NewEnd);
+		Data.resize(Data.size() - static_cast<SIZE_T>(Removed));
+		return Removed;
 	}
 
 	void Empty(int32 Slack = 0)
@@ -160,14 +171,14 @@ public:
 	void Reserve(int32 Count) { Data.reserve(static_cast<SIZE_T>(Count)); }
 	void SetNum(int32 NewNum) { Data.resize(static_cast<SIZE_T>(std::max(NewNum, 0))); }
 	void SetNumZeroed(int32 NewNum) { SetNum(NewNum); }
-	void Init(const T& Value, int32 Count) { Data.assign(static_cast<SIZE_T>(std::max(Count, 0)), Value); }
+	void Init(const T& Value, int32 Count) { Data.assign(static_cast<SIZE_T>(std::max(Count, 0)), StorageType(Value)); }
 	void Shrink() { Data.shrink_to_fit(); }
 	void Swap(int32 A, int32 B) { std::swap((*this)[A], (*this)[B]); }
 
 	int32 Find(const T& Item) const
 	{
-		const auto It = std::find(Data.begin(), Data.end(), Item);
-		return It == Data.end() ? INDEX_NONE : static_cast<int32>(It - Data.begin());
+		const T* It = std::find(begin(), end(), Item);
+		return It == end() ? INDEX_NONE : static_cast<int32>(It - begin());
 	}
 	bool Find(const T& Item, int32& OutIndex) const
 	{
@@ -178,7 +189,7 @@ public:
 	{
 		for (int32 I = Num() - 1; I >= 0; --I)
 		{
-			if (Data[static_cast<SIZE_T>(I)] == Item)
+			if ((*this)[I] == Item)
 			{
 				return I;
 			}
@@ -188,20 +199,20 @@ public:
 	template <typename Predicate>
 	int32 IndexOfByPredicate(Predicate Pred) const
 	{
-		const auto It = std::find_if(Data.begin(), Data.end(), Pred);
-		return It == Data.end() ? INDEX_NONE : static_cast<int32>(It - Data.begin());
+		const T* It = std::find_if(begin(), end(), Pred);
+		return It == end() ? INDEX_NONE : static_cast<int32>(It - begin());
 	}
 	template <typename Predicate>
 	T* FindByPredicate(Predicate Pred)
 	{
-		const auto It = std::find_if(Data.begin(), Data.end(), Pred);
-		return It == Data.end() ? nullptr : &*It;
+		T* It = std::find_if(begin(), end(), Pred);
+		return It == end() ? nullptr : It;
 	}
 	template <typename Predicate>
 	const T* FindByPredicate(Predicate Pred) const
 	{
-		const auto It = std::find_if(Data.begin(), Data.end(), Pred);
-		return It == Data.end() ? nullptr : &*It;
+		T* It = std::find_if(begin(), end(), Pred);
+		return It == end() ? nullptr : It;
 	}
 	bool Contains(const T& Item) const { return Find(Item) != INDEX_NONE; }
 	template <typename Predicate>
@@ -213,7 +224,7 @@ public:
 	TArray FilterByPredicate(Predicate Pred) const
 	{
 		TArray Out;
-		for (const T& Item : Data)
+		for (const T& Item : *this)
 		{
 			if (Pred(Item))
 			{
@@ -224,35 +235,32 @@ public:
 	}
 
 	// Like the engine's Sort: unstable. StableSort keeps the order of equal elements.
-	void Sort() { std::sort(Data.begin(), Data.end()); }
+	void Sort() { std::sort(begin(), end()); }
 	template <typename Predicate>
 	void Sort(Predicate Pred)
 	{
-		std::sort(Data.begin(), Data.end(), Pred);
+		std::sort(begin(), end(), Pred);
 	}
-	void StableSort() { std::stable_sort(Data.begin(), Data.end()); }
+	void StableSort() { std::stable_sort(begin(), end()); }
 	template <typename Predicate>
 	void StableSort(Predicate Pred)
 	{
-		std::stable_sort(Data.begin(), Data.end(), Pred);
+		std::stable_sort(begin(), end(), Pred);
 	}
 
-	bool operator==(const TArray& Other) const { return Data == Other.Data; }
-	bool operator!=(const TArray& Other) const { return Data != Other.Data; }
+	bool operator==(const TArray& Other) const { return std::equal(begin(), end(), Other.begin(), Other.end()); }
+	bool operator!=(const TArray& Other) const { return !(*this == Other); }
 	TArray& operator+=(const TArray& Other)
 	{
 		Append(Other);
 		return *this;
 	}
 
-	iterator begin() { return Data.begin(); }
-	iterator end() { return Data.end(); }
-	const_iterator begin() const { return Data.begin(); }
-	const_iterator end() const { return Data.end(); }
-
-	std::vector<T>& GetVector() { return Data; }
-	const std::vector<T>& GetVector() const { return Data; }
+	iterator begin() { return GetData(); }
+	iterator end() { return GetData() + Num(); }
+	const_iterator begin() const { return GetData(); }
+	const_iterator end() const { return GetData() + Num(); }
 
 private:
-	std::vector<T> Data;
+	std::vector<StorageType> Data;
 };

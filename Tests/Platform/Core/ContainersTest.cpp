@@ -21,6 +21,22 @@ TEST(TArray, EngineOperations)
 	EXPECT_EQ(A.Last(), 7);
 }
 
+TEST(TArray, BoolElementsAreAddressable)
+{
+	TArray<bool> Flags{true, false};
+	bool& Second = Flags[1];
+	Second = true;
+	Flags.Add(false);
+	EXPECT_EQ(Flags, (TArray<bool>{true, true, false}));
+	EXPECT_EQ(Flags.Find(false), 2);
+	for (bool& F : Flags)
+	{
+		F = !F;
+	}
+	EXPECT_EQ(Flags.Remove(false), 2);
+	EXPECT_EQ(Flags.Num(), 1);
+}
+
 TEST(TMap, IteratesInInsertionOrderAndKeysIgnoreCase)
 {
 	TMap<FString, int32> M;

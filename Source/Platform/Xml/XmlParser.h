@@ -1,0 +1,4 @@
+#pragma once
+
+#include "Xml/XmlFile.h"
+#include "Xml/XmlNode.h"
