@@ -31,6 +31,17 @@ public:
 	TArray() = default;
 	TArray(std::initializer_list<T> Init) : Data(Init.begin(), Init.end()) {}
 	TArray(const T* Ptr, int32 Count) : Data(Ptr, Ptr + Count) {}
+	explicit TArray(std::vector<T> V)
+	{
+		if constexpr (std::is_same_v<T, bool>)
+		{
+			Data.assign(V.begin(), V.end());
+		}
+		else
+		{
+			Data = std::move(V);
+		}
+	}
 
 	int32 Num() const { return static_cast<int32>(Data.size()); }
 	bool IsEmpty() const { return Data.empty(); }
