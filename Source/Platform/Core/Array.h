@@ -222,7 +222,7 @@ public:
 	template <typename Predicate>
 	const T* FindByPredicate(Predicate Pred) const
 	{
-		T* It = std::find_if(begin(), end(), Pred);
+		const T* It = std::find_if(begin(), end(), Pred);
 		return It == end() ? nullptr : It;
 	}
 	bool Contains(const T& Item) const { return Find(Item) != INDEX_NONE; }

@@ -47,6 +47,11 @@ public:
 		}
 		return *this;
 	}
+	template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>>>
+	TObjectPtr& operator=(const TObjectPtr<U>& Other)
+	{
+		return *this = static_cast<T*>(Other.Get());
+	}
 	TObjectPtr& operator=(T* InPtr)
 	{
 		TObjectPtr Copy(InPtr);

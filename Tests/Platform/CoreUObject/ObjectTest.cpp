@@ -59,6 +59,13 @@ TEST_F(ObjectTest, ClassesKnowTheirHierarchyAndProperties)
 	EXPECT_EQ(FClassRegistry::FindClass(TEXT("/Script/Kalvenorith.TestWindow")), UTestWindow::StaticClass());
 	EXPECT_EQ(FClassRegistry::FindClass(TEXT("Nope")), nullptr);
 
+	// A base-class reference takes a subclass reference.
+	TObjectPtr<UTestWindow> AsBase;
+	AsBase = W;
+	EXPECT_EQ(AsBase.Get(), W.Get());
+	const TArray<int32> Values{1, 2, 3};
+	EXPECT_EQ(*Values.FindByPredicate([](int32 V) { return V > 1; }), 2);
+
 	// A subobject made in the constructor has the object as its outer.
 	ASSERT_NE(W->Part.Get(), nullptr);
 	EXPECT_EQ(W->Part->GetOuter(), W.Get());

@@ -1,0 +1,462 @@
+#include "Backend/SDLBackend.h"
+
+#include "Engine/Painter.h"
+#include "UMG/UMGSettings.h"
+
+#include <SDL.h>
+#include <cstdlib>
+
+DEFINE_LOG_CATEGORY_STATIC(LogSDLBackend, Log, All);
+
+// ---- Window ----
+
+FSDLWindow::FSDLWindow(SDL_Window* InWindow) : Window(InWindow)
+{
+	int W = 0, H = 0, X = 0, Y = 0;
+	SDL_GetWindowSize(Window, &W, &H);
+	SDL_GetWindowPosition(Window, &X, &Y);
+	FGenericWindow::ReshapeWindow(X, Y, W, H);
+}
+
+void FSDLWindow::ReshapeWindow(int32 NewX, int32 NewY, int32 NewWidth, int32 NewHeight)
+{
+	SDL_SetWindowPosition(Window, NewX, NewY);
+	SDL_SetWindowSize(Window, FMath::Max(1, NewWidth), FMath::Max(1, NewHeight));
+	FGenericWindow::ReshapeWindow(NewX, NewY, NewWidth, NewHeight);
+}
+
+void FSDLWindow::MoveWindowTo(int32 NewX, int32 NewY)
+{
+	SDL_SetWindowPosition(Window, NewX, NewY);
+	FGenericWindow::MoveWindowTo(NewX, NewY);
+}
+
+void FSDLWindow::BringToFront(bool bForce)
+{
+	SDL_RaiseWindow(Window);
+	FGenericWindow::BringToFront(bForce);
+}
+
+void FSDLWindow::Minimize()
+{
+	SDL_MinimizeWindow(Window);
+	FGenericWindow::Minimize();
+}
+
+void FSDLWindow::Maximize()
+{
+	SDL_MaximizeWindow(Window);
+	FGenericWindow::Maximize();
+}
+
+void FSDLWindow::Restore()
+{
+	SDL_RestoreWindow(Window);
+	FGenericWindow::Restore();
+}
+
+void FSDLWindow::Show()
+{
+	SDL_ShowWindow(Window);
+	FGenericWindow::Show();
+}
+
+void FSDLWindow::Hide()
+{
+	SDL_HideWindow(Window);
+	FGenericWindow::Hide();
+}
+
+bool FSDLWindow::IsMaximized() const { return (SDL_GetWindowFlags(Window) & SDL_WINDOW_MAXIMIZED) != 0 || FGenericWindow::IsMaximized(); }
+
+bool FSDLWindow::IsMinimized() const { return (SDL_GetWindowFlags(Window) & SDL_WINDOW_MINIMIZED) != 0 || FGenericWindow::IsMinimized(); }
+
+void FSDLWindow::SetWindowFocus()
+{
+	SDL_RaiseWindow(Window);
+	SDL_SetWindowInputFocus(Window);
+	FGenericWindow::SetWindowFocus();
+}
+
+void FSDLWindow::SetText(const TCHAR* Text)
+{
+	SDL_SetWindowTitle(Window, FString(Text).ToUtf8().c_str());
+	FGenericWindow::SetText(Text);
+}
+
+FIntPoint FSDLWindow::GetPosition() const
+{
+	int X = 0, Y = 0;
+	SDL_GetWindowPosition(Window, &X, &Y);
+	return FIntPoint(X, Y);
+}
+
+FIntPoint FSDLWindow::GetSize() const
+{
+	int W = 0, H = 0;
+	SDL_GetWindowSize(Window, &W, &H);
+	return FIntPoint(W, H);
+}
+
+// ---- Clipboard ----
+
+void FSDLClipboard::Copy(const FString& Text) { SDL_SetClipboardText(Text.ToUtf8().c_str()); }
+
+FString FSDLClipboard::Paste()
+{
+	char* T = SDL_GetClipboardText();
+	FString Out(T ? T : "");
+	SDL_free(T);
+	return Out;
+}
+
+// ---- Backend ----
+
+namespace
+{
+	FKey KeyOf(SDL_Keycode K)
+	{
+		if (K >= SDLK_a && K <= SDLK_z)
+		{
+			const TCHAR Name[2] = {TCHAR(u'A' + (K - SDLK_a)), 0};
+			return FKey(Name);
+		}
+		switch (K)
+		{
+		case SDLK_0: return EKeys::Zero;
+		case SDLK_1: return EKeys::One;
+		case SDLK_2: return EKeys::Two;
+		case SDLK_3: return EKeys::Three;
+		case SDLK_4: return EKeys::Four;
+		case SDLK_5: return EKeys::Five;
+		case SDLK_6: return EKeys::Six;
+		case SDLK_7: return EKeys::Seven;
+		case SDLK_8: return EKeys::Eight;
+		case SDLK_9: return EKeys::Nine;
+		case SDLK_RETURN:
+		case SDLK_KP_ENTER: return EKeys::Enter;
+		case SDLK_ESCAPE: return EKeys::Escape;
+		case SDLK_BACKSPACE: return EKeys::BackSpace;
+		case SDLK_TAB: return EKeys::Tab;
+		case SDLK_SPACE: return EKeys::SpaceBar;
+		case SDLK_DELETE: return EKeys::Delete;
+		case SDLK_INSERT: return EKeys::Insert;
+		case SDLK_HOME: return EKeys::Home;
+		case SDLK_END: return EKeys::End;
+		case SDLK_PAGEUP: return EKeys::PageUp;
+		case SDLK_PAGEDOWN: return EKeys::PageDown;
+		case SDLK_LEFT: return EKeys::Left;
+		case SDLK_RIGHT: return EKeys::Right;
+		case SDLK_UP: return EKeys::Up;
+		case SDLK_DOWN: return EKeys::Down;
+		case SDLK_LSHIFT: return EKeys::LeftShift;
+		case SDLK_RSHIFT: return EKeys::RightShift;
+		case SDLK_LCTRL: return EKeys::LeftControl;
+		case SDLK_RCTRL: return EKeys::RightControl;
+		case SDLK_LALT: return EKeys::LeftAlt;
+		case SDLK_RALT: return EKeys::RightAlt;
+		case SDLK_F1: return EKeys::F1;
+		case SDLK_F2: return EKeys::F2;
+		case SDLK_F3: return EKeys::F3;
+		case SDLK_F4: return EKeys::F4;
+		case SDLK_F5: return EKeys::F5;
+		case SDLK_F6: return EKeys::F6;
+		case SDLK_F7: return EKeys::F7;
+		case SDLK_F8: return EKeys::F8;
+		case SDLK_F9: return EKeys::F9;
+		case SDLK_F10: return EKeys::F10;
+		case SDLK_F11: return EKeys::F11;
+		case SDLK_F12: return EKeys::F12;
+		default: return EKeys::Invalid;
+		}
+	}
+
+	FKey ButtonOf(uint8 B)
+	{
+		switch (B)
+		{
+		case SDL_BUTTON_LEFT: return EKeys::LeftMouseButton;
+		case SDL_BUTTON_RIGHT: return EKeys::RightMouseButton;
+		case SDL_BUTTON_MIDDLE: return EKeys::MiddleMouseButton;
+		case SDL_BUTTON_X1: return EKeys::ThumbMouseButton;
+		default: return EKeys::ThumbMouseButton2;
+		}
+	}
+
+	SDL_SystemCursor SystemCursorOf(EMouseCursor::Type C)
+	{
+		switch (C)
+		{
+		case EMouseCursor::TextEditBeam: return SDL_SYSTEM_CURSOR_IBEAM;
+		case EMouseCursor::ResizeLeftRight: return SDL_SYSTEM_CURSOR_SIZEWE;
+		case EMouseCursor::ResizeUpDown: return SDL_SYSTEM_CURSOR_SIZENS;
+		case EMouseCursor::ResizeSouthEast: return SDL_SYSTEM_CURSOR_SIZENWSE;
+		case EMouseCursor::ResizeSouthWest: return SDL_SYSTEM_CURSOR_SIZENESW;
+		case EMouseCursor::CardinalCross: return SDL_SYSTEM_CURSOR_SIZEALL;
+		case EMouseCursor::Crosshairs: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+		case EMouseCursor::Hand:
+		case EMouseCursor::GrabHand:
+		case EMouseCursor::GrabHandClosed: return SDL_SYSTEM_CURSOR_HAND;
+		case EMouseCursor::SlashedCircle: return SDL_SYSTEM_CURSOR_NO;
+		default: return SDL_SYSTEM_CURSOR_ARROW;
+		}
+	}
+}
+
+FSDLBackend::FSDLBackend(int32 InWidth, int32 InHeight, FString InTitle) : Width(InWidth), Height(InHeight), Title(std::move(InTitle)) {}
+
+FSDLBackend::~FSDLBackend() { Shutdown(); }
+
+bool FSDLBackend::IsDisplayAvailable()
+{
+	const char* X = std::getenv("DISPLAY");
+	const char* W = std::getenv("WAYLAND_DISPLAY");
+	return (X && *X) || (W && *W);
+}
+
+bool FSDLBackend::Startup(FString& OutError)
+{
+	if (bStarted)
+	{
+		return true;
+	}
+	if (!IsDisplayAvailable())
+	{
+		OutError = TEXT("no display (DISPLAY is not set)");
+		return false;
+	}
+	if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+	{
+		OutError = FString::Printf(TEXT("SDL could not start: %s"), SDL_GetError());
+		return false;
+	}
+	NativeWindow = SDL_CreateWindow(
+	    Title.ToUtf8().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+	if (!NativeWindow)
+	{
+		OutError = FString::Printf(TEXT("no window: %s"), SDL_GetError());
+		SDL_QuitSubSystem(SDL_INIT_VIDEO);
+		return false;
+	}
+	Renderer = SDL_CreateRenderer(NativeWindow, -1, SDL_RENDERER_ACCELERATED);
+	if (!Renderer)
+	{
+		Renderer = SDL_CreateRenderer(NativeWindow, -1, SDL_RENDERER_SOFTWARE);
+	}
+	if (!Renderer)
+	{
+		OutError = FString::Printf(TEXT("no renderer: %s"), SDL_GetError());
+		SDL_DestroyWindow(NativeWindow);
+		NativeWindow = nullptr;
+		SDL_QuitSubSystem(SDL_INIT_VIDEO);
+		return false;
+	}
+	SDL_StartTextInput();
+	Window = MakeShared<FSDLWindow>(NativeWindow);
+	Window->SetText(*Title);
+	FPlatformServices::Get().SetWindow(Window);
+	FPlatformServices::Get().SetClipboard(MakeShared<FSDLClipboard>());
+	FKalvWidgetLayer::EnsureInitialized();
+	bStarted = true;
+	return true;
+}
+
+void FSDLBackend::Shutdown()
+{
+	if (!bStarted)
+	{
+		return;
+	}
+	bStarted = false;
+	for (SDL_Cursor*& C : Cursors)
+	{
+		if (C)
+		{
+			SDL_FreeCursor(C);
+			C = nullptr;
+		}
+	}
+	if (Texture)
+	{
+		SDL_DestroyTexture(Texture);
+		Texture = nullptr;
+	}
+	if (Renderer)
+	{
+		SDL_DestroyRenderer(Renderer);
+		Renderer = nullptr;
+	}
+	if (NativeWindow)
+	{
+		SDL_DestroyWindow(NativeWindow);
+		NativeWindow = nullptr;
+	}
+	SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void FSDLBackend::PumpEvents(TArray<FPlatformInputEvent>& OutEvents)
+{
+	if (!bStarted)
+	{
+		return;
+	}
+	SDL_Event E;
+	while (SDL_PollEvent(&E))
+	{
+		FPlatformInputEvent Out;
+		const SDL_Keymod Mods = SDL_GetModState();
+		Out.bShift = (Mods & KMOD_SHIFT) != 0;
+		Out.bControl = (Mods & KMOD_CTRL) != 0;
+		Out.bAlt = (Mods & KMOD_ALT) != 0;
+		switch (E.type)
+		{
+		case SDL_QUIT:
+			Out.Type = EPlatformEventType::WindowClose;
+			OutEvents.Add(Out);
+			break;
+		case SDL_MOUSEMOTION:
+			Out.Type = EPlatformEventType::MouseMove;
+			Out.Position = FVector2D(E.motion.x, E.motion.y);
+			Out.Delta = FVector2D(E.motion.xrel, E.motion.yrel);
+			OutEvents.Add(Out);
+			break;
+		case SDL_MOUSEBUTTONDOWN:
+		case SDL_MOUSEBUTTONUP:
+			Out.Type = E.type == SDL_MOUSEBUTTONDOWN ? EPlatformEventType::MouseButtonDown : EPlatformEventType::MouseButtonUp;
+			Out.Position = FVector2D(E.button.x, E.button.y);
+			Out.Key = ButtonOf(E.button.button);
+			OutEvents.Add(Out);
+			break;
+		case SDL_MOUSEWHEEL:
+		{
+			int X = 0, Y = 0;
+			SDL_GetMouseState(&X, &Y);
+			Out.Type = EPlatformEventType::MouseWheel;
+			Out.Position = FVector2D(X, Y);
+			Out.Key = EKeys::MouseWheelAxis;
+			Out.WheelDelta = float(E.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -E.wheel.y : E.wheel.y);
+			OutEvents.Add(Out);
+			break;
+		}
+		case SDL_KEYDOWN:
+		case SDL_KEYUP:
+			Out.Type = E.type == SDL_KEYDOWN ? EPlatformEventType::KeyDown : EPlatformEventType::KeyUp;
+			Out.Key = KeyOf(E.key.keysym.sym);
+			Out.bRepeat = E.key.repeat != 0;
+			if (Out.Key.IsValid())
+			{
+				OutEvents.Add(Out);
+			}
+			break;
+		case SDL_TEXTINPUT:
+		{
+			const FString Text(E.text.text);
+			for (TCHAR C : Text.GetStorage())
+			{
+				FPlatformInputEvent Ch = Out;
+				Ch.Type = EPlatformEventType::Char;
+				Ch.Character = C;
+				OutEvents.Add(Ch);
+			}
+			break;
+		}
+		case SDL_WINDOWEVENT:
+			if (!Window)
+			{
+				break;
+			}
+			switch (E.window.event)
+			{
+			case SDL_WINDOWEVENT_SIZE_CHANGED: Window->NotifyResized(E.window.data1, E.window.data2); break;
+			case SDL_WINDOWEVENT_MOVED: Window->NotifyMoved(E.window.data1, E.window.data2); break;
+			case SDL_WINDOWEVENT_FOCUS_GAINED: Window->NotifyFocusChanged(true); break;
+			case SDL_WINDOWEVENT_FOCUS_LOST: Window->NotifyFocusChanged(false); break;
+			case SDL_WINDOWEVENT_MINIMIZED: Window->NotifyMinimized(true); break;
+			case SDL_WINDOWEVENT_MAXIMIZED: Window->NotifyMaximized(true); break;
+			case SDL_WINDOWEVENT_RESTORED:
+				Window->NotifyMinimized(false);
+				Window->NotifyMaximized(false);
+				break;
+			case SDL_WINDOWEVENT_CLOSE:
+				Out.Type = EPlatformEventType::WindowClose;
+				OutEvents.Add(Out);
+				break;
+			default: break;
+			}
+			break;
+		default: break;
+		}
+	}
+}
+
+void FSDLBackend::Present()
+{
+	if (!bStarted)
+	{
+		return;
+	}
+	FPainterSurface& Frame = FKalvWidgetLayer::GetFrameSurface();
+	if (!Frame.IsValid())
+	{
+		return;
+	}
+	if (!Texture || TextureWidth != Frame.GetWidth() || TextureHeight != Frame.GetHeight())
+	{
+		if (Texture)
+		{
+			SDL_DestroyTexture(Texture);
+		}
+		// ARGB8888 is B, G, R, A in memory on this machine: the painter's own layout.
+		Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, Frame.GetWidth(), Frame.GetHeight());
+		TextureWidth = Frame.GetWidth();
+		TextureHeight = Frame.GetHeight();
+	}
+	if (!Texture)
+	{
+		return;
+	}
+	SDL_UpdateTexture(Texture, nullptr, Frame.GetData(), Frame.GetStride());
+	SDL_RenderClear(Renderer);
+	SDL_RenderCopy(Renderer, Texture, nullptr, nullptr);
+	SDL_RenderPresent(Renderer);
+	++PresentedFrames;
+}
+
+bool FSDLBackend::ReadWindowPixels(TArray<FColor>& OutPixels, int32& OutWidth, int32& OutHeight) const
+{
+	if (!bStarted || !Renderer)
+	{
+		return false;
+	}
+	int W = 0, H = 0;
+	if (SDL_GetRendererOutputSize(Renderer, &W, &H) != 0 || W <= 0 || H <= 0)
+	{
+		return false;
+	}
+	OutPixels.SetNum(W * H);
+	if (SDL_RenderReadPixels(Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, OutPixels.GetData(), W * 4) != 0)
+	{
+		return false;
+	}
+	OutWidth = W;
+	OutHeight = H;
+	return true;
+}
+
+void FSDLBackend::SetMouseCursor(EMouseCursor::Type Cursor, bool bVisible)
+{
+	if (!bStarted)
+	{
+		return;
+	}
+	SDL_ShowCursor(bVisible && Cursor != EMouseCursor::None ? SDL_ENABLE : SDL_DISABLE);
+	const int32 Index = FMath::Clamp(int32(Cursor), 0, 15);
+	if (!Cursors[Index])
+	{
+		Cursors[Index] = SDL_CreateSystemCursor(SystemCursorOf(Cursor));
+	}
+	if (Cursors[Index])
+	{
+		SDL_SetCursor(Cursors[Index]);
+	}
+}

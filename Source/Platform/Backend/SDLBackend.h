@@ -1,0 +1,95 @@
+#pragma once
+
+#include "Engine/PlatformBackend.h"
+#include "Engine/PlatformServices.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Cursor;
+
+// The OS window through SDL2: moving, sizing, maximising and focus act on the real window.
+class FSDLWindow : public FGenericWindow
+{
+public:
+	explicit FSDLWindow(SDL_Window* InWindow);
+	void ReshapeWindow(int32 NewX, int32 NewY, int32 NewWidth, int32 NewHeight) override;
+	void MoveWindowTo(int32 NewX, int32 NewY) override;
+	void BringToFront(bool bForce = false) override;
+	void Minimize() override;
+	void Maximize() override;
+	void Restore() override;
+	void Show() override;
+	void Hide() override;
+	bool IsMaximized() const override;
+	bool IsMinimized() const override;
+	void SetWindowFocus() override;
+	void SetText(const TCHAR* Text) override;
+	FIntPoint GetPosition() const override;
+	FIntPoint GetSize() const override;
+	SDL_Window* GetNative() const { return Window; }
+
+private:
+	SDL_Window* Window = nullptr;
+};
+
+class FSDLClipboard : public IClipboard
+{
+public:
+	void Copy(const FString& Text) override;
+	FString Paste() override;
+};
+
+// A real desktop window: shows the painted viewport and feeds mouse, wheel, keys and text input.
+// Startup fails (with the reason) where there is no display.
+class FSDLBackend : public IPlatformBackend
+{
+public:
+	FSDLBackend(int32 InWidth = 1280, int32 InHeight = 720, FString InTitle = TEXT("Kalvenorith"));
+	~FSDLBackend() override;
+	const TCHAR* GetName() const override { return TEXT("sdl"); }
+	bool Startup(FString& OutError) override;
+	void Shutdown() override;
+	void PumpEvents(TArray<FPlatformInputEvent>& OutEvents) override;
+	TSharedPtr<FGenericWindow> GetMainWindow() override { return Window; }
+	void Present() override;
+	void SetMouseCursor(EMouseCursor::Type Cursor, bool bVisible) override;
+	// True when a display can be opened here (DISPLAY or WAYLAND_DISPLAY set).
+	static bool IsDisplayAvailable();
+	int32 GetPresentedFrames() const { return PresentedFrames; }
+	// What the window shows now (its renderer's pixels), B, G, R, A.
+	bool ReadWindowPixels(TArray<FColor>& OutPixels, int32& OutWidth, int32& OutHeight) const;
+
+private:
+	int32 Width;
+	int32 Height;
+	FString Title;
+	SDL_Window* NativeWindow = nullptr;
+	SDL_Renderer* Renderer = nullptr;
+	SDL_Texture* Texture = nullptr;
+	int32 TextureWidth = 0;
+	int32 TextureHeight = 0;
+	SDL_Cursor* Cursors[16] = {};
+	TSharedPtr<FSDLWindow> Window;
+	bool bStarted = false;
+	int32 PresentedFrames = 0;
+};
+
+// Headless: events are injected, frames painted when the loop paints; the last one is kept.
+class FInjectedHeadlessBackend : public FHeadlessBackend
+{
+public:
+	const TCHAR* GetName() const override { return TEXT("headless"); }
+	void Inject(const FPlatformInputEvent& Event) { Pending.Add(Event); }
+	void PumpEvents(TArray<FPlatformInputEvent>& OutEvents) override
+	{
+		OutEvents.Append(Pending);
+		Pending.Empty();
+	}
+	void Present() override { ++PresentedFrames; }
+	int32 GetPresentedFrames() const { return PresentedFrames; }
+
+private:
+	TArray<FPlatformInputEvent> Pending;
+	int32 PresentedFrames = 0;
+};

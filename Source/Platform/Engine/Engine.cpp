@@ -1,0 +1,476 @@
+#include "Engine/Engine.h"
+
+#include "Engine/EngineLoop.h"
+#include "Engine/GameInstance.h"
+#include "Engine/GenericPlatformMisc.h"
+#include "Engine/World.h"
+
+DEFINE_LOG_CATEGORY_STATIC(LogEngine, Log, All);
+
+UEngine* GEngine = nullptr;
+
+IMPLEMENT_KALV_CLASS(UNetDriver)
+{
+	KPROP(NetDriverName);
+	KPROP(RemoteAddress);
+}
+
+IMPLEMENT_KALV_CLASS(UEngine) { KPROP(GameViewport); }
+
+namespace
+{
+	UEngine::FFontProvider& FontProvider()
+	{
+		static UEngine::FFontProvider Provider;
+		return Provider;
+	}
+}
+
+void UEngine::HandleNetworkFailure(UWorld* World, UNetDriver* NetDriver, ENetworkFailure::Type FailureType, const FString& ErrorString)
+{
+	UE_LOG(LogEngine, Warning, TEXT("Network failure (%s): %s"), ENetworkFailure::ToString(FailureType), *ErrorString);
+	NetworkFailureEvent.Broadcast(World, NetDriver, FailureType, ErrorString);
+}
+
+void UEngine::HandleTravelFailure(UWorld* InWorld, ETravelFailure::Type FailureType, const FString& ErrorString)
+{
+	UE_LOG(LogEngine, Warning, TEXT("Travel failure (%s): %s"), ETravelFailure::ToString(FailureType), *ErrorString);
+	TravelFailureEvent.Broadcast(InWorld, FailureType, ErrorString);
+}
+
+void UEngine::HandleDisconnect(UWorld* InWorld, UNetDriver* NetDriver)
+{
+	if (GameDefaultMap.IsEmpty())
+	{
+		UE_LOG(LogEngine, Warning, TEXT("Disconnected, and there is no default level to return to"));
+		return;
+	}
+	SetClientTravel(InWorld, *GameDefaultMap, TRAVEL_Absolute);
+}
+
+void UEngine::SetClientTravel(UWorld* InWorld, const TCHAR* NextURL, ETravelType InTravelType)
+{
+	FEngineLoop::Get().SetPendingTravel(FString(NextURL), InTravelType);
+}
+
+void UEngine::CancelPendingMapChange() { FEngineLoop::Get().CancelPendingTravel(); }
+
+void UEngine::SetMaxFPS(float InMaxFPS) { MaxFPS = FMath::Max(0.f, InMaxFPS); }
+
+bool UEngine::Exec(UWorld* InWorld, const TCHAR* Cmd)
+{
+	const FString Command = FString(Cmd).TrimStartAndEnd();
+	FString Name = Command;
+	FString Argument;
+	Command.Split(TEXT(" "), &Name, &Argument);
+	Argument.TrimStartAndEndInline();
+	if (Name == TEXT("quit") || Name == TEXT("exit"))
+	{
+		FGenericPlatformMisc::RequestExit(false, TEXT("console"));
+		return true;
+	}
+	if (Name == TEXT("t.MaxFPS"))
+	{
+		if (Argument.IsEmpty() || !Argument.IsNumeric())
+		{
+			UE_LOG(LogEngine, Warning, TEXT("t.MaxFPS needs a number"));
+			return false;
+		}
+		SetMaxFPS(FCString::Atof(*Argument));
+		return true;
+	}
+	if (Name == TEXT("open") && !Argument.IsEmpty())
+	{
+		SetClientTravel(InWorld, *Argument, TRAVEL_Absolute);
+		return true;
+	}
+	return false;
+}
+
+void UEngine::AddOnScreenDebugMessage(
+    int32 Key, float TimeToDisplay, FColor DisplayColor, const FString& DebugMessage, bool bNewerOnTop, const FVector2D&)
+{
+	UE_LOG(LogEngine, Display, TEXT("%s"), *DebugMessage);
+	FOnScreenDebugMessage Message;
+	Message.Key = Key;
+	Message.TimeToDisplay = TimeToDisplay;
+	Message.RemainingTime = TimeToDisplay;
+	Message.DisplayColor = DisplayColor;
+	Message.Message = DebugMessage;
+	if (Key != -1)
+	{
+		if (FOnScreenDebugMessage* Existing = DebugMessages.FindByPredicate([Key](const FOnScreenDebugMessage& M) { return M.Key == Key; }))
+		{
+			*Existing = Message;
+			return;
+		}
+	}
+	if (bNewerOnTop)
+	{
+		DebugMessages.Insert(Message, 0);
+	}
+	else
+	{
+		DebugMessages.Add(Message);
+	}
+}
+
+void UEngine::TickDebugMessages(float DeltaSeconds)
+{
+	for (FOnScreenDebugMessage& M : DebugMessages)
+	{
+		M.RemainingTime -= DeltaSeconds;
+	}
+	DebugMessages.RemoveAll([](const FOnScreenDebugMessage& M) { return M.RemainingTime <= 0.f; });
+}
+
+void UEngine::SetFontProvider(FFontProvider Provider) { FontProvider() = std::move(Provider); }
+
+UFont* UEngine::GetTinyFont() const { return FontProvider() ? FontProvider()(EEngineFont::Tiny) : nullptr; }
+
+UFont* UEngine::GetSmallFont() const { return FontProvider() ? FontProvider()(EEngineFont::Small) : nullptr; }
+
+UFont* UEngine::GetMediumFont() const { return FontProvider() ? FontProvider()(EEngineFont::Medium) : nullptr; }
+
+UFont* UEngine::GetLargeFont() const { return FontProvider() ? FontProvider()(EEngineFont::Large) : nullptr; }
+
+UFont* UEngine::GetSubtitleFont() const { return FontProvider() ? FontProvider()(EEngineFont::Subtitle) : nullptr; }
+
+UWorld* UEngine::GetWorldFromContextObject(const UObject* Object, EGetWorldErrorMode ErrorMode) const
+{
+	UWorld* World = Object ? Object->GetWorld() : nullptr;
+	if (!World && ErrorMode != EGetWorldErrorMode::ReturnNull)
+	{
+		UE_LOG(LogEngine, Warning, TEXT("No world for %s"), Object ? *Object->GetName() : TEXT("a null context object"));
+	}
+	return World;
+}
+
+UWorld* UEngine::GetCurrentPlayWorld() const { return FEngineLoop::Get().GetWorld(); }
+
+// Viewport.
+
+FViewportResizedEvent FViewport::ViewportResizedEvent;
+
+namespace
+{
+	struct FScreenshotState
+	{
+		bool bRequested = false;
+		bool bShowUI = false;
+		FString Filename;
+	};
+	FScreenshotState& Screenshot()
+	{
+		static FScreenshotState State;
+		return State;
+	}
+}
+
+void FScreenshotRequest::RequestScreenshot(bool bInShowUI, bool bAddFilenameSuffix)
+{
+	RequestScreenshot(FString(), bInShowUI, bAddFilenameSuffix);
+}
+
+void FScreenshotRequest::RequestScreenshot(const FString& InFilename, bool bInShowUI, bool bAddFilenameSuffix)
+{
+	FScreenshotState& S = Screenshot();
+	S.bRequested = true;
+	S.bShowUI = bInShowUI;
+	S.Filename = InFilename;
+}
+
+bool FScreenshotRequest::IsScreenshotRequested() { return Screenshot().bRequested; }
+
+bool FScreenshotRequest::ShouldShowUI() { return Screenshot().bShowUI; }
+
+const FString& FScreenshotRequest::GetFilename() { return Screenshot().Filename; }
+
+void FScreenshotRequest::Reset() { Screenshot() = FScreenshotState(); }
+
+IMPLEMENT_KALV_CLASS(UGameViewportClient) { KPROP(bDisableWorldRendering); }
+
+UGameViewportClient::UGameViewportClient() : ViewportStorage(MakeUnique<FViewport>()) { Viewport = ViewportStorage.get(); }
+
+FOnScreenshotCaptured& UGameViewportClient::OnScreenshotCaptured()
+{
+	static FOnScreenshotCaptured Event;
+	return Event;
+}
+
+void UGameViewportClient::GetViewportSize(FVector2D& OutViewportSize) const
+{
+	const FIntPoint Size = Viewport ? Viewport->GetSizeXY() : FIntPoint(0, 0);
+	OutViewportSize = FVector2D(Size.X, Size.Y);
+}
+
+bool UGameViewportClient::GetMousePosition(FVector2D& OutMousePosition) const
+{
+	if (!bMouseKnown)
+	{
+		return false;
+	}
+	OutMousePosition = MousePosition;
+	return true;
+}
+
+UWorld* UGameViewportClient::GetWorld() const { return FEngineLoop::Get().GetWorld(); }
+
+UGameInstance* UGameViewportClient::GetGameInstance() const { return FEngineLoop::Get().GetGameInstance(); }
+
+void UGameViewportClient::KalvSetNativeWindow(TSharedPtr<FGenericWindow> NativeWindow)
+{
+	Window = NativeWindow ? MakeShared<SWindow>(NativeWindow).ToSharedPtr() : TSharedPtr<SWindow>();
+	KalvSyncViewportSize();
+}
+
+void UGameViewportClient::KalvSetMousePosition(const FVector2D& Position)
+{
+	MousePosition = Position;
+	bMouseKnown = true;
+	const FIntPoint Size = Viewport ? Viewport->GetSizeXY() : FIntPoint(0, 0);
+	bMouseOver = Position.X >= 0 && Position.Y >= 0 && Position.X < Size.X && Position.Y < Size.Y;
+}
+
+void UGameViewportClient::KalvSyncViewportSize()
+{
+	if (!Viewport || !Window || !Window->GetNativeWindow())
+	{
+		return;
+	}
+	const FIntPoint Size = Window->GetNativeWindow()->GetSize();
+	if (Size != Viewport->GetSizeXY())
+	{
+		Viewport->SetSizeXY(Size);
+		FViewport::ViewportResizedEvent.Broadcast(Viewport, 0);
+	}
+}
+
+void UGameViewportClient::BeginDestroy()
+{
+	Window.Reset();
+	Super::BeginDestroy();
+}
+
+// Windows.
+
+void FGenericWindow::ReshapeWindow(int32 NewX, int32 NewY, int32 NewWidth, int32 NewHeight)
+{
+	X = NewX;
+	Y = NewY;
+	NotifyResized(NewWidth, NewHeight);
+	if (!bMaximized && !bMinimized)
+	{
+		RestoredX = X;
+		RestoredY = Y;
+	}
+}
+
+void FGenericWindow::MoveWindowTo(int32 NewX, int32 NewY)
+{
+	X = NewX;
+	Y = NewY;
+	if (!bMaximized && !bMinimized)
+	{
+		RestoredX = X;
+		RestoredY = Y;
+	}
+}
+
+void FGenericWindow::Minimize() { bMinimized = true; }
+
+void FGenericWindow::Maximize()
+{
+	if (!bMaximized && !bMinimized)
+	{
+		RestoredX = X;
+		RestoredY = Y;
+		RestoredWidth = Width;
+		RestoredHeight = Height;
+	}
+	bMaximized = true;
+	bMinimized = false;
+}
+
+void FGenericWindow::Restore()
+{
+	if (bMaximized && !bMinimized)
+	{
+		X = RestoredX;
+		Y = RestoredY;
+		NotifyResized(RestoredWidth, RestoredHeight);
+	}
+	bMinimized = false;
+	bMaximized = false;
+}
+
+bool FGenericWindow::GetRestoredDimensions(int32& OutX, int32& OutY, int32& OutWidth, int32& OutHeight)
+{
+	const bool bRestoredNow = !bMaximized && !bMinimized;
+	OutX = bRestoredNow ? X : RestoredX;
+	OutY = bRestoredNow ? Y : RestoredY;
+	OutWidth = bRestoredNow ? Width : RestoredWidth;
+	OutHeight = bRestoredNow ? Height : RestoredHeight;
+	return true;
+}
+
+void FGenericWindow::NotifyMoved(int32 NewX, int32 NewY)
+{
+	X = NewX;
+	Y = NewY;
+	if (!bMaximized && !bMinimized)
+	{
+		RestoredX = X;
+		RestoredY = Y;
+	}
+}
+
+void FGenericWindow::NotifyResized(int32 NewWidth, int32 NewHeight)
+{
+	NewWidth = FMath::Max(0, NewWidth);
+	NewHeight = FMath::Max(0, NewHeight);
+	if (NewWidth == Width && NewHeight == Height)
+	{
+		return;
+	}
+	Width = NewWidth;
+	Height = NewHeight;
+	if (!bMaximized && !bMinimized)
+	{
+		RestoredWidth = Width;
+		RestoredHeight = Height;
+	}
+	OnResized.Broadcast(Width, Height);
+}
+
+void FGenericWindow::NotifyFocusChanged(bool bNewFocus)
+{
+	if (bFocused == bNewFocus)
+	{
+		return;
+	}
+	bFocused = bNewFocus;
+	OnFocusChanged.Broadcast(bNewFocus);
+}
+
+FVector2D SWindow::GetPositionInScreen() const
+{
+	if (!NativeWindow)
+	{
+		return FVector2D(0.0, 0.0);
+	}
+	const FIntPoint P = NativeWindow->GetPosition();
+	return FVector2D(P.X, P.Y);
+}
+
+FVector2D SWindow::GetSizeInScreen() const
+{
+	if (!NativeWindow)
+	{
+		return FVector2D(0.0, 0.0);
+	}
+	const FIntPoint S = NativeWindow->GetSize();
+	return FVector2D(S.X, S.Y);
+}
+
+void SWindow::MoveWindowTo(FVector2D NewPosition)
+{
+	if (NativeWindow)
+	{
+		NativeWindow->MoveWindowTo(FMath::RoundToInt(NewPosition.X), FMath::RoundToInt(NewPosition.Y));
+	}
+}
+
+void SWindow::Resize(FVector2D NewClientSize)
+{
+	if (NativeWindow)
+	{
+		const FIntPoint P = NativeWindow->GetPosition();
+		NativeWindow->ReshapeWindow(P.X, P.Y, FMath::RoundToInt(NewClientSize.X), FMath::RoundToInt(NewClientSize.Y));
+	}
+}
+
+void SWindow::ReshapeWindow(FVector2D NewPosition, FVector2D NewSize)
+{
+	if (NativeWindow)
+	{
+		NativeWindow->ReshapeWindow(
+		    FMath::RoundToInt(NewPosition.X), FMath::RoundToInt(NewPosition.Y), FMath::RoundToInt(NewSize.X), FMath::RoundToInt(NewSize.Y));
+	}
+}
+
+void SWindow::Maximize()
+{
+	if (NativeWindow)
+	{
+		NativeWindow->Maximize();
+	}
+}
+
+void SWindow::Minimize()
+{
+	if (NativeWindow)
+	{
+		NativeWindow->Minimize();
+	}
+}
+
+void SWindow::Restore()
+{
+	if (NativeWindow)
+	{
+		NativeWindow->Restore();
+	}
+}
+
+bool SWindow::IsWindowMaximized() const { return NativeWindow && NativeWindow->IsMaximized(); }
+
+bool SWindow::IsWindowMinimized() const { return NativeWindow && NativeWindow->IsMinimized(); }
+
+bool SWindow::IsVisible() const { return NativeWindow && NativeWindow->IsVisible(); }
+
+void SWindow::ShowWindow()
+{
+	if (NativeWindow)
+	{
+		NativeWindow->Show();
+	}
+}
+
+void SWindow::HideWindow()
+{
+	if (NativeWindow)
+	{
+		NativeWindow->Hide();
+	}
+}
+
+void SWindow::BringToFront(bool bForce)
+{
+	if (NativeWindow)
+	{
+		NativeWindow->BringToFront(bForce);
+	}
+}
+
+void SWindow::HACK_ForceToFront()
+{
+	if (NativeWindow)
+	{
+		NativeWindow->HACK_ForceToFront();
+	}
+}
+
+void SWindow::SetTitle(const FText& InTitle)
+{
+	Title = InTitle;
+	if (NativeWindow)
+	{
+		NativeWindow->SetText(*InTitle.ToString());
+	}
+}
+
+void SWindow::SetToolTipText(const FText& InToolTipText)
+{
+	ToolTip = InToolTipText.IsEmpty() ? TSharedPtr<FWindowToolTip>() : MakeShared<FWindowToolTip>(InToolTipText).ToSharedPtr();
+}

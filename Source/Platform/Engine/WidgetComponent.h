@@ -1,0 +1,93 @@
+#pragma once
+
+#include "Engine/MeshComponent.h"
+
+class UUserWidget;
+class UWidgetComponent;
+
+enum class EWidgetSpace : uint8
+{
+	World,
+	Screen
+};
+
+enum class EWidgetBlendMode : uint8
+{
+	Opaque,
+	Masked,
+	Transparent
+};
+
+// A widget drawn on a plane in the world, facing +X: DrawSize pixels across Y (width) and Z (height).
+// The widget layer creates the widget from the class through the factory it registers.
+class UWidgetComponent : public UMeshComponent
+{
+	DECLARE_KALV_CLASS(UWidgetComponent, UMeshComponent)
+public:
+	UWidgetComponent();
+
+	// Makes the user widget of a class for a component; set by the widget layer.
+	using FWidgetFactory = TFunction<UObject*(UWidgetComponent& Component, UClass* WidgetClass)>;
+	static void SetWidgetFactory(FWidgetFactory Factory);
+
+	UClass* WidgetClass = nullptr;
+	TObjectPtr<UObject> Widget;
+	FIntPoint DrawSize = FIntPoint(500, 500);
+	FVector2D Pivot = FVector2D(0.5, 0.5);
+	EWidgetSpace Space = EWidgetSpace::World;
+	EWidgetBlendMode BlendMode = EWidgetBlendMode::Masked;
+	bool bDrawAtDesiredSize = false;
+	bool bManuallyRedraw = false;
+	bool bTwoSided = false;
+	bool bReceiveHardwareInput = false;
+	bool bTickWhenOffscreen = false;
+	float RedrawTime = 0.f;
+	FLinearColor TintColorAndOpacity = FLinearColor::White;
+	FLinearColor BackgroundColor = FLinearColor::Transparent;
+	int32 RedrawRequests = 0;
+
+	// A class that is not a user widget is refused with a log line. After BeginPlay the widget is remade.
+	void SetWidgetClass(UClass* InWidgetClass);
+	UClass* GetWidgetClass() const { return WidgetClass; }
+	template <typename T = UUserWidget>
+	T* GetUserWidgetObject() const
+	{
+		return static_cast<T*>(Widget.Get());
+	}
+	template <typename T = UUserWidget>
+	T* GetWidget() const
+	{
+		return static_cast<T*>(Widget.Get());
+	}
+	template <typename T>
+	void SetWidget(T* InWidget)
+	{
+		SetWidgetObject(static_cast<UObject*>(InWidget));
+	}
+	void SetWidget(std::nullptr_t) { SetWidgetObject(nullptr); }
+	void SetWidgetObject(UObject* InWidget);
+	void InitWidget();
+
+	void SetDrawSize(FVector2D Size);
+	void SetDrawSize(FIntPoint Size) { DrawSize = Size; }
+	FVector2D GetDrawSize() const { return FVector2D(DrawSize.X, DrawSize.Y); }
+	FVector2D GetCurrentDrawSize() const { return GetDrawSize(); }
+	void SetPivot(const FVector2D& InPivot) { Pivot = InPivot; }
+	FVector2D GetPivot() const { return Pivot; }
+	void SetWidgetSpace(EWidgetSpace NewSpace) { Space = NewSpace; }
+	EWidgetSpace GetWidgetSpace() const { return Space; }
+	void SetBlendMode(EWidgetBlendMode NewBlendMode) { BlendMode = NewBlendMode; }
+	void SetTwoSided(bool bWantTwoSided) { bTwoSided = bWantTwoSided; }
+	void SetDrawAtDesiredSize(bool bInDrawAtDesiredSize) { bDrawAtDesiredSize = bInDrawAtDesiredSize; }
+	void SetManuallyRedraw(bool bUseManualRedraw) { bManuallyRedraw = bUseManualRedraw; }
+	void SetRedrawTime(float InRedrawTime) { RedrawTime = InRedrawTime; }
+	void SetTickWhenOffscreen(bool bWantTickWhenOffscreen) { bTickWhenOffscreen = bWantTickWhenOffscreen; }
+	void SetTintColorAndOpacity(const FLinearColor& NewTintColorAndOpacity) { TintColorAndOpacity = NewTintColorAndOpacity; }
+	void SetBackgroundColor(const FLinearColor& NewBackgroundColor) { BackgroundColor = NewBackgroundColor; }
+	void RequestRedraw() { ++RedrawRequests; }
+	void RequestRenderUpdate() { ++RedrawRequests; }
+
+	FBox GetLocalBox() const override;
+	void BeginPlay() override;
+	void EndPlay(const EEndPlayReason::Type EndPlayReason) override;
+};

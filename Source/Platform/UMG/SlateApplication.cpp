@@ -1,0 +1,795 @@
+#include "UMG/SlateApplication.h"
+
+#include "Engine/Painter.h"
+#include "UMG/Panels.h"
+#include "UMG/UMGSettings.h"
+#include "UMG/UserWidget.h"
+
+#include <algorithm>
+
+DEFINE_LOG_CATEGORY_STATIC(LogSlate, Log, All);
+
+IMPLEMENT_KALV_CLASS(UViewportWidgetHost)
+{
+	KPROP(Widgets);
+	KPROP(Popups);
+}
+
+FSlateApplication& FSlateApplication::Get()
+{
+	// Never destroyed: objects are all released by the object layer at exit.
+	static FSlateApplication* Instance = nullptr;
+	if (!Instance)
+	{
+		Instance = new FSlateApplication();
+		FKalvWidgetLayer::EnsureInitialized();
+	}
+	return *Instance;
+}
+
+UViewportWidgetHost* FSlateApplication::Host()
+{
+	UViewportWidgetHost* H = HostObject.Get();
+	if (!H)
+	{
+		H = NewObject<UViewportWidgetHost>(nullptr, FName(TEXT("ViewportWidgetHost")));
+		H->AddToRoot();
+		HostObject = H;
+		ZOrders.Empty();
+		PopupOwners.Empty();
+		PopupPositions.Empty();
+	}
+	return H;
+}
+
+void FSlateApplication::SetViewportSize(const FIntPoint& InSize)
+{
+	const FIntPoint Clamped(FMath::Max(1, InSize.X), FMath::Max(1, InSize.Y));
+	if (Clamped == ViewportSize)
+	{
+		return;
+	}
+	ViewportSize = Clamped;
+	OnViewportResized.Broadcast(ViewportSize);
+}
+
+float FSlateApplication::GetViewportScale() const
+{
+	const UUserInterfaceSettings* Settings = GetDefault<UUserInterfaceSettings>();
+	return Settings ? Settings->GetDPIScaleBasedOnSize(ViewportSize) : 1.0f;
+}
+
+FVector2D FSlateApplication::GetViewportLayoutSize() const
+{
+	const float Scale = GetViewportScale();
+	return FVector2D(ViewportSize.X / Scale, ViewportSize.Y / Scale);
+}
+
+FGeometry FSlateApplication::RootGeometry() const { return FGeometry::MakeRoot(GetViewportLayoutSize(), GetViewportScale()); }
+
+void FSlateApplication::AddViewportWidget(UUserWidget* Widget, int32 ZOrder)
+{
+	if (!IsValid(Widget))
+	{
+		return;
+	}
+	UViewportWidgetHost* H = Host();
+	const int32 Existing = H->Widgets.IndexOfByPredicate([Widget](const TObjectPtr<UWidget>& W) { return W.Get() == Widget; });
+	if (Existing != INDEX_NONE)
+	{
+		// Already shown: the engine leaves it where it is.
+		return;
+	}
+	H->Widgets.Add(TObjectPtr<UWidget>(Widget));
+	ZOrders.Add(ZOrder);
+	Widget->ViewportZOrder = ZOrder;
+	Widget->bInViewport = true;
+	Widget->SetLive(true);
+}
+
+void FSlateApplication::RemoveViewportWidget(UUserWidget* Widget)
+{
+	UViewportWidgetHost* H = HostObject.Get();
+	if (!H || !Widget)
+	{
+		return;
+	}
+	const int32 Index = H->Widgets.IndexOfByPredicate([Widget](const TObjectPtr<UWidget>& W) { return W.Get() == Widget; });
+	if (Index == INDEX_NONE)
+	{
+		Widget->bInViewport = false;
+		return;
+	}
+	TObjectPtr<UWidget> Hold = H->Widgets[Index];
+	H->Widgets.RemoveAt(Index);
+	ZOrders.RemoveAt(Index);
+	Widget->bInViewport = false;
+	Widget->SetLive(false);
+}
+
+void FSlateApplication::RemoveAllViewportWidgets()
+{
+	UViewportWidgetHost* H = HostObject.Get();
+	if (!H)
+	{
+		return;
+	}
+	while (!H->Popups.IsEmpty())
+	{
+		UWidget* P = H->Popups.Last().Get();
+		UWidget* Owner = PopupOwners.Last().Get();
+		RemovePopup(P);
+		if (Owner)
+		{
+			Owner->OnPopupDismissed(P);
+		}
+	}
+	while (!H->Widgets.IsEmpty())
+	{
+		RemoveViewportWidget(Cast<UUserWidget>(H->Widgets.Last().Get()));
+	}
+}
+
+TArray<UUserWidget*> FSlateApplication::GetViewportWidgets() const
+{
+	TArray<UUserWidget*> Out;
+	const UViewportWidgetHost* H = HostObject.Get();
+	if (!H)
+	{
+		return Out;
+	}
+	TArray<int32> Order;
+	for (int32 I = 0; I < H->Widgets.Num(); ++I)
+	{
+		Order.Add(I);
+	}
+	std::stable_sort(Order.begin(), Order.end(), [this](int32 A, int32 B) { return ZOrders[A] < ZOrders[B]; });
+	for (int32 I : Order)
+	{
+		if (UUserWidget* U = Cast<UUserWidget>(H->Widgets[I].Get()))
+		{
+			Out.Add(U);
+		}
+	}
+	return Out;
+}
+
+void FSlateApplication::AddPopup(UWidget* Popup, UWidget* Owner, const FVector2D& Position)
+{
+	if (!IsValid(Popup))
+	{
+		return;
+	}
+	UViewportWidgetHost* H = Host();
+	H->Popups.Add(TObjectPtr<UWidget>(Popup));
+	PopupOwners.Add(Owner);
+	PopupPositions.Add(Position);
+	Popup->SetLive(true);
+}
+
+void FSlateApplication::RemovePopup(UWidget* Popup)
+{
+	UViewportWidgetHost* H = HostObject.Get();
+	if (!H || !Popup)
+	{
+		return;
+	}
+	const int32 Index = H->Popups.IndexOfByPredicate([Popup](const TObjectPtr<UWidget>& W) { return W.Get() == Popup; });
+	if (Index == INDEX_NONE)
+	{
+		return;
+	}
+	TObjectPtr<UWidget> Hold = H->Popups[Index];
+	H->Popups.RemoveAt(Index);
+	PopupOwners.RemoveAt(Index);
+	PopupPositions.RemoveAt(Index);
+	Popup->SetLive(false);
+}
+
+bool FSlateApplication::IsPopup(const UWidget* Widget) const
+{
+	const UViewportWidgetHost* H = HostObject.Get();
+	return H && H->Popups.ContainsByPredicate([Widget](const TObjectPtr<UWidget>& W) { return W.Get() == Widget; });
+}
+
+TArray<UWidget*> FSlateApplication::GetPopups() const
+{
+	TArray<UWidget*> Out;
+	if (const UViewportWidgetHost* H = HostObject.Get())
+	{
+		for (const TObjectPtr<UWidget>& P : H->Popups)
+		{
+			if (IsValid(P.Get()))
+			{
+				Out.Add(P.Get());
+			}
+		}
+	}
+	return Out;
+}
+
+void FSlateApplication::LayoutPopups()
+{
+	UViewportWidgetHost* H = HostObject.Get();
+	if (!H)
+	{
+		return;
+	}
+	const FGeometry Root = RootGeometry();
+	const FVector2D Screen = GetViewportLayoutSize();
+	const FSlateRect Clip(0, 0, ViewportSize.X, ViewportSize.Y);
+	for (int32 I = 0; I < H->Popups.Num(); ++I)
+	{
+		UWidget* P = H->Popups[I].Get();
+		if (!IsValid(P))
+		{
+			continue;
+		}
+		P->Prepass();
+		const FVector2D Size = P->GetDesiredSize();
+		// Kept inside the window: moved left or up when it would run off.
+		FVector2D Pos = Root.AbsoluteToLocal(PopupPositions[I]);
+		Pos.X = FMath::Max(0.0, FMath::Min(Pos.X, Screen.X - Size.X));
+		Pos.Y = FMath::Max(0.0, FMath::Min(Pos.Y, Screen.Y - Size.Y));
+		P->Arrange(UWidget::ApplyRenderTransform(*P, Root.MakeChild(Pos, Size)), Clip);
+	}
+}
+
+void FSlateApplication::Layout()
+{
+	const FGeometry Root = RootGeometry();
+	const FVector2D Screen = GetViewportLayoutSize();
+	const FSlateRect Clip(0, 0, ViewportSize.X, ViewportSize.Y);
+	for (UUserWidget* W : GetViewportWidgets())
+	{
+		W->Prepass();
+		FVector2D Pos, Size;
+		const FAnchorData& L = W->GetViewportLayout();
+		const bool bAuto =
+		    !L.Anchors.IsStretchedHorizontal() && !L.Anchors.IsStretchedVertical() && L.Offsets.Right == 0.0f && L.Offsets.Bottom == 0.0f;
+		KalvCanvasPlacement(L, bAuto, W->GetDesiredSize(), Screen, Pos, Size);
+		W->Arrange(UWidget::ApplyRenderTransform(*W, Root.MakeChild(Pos, Size)), Clip);
+	}
+	LayoutPopups();
+}
+
+void FSlateApplication::Tick(float DeltaTime)
+{
+	CurrentTime += DeltaTime;
+	Layout();
+	TArray<TWeakObjectPtr<UWidget>> Roots;
+	for (UUserWidget* W : GetViewportWidgets())
+	{
+		Roots.Add(W);
+	}
+	if (UViewportWidgetHost* H = HostObject.Get())
+	{
+		for (const TObjectPtr<UWidget>& P : H->Popups)
+		{
+			Roots.Add(P.Get());
+		}
+	}
+	for (const TWeakObjectPtr<UWidget>& R : Roots)
+	{
+		if (UWidget* W = R.Get(); W && W->IsConstructed())
+		{
+			W->Tick(DeltaTime);
+		}
+	}
+	Layout();
+	// Tooltips show once the pointer has rested on a widget for a moment.
+	ActiveToolTip = FText();
+	if (CurrentTime - HoverRestStart > 0.6)
+	{
+		for (int32 I = HoverPath.Num() - 1; I >= 0; --I)
+		{
+			if (UWidget* W = HoverPath[I].Get(); W && !W->GetToolTipText().IsEmpty())
+			{
+				ActiveToolTip = W->GetToolTipText();
+				break;
+			}
+		}
+	}
+}
+
+void FSlateApplication::Paint(FPainterSurface& Surface)
+{
+	if (Surface.GetWidth() != ViewportSize.X || Surface.GetHeight() != ViewportSize.Y)
+	{
+		if (!Surface.Allocate(ViewportSize.X, ViewportSize.Y))
+		{
+			return;
+		}
+	}
+	Layout();
+	{
+		FCairoPainter Painter(Surface);
+		if (!Painter.IsValid())
+		{
+			return;
+		}
+		Painter.Clear(FLinearColor::Black);
+		FPaintContext Context{Painter, FSlateRect(0, 0, ViewportSize.X, ViewportSize.Y)};
+		for (UUserWidget* W : GetViewportWidgets())
+		{
+			W->Paint(Context);
+		}
+		if (UViewportWidgetHost* H = HostObject.Get())
+		{
+			for (const TObjectPtr<UWidget>& P : H->Popups)
+			{
+				if (IsValid(P.Get()))
+				{
+					P->Paint(Context);
+				}
+			}
+		}
+		if (!ActiveToolTip.IsEmpty())
+		{
+			const FSlateFontInfo Font = KalvFlatStyle::DefaultFont(9.0f);
+			const FGeometry Root = RootGeometry();
+			const FVector2D At = Root.AbsoluteToLocal(CursorPosition) + FVector2D(12, 18);
+			FPainterFont PF = FPainterFont::Make(Font);
+			const FVector2D Size = PF.Measure(ActiveToolTip.ToString()) + FVector2D(8, 4);
+			Context.EnterLocalSpace(Root);
+			Painter.FillRect(At, Size, FLinearColor(0.1f, 0.1f, 0.1f, 0.95f));
+			Painter.DrawText(PF, ActiveToolTip.ToString(), At + FVector2D(4, 2), FLinearColor::White);
+		}
+		Painter.Flush();
+	}
+	OnPostPaint.Broadcast(Surface);
+}
+
+// ---- Hit testing and routing ----
+
+namespace
+{
+	bool HitTestWidget(UWidget* W, const FVector2D& P, TArray<UWidget*>& OutPath)
+	{
+		if (!IsValid(W))
+		{
+			return false;
+		}
+		const ESlateVisibility V = W->GetVisibility();
+		if (V == ESlateVisibility::Collapsed || V == ESlateVisibility::Hidden || V == ESlateVisibility::HitTestInvisible)
+		{
+			return false;
+		}
+		const FGeometry& G = W->GetCachedGeometry();
+		if (!W->GetCachedClipRect().ContainsPoint(P))
+		{
+			return false;
+		}
+		if (W->ClipsChildren() && !G.IsUnderLocation(P))
+		{
+			return false;
+		}
+		TArray<FArrangedWidget> Arranged;
+		W->ArrangeChildren(G, Arranged);
+		for (int32 I = Arranged.Num() - 1; I >= 0; --I)
+		{
+			TArray<UWidget*> Sub;
+			if (HitTestWidget(Arranged[I].Widget, P, Sub))
+			{
+				OutPath.Add(W);
+				OutPath.Append(Sub);
+				return true;
+			}
+		}
+		if (V == ESlateVisibility::Visible && G.IsUnderLocation(P))
+		{
+			OutPath.Add(W);
+			return true;
+		}
+		return false;
+	}
+}
+
+TArray<UWidget*> FSlateApplication::HitTest(const FVector2D& Position)
+{
+	TArray<UWidget*> Path;
+	if (UViewportWidgetHost* H = HostObject.Get())
+	{
+		for (int32 I = H->Popups.Num() - 1; I >= 0; --I)
+		{
+			if (HitTestWidget(H->Popups[I].Get(), Position, Path))
+			{
+				return Path;
+			}
+		}
+	}
+	TArray<UUserWidget*> Widgets = GetViewportWidgets();
+	for (int32 I = Widgets.Num() - 1; I >= 0; --I)
+	{
+		if (HitTestWidget(Widgets[I], Position, Path))
+		{
+			return Path;
+		}
+	}
+	return Path;
+}
+
+TArray<TWeakObjectPtr<UWidget>> FSlateApplication::MakePath(const TArray<UWidget*>& Widgets) const
+{
+	TArray<TWeakObjectPtr<UWidget>> Out;
+	for (UWidget* W : Widgets)
+	{
+		Out.Add(W);
+	}
+	return Out;
+}
+
+TArray<TWeakObjectPtr<UWidget>> FSlateApplication::PathToRoot(UWidget* Leaf) const
+{
+	TArray<UWidget*> Chain;
+	for (UWidget* W = Leaf; W; W = W->GetLogicalParent())
+	{
+		Chain.Insert(W, 0);
+	}
+	return MakePath(Chain);
+}
+
+template <typename HandlerType>
+FReply FSlateApplication::Bubble(const TArray<TWeakObjectPtr<UWidget>>& Path, HandlerType&& Handler)
+{
+	for (int32 I = Path.Num() - 1; I >= 0; --I)
+	{
+		UWidget* W = Path[I].Get();
+		// A widget taken out by an earlier handler gets nothing more.
+		if (!W || !W->IsConstructed() || !W->IsEnabledInHierarchy())
+		{
+			continue;
+		}
+		FReply Reply = Handler(W);
+		if (Reply.IsEventHandled())
+		{
+			ApplyReply(Reply, Path);
+			return Reply;
+		}
+	}
+	return FReply::Unhandled();
+}
+
+void FSlateApplication::ApplyReply(const FReply& Reply, const TArray<TWeakObjectPtr<UWidget>>& Path)
+{
+	if (Reply.ShouldReleaseMouse())
+	{
+		ReleaseMouseCapture();
+	}
+	if (UWidget* Captor = Reply.GetMouseCaptor())
+	{
+		MouseCaptor = Captor;
+	}
+	if (Reply.ShouldClearFocus())
+	{
+		ClearKeyboardFocus(EFocusCause::Cleared);
+	}
+	if (UWidget* Focus = Reply.GetFocusRecipient())
+	{
+		SetKeyboardFocus(Focus, Reply.FocusCause);
+	}
+}
+
+FPointerEvent FSlateApplication::MakePointerEvent(const FVector2D& Position, const FKey& Button, float Wheel) const
+{
+	return FPointerEvent(Position, LastCursorPosition, PressedButtons, Button, Wheel, Modifiers);
+}
+
+void FSlateApplication::UpdateHover(const FPointerEvent& Event)
+{
+	TArray<UWidget*> NewPath = HitTest(Event.GetScreenSpacePosition());
+	// Leaves, innermost first; then enters, outermost first.
+	for (int32 I = HoverPath.Num() - 1; I >= 0; --I)
+	{
+		UWidget* W = HoverPath[I].Get();
+		if (W && !NewPath.Contains(W))
+		{
+			W->SlateOnMouseLeave(Event);
+		}
+	}
+	TArray<TWeakObjectPtr<UWidget>> Old = HoverPath;
+	HoverPath = MakePath(NewPath);
+	bool bChanged = Old.Num() != HoverPath.Num();
+	for (UWidget* W : NewPath)
+	{
+		if (!Old.ContainsByPredicate([W](const TWeakObjectPtr<UWidget>& O) { return O.Get() == W; }))
+		{
+			bChanged = true;
+			if (W->IsConstructed())
+			{
+				W->SlateOnMouseEnter(W->GetCachedGeometry(), Event);
+			}
+		}
+	}
+	if (bChanged)
+	{
+		HoverRestStart = CurrentTime;
+	}
+}
+
+bool FSlateApplication::IsHovered(const UWidget* Widget) const
+{
+	return Widget && HoverPath.ContainsByPredicate([Widget](const TWeakObjectPtr<UWidget>& W) { return W.Get() == Widget; });
+}
+
+EMouseCursor::Type FSlateApplication::GetCurrentCursor() const
+{
+	if (UWidget* Captor = MouseCaptor.Get(); Captor && Captor->bOverride_Cursor)
+	{
+		return Captor->GetCursor();
+	}
+	for (int32 I = HoverPath.Num() - 1; I >= 0; --I)
+	{
+		if (UWidget* W = HoverPath[I].Get(); W && W->bOverride_Cursor)
+		{
+			return W->GetCursor();
+		}
+	}
+	return EMouseCursor::Default;
+}
+
+bool FSlateApplication::ProcessMouseMove(const FVector2D& Position)
+{
+	Layout();
+	LastCursorPosition = CursorPosition;
+	CursorPosition = Position;
+	const FPointerEvent Event = MakePointerEvent(Position, EKeys::Invalid, 0.0f);
+	UpdateHover(Event);
+	FReply Reply;
+	if (UWidget* Captor = MouseCaptor.Get())
+	{
+		Bubble(PathToRoot(Captor), [&](UWidget* W) { return W->SlateOnMouseMove(W->GetCachedGeometry(), Event); });
+		return true;
+	}
+	Reply = Bubble(HoverPath, [&](UWidget* W) { return W->SlateOnMouseMove(W->GetCachedGeometry(), Event); });
+	return Reply.IsEventHandled();
+}
+
+void FSlateApplication::CloseMenusOutside(const TArray<UWidget*>& HitPath)
+{
+	UViewportWidgetHost* H = HostObject.Get();
+	if (!H)
+	{
+		return;
+	}
+	for (int32 I = H->Popups.Num() - 1; I >= 0; --I)
+	{
+		if (I >= H->Popups.Num())
+		{
+			continue;
+		}
+		UWidget* P = H->Popups[I].Get();
+		UWidget* Owner = PopupOwners[I].Get();
+		// A press on the popup itself, or on the widget that opened it, leaves it open.
+		if (HitPath.Contains(P) || (Owner && HitPath.Contains(Owner)))
+		{
+			continue;
+		}
+		RemovePopup(P);
+		if (Owner)
+		{
+			Owner->OnPopupDismissed(P);
+		}
+	}
+}
+
+bool FSlateApplication::ProcessMouseButtonDown(const FVector2D& Position, const FKey& Button)
+{
+	Layout();
+	LastCursorPosition = CursorPosition;
+	CursorPosition = Position;
+	PressedButtons.Add(Button);
+	const FPointerEvent Event = MakePointerEvent(Position, Button, 0.0f);
+	const bool bDouble = Button == LastDownButton && CurrentTime - LastDownTime <= DoubleClickTime &&
+	                     FVector2D::Distance(Position, LastDownPosition) <= DoubleClickDistance;
+	LastDownTime = bDouble ? -1000.0 : CurrentTime;
+	LastDownPosition = Position;
+	LastDownButton = Button;
+
+	if (UWidget* Captor = MouseCaptor.Get())
+	{
+		Bubble(PathToRoot(Captor), [&](UWidget* W) { return W->SlateOnMouseButtonDown(W->GetCachedGeometry(), Event); });
+		return true;
+	}
+	TArray<UWidget*> Hit = HitTest(Position);
+	CloseMenusOutside(Hit);
+	Layout();
+	Hit = HitTest(Position);
+	UpdateHover(Event);
+	const TArray<TWeakObjectPtr<UWidget>> Path = MakePath(Hit);
+	UWidget* FocusBefore = FocusedWidget.Get();
+	FReply Reply;
+	if (bDouble)
+	{
+		// An unhandled double click is delivered as a press, as the engine does.
+		Reply = Bubble(Path, [&](UWidget* W) { return W->SlateOnMouseDoubleClick(W->GetCachedGeometry(), Event); });
+		if (!Reply.IsEventHandled())
+		{
+			Reply = Bubble(Path, [&](UWidget* W) { return W->SlateOnMouseButtonDown(W->GetCachedGeometry(), Event); });
+		}
+	}
+	else
+	{
+		Reply = Bubble(Path, [&](UWidget* W) { return W->SlateOnMouseButtonDown(W->GetCachedGeometry(), Event); });
+	}
+	// Unless a handler moved the focus, it goes to the innermost focusable widget pressed (or nowhere).
+	if (FocusedWidget.Get() == FocusBefore && !Reply.GetFocusRecipient())
+	{
+		UWidget* NewFocus = nullptr;
+		for (int32 I = Hit.Num() - 1; I >= 0; --I)
+		{
+			if (IsValid(Hit[I]) && Hit[I]->IsConstructed() && Hit[I]->SupportsKeyboardFocus() && Hit[I]->IsEnabledInHierarchy())
+			{
+				NewFocus = Hit[I];
+				break;
+			}
+		}
+		if (NewFocus != FocusBefore)
+		{
+			if (NewFocus)
+			{
+				SetKeyboardFocus(NewFocus, EFocusCause::Mouse);
+			}
+			else
+			{
+				ClearKeyboardFocus(EFocusCause::Mouse);
+			}
+		}
+	}
+	return Reply.IsEventHandled();
+}
+
+bool FSlateApplication::ProcessMouseButtonUp(const FVector2D& Position, const FKey& Button)
+{
+	Layout();
+	LastCursorPosition = CursorPosition;
+	CursorPosition = Position;
+	PressedButtons.Remove(Button);
+	const FPointerEvent Event = MakePointerEvent(Position, Button, 0.0f);
+	FReply Reply;
+	bool bCaptured = false;
+	if (UWidget* Captor = MouseCaptor.Get())
+	{
+		bCaptured = true;
+		Reply = Bubble(PathToRoot(Captor), [&](UWidget* W) { return W->SlateOnMouseButtonUp(W->GetCachedGeometry(), Event); });
+		// The last button up ends any capture.
+		if (PressedButtons.IsEmpty())
+		{
+			ReleaseMouseCapture();
+		}
+	}
+	else
+	{
+		const TArray<TWeakObjectPtr<UWidget>> Path = MakePath(HitTest(Position));
+		Reply = Bubble(Path, [&](UWidget* W) { return W->SlateOnMouseButtonUp(W->GetCachedGeometry(), Event); });
+	}
+	Layout();
+	UpdateHover(Event);
+	return bCaptured || Reply.IsEventHandled();
+}
+
+bool FSlateApplication::ProcessMouseWheel(const FVector2D& Position, float WheelDelta)
+{
+	Layout();
+	LastCursorPosition = CursorPosition;
+	CursorPosition = Position;
+	const FPointerEvent Event = MakePointerEvent(Position, EKeys::MouseWheelAxis, WheelDelta);
+	const TArray<TWeakObjectPtr<UWidget>> Path = MakePath(HitTest(Position));
+	return Bubble(Path, [&](UWidget* W) { return W->SlateOnMouseWheel(W->GetCachedGeometry(), Event); }).IsEventHandled();
+}
+
+void FSlateApplication::ProcessMouseLeave()
+{
+	const FPointerEvent Event = MakePointerEvent(FVector2D(-1e6, -1e6), EKeys::Invalid, 0.0f);
+	for (int32 I = HoverPath.Num() - 1; I >= 0; --I)
+	{
+		if (UWidget* W = HoverPath[I].Get())
+		{
+			W->SlateOnMouseLeave(Event);
+		}
+	}
+	HoverPath.Empty();
+}
+
+bool FSlateApplication::ProcessKeyDown(const FKey& Key, bool bIsRepeat)
+{
+	Layout();
+	UWidget* Focus = FocusedWidget.Get();
+	if (!Focus)
+	{
+		return false;
+	}
+	const FKeyEvent Event(Key, Modifiers, bIsRepeat);
+	return Bubble(PathToRoot(Focus), [&](UWidget* W) { return W->SlateOnKeyDown(W->GetCachedGeometry(), Event); }).IsEventHandled();
+}
+
+bool FSlateApplication::ProcessKeyUp(const FKey& Key)
+{
+	UWidget* Focus = FocusedWidget.Get();
+	if (!Focus)
+	{
+		return false;
+	}
+	const FKeyEvent Event(Key, Modifiers, false);
+	return Bubble(PathToRoot(Focus), [&](UWidget* W) { return W->SlateOnKeyUp(W->GetCachedGeometry(), Event); }).IsEventHandled();
+}
+
+bool FSlateApplication::ProcessKeyChar(TCHAR Character)
+{
+	UWidget* Focus = FocusedWidget.Get();
+	if (!Focus)
+	{
+		return false;
+	}
+	const FCharacterEvent Event(Character, Modifiers);
+	return Bubble(PathToRoot(Focus), [&](UWidget* W) { return W->SlateOnKeyChar(W->GetCachedGeometry(), Event); }).IsEventHandled();
+}
+
+void FSlateApplication::SetKeyboardFocus(UWidget* Widget, EFocusCause Cause)
+{
+	if (Widget && (!Widget->IsConstructed() || !Widget->IsVisible()))
+	{
+		// Only a shown widget can take the keyboard.
+		return;
+	}
+	UWidget* Old = FocusedWidget.Get();
+	if (Old == Widget)
+	{
+		return;
+	}
+	FocusedWidget = Widget;
+	if (Old)
+	{
+		Old->SlateOnFocusLost(FFocusEvent(Cause));
+	}
+	// The old widget's handler may have moved the focus on.
+	if (Widget && FocusedWidget.Get() == Widget)
+	{
+		Widget->SlateOnFocusReceived(FFocusEvent(Cause));
+	}
+}
+
+void FSlateApplication::ClearKeyboardFocus(EFocusCause Cause)
+{
+	UWidget* Old = FocusedWidget.Get();
+	FocusedWidget.Reset();
+	if (Old)
+	{
+		Old->SlateOnFocusLost(FFocusEvent(Cause));
+	}
+}
+
+void FSlateApplication::ReleaseMouseCapture()
+{
+	UWidget* Old = MouseCaptor.Get();
+	MouseCaptor.Reset();
+	if (Old)
+	{
+		Old->SlateOnMouseCaptureLost();
+	}
+}
+
+void FSlateApplication::NotifyWidgetLeaving(UWidget* Widget)
+{
+	if (FocusedWidget.Get() == Widget)
+	{
+		ClearKeyboardFocus(EFocusCause::Cleared);
+	}
+	if (MouseCaptor.Get() == Widget)
+	{
+		ReleaseMouseCapture();
+	}
+	HoverPath.RemoveAll([Widget](const TWeakObjectPtr<UWidget>& W) { return W.Get() == Widget || !W.IsValid(); });
+}
+
+void FSlateApplication::Reset()
+{
+	RemoveAllViewportWidgets();
+	FocusedWidget.Reset();
+	MouseCaptor.Reset();
+	HoverPath.Empty();
+	PressedButtons.Empty();
+	Modifiers = FModifierKeysState();
+	LastDownTime = -1000.0;
+	ActiveToolTip = FText();
+}

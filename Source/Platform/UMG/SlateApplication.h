@@ -1,0 +1,134 @@
+#pragma once
+
+#include "UMG/Widget.h"
+
+class FPainterSurface;
+class UUserWidget;
+class UMenuAnchor;
+
+// Keeps the viewport's widgets and open menus alive (rooted), in the order they were added.
+class UViewportWidgetHost : public UObject
+{
+	DECLARE_KALV_CLASS(UViewportWidgetHost, UObject)
+public:
+	TArray<TObjectPtr<UWidget>> Widgets;
+	TArray<TObjectPtr<UWidget>> Popups;
+};
+
+// The widget layer's application: the viewport's widget stack, layout, painting, and the routing
+// of pointer and keyboard input (hit testing, bubbling, hover, mouse capture, keyboard focus).
+// One per process, on the game thread.
+class FSlateApplication
+{
+public:
+	static FSlateApplication& Get();
+	static bool IsInitialized() { return true; }
+
+	// ---- The viewport ----
+	// Pixels of the viewport (the window's client area).
+	void SetViewportSize(const FIntPoint& InSize);
+	FIntPoint GetViewportSize() const { return ViewportSize; }
+	// Layout units per pixel's inverse: the UI scale for this viewport size (application scale
+	// times the DPI rule of the user-interface settings).
+	float GetViewportScale() const;
+	// The viewport in layout units.
+	FVector2D GetViewportLayoutSize() const;
+	// Called with the new pixel size whenever it changes.
+	TMulticastDelegate<void(FIntPoint)> OnViewportResized;
+
+	void AddViewportWidget(UUserWidget* Widget, int32 ZOrder);
+	void RemoveViewportWidget(UUserWidget* Widget);
+	// Every widget off the viewport (and every menu closed).
+	void RemoveAllViewportWidgets();
+	// In paint order: lower Z first, equal Z in the order added.
+	TArray<UUserWidget*> GetViewportWidgets() const;
+
+	// A menu shown above everything, placed at an absolute position (pixels).
+	void AddPopup(UWidget* Popup, UWidget* Owner, const FVector2D& Position);
+	void RemovePopup(UWidget* Popup);
+	bool IsPopup(const UWidget* Widget) const;
+	// Open menus, the newest last (drawn on top).
+	TArray<UWidget*> GetPopups() const;
+
+	// ---- Frames ----
+	// Layout, then NativeTick of every shown user widget, then layout again.
+	void Tick(float DeltaTime);
+	void Layout();
+	// Paints the viewport into a surface of the viewport's size (resized when it differs).
+	void Paint(FPainterSurface& Surface);
+	double GetCurrentTime() const { return CurrentTime; }
+	// Painting in the frame callback also paints these (notifications of the engine), on top.
+	TMulticastDelegate<void(FPainterSurface&)> OnPostPaint;
+
+	// ---- Input (positions in viewport pixels); each returns whether a widget handled it ----
+	bool ProcessMouseMove(const FVector2D& Position);
+	bool ProcessMouseButtonDown(const FVector2D& Position, const FKey& Button);
+	bool ProcessMouseButtonUp(const FVector2D& Position, const FKey& Button);
+	bool ProcessMouseWheel(const FVector2D& Position, float WheelDelta);
+	bool ProcessKeyDown(const FKey& Key, bool bIsRepeat = false);
+	bool ProcessKeyUp(const FKey& Key);
+	bool ProcessKeyChar(TCHAR Character);
+	// The pointer left the viewport.
+	void ProcessMouseLeave();
+	void SetModifierKeys(const FModifierKeysState& InModifiers) { Modifiers = InModifiers; }
+	const FModifierKeysState& GetModifierKeys() const { return Modifiers; }
+	FVector2D GetCursorPos() const { return CursorPosition; }
+	bool IsMouseButtonDown(const FKey& Button) const { return PressedButtons.Contains(Button); }
+	// Seconds and pixels within which a second press is a double click.
+	double DoubleClickTime = 0.5;
+	double DoubleClickDistance = 4.0;
+
+	// ---- State ----
+	void SetKeyboardFocus(UWidget* Widget, EFocusCause Cause = EFocusCause::SetDirectly);
+	void ClearKeyboardFocus(EFocusCause Cause = EFocusCause::Cleared);
+	UWidget* GetKeyboardFocusedWidget() const { return FocusedWidget.Get(); }
+	UWidget* GetMouseCaptor() const { return MouseCaptor.Get(); }
+	void ReleaseMouseCapture();
+	bool IsHovered(const UWidget* Widget) const;
+	// Widgets under a point, from the outermost to the one hit.
+	TArray<UWidget*> HitTest(const FVector2D& Position);
+	// What the pointer should look like now.
+	EMouseCursor::Type GetCurrentCursor() const;
+	// The tooltip text under the pointer, once it has rested there long enough.
+	FText GetActiveToolTipText() const { return ActiveToolTip; }
+
+	// Drops every widget, focus, hover and capture (tests; the end of a run).
+	void Reset();
+	// Called when a widget leaves the shown tree: focus, hover and capture are let go.
+	void NotifyWidgetLeaving(UWidget* Widget);
+
+private:
+	FSlateApplication() = default;
+	UViewportWidgetHost* Host();
+	FGeometry RootGeometry() const;
+	void LayoutPopups();
+	// Calls Handler on each widget from the leaf up while it answers unhandled; the reply that ended it.
+	template <typename HandlerType>
+	FReply Bubble(const TArray<TWeakObjectPtr<UWidget>>& Path, HandlerType&& Handler);
+	TArray<TWeakObjectPtr<UWidget>> MakePath(const TArray<UWidget*>& Widgets) const;
+	TArray<TWeakObjectPtr<UWidget>> PathToRoot(UWidget* Leaf) const;
+	void ApplyReply(const FReply& Reply, const TArray<TWeakObjectPtr<UWidget>>& Path);
+	void UpdateHover(const FPointerEvent& Event);
+	FPointerEvent MakePointerEvent(const FVector2D& Position, const FKey& Button, float Wheel) const;
+	void CloseMenusOutside(const TArray<UWidget*>& HitPath);
+
+	TWeakObjectPtr<UViewportWidgetHost> HostObject;
+	TArray<int32> ZOrders;
+	TArray<TWeakObjectPtr<UWidget>> PopupOwners;
+	TArray<FVector2D> PopupPositions;
+	FIntPoint ViewportSize = FIntPoint(1280, 720);
+	double CurrentTime = 0.0;
+	FVector2D CursorPosition;
+	FVector2D LastCursorPosition;
+	TSet<FKey> PressedButtons;
+	FModifierKeysState Modifiers;
+	TWeakObjectPtr<UWidget> FocusedWidget;
+	TWeakObjectPtr<UWidget> MouseCaptor;
+	TArray<TWeakObjectPtr<UWidget>> HoverPath;
+	// The last press, for double clicks.
+	double LastDownTime = -1000.0;
+	FVector2D LastDownPosition;
+	FKey LastDownButton;
+	double HoverRestStart = 0.0;
+	FText ActiveToolTip;
+};

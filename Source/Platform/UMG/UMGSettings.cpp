@@ -1,0 +1,361 @@
+#include "UMG/UMGSettings.h"
+
+#include "Engine/Engine.h"
+#include "Engine/EngineLoop.h"
+#include "Engine/GameViewportClient.h"
+#include "Engine/MaterialInterface.h"
+#include "Engine/NotificationManager.h"
+#include "Engine/Painter.h"
+#include "Engine/Texture2D.h"
+#include "Engine/WidgetComponent.h"
+#include "UMG/Panels.h"
+#include "UMG/SlateApplication.h"
+
+IMPLEMENT_KALV_CLASS(UUserInterfaceSettings)
+{
+	KPROP(ApplicationScale);
+	KPROP(DPICurve);
+	KPROP(bUseDPICurve);
+}
+IMPLEMENT_KALV_CLASS(UWidgetLayoutLibrary) {}
+IMPLEMENT_KALV_CLASS(UWidgetBlueprintLibrary) {}
+
+float UUserInterfaceSettings::GetDPIScaleBasedOnSize(FIntPoint Size) const
+{
+	float Curve = 1.0f;
+	if (bUseDPICurve && !DPICurve.IsEmpty())
+	{
+		const double Side = FMath::Min(Size.X, Size.Y);
+		if (Side <= DPICurve[0].X)
+		{
+			Curve = float(DPICurve[0].Y);
+		}
+		else if (Side >= DPICurve.Last().X)
+		{
+			Curve = float(DPICurve.Last().Y);
+		}
+		else
+		{
+			for (int32 I = 1; I < DPICurve.Num(); ++I)
+			{
+				if (Side <= DPICurve[I].X)
+				{
+					const FVector2D& A = DPICurve[I - 1];
+					const FVector2D& B = DPICurve[I];
+					const double T = (Side - A.X) / FMath::Max(1e-9, B.X - A.X);
+					Curve = float(A.Y + (B.Y - A.Y) * T);
+					break;
+				}
+			}
+		}
+	}
+	const float Scale = Curve * ApplicationScale;
+	return Scale > 0.01f ? Scale : 0.01f;
+}
+
+FVector2D UWidgetLayoutLibrary::GetViewportSize(UObject*)
+{
+	const FIntPoint S = FSlateApplication::Get().GetViewportSize();
+	return FVector2D(S.X, S.Y);
+}
+
+float UWidgetLayoutLibrary::GetViewportScale(const UObject*) { return FSlateApplication::Get().GetViewportScale(); }
+
+FVector2D UWidgetLayoutLibrary::GetMousePositionOnViewport(UObject*)
+{
+	return FSlateApplication::Get().GetCursorPos() / FSlateApplication::Get().GetViewportScale();
+}
+
+FVector2D UWidgetLayoutLibrary::GetMousePositionOnPlatform() { return FSlateApplication::Get().GetCursorPos(); }
+
+FGeometry UWidgetLayoutLibrary::GetViewportWidgetGeometry(UObject*)
+{
+	FSlateApplication& App = FSlateApplication::Get();
+	return FGeometry::MakeRoot(App.GetViewportLayoutSize(), App.GetViewportScale());
+}
+
+void UWidgetLayoutLibrary::RemoveAllWidgets(UObject*) { FSlateApplication::Get().RemoveAllViewportWidgets(); }
+
+UCanvasPanelSlot* UWidgetLayoutLibrary::SlotAsCanvasSlot(UWidget* W) { return W ? Cast<UCanvasPanelSlot>(W->Slot) : nullptr; }
+UVerticalBoxSlot* UWidgetLayoutLibrary::SlotAsVerticalBoxSlot(UWidget* W) { return W ? Cast<UVerticalBoxSlot>(W->Slot) : nullptr; }
+UHorizontalBoxSlot* UWidgetLayoutLibrary::SlotAsHorizontalBoxSlot(UWidget* W) { return W ? Cast<UHorizontalBoxSlot>(W->Slot) : nullptr; }
+UGridSlot* UWidgetLayoutLibrary::SlotAsGridSlot(UWidget* W) { return W ? Cast<UGridSlot>(W->Slot) : nullptr; }
+UOverlaySlot* UWidgetLayoutLibrary::SlotAsOverlaySlot(UWidget* W) { return W ? Cast<UOverlaySlot>(W->Slot) : nullptr; }
+UUniformGridSlot* UWidgetLayoutLibrary::SlotAsUniformGridSlot(UWidget* W) { return W ? Cast<UUniformGridSlot>(W->Slot) : nullptr; }
+
+FEventReply UWidgetBlueprintLibrary::CaptureMouse(FEventReply& Reply, UWidget* CapturingWidget)
+{
+	Reply.NativeReply.CaptureMouse(CapturingWidget);
+	return Reply;
+}
+
+FEventReply UWidgetBlueprintLibrary::ReleaseMouseCapture(FEventReply& Reply)
+{
+	Reply.NativeReply.ReleaseMouseCapture();
+	return Reply;
+}
+
+FEventReply UWidgetBlueprintLibrary::SetUserFocus(FEventReply& Reply, UWidget* FocusWidget, bool)
+{
+	Reply.NativeReply.SetUserFocus(FocusWidget);
+	return Reply;
+}
+
+FEventReply UWidgetBlueprintLibrary::ClearUserFocus(FEventReply& Reply, bool)
+{
+	Reply.NativeReply.ClearUserFocus();
+	return Reply;
+}
+
+FEventReply UWidgetBlueprintLibrary::DetectDragIfPressed(const FPointerEvent&, UWidget* WidgetDetectingDrag, FKey)
+{
+	FEventReply Reply(true);
+	Reply.NativeReply.CaptureMouse(WidgetDetectingDrag);
+	return Reply;
+}
+
+void UWidgetBlueprintLibrary::SetFocusToGameViewport() { FSlateApplication::Get().ClearKeyboardFocus(EFocusCause::SetDirectly); }
+
+void UWidgetBlueprintLibrary::GetAllWidgetsOfClass(
+    UObject*, TArray<UUserWidget*>& FoundWidgets, TSubclassOf<UUserWidget> WidgetClass, bool TopLevelOnly)
+{
+	FoundWidgets.Empty();
+	if (!WidgetClass)
+	{
+		return;
+	}
+	std::function<void(UWidget*)> Visit = [&](UWidget* W)
+	{
+		if (UUserWidget* U = Cast<UUserWidget>(W); U && U->IsA(WidgetClass.Get()))
+		{
+			FoundWidgets.Add(U);
+		}
+		TArray<UWidget*> Children;
+		W->GetChildWidgets(Children);
+		for (UWidget* C : Children)
+		{
+			Visit(C);
+		}
+	};
+	for (UUserWidget* W : FSlateApplication::Get().GetViewportWidgets())
+	{
+		if (TopLevelOnly)
+		{
+			if (W->IsA(WidgetClass.Get()))
+			{
+				FoundWidgets.Add(W);
+			}
+		}
+		else
+		{
+			Visit(W);
+		}
+	}
+}
+
+FSlateBrush UWidgetBlueprintLibrary::MakeBrushFromTexture(UTexture2D* Texture, int32 Width, int32 Height)
+{
+	FSlateBrush Brush;
+	if (Texture)
+	{
+		Brush.SetResourceObject(Texture);
+		Brush.ImageSize = FVector2D(Width > 0 ? Width : Texture->GetSurfaceWidth(), Height > 0 ? Height : Texture->GetSurfaceHeight());
+	}
+	return Brush;
+}
+
+// ---- Engine loop hooks ----
+
+namespace
+{
+	FPainterSurface& Frame()
+	{
+		static FPainterSurface* Surface = new FPainterSurface();
+		return *Surface;
+	}
+
+	void SyncViewportSize()
+	{
+		if (GEngine && GEngine->GameViewport && GEngine->GameViewport->Viewport)
+		{
+			FSlateApplication::Get().SetViewportSize(GEngine->GameViewport->Viewport->GetSizeXY());
+		}
+	}
+
+	void PaintNotifications(FPainterSurface& Surface)
+	{
+		const TArray<TSharedPtr<SNotificationItem>>& Items = FSlateNotificationManager::Get().GetNotifications();
+		if (Items.IsEmpty())
+		{
+			return;
+		}
+		FCairoPainter Painter(Surface);
+		if (!Painter.IsValid())
+		{
+			return;
+		}
+		const float Scale = FSlateApplication::Get().GetViewportScale();
+		const FPainterFont Big = FPainterFont::Make(KalvFlatStyle::DefaultFont(12.0f), FVector2D(Scale, Scale));
+		const FPainterFont Small = FPainterFont::Make(KalvFlatStyle::DefaultFont(9.0f), FVector2D(Scale, Scale));
+		// Toasts stack up from the bottom-right corner, newest lowest.
+		double Bottom = Surface.GetHeight() - 16.0 * Scale;
+		for (int32 I = Items.Num() - 1; I >= 0; --I)
+		{
+			const SNotificationItem* N = Items[I].Get();
+			if (!N || N->IsDone())
+			{
+				continue;
+			}
+			const float Opacity = N->GetOpacity();
+			const FPainterFont& F = N->UsesLargeFont() ? Big : Small;
+			const FVector2D TextSize = F.Measure(N->GetText().ToString());
+			const double W = FMath::Max(TextSize.X, 200.0 * Scale) + 24.0 * Scale;
+			const TArray<int32> Buttons = N->GetVisibleButtons();
+			const double H = TextSize.Y + 20.0 * Scale + (N->GetSubText().IsEmpty() ? 0.0 : Small.GetLineHeight()) +
+			                 (Buttons.IsEmpty() && !N->HasHyperlink() ? 0.0 : Small.GetLineHeight() + 8.0 * Scale);
+			const FVector2D Pos(Surface.GetWidth() - W - 16.0 * Scale, Bottom - H);
+			Painter.FillRoundedRect(Pos, FVector2D(W, H), 4.0f * Scale, FLinearColor(0.08f, 0.08f, 0.09f, 0.92f * Opacity));
+			Painter.DrawText(F, N->GetText().ToString(), Pos + FVector2D(12, 10) * Scale, FLinearColor(1, 1, 1, Opacity));
+			double Y = Pos.Y + 10.0 * Scale + TextSize.Y;
+			if (!N->GetSubText().IsEmpty())
+			{
+				Painter.DrawText(
+				    Small, N->GetSubText().ToString(), FVector2D(Pos.X + 12.0 * Scale, Y), FLinearColor(0.8f, 0.8f, 0.8f, Opacity));
+				Y += Small.GetLineHeight();
+			}
+			double X = Pos.X + 12.0 * Scale;
+			if (N->HasHyperlink())
+			{
+				Painter.DrawText(
+				    Small, N->GetHyperlinkText().ToString(), FVector2D(X, Y + 4.0 * Scale), FLinearColor(0.4f, 0.7f, 1.0f, Opacity));
+				X += Small.Measure(N->GetHyperlinkText().ToString()).X + 12.0 * Scale;
+			}
+			for (int32 B : Buttons)
+			{
+				const FString Label = N->GetButtons()[B].Text.ToString();
+				const FVector2D LS = Small.Measure(Label);
+				Painter.FillRect(FVector2D(X, Y + 2.0 * Scale), LS + FVector2D(12, 4) * Scale, FLinearColor(0.25f, 0.25f, 0.28f, Opacity));
+				Painter.DrawText(Small, Label, FVector2D(X + 6.0 * Scale, Y + 4.0 * Scale), FLinearColor(1, 1, 1, Opacity));
+				X += LS.X + 20.0 * Scale;
+			}
+			Bottom = Pos.Y - 8.0 * Scale;
+		}
+		Painter.Flush();
+	}
+
+}
+
+void FKalvWidgetLayer::DeliverScreenshot()
+{
+	{
+		if (!FScreenshotRequest::IsScreenshotRequested())
+		{
+			return;
+		}
+		const FPainterSurface& S = Frame();
+		TArray<FColor> Pixels;
+		S.ReadPixels(Pixels);
+		const FString File = FScreenshotRequest::GetFilename();
+		FScreenshotRequest::Reset();
+		if (!File.IsEmpty())
+		{
+			S.SavePng(File);
+		}
+		UGameViewportClient::OnScreenshotCaptured().Broadcast(S.GetWidth(), S.GetHeight(), Pixels);
+	}
+}
+
+namespace
+{
+	FKey MouseButtonOf(const FPlatformInputEvent& E) { return E.Key.IsValid() ? E.Key : EKeys::LeftMouseButton; }
+}
+
+FPainterSurface& FKalvWidgetLayer::GetFrameSurface() { return Frame(); }
+
+void FKalvWidgetLayer::PaintNow()
+{
+	SyncViewportSize();
+	FSlateApplication::Get().Paint(Frame());
+	PaintNotifications(Frame());
+}
+
+bool FKalvWidgetLayer::RouteInput(const FPlatformInputEvent& E)
+{
+	FSlateApplication& App = FSlateApplication::Get();
+	FModifierKeysState Mods;
+	Mods.bShift = E.bShift;
+	Mods.bControl = E.bControl;
+	Mods.bAlt = E.bAlt;
+	App.SetModifierKeys(Mods);
+	switch (E.Type)
+	{
+	case EPlatformEventType::MouseMove: return App.ProcessMouseMove(E.Position);
+	case EPlatformEventType::MouseButtonDown: return App.ProcessMouseButtonDown(E.Position, MouseButtonOf(E));
+	case EPlatformEventType::MouseButtonUp: return App.ProcessMouseButtonUp(E.Position, MouseButtonOf(E));
+	case EPlatformEventType::MouseWheel: return App.ProcessMouseWheel(E.Position, E.WheelDelta);
+	case EPlatformEventType::KeyDown: return App.ProcessKeyDown(E.Key, E.bRepeat);
+	case EPlatformEventType::KeyUp: return App.ProcessKeyUp(E.Key);
+	case EPlatformEventType::Char: return App.ProcessKeyChar(E.Character);
+	case EPlatformEventType::TouchBegin: return App.ProcessMouseButtonDown(E.Position, EKeys::LeftMouseButton);
+	case EPlatformEventType::TouchMove: return App.ProcessMouseMove(E.Position);
+	case EPlatformEventType::TouchEnd: return App.ProcessMouseButtonUp(E.Position, EKeys::LeftMouseButton);
+	default: return false;
+	}
+}
+
+void FKalvWidgetLayer::EnsureInitialized()
+{
+	static bool bDone = false;
+	if (bDone)
+	{
+		return;
+	}
+	bDone = true;
+	FEngineLoop::OnWidgetTick.AddLambda(
+	    [](float DeltaTime)
+	    {
+		    SyncViewportSize();
+		    FSlateApplication::Get().Tick(DeltaTime);
+	    });
+	FEngineLoop::OnPaint.AddLambda(
+	    []()
+	    {
+		    FKalvWidgetLayer::PaintNow();
+		    DeliverScreenshot();
+	    });
+	FEngineLoop::AddInputPreprocessor([](const FPlatformInputEvent& E) { return FKalvWidgetLayer::RouteInput(E); });
+	// The loop shows the player controller's cursor; a widget under the pointer that sets its own wins.
+	FEngineLoop::OnEndFrame.AddLambda(
+	    []()
+	    {
+		    const EMouseCursor::Type Cursor = FSlateApplication::Get().GetCurrentCursor();
+		    if (IPlatformBackend* Backend = FEngineLoop::Get().GetBackend(); Backend && Cursor != EMouseCursor::Default)
+		    {
+			    Backend->SetMouseCursor(Cursor, true);
+		    }
+	    });
+	// A material brush shows its first texture parameter (a texture or a render target).
+	KalvRegisterBrushResourceResolver(
+	    [](UObject* Resource) -> const FPainterSurface*
+	    {
+		    const UMaterialInterface* M = Cast<UMaterialInterface>(Resource);
+		    if (!M)
+		    {
+			    return nullptr;
+		    }
+		    for (const FName& Name : M->GetTextureParameterNames())
+		    {
+			    UObject* O = nullptr;
+			    if (M->GetTextureParameterObject(Name, O))
+			    {
+				    if (const UTexture* T = Cast<UTexture>(O); T && T->GetResource() && T->GetResource()->GetSurface().IsValid())
+				    {
+					    return &T->GetResource()->GetSurface();
+				    }
+			    }
+		    }
+		    return nullptr;
+	    });
+	UWidgetComponent::SetWidgetFactory(
+	    [](UWidgetComponent& Component, UClass* WidgetClass) -> UObject* { return CreateWidget<UUserWidget>(&Component, WidgetClass); });
+}

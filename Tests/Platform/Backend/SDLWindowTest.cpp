@@ -1,0 +1,87 @@
+#include "Backend/SDLBackend.h"
+#include "Backend/UIDriver.h"
+#include "Engine/Painter.h"
+#include "UMG/SlateApplication.h"
+#include "UMG/UMGSettings.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+// A real window under a virtual X display: the test runs itself again under xvfb-run, bounded by
+// a time-out, and the inner run shows a widget in an SDL window and reads the window's pixels back.
+namespace
+{
+	const char* InnerFlag = "KALV_SDL_WINDOW_TEST_INNER";
+
+	FString ScreenshotPath() { return FPaths::Combine(FString(testing::TempDir()), TEXT("sdl-window.png")); }
+
+	bool HaveProgram(const char* Name)
+	{
+		const std::string Cmd = std::string("command -v ") + Name + " > /dev/null 2>&1";
+		return std::system(Cmd.c_str()) == 0;
+	}
+}
+
+TEST(SDLWindowTest, ShowsAWidgetInARealWindowAndItsScreenshot)
+{
+	if (!std::getenv(InnerFlag))
+	{
+		if (!HaveProgram("xvfb-run") || !HaveProgram("timeout"))
+		{
+			GTEST_SKIP() << "xvfb-run is not installed";
+		}
+		char Self[4096] = {};
+		const ssize_t N = readlink("/proc/self/exe", Self, sizeof(Self) - 1);
+		ASSERT_GT(N, 0);
+		std::remove(ScreenshotPath().ToUtf8().c_str());
+		// The display libraries SDL loads keep allocations for the process's life (unsymbolised, after
+		// dlclose): leaks are not checked in that run.
+		const std::string Cmd = std::string("LSAN_OPTIONS=detect_leaks=0 ") + InnerFlag +
+		                        "=1 timeout -k 5 60 xvfb-run -a -s '-screen 0 1024x768x24' '" + Self +
+		                        "' --gtest_filter=SDLWindowTest.ShowsAWidgetInARealWindowAndItsScreenshot > /dev/null 2>&1";
+		const int Status = std::system(Cmd.c_str());
+		EXPECT_EQ(Status, 0) << "the run under xvfb-run failed (or timed out)";
+		EXPECT_TRUE(FPaths::FileExists(ScreenshotPath()));
+		return;
+	}
+
+	FSDLBackend Backend(400, 300, TEXT("Prueba"));
+	FString Error;
+	ASSERT_TRUE(Backend.Startup(Error)) << Error.ToUtf8();
+	GetMutableDefault<UUserInterfaceSettings>()->bUseDPICurve = false;
+	FSlateApplication::Get().SetViewportSize(Backend.GetMainWindow()->GetSize());
+	UClass* Class = LoadClass<UUserWidget>(nullptr, TEXT("/Game/Test/UMG/TestWindow.TestWindow_C"));
+	ASSERT_NE(Class, nullptr);
+	TObjectPtr<UUserWidget> Widget = CreateWidget<UUserWidget>(static_cast<UObject*>(nullptr), Class);
+	ASSERT_NE(Widget, nullptr);
+	Widget->AddToViewport(0);
+	TArray<FPlatformInputEvent> Events;
+	for (int32 I = 0; I < 10; ++I)
+	{
+		Backend.PumpEvents(Events);
+		FSlateApplication::Get().Tick(1.f / 60.f);
+		FKalvWidgetLayer::PaintNow();
+		Backend.Present();
+		usleep(10000);
+	}
+	EXPECT_EQ(Backend.GetPresentedFrames(), 10);
+	TArray<FColor> Pixels;
+	int32 W = 0, H = 0;
+	ASSERT_TRUE(Backend.ReadWindowPixels(Pixels, W, H));
+	ASSERT_EQ(W, 400);
+	ASSERT_EQ(H, 300);
+	// Inside the border, away from its text: the border's colour; the margin around it is black.
+	const FColor Inside = Pixels[250 * W + 380 - 20];
+	EXPECT_EQ(FColor(Inside.R, Inside.G, Inside.B), FColor(0x20, 0x60, 0xC0));
+	EXPECT_EQ(FColor(Pixels[5 * W + 5].R, Pixels[5 * W + 5].G, Pixels[5 * W + 5].B), FColor(0, 0, 0));
+	for (FColor& P : Pixels)
+	{
+		P.A = 255;
+	}
+	FPainterSurface Shot;
+	ASSERT_TRUE(Shot.WritePixels(reinterpret_cast<const uint8*>(Pixels.GetData()), int64(Pixels.Num()) * 4, W, H, false));
+	EXPECT_TRUE(Shot.SavePng(ScreenshotPath()));
+	Widget->RemoveFromParent();
+	Backend.Shutdown();
+}
