@@ -28,6 +28,7 @@ namespace DataServer
 		RegisterLoginPaths(Routes, *this);
 		RegisterPriceUpdatePaths(Routes, *this);
 		RegisterWebPaths(Routes, *this);
+		RegisterChartPagePaths(Routes, *this);
 		RegisterStatsPaths(Routes, *this);
 		EnsureDemoAccount();
 	}

@@ -14,7 +14,8 @@ namespace DataServer
 	void RegisterVersionPaths(Router& router, Service& service);     // /Login?Estado=ControlVersion, PidoVersion
 	void RegisterLoginPaths(Router& router, Service& service);       // /Login?Estado=LogUnreal, LogUnrealGoo, Perso
 	void RegisterPriceUpdatePaths(Router& router, Service& service); // /ValoresActuUnreal
-	void RegisterWebPaths(Router& router, Service& service);         // /GrafHisto/, /GrafIntraPruNu/, /Configuraciones/ ...
+	void RegisterWebPaths(Router& router, Service& service);         // /GrafUserMen/, /Configuraciones/, /FilesCompartir/
+	void RegisterChartPagePaths(Router& router, Service& service);   // /GrafHisto/, /GrafIntraPruNu/, /GrafIntraHis/, /DatosIntradia.aspx
 	void RegisterStatsPaths(Router& router, Service& service);       // /__stats (loopback only)
 
 	// The user id of a user action's session ("&Uk=" key, "&ik=" user id), if it is live.

@@ -1,0 +1,409 @@
+#include "Chart/GraficoIndicador.h"
+
+#include "Chart/IndicadorACD.h"
+#include "Chart/IndicadorADX.h"
+#include "Chart/IndicadorAO.h"
+#include "Chart/IndicadorAROON.h"
+#include "Chart/IndicadorATR.h"
+#include "Chart/IndicadorBOLL.h"
+#include "Chart/IndicadorCCI.h"
+#include "Chart/IndicadorEMA.h"
+#include "Chart/IndicadorElderRay.h"
+#include "Chart/IndicadorICHIMOKU.h"
+#include "Chart/IndicadorIVN.h"
+#include "Chart/IndicadorIVP.h"
+#include "Chart/IndicadorMACD.h"
+#include "Chart/IndicadorMFI.h"
+#include "Chart/IndicadorMMP.h"
+#include "Chart/IndicadorMOM.h"
+#include "Chart/IndicadorMaxMin.h"
+#include "Chart/IndicadorRSI.h"
+#include "Chart/IndicadorSAR.h"
+#include "Chart/IndicadorSMA.h"
+#include "Chart/IndicadorSTO.h"
+#include "Chart/IndicadorTRIX.h"
+#include "Chart/IndicadorWilliansR.h"
+#include "Session/DatosGrafico.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+void FGraficoIndicador::Calcula(TArray<FBarraGrafico> Serie) {}
+
+int32 FGraficoIndicador::PintaEtiqueta(UCanvas* Canvas, int32 X, int32 Y) { return 0; }
+
+void FGraficoIndicador::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
+
+void FGraficoIndicador::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
+    float Arriba, int32 Tema, float Izquierda, int32 Pasada)
+{
+}
+
+void FGraficoIndicador::TextoValor(UCanvas* Canvas) {}
+
+void FGraficoIndicador::PintaLinea(UCanvas* Canvas, FVector2D Desde, FVector2D Hasta, FLinearColor Color, int32 Grosor, int32 Estilo) {}
+
+float FGraficoIndicador::PosicionSiguiente(
+    float PosicionAnterior, const FDateTime& FechaAnterior, const FDateTime& Fecha, int32 PuntosPrevios) const
+{
+	if (PuntosPrevios == 0)
+	{
+		return 0.0f;
+	}
+	if (Datos == nullptr)
+	{
+		return PosicionAnterior;
+	}
+	if (Datos->Historico != 0)
+	{
+		return PosicionAnterior + static_cast<float>(Datos->DiasHabiles(FechaAnterior, Fecha));
+	}
+	return PosicionAnterior + Datos->SegundosHabiles(Fecha, FechaAnterior, Datos->AperturaSesion, Datos->CierreSesion);
+}
+
+void FGraficoIndicador::PonPosiciones(TArray<FBarraGrafico>& Serie) const
+{
+	FBarraGrafico* P = Serie.GetData();
+	for (int32 I = 0; I < Serie.Num(); ++I)
+	{
+		P[I].PosicionX = I == 0 ? 0.0f : PosicionSiguiente(P[I - 1].PosicionX, P[I - 1].Fecha, P[I].Fecha, I);
+	}
+}
+
+void FGraficoIndicador::CopiaPosiciones(TArray<FBarraGrafico>& Serie, const TArray<FBarraGrafico>& Modelo)
+{
+	const int32 N = Serie.Num() < Modelo.Num() ? Serie.Num() : Modelo.Num();
+	for (int32 I = 0; I < N; ++I)
+	{
+		Serie.GetData()[I].PosicionX = Modelo.GetData()[I].PosicionX;
+	}
+}
+
+FBarraGrafico& FGraficoIndicador::AnadePunto(TArray<FBarraGrafico>& Serie, float Valor, const FDateTime& Fecha)
+{
+	FBarraGrafico& P = Serie.AddDefaulted_GetRef();
+	P.Cierre = Valor;
+	P.Fecha = Fecha;
+	return P;
+}
+
+TArray<FBarraGrafico> FGraficoIndicador::MediaSimple(const TArray<FBarraGrafico>& Serie, float Periodo)
+{
+	TArray<FBarraGrafico> Salida;
+	// A negative period would take values back out of the sum from beyond the series.
+	if (!(Periodo > 0.0f))
+	{
+		return Salida;
+	}
+	const FBarraGrafico* S = Serie.GetData();
+	const int32 N = Serie.Num();
+	Salida.Reserve(N);
+	float Suma = 0.0f;
+	for (int32 I = 0; I < N; ++I)
+	{
+		// The point at bar i averages the bars before it: the chart draws it one bar late, as the
+		// users have always seen it.
+		if (static_cast<float>(I) >= Periodo)
+		{
+			FBarraGrafico& P = AnadePunto(Salida, Suma / Periodo, S[I].Fecha);
+			P.IndiceBarra = I;
+			Suma -= S[Truncado(static_cast<float>(I) - Periodo)].Cierre;
+		}
+		Suma += S[I].Cierre;
+	}
+	return Salida;
+}
+
+TArray<FBarraGrafico> FGraficoIndicador::MediaExponencial(const TArray<FBarraGrafico>& Serie, float Periodo)
+{
+	TArray<FBarraGrafico> Salida;
+	Salida.Reserve(Serie.Num());
+	const float Alfa = 2.0f / (Periodo + 1.0f);
+	float E = 0.0f;
+	for (int32 I = 0; I < Serie.Num(); ++I)
+	{
+		const FBarraGrafico& B = Serie.GetData()[I];
+		E = I == 0 ? B.Cierre : (1.0f - Alfa) * E + Alfa * B.Cierre;
+		FBarraGrafico& P = AnadePunto(Salida, E, B.Fecha);
+		P.Apertura = B.Cierre;
+		P.IndiceBarra = I;
+	}
+	return Salida;
+}
+
+TArray<FBarraGrafico> FGraficoIndicador::PrecioTipico(const TArray<FBarraGrafico>& Barras)
+{
+	TArray<FBarraGrafico> Salida;
+	Salida.Reserve(Barras.Num());
+	for (const FBarraGrafico& B : Barras)
+	{
+		AnadePunto(Salida, (B.Minimo + B.Maximo + B.Cierre) * 0.33333334f, B.Fecha);
+	}
+	return Salida;
+}
+
+float FGraficoIndicador::RangoVerdadero(const FBarraGrafico& Barra, float CierreAnterior)
+{
+	const float Rango = Barra.Maximo - Barra.Minimo;
+	const float Arriba = std::fabs(Barra.Maximo - CierreAnterior);
+	const float Abajo = std::fabs(Barra.Minimo - CierreAnterior);
+	float Mayor = Rango;
+	if (Arriba > Mayor)
+	{
+		Mayor = Arriba;
+	}
+	if (Abajo > Mayor)
+	{
+		Mayor = Abajo;
+	}
+	return Mayor;
+}
+
+void FGraficoIndicador::IndicesExtremos(
+    const TArray<FBarraGrafico>& Serie, int32 Ancho, TArray<int32>& IndiceMaximo, TArray<int32>& IndiceMinimo)
+{
+	const int32 N = Serie.Num();
+	IndiceMaximo.SetNum(N);
+	IndiceMinimo.SetNum(N);
+	if (N == 0)
+	{
+		return;
+	}
+	if (Ancho < 1)
+	{
+		Ancho = 1;
+	}
+	// The highs and lows are read once into arrays of their own: the queues below come back to them
+	// out of order, and the bars are large.
+	std::vector<float> Altos(static_cast<SIZE_T>(N));
+	std::vector<float> Bajos(static_cast<SIZE_T>(N));
+	for (int32 T = 0; T < N; ++T)
+	{
+		Altos[static_cast<SIZE_T>(T)] = Serie.GetData()[T].Maximo;
+		Bajos[static_cast<SIZE_T>(T)] = Serie.GetData()[T].Minimo;
+	}
+	// Two monotonic queues of indices: the front of each is the extreme of the window, and a later
+	// element only pushes out those it beats strictly, so the older one stays in front on a tie.
+	std::vector<int32> ColaMax(static_cast<SIZE_T>(N));
+	std::vector<int32> ColaMin(static_cast<SIZE_T>(N));
+	int32* Maximos = IndiceMaximo.GetData();
+	int32* Minimos = IndiceMinimo.GetData();
+	int32 InicioMax = 0, FinMax = 0, InicioMin = 0, FinMin = 0;
+	for (int32 T = 0; T < N; ++T)
+	{
+		const float Alto = Altos[static_cast<SIZE_T>(T)];
+		if (!std::isnan(Alto))
+		{
+			while (FinMax > InicioMax && Altos[static_cast<SIZE_T>(ColaMax[static_cast<SIZE_T>(FinMax - 1)])] < Alto)
+			{
+				--FinMax;
+			}
+			ColaMax[static_cast<SIZE_T>(FinMax++)] = T;
+		}
+		const float Bajo = Bajos[static_cast<SIZE_T>(T)];
+		if (!std::isnan(Bajo))
+		{
+			while (FinMin > InicioMin && Bajos[static_cast<SIZE_T>(ColaMin[static_cast<SIZE_T>(FinMin - 1)])] > Bajo)
+			{
+				--FinMin;
+			}
+			ColaMin[static_cast<SIZE_T>(FinMin++)] = T;
+		}
+		const int32 Primero = T - Ancho + 1;
+		while (FinMax > InicioMax && ColaMax[static_cast<SIZE_T>(InicioMax)] < Primero)
+		{
+			++InicioMax;
+		}
+		while (FinMin > InicioMin && ColaMin[static_cast<SIZE_T>(InicioMin)] < Primero)
+		{
+			++InicioMin;
+		}
+		Maximos[T] = FinMax > InicioMax ? ColaMax[static_cast<SIZE_T>(InicioMax)] : INDEX_NONE;
+		Minimos[T] = FinMin > InicioMin ? ColaMin[static_cast<SIZE_T>(InicioMin)] : INDEX_NONE;
+	}
+}
+
+int32 FGraficoIndicador::Truncado(float Valor)
+{
+	if (std::isnan(Valor))
+	{
+		return 0;
+	}
+	if (Valor >= 2147483648.0f)
+	{
+		return std::numeric_limits<int32>::max();
+	}
+	if (Valor < -2147483648.0f)
+	{
+		return std::numeric_limits<int32>::min();
+	}
+	return static_cast<int32>(Valor);
+}
+
+int32 FGraficoIndicador::PeriodoEntero(float Valor)
+{
+	const int32 Periodo = Truncado(Valor);
+	return Periodo >= 1 ? Periodo : 0;
+}
+
+void FGraficoIndicador::PonNombre(const TCHAR* Formato, int32 NumValores)
+{
+	const double V0 = Lineas[0].Valor;
+	const double V1 = Lineas[1].Valor;
+	const double V2 = Lineas[2].Valor;
+	switch (NumValores)
+	{
+	case 0: Nombre = Formato; break;
+	case 1: Nombre = FString::Printf(Formato, V0); break;
+	case 2: Nombre = FString::Printf(Formato, V0, V1); break;
+	default: Nombre = FString::Printf(Formato, V0, V1, V2); break;
+	}
+}
+
+FGraficoIndicador* CreaIndicadorDeTipo(const FGraficoIndicador& Plantilla)
+{
+	const FLineaIndicador* L = Plantilla.Lineas;
+	switch (Plantilla.Indicador)
+	{
+	case ETipoIndicador::SMA:
+	{
+		FIndicadorSMA* I = new FIndicadorSMA();
+		I->PonParametros(L[0]);
+		return I;
+	}
+	case ETipoIndicador::EMA:
+	{
+		FIndicadorEMA* I = new FIndicadorEMA();
+		I->PonParametros(L[0]);
+		return I;
+	}
+	case ETipoIndicador::BOLL:
+	{
+		FIndicadorBOLL* I = new FIndicadorBOLL();
+		I->PonParametros(L[0], L[1], L[2]);
+		return I;
+	}
+	case ETipoIndicador::RSI:
+	{
+		FIndicadorRSI* I = new FIndicadorRSI();
+		I->PonParametros(L[0]);
+		return I;
+	}
+	case ETipoIndicador::MOM:
+	{
+		FIndicadorMOM* I = new FIndicadorMOM();
+		I->PonParametros(L[0]);
+		return I;
+	}
+	case ETipoIndicador::STO:
+	{
+		FIndicadorSTO* I = new FIndicadorSTO();
+		I->PonParametros(L[0], L[1], L[2]);
+		return I;
+	}
+	case ETipoIndicador::MACD:
+	{
+		FIndicadorMACD* I = new FIndicadorMACD();
+		I->PonParametros(L[0], L[1], L[2], L[3]);
+		return I;
+	}
+	case ETipoIndicador::MMP:
+	{
+		FIndicadorMMP* I = new FIndicadorMMP();
+		I->PonParametros(L[0]);
+		return I;
+	}
+	case ETipoIndicador::WilliansR:
+	{
+		FIndicadorWilliansR* I = new FIndicadorWilliansR();
+		I->PonParametros(L[0]);
+		return I;
+	}
+	case ETipoIndicador::TRIX:
+	{
+		FIndicadorTRIX* I = new FIndicadorTRIX();
+		I->PonParametros(L[0], L[1]);
+		return I;
+	}
+	case ETipoIndicador::CCI:
+	{
+		FIndicadorCCI* I = new FIndicadorCCI();
+		I->PonParametros(L[0]);
+		return I;
+	}
+	case ETipoIndicador::AROON:
+	{
+		FIndicadorAROON* I = new FIndicadorAROON();
+		I->PonParametros(L[0], L[1], L[2]);
+		return I;
+	}
+	case ETipoIndicador::ACD:
+	{
+		FIndicadorACD* I = new FIndicadorACD();
+		I->PonParametros(L[0]);
+		return I;
+	}
+	case ETipoIndicador::SAR:
+	{
+		FIndicadorSAR* I = new FIndicadorSAR();
+		I->PonParametros(L[0], L[1]);
+		return I;
+	}
+	case ETipoIndicador::ATR:
+	{
+		FIndicadorATR* I = new FIndicadorATR();
+		I->PonParametros(L[0]);
+		return I;
+	}
+	case ETipoIndicador::AO:
+	{
+		FIndicadorAO* I = new FIndicadorAO();
+		I->PonParametros();
+		return I;
+	}
+	case ETipoIndicador::ICHIMOKU:
+	{
+		FIndicadorICHIMOKU* I = new FIndicadorICHIMOKU();
+		I->PonParametros(L[0], L[1], L[2], L[3], L[4]);
+		return I;
+	}
+	case ETipoIndicador::ADX:
+	{
+		FIndicadorADX* I = new FIndicadorADX();
+		I->PonParametros(L[0], L[1], L[2]);
+		return I;
+	}
+	case ETipoIndicador::ElderRay:
+	{
+		FIndicadorElderRay* I = new FIndicadorElderRay();
+		I->PonParametros(L[0], L[1], L[2]);
+		return I;
+	}
+	case ETipoIndicador::MaxMin:
+	{
+		FIndicadorMaxMin* I = new FIndicadorMaxMin();
+		I->PonParametros(L[0], L[1]);
+		return I;
+	}
+	case ETipoIndicador::MFI:
+	{
+		FIndicadorMFI* I = new FIndicadorMFI();
+		I->PonParametros(L[0]);
+		return I;
+	}
+	case ETipoIndicador::IVN:
+	{
+		FIndicadorIVN* I = new FIndicadorIVN();
+		I->PonParametros(L[0], L[1], L[2]);
+		return I;
+	}
+	case ETipoIndicador::IVP:
+	{
+		FIndicadorIVP* I = new FIndicadorIVP();
+		I->PonParametros(L[0], L[1], L[2]);
+		return I;
+	}
+	default: return nullptr;
+	}
+}

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "Chart/LineaIndicador.h"
+#include "CoreUObject/CoreUObject.h"
+#include "Session/BarraGrafico.h"
+
+class UCanvas;
+class UGraficoCanvas;
+struct FDatosGrafico;
+struct FPiezaGrafico3D;
+
+// Kind numbers of the indicators, as the chart configurations store them. The gaps are kinds that
+// are no longer built.
+namespace ETipoIndicador
+{
+	enum : int32
+	{
+		SMA = 0,
+		EMA = 1,
+		BOLL = 2,
+		RSI = 4,
+		MOM = 5,
+		STO = 6,
+		MACD = 7,
+		MMP = 9,
+		WilliansR = 10,
+		TRIX = 11,
+		CCI = 12,
+		AROON = 13,
+		ACD = 14,
+		SAR = 15,
+		ATR = 16,
+		AO = 17,
+		ICHIMOKU = 18,
+		ADX = 19,
+		ElderRay = 20,
+		MaxMin = 23,
+		MFI = 24,
+		IVN = 26,
+		IVP = 27,
+	};
+}
+
+// A technical indicator of a chart. The base class on its own is the template that the indicator
+// dialogs fill and hand to the factory; every kind derives from it.
+//
+// The output series reuse the bar record: Cierre is the value, Fecha the time the point belongs
+// to, and PosicionX its position on the chart's compressed time axis, counted from the first
+// point of its own series.
+class FGraficoIndicador
+{
+public:
+	static constexpr int32 NumLineas = 5;
+
+	FGraficoIndicador() = default;
+	FGraficoIndicador(const FGraficoIndicador&) = default;
+	FGraficoIndicador(FGraficoIndicador&&) = default;
+	FGraficoIndicador& operator=(const FGraficoIndicador&) = default;
+	FGraficoIndicador& operator=(FGraficoIndicador&&) = default;
+	// Indicators are released through the base pointer the engine keeps.
+	virtual ~FGraficoIndicador() = default;
+
+	// Rebuilds the outputs from the series the chart shows (oldest bar first). Datos must point
+	// at the chart's value record; without one, positions on the time axis stay 0.
+	virtual void Calcula(TArray<FBarraGrafico> Serie);
+	// Legend label over the price pane; returns the horizontal room it takes.
+	virtual int32 PintaEtiqueta(UCanvas* Canvas, int32 X, int32 Y);
+	// 3D ribbon of the outputs into Pieza3D.
+	virtual void PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base);
+	virtual void PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
+	    float Arriba, int32 Tema, float Izquierda, int32 Pasada);
+	// Caption with the current values, written through the pane's engine.
+	virtual void TextoValor(UCanvas* Canvas);
+	// One segment with thickness and dash style.
+	virtual void PintaLinea(UCanvas* Canvas, FVector2D Desde, FVector2D Hasta, FLinearColor Color, int32 Grosor, int32 Estilo);
+
+	int32 Indicador = 0;
+	// 1 on a template the indicator menu has just made, so its dialog fills the kind's defaults.
+	int32 Nuevo = 0;
+	// The widget of the indicator's own pane; null for kinds drawn over the price chart.
+	UGraficoCanvas* Panel = nullptr;
+	FString Nombre;
+	// The last input series, kept by the kinds that need it.
+	TArray<FBarraGrafico> Barras;
+	FLineaIndicador Lineas[NumLineas];
+	float EscalaTexto = 1.0f;
+	// Geometry of the last paint.
+	float MaximoPanel = 0.0f;
+	float MinimoPanel = 0.0f;
+	float ArribaPanel = 0.0f;
+	float DerechaPanel = 0.0f;
+	float AltoPanel = 0.0f;
+	int32 TemaPanel = 0;
+	float OrigenXPanel = 0.0f;
+	float PixelesPorValor = 0.0f;
+	float IzquierdaPanel = 0.0f;
+	float EscalaMaxima = 0.0f;
+	float EscalaMinima = 0.0f;
+	bool Activo = true;
+	// The chart's value record; not owned.
+	FDatosGrafico* Datos = nullptr;
+	TArray<FBarraGrafico> Puntos;
+	TArray<FBarraGrafico> Puntos2;
+
+	// Position of a point on the time axis from the point before it in the same series: trading
+	// days in historic views, trading seconds of the axis session intraday.
+	float PosicionSiguiente(float PosicionAnterior, const FDateTime& FechaAnterior, const FDateTime& Fecha, int32 PuntosPrevios) const;
+	// Gives every point of a series its position, the first one 0.
+	void PonPosiciones(TArray<FBarraGrafico>& Serie) const;
+	// For a series with the same times as Modelo: the positions are Modelo's, with no calendar work.
+	static void CopiaPosiciones(TArray<FBarraGrafico>& Serie, const TArray<FBarraGrafico>& Modelo);
+
+	// The averaging routines shared by the kinds. They give their points no position; the kinds
+	// place their outputs once they are complete.
+	//
+	// Simple average of Cierre over the p values before each point: the first point is at element
+	// p and the last element enters no average.
+	static TArray<FBarraGrafico> MediaSimple(const TArray<FBarraGrafico>& Serie, float Periodo);
+	// Exponential average with alpha 2 / (p + 1), started at the first value; one point per element.
+	static TArray<FBarraGrafico> MediaExponencial(const TArray<FBarraGrafico>& Serie, float Periodo);
+	// (Minimo + Maximo + Cierre) / 3 of every bar, at position 0.
+	static TArray<FBarraGrafico> PrecioTipico(const TArray<FBarraGrafico>& Barras);
+	// The largest of the bar's range and its distances to the previous close.
+	static float RangoVerdadero(const FBarraGrafico& Barra, float CierreAnterior);
+
+	// For every element t, the index of the largest Maximo and of the smallest Minimo among the
+	// Ancho elements ending at t (fewer at the start); the older element wins a tie, NaN values
+	// never count, and -1 marks a window without any value.
+	static void IndicesExtremos(const TArray<FBarraGrafico>& Serie, int32 Ancho, TArray<int32>& IndiceMaximo, TArray<int32>& IndiceMinimo);
+
+	// A period converted to whole bars toward zero; NaN gives 0 and huge values saturate.
+	static int32 Truncado(float Valor);
+	// A period in whole bars, or 0 when it is below one bar.
+	static int32 PeriodoEntero(float Valor);
+
+protected:
+	// "%.0f" captions filled with the Valor of the first lines.
+	void PonNombre(const TCHAR* Formato, int32 NumValores);
+	// A fresh output point at the end of Serie.
+	static FBarraGrafico& AnadePunto(TArray<FBarraGrafico>& Serie, float Valor, const FDateTime& Fecha);
+};
+
+// The factory behind FGraficoMotor::CreaIndicador: a new indicator of the template's kind with the
+// template's lines, or null for a kind that is not built. The caller owns the result.
+FGraficoIndicador* CreaIndicadorDeTipo(const FGraficoIndicador& Plantilla);

@@ -1,0 +1,17 @@
+#include "Chart/GraficoStockActor.h"
+
+#include "Engine/WidgetComponent.h"
+
+IMPLEMENT_KALV_CLASS(AGraficoStockActor)
+{
+	KPROP(ISIN);
+	KPROP(Plaza);
+	KPROP(Tipo);
+	KPROP(MyWidgetGra);
+}
+
+void AGraficoStockActor::ActualizaInformacion(FDatosGrafico Valor) {}
+
+void AGraficoStockActor::ActualizaMercado(FDatosGrafico Valor) {}
+
+void AGraficoStockActor::PideValor(FDatosGrafico Valor) {}

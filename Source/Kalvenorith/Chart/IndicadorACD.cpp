@@ -1,0 +1,52 @@
+#include "Chart/IndicadorACD.h"
+
+namespace
+{
+	const TCHAR* const Formato = TEXT("ACD ");
+}
+
+void FIndicadorACD::PonParametros(FLineaIndicador Linea0)
+{
+	Indicador = ETipoIndicador::ACD;
+	Lineas[0] = std::move(Linea0);
+	EscalaMaxima = 100.0f;
+	EscalaMinima = 0.0f;
+	NivelSuperior = 70.0f;
+	NivelInferior = 30.0f;
+	PonNombre(Formato, 0);
+}
+
+void FIndicadorACD::Calcula(TArray<FBarraGrafico> Serie)
+{
+	PonNombre(Formato, 0);
+	Puntos2.Reset();
+	Puntos = AcumulacionDistribucion(Serie);
+	PonPosiciones(Puntos);
+}
+
+TArray<FBarraGrafico> FIndicadorACD::AcumulacionDistribucion(const TArray<FBarraGrafico>& Barras)
+{
+	TArray<FBarraGrafico> Salida;
+	Salida.Reserve(Barras.Num());
+	float Valor = 0.0f;
+	for (const FBarraGrafico& B : Barras)
+	{
+		// Where the close lies in the bar's range, from -1 at the low to 1 at the high; a bar
+		// without range moves the line neither way.
+		const float Rango = B.Maximo - B.Minimo;
+		const float Posicion = B.Maximo != B.Minimo ? ((B.Cierre - B.Minimo) - (B.Maximo - B.Cierre)) / Rango : 0.0f;
+		// The line starts at the first bar's own flow.
+		Valor += Posicion * static_cast<float>(B.Volumen);
+		AnadePunto(Salida, Valor, B.Fecha);
+	}
+	return Salida;
+}
+
+void FIndicadorACD::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
+
+void FIndicadorACD::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
+    float Arriba, int32 Tema, float Izquierda, int32 Pasada)
+{
+}
+
+void FIndicadorACD::TextoValor(UCanvas* Canvas) {}

@@ -1,0 +1,137 @@
+#include "Chart/IndicadorADX.h"
+
+#include <cmath>
+
+namespace
+{
+	const TCHAR* const Formato = TEXT("ADX (%.0f)");
+
+	// +DI or -DI in Wilder's smoothing: the seed at bar p is the plain sum of the movements and of
+	// the true ranges of bars 1 ... p, and every later bar adds its own to the decayed sums.
+	TArray<FBarraGrafico> Direccional(const TArray<FBarraGrafico>& Barras, float Periodo, bool bMas)
+	{
+		TArray<FBarraGrafico> Salida;
+		const int32 P = FGraficoIndicador::PeriodoEntero(Periodo);
+		const int32 N = Barras.Num();
+		if (P == 0 || P >= N)
+		{
+			return Salida;
+		}
+		const FBarraGrafico* S = Barras.GetData();
+		const float Inverso = 1.0f / static_cast<float>(P);
+		float Movimiento = 0.0f;
+		float Rango = 0.0f;
+		Salida.Reserve(N - P);
+		for (int32 T = 1; T < N; ++T)
+		{
+			const float Verdadero = FGraficoIndicador::RangoVerdadero(S[T], S[T - 1].Cierre);
+			const float Sube = S[T].Maximo - S[T - 1].Maximo;
+			const float Baja = S[T - 1].Minimo - S[T].Minimo;
+			// A movement counts only when it is positive and larger than the other one.
+			float Direccional = 0.0f;
+			if (bMas && Sube > Baja && Sube > 0.0f)
+			{
+				Direccional = Sube;
+			}
+			else if (!bMas && Baja > Sube && Baja > 0.0f)
+			{
+				Direccional = Baja;
+			}
+			if (T <= P)
+			{
+				Movimiento += Direccional;
+				Rango += Verdadero;
+				if (T < P)
+				{
+					continue;
+				}
+			}
+			else
+			{
+				Movimiento = Movimiento - Movimiento * Inverso + Direccional;
+				Rango = Rango - Rango * Inverso + Verdadero;
+			}
+			// A series without any range divides 0 by 0; the value is stored as it comes.
+			FBarraGrafico& Resultado = Salida.AddDefaulted_GetRef();
+			Resultado.Cierre = Movimiento / Rango * 100.0f;
+			Resultado.Fecha = S[T].Fecha;
+		}
+		return Salida;
+	}
+}
+
+void FIndicadorADX::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1, FLineaIndicador Linea2)
+{
+	Indicador = ETipoIndicador::ADX;
+	// Of the first line only the period and the colour are taken.
+	Lineas[0].Valor = Linea0.Valor;
+	Lineas[0].Color = Linea0.Color;
+	Lineas[1] = std::move(Linea1);
+	Lineas[2] = std::move(Linea2);
+	EscalaMaxima = 100.0f;
+	EscalaMinima = 0.0f;
+	NivelAlto = 60;
+	NivelBajo = 40;
+	PonNombre(Formato, 1);
+}
+
+void FIndicadorADX::Calcula(TArray<FBarraGrafico> Serie)
+{
+	PonNombre(Formato, 1);
+	const float Periodo = Lineas[0].Valor;
+	Puntos3 = DireccionalMas(Serie, Periodo);
+	Puntos4 = DireccionalMenos(Serie, Periodo);
+	PonPosiciones(Puntos3);
+	CopiaPosiciones(Puntos4, Puntos3);
+	Puntos.Reset();
+	const int32 P = PeriodoEntero(Periodo);
+	if (P == 0)
+	{
+		return;
+	}
+	const float PF = static_cast<float>(P);
+	float Suma = 0.0f;
+	float Adx = 0.0f;
+	// The first ADX is the mean of the first p DX values and each later one is smoothed in; the
+	// points keep the positions of the directional lines.
+	for (int32 I = 0; I < Puntos3.Num() && I < Puntos4.Num(); ++I)
+	{
+		const FBarraGrafico& Mas = Puntos3.GetData()[I];
+		const float Menos = Puntos4.GetData()[I].Cierre;
+		const float Dx = std::fabs(Mas.Cierre - Menos) / (Mas.Cierre + Menos) * 100.0f;
+		if (I < P)
+		{
+			Suma += Dx;
+			if (I < P - 1)
+			{
+				continue;
+			}
+			Adx = Suma / PF;
+		}
+		else
+		{
+			Adx = ((PF - 1.0f) * Adx + Dx) / PF;
+		}
+		FBarraGrafico& Resultado = AnadePunto(Puntos, Adx, Mas.Fecha);
+		Resultado.PosicionX = Mas.PosicionX;
+	}
+}
+
+TArray<FBarraGrafico> FIndicadorADX::DireccionalMas(const TArray<FBarraGrafico>& Barras, float Periodo)
+{
+	return Direccional(Barras, Periodo, true);
+}
+
+TArray<FBarraGrafico> FIndicadorADX::DireccionalMenos(const TArray<FBarraGrafico>& Barras, float Periodo)
+{
+	return Direccional(Barras, Periodo, false);
+}
+
+void FIndicadorADX::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
+
+void FIndicadorADX::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
+    float Arriba, int32 Tema, float Izquierda, int32 Pasada)
+{
+}
+
+void FIndicadorADX::TextoValor(UCanvas* Canvas) {}

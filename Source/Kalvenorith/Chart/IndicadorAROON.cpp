@@ -1,0 +1,78 @@
+#include "Chart/IndicadorAROON.h"
+
+namespace
+{
+	const TCHAR* const Formato = TEXT("AROON (%.0f)");
+}
+
+void FIndicadorAROON::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1, FLineaIndicador Linea2)
+{
+	Indicador = ETipoIndicador::AROON;
+	Lineas[0] = std::move(Linea0);
+	Lineas[1] = std::move(Linea1);
+	Lineas[2] = std::move(Linea2);
+	EscalaMaxima = 100.0f;
+	EscalaMinima = 0.0f;
+	NivelSuperior = 70.0f;
+	NivelInferior = 30.0f;
+	PonNombre(Formato, 1);
+}
+
+void FIndicadorAROON::Calcula(TArray<FBarraGrafico> Serie)
+{
+	PonNombre(Formato, 1);
+	Puntos = Aroon(Serie, Lineas[0].Valor, true);
+	Puntos2 = Aroon(Serie, Lineas[0].Valor, false);
+	PonPosiciones(Puntos);
+	CopiaPosiciones(Puntos2, Puntos);
+}
+
+TArray<FBarraGrafico> FIndicadorAROON::Aroon(const TArray<FBarraGrafico>& Barras, float Periodo, bool bArriba)
+{
+	TArray<FBarraGrafico> Salida;
+	const int32 P = PeriodoEntero(Periodo);
+	const int32 N = Barras.Num();
+	if (P == 0 || P >= N)
+	{
+		return Salida;
+	}
+	TArray<int32> IndiceMaximo;
+	TArray<int32> IndiceMinimo;
+	IndicesExtremos(Barras, P, IndiceMaximo, IndiceMinimo);
+	const FBarraGrafico* S = Barras.GetData();
+	const float PF = static_cast<float>(P);
+	Salida.Reserve(N - P);
+	// The window of bar t is the p bars before it; the distance counts bars back from t - 1, and a
+	// tie keeps the older bar.
+	for (int32 T = P; T < N; ++T)
+	{
+		int32 Distancia = 0;
+		if (bArriba)
+		{
+			// The high starts from 0.
+			const int32 Alto = IndiceMaximo[T - 1];
+			if (Alto >= 0 && S[Alto].Maximo > 0.0f)
+			{
+				Distancia = T - 1 - Alto;
+			}
+		}
+		else
+		{
+			// The lowest low is measured as the highest high is, so that the oldest bar of the window
+			// gives 100 / p on both lines.
+			const int32 Bajo = IndiceMinimo[T - 1];
+			Distancia = Bajo >= 0 ? T - 1 - Bajo : P - 1;
+		}
+		AnadePunto(Salida, (PF - static_cast<float>(Distancia)) / PF * 100.0f, S[T].Fecha);
+	}
+	return Salida;
+}
+
+void FIndicadorAROON::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
+
+void FIndicadorAROON::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
+    float Arriba, int32 Tema, float Izquierda, int32 Pasada)
+{
+}
+
+void FIndicadorAROON::TextoValor(UCanvas* Canvas) {}

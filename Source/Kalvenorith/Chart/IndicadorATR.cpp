@@ -1,0 +1,62 @@
+#include "Chart/IndicadorATR.h"
+
+namespace
+{
+	const TCHAR* const Formato = TEXT("ATR (%.0f)");
+}
+
+void FIndicadorATR::PonParametros(FLineaIndicador Linea0)
+{
+	Indicador = ETipoIndicador::ATR;
+	Lineas[0] = std::move(Linea0);
+	PonNombre(Formato, 1);
+}
+
+void FIndicadorATR::Calcula(TArray<FBarraGrafico> Serie)
+{
+	PonNombre(Formato, 1);
+	Puntos2.Reset();
+	Puntos = MediaRangoVerdadero(Serie, Lineas[0].Valor);
+	PonPosiciones(Puntos);
+}
+
+TArray<FBarraGrafico> FIndicadorATR::MediaRangoVerdadero(const TArray<FBarraGrafico>& Barras, float Periodo)
+{
+	TArray<FBarraGrafico> Salida;
+	const int32 P = PeriodoEntero(Periodo);
+	const int32 N = Barras.Num();
+	if (P == 0 || P >= N - 1)
+	{
+		return Salida;
+	}
+	const FBarraGrafico* S = Barras.GetData();
+	const float PF = static_cast<float>(P);
+	float Suma = 0.0f;
+	float Media = 0.0f;
+	Salida.Reserve(N - P - 1);
+	// True range I belongs to bar I + 1. The first value, at bar p + 1, averages the ranges of bars
+	// 1 ... p, and the range of bar p + 1 itself only shows in Apertura: the line has always been
+	// smoothed so.
+	for (int32 I = 0; I + 1 < N; ++I)
+	{
+		const FBarraGrafico& B = S[I + 1];
+		const float Rango = RangoVerdadero(B, S[I].Cierre);
+		if (I < P)
+		{
+			Suma += Rango;
+			continue;
+		}
+		Media = I == P ? Suma / PF : (1.0f / PF) * ((PF - 1.0f) * Media + Rango);
+		AnadePunto(Salida, Media, B.Fecha).Apertura = Rango;
+	}
+	return Salida;
+}
+
+void FIndicadorATR::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
+
+void FIndicadorATR::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
+    float Arriba, int32 Tema, float Izquierda, int32 Pasada)
+{
+}
+
+void FIndicadorATR::TextoValor(UCanvas* Canvas) {}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Chart/GraficoIndicador.h"
+
+// Bollinger bands over the price chart: the middle line in Cierre, the bands in Maximo and Minimo.
+class FIndicadorBOLL : public FGraficoIndicador
+{
+public:
+	void PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1, FLineaIndicador Linea2);
+
+	void Calcula(TArray<FBarraGrafico> Serie) override;
+	void PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) override;
+	void PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Arriba,
+	    int32 Tema, float Izquierda, int32 Pasada) override;
+
+	// Middle line with both bands in each point; the multipliers are signed.
+	static TArray<FBarraGrafico> BandasBollinger(const TArray<FBarraGrafico>& Serie, float Periodo, float Superior, float Inferior);
+
+	// Depth at which PintaPanel would place its quads.
+	float Profundidad = 11.31f;
+	// The 3D piece PintaPanel would fill; not owned, and nothing sets it.
+	FPiezaGrafico3D* Pieza3D = nullptr;
+};

@@ -1,0 +1,27 @@
+#include "Chart/IndicadorEMA.h"
+
+namespace
+{
+	const TCHAR* const Formato = TEXT("EMA (%.0f)");
+}
+
+void FIndicadorEMA::PonParametros(FLineaIndicador Linea0)
+{
+	Indicador = ETipoIndicador::EMA;
+	Lineas[0] = std::move(Linea0);
+	PonNombre(Formato, 1);
+}
+
+void FIndicadorEMA::Calcula(TArray<FBarraGrafico> Serie)
+{
+	PonNombre(Formato, 1);
+	Puntos = MediaExponencial(Serie, Lineas[0].Valor);
+	PonPosiciones(Puntos);
+}
+
+void FIndicadorEMA::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
+
+void FIndicadorEMA::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
+    float Arriba, int32 Tema, float Izquierda, int32 Pasada)
+{
+}

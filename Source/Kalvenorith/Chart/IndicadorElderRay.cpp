@@ -1,0 +1,48 @@
+#include "Chart/IndicadorElderRay.h"
+
+namespace
+{
+	const TCHAR* const Formato = TEXT("ElderRay (%.0f)");
+}
+
+void FIndicadorElderRay::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1, FLineaIndicador Linea2)
+{
+	Indicador = ETipoIndicador::ElderRay;
+	Lineas[0] = std::move(Linea0);
+	Lineas[1] = std::move(Linea1);
+	Lineas[2] = std::move(Linea2);
+	PonNombre(Formato, 1);
+}
+
+void FIndicadorElderRay::Calcula(TArray<FBarraGrafico> Serie)
+{
+	PonNombre(Formato, 1);
+	const FBarraGrafico* S = Serie.GetData();
+	// Bull power: the high above the average.
+	Puntos3 = MediaExponencial(Serie, Lineas[0].Valor);
+	PonPosiciones(Puntos3);
+	Puntos.Reset(Puntos3.Num());
+	for (int32 I = 0; I < Puntos3.Num(); ++I)
+	{
+		const FBarraGrafico& E = Puntos3.GetData()[I];
+		AnadePunto(Puntos, S[I].Maximo - E.Cierre, E.Fecha).PosicionX = E.PosicionX;
+	}
+	// Bear power: the low against the second average, which stays in Puntos3.
+	Puntos3 = MediaExponencial(Serie, Lineas[1].Valor);
+	CopiaPosiciones(Puntos3, Puntos);
+	Puntos2.Reset(Puntos3.Num());
+	for (int32 I = 0; I < Puntos3.Num(); ++I)
+	{
+		const FBarraGrafico& E = Puntos3.GetData()[I];
+		AnadePunto(Puntos2, S[I].Minimo - E.Cierre, E.Fecha).PosicionX = E.PosicionX;
+	}
+}
+
+void FIndicadorElderRay::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
+
+void FIndicadorElderRay::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
+    float Arriba, int32 Tema, float Izquierda, int32 Pasada)
+{
+}
+
+void FIndicadorElderRay::TextoValor(UCanvas* Canvas) {}

@@ -1,0 +1,42 @@
+#include "Chart/IndicadorMACD.h"
+
+namespace
+{
+	const TCHAR* const Formato = TEXT("MACD (%.0f,%.0f,%.0f)");
+}
+
+void FIndicadorMACD::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1, FLineaIndicador Linea2, FLineaIndicador Linea3)
+{
+	Indicador = ETipoIndicador::MACD;
+	Lineas[0] = std::move(Linea0);
+	Lineas[1] = std::move(Linea1);
+	Lineas[2] = std::move(Linea2);
+	// Stored with the configuration; the calculation does not use it.
+	Lineas[3] = std::move(Linea3);
+	PonNombre(Formato, 3);
+}
+
+void FIndicadorMACD::Calcula(TArray<FBarraGrafico> Serie)
+{
+	PonNombre(Formato, 3);
+	Puntos = MediaExponencial(Serie, Lineas[0].Valor);
+	const TArray<FBarraGrafico> Larga = MediaExponencial(Serie, Lineas[1].Valor);
+	// Both averages have one point per bar; the line keeps the bar's close in Apertura.
+	for (int32 I = 0; I < Puntos.Num(); ++I)
+	{
+		Puntos.GetData()[I].Cierre -= Larga.GetData()[I].Cierre;
+	}
+	PonPosiciones(Puntos);
+	// The signal line holds the MACD value in Apertura.
+	Puntos2 = MediaExponencial(Puntos, Lineas[2].Valor);
+	CopiaPosiciones(Puntos2, Puntos);
+}
+
+void FIndicadorMACD::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
+
+void FIndicadorMACD::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
+    float Arriba, int32 Tema, float Izquierda, int32 Pasada)
+{
+}
+
+void FIndicadorMACD::TextoValor(UCanvas* Canvas) {}

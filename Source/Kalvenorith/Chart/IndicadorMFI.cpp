@@ -1,0 +1,74 @@
+#include "Chart/IndicadorMFI.h"
+
+#include <vector>
+
+namespace
+{
+	const TCHAR* const Formato = TEXT("MFI (%.0f)");
+}
+
+void FIndicadorMFI::PonParametros(FLineaIndicador Linea0)
+{
+	Indicador = ETipoIndicador::MFI;
+	Lineas[0] = std::move(Linea0);
+	EscalaMaxima = 100.0f;
+	EscalaMinima = 0.0f;
+	NivelSuperior = 80.0f;
+	NivelInferior = 20.0f;
+	PonNombre(Formato, 1);
+}
+
+void FIndicadorMFI::Calcula(TArray<FBarraGrafico> Serie)
+{
+	PonNombre(Formato, 1);
+	Puntos.Reset();
+	Puntos2 = PrecioTipico(Serie);
+	const int32 P = PeriodoEntero(Lineas[0].Valor);
+	const int32 N = Serie.Num();
+	if (P == 0 || P >= N - 1)
+	{
+		return;
+	}
+	const FBarraGrafico* S = Serie.GetData();
+	const FBarraGrafico* Tipicos = Puntos2.GetData();
+	// The flow of a bar counts as positive when its typical price rose, as negative when it fell,
+	// and as neither when it stayed.
+	std::vector<float> Positivo(static_cast<SIZE_T>(N), 0.0f);
+	std::vector<float> Negativo(static_cast<SIZE_T>(N), 0.0f);
+	for (int32 T = 1; T < N; ++T)
+	{
+		const float Flujo = static_cast<float>(S[T].Volumen) * Tipicos[T].Cierre;
+		if (Tipicos[T].Cierre > Tipicos[T - 1].Cierre)
+		{
+			Positivo[static_cast<SIZE_T>(T)] = Flujo;
+		}
+		else if (Tipicos[T].Cierre < Tipicos[T - 1].Cierre)
+		{
+			Negativo[static_cast<SIZE_T>(T)] = Flujo;
+		}
+	}
+	Puntos.Reserve(N - P - 1);
+	for (int32 T = P + 1; T < N; ++T)
+	{
+		float Positivos = 0.0f;
+		float Negativos = 0.0f;
+		for (int32 K = T - P + 1; K <= T; ++K)
+		{
+			Positivos += Positivo[static_cast<SIZE_T>(K)];
+			Negativos += Negativo[static_cast<SIZE_T>(K)];
+		}
+		// Without a negative flow the index stands at its top.
+		const float Valor = Negativos == 0.0f ? 100.0f : 100.0f - 100.0f / (Positivos / Negativos + 1.0f);
+		AnadePunto(Puntos, Valor, S[T].Fecha);
+	}
+	PonPosiciones(Puntos);
+}
+
+void FIndicadorMFI::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
+
+void FIndicadorMFI::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
+    float Arriba, int32 Tema, float Izquierda, int32 Pasada)
+{
+}
+
+void FIndicadorMFI::TextoValor(UCanvas* Canvas) {}

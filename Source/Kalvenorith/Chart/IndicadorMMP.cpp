@@ -1,0 +1,112 @@
+#include "Chart/IndicadorMMP.h"
+
+#include <cmath>
+
+namespace
+{
+	const TCHAR* const Formato = TEXT("MMP (%.0f)");
+}
+
+void FIndicadorMMP::PonParametros(FLineaIndicador Linea0)
+{
+	Indicador = ETipoIndicador::MMP;
+	Lineas[0] = std::move(Linea0);
+	PonNombre(Formato, 1);
+}
+
+void FIndicadorMMP::Calcula(TArray<FBarraGrafico> Serie)
+{
+	PonNombre(Formato, 1);
+	Puntos = MediaPonderada(Serie, Lineas[0].Valor);
+	PonPosiciones(Puntos);
+}
+
+TArray<FBarraGrafico> FIndicadorMMP::MediaPonderada(const TArray<FBarraGrafico>& Serie, float Periodo)
+{
+	TArray<FBarraGrafico> Salida;
+	const int32 P = PeriodoEntero(Periodo);
+	const int32 N = Serie.Num();
+	if (P == 0 || P >= N)
+	{
+		return Salida;
+	}
+	const FBarraGrafico* S = Serie.GetData();
+	const float Pesos = static_cast<float>(static_cast<double>(P) * (static_cast<double>(P) + 1.0) * 0.5);
+	Salida.Reserve(N - P);
+	// The point at bar i + p weighs the p closes before it, like the simple average, one bar late.
+	// The plain and the weighted sums slide from one window to the next; they are formed afresh every
+	// p windows so that rounding cannot build up, and a window that holds a non-finite close (which
+	// could not be taken back out of a sum) is summed on its own.
+	double Suma = 0.0;
+	double Ponderada = 0.0;
+	int32 NoFinitos = 0;
+	for (int32 I = 0; I + P < N; ++I)
+	{
+		if (I % P == 0)
+		{
+			Suma = 0.0;
+			Ponderada = 0.0;
+			NoFinitos = 0;
+			for (int32 J = 0; J < P; ++J)
+			{
+				const float C = S[I + J].Cierre;
+				if (std::isfinite(C))
+				{
+					Suma += C;
+					Ponderada += static_cast<double>(J + 1) * C;
+				}
+				else
+				{
+					++NoFinitos;
+				}
+			}
+		}
+		else
+		{
+			// Every weight drops by one, which takes the oldest close out, and the new close enters with weight p.
+			Ponderada -= Suma;
+			const float Sale = S[I - 1].Cierre;
+			if (std::isfinite(Sale))
+			{
+				Suma -= Sale;
+			}
+			else
+			{
+				--NoFinitos;
+			}
+			const float Entra = S[I + P - 1].Cierre;
+			if (std::isfinite(Entra))
+			{
+				Suma += Entra;
+				Ponderada += static_cast<double>(P) * Entra;
+			}
+			else
+			{
+				++NoFinitos;
+			}
+		}
+		float Valor;
+		if (NoFinitos == 0)
+		{
+			Valor = static_cast<float>(Ponderada / Pesos);
+		}
+		else
+		{
+			float Total = 0.0f;
+			for (int32 J = 0; J < P; ++J)
+			{
+				Total += static_cast<float>(J + 1) * S[I + J].Cierre;
+			}
+			Valor = Total / Pesos;
+		}
+		AnadePunto(Salida, Valor, S[I + P].Fecha).Apertura = S[I].Cierre;
+	}
+	return Salida;
+}
+
+void FIndicadorMMP::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
+
+void FIndicadorMMP::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
+    float Arriba, int32 Tema, float Izquierda, int32 Pasada)
+{
+}

@@ -1,0 +1,49 @@
+#include "Chart/IndicadorMOM.h"
+
+namespace
+{
+	const TCHAR* const Formato = TEXT("MOM (%.0f)");
+}
+
+void FIndicadorMOM::PonParametros(FLineaIndicador Linea0)
+{
+	Indicador = ETipoIndicador::MOM;
+	Lineas[0] = std::move(Linea0);
+	PonNombre(Formato, 1);
+}
+
+void FIndicadorMOM::Calcula(TArray<FBarraGrafico> Serie)
+{
+	PonNombre(Formato, 1);
+	const float Periodo = Lineas[0].Valor;
+	const int32 N = Serie.Num();
+	const FBarraGrafico* S = Serie.GetData();
+	Puntos.Reset();
+	for (int32 T = 0; T < N; ++T)
+	{
+		if (static_cast<float>(T) >= Periodo)
+		{
+			const int32 Origen = Truncado(static_cast<float>(T) - Periodo);
+			if (Origen >= 0 && Origen < N)
+			{
+				AnadePunto(Puntos, S[T].Cierre - S[Origen].Cierre, S[T].Fecha);
+			}
+		}
+	}
+	PonPosiciones(Puntos);
+	// The zero line, one point per value, all at position 0.
+	Puntos2.Reset(Puntos.Num());
+	for (const FBarraGrafico& P : Puntos)
+	{
+		AnadePunto(Puntos2, 0.0f, P.Fecha);
+	}
+}
+
+void FIndicadorMOM::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
+
+void FIndicadorMOM::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
+    float Arriba, int32 Tema, float Izquierda, int32 Pasada)
+{
+}
+
+void FIndicadorMOM::TextoValor(UCanvas* Canvas) {}

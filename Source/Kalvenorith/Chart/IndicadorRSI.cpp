@@ -1,0 +1,85 @@
+#include "Chart/IndicadorRSI.h"
+
+namespace
+{
+	const TCHAR* const Formato = TEXT("RSI (%.0f)");
+}
+
+void FIndicadorRSI::PonParametros(FLineaIndicador Linea0)
+{
+	Indicador = ETipoIndicador::RSI;
+	Lineas[0] = std::move(Linea0);
+	EscalaMaxima = 100.0f;
+	EscalaMinima = 0.0f;
+	NivelSuperior = 70.0f;
+	NivelInferior = 30.0f;
+	PonNombre(Formato, 1);
+}
+
+void FIndicadorRSI::Calcula(TArray<FBarraGrafico> Serie)
+{
+	PonNombre(Formato, 1);
+	Puntos2.Reset();
+	Puntos = FuerzaRelativa(Serie, Lineas[0].Valor);
+	PonPosiciones(Puntos);
+}
+
+TArray<FBarraGrafico> FIndicadorRSI::FuerzaRelativa(const TArray<FBarraGrafico>& Barras, float Periodo)
+{
+	TArray<FBarraGrafico> Salida;
+	const int32 P = PeriodoEntero(Periodo);
+	const int32 N = Barras.Num();
+	// The seed is taken at bar p + 1 and the first value at the bar after it.
+	if (P == 0 || P >= N - 2)
+	{
+		return Salida;
+	}
+	const int32 Semilla = P + 1;
+	const FBarraGrafico* S = Barras.GetData();
+	const float PF = static_cast<float>(P);
+	const float Inverso = 1.0f / PF;
+	float Ganancias = 0.0f;
+	float Perdidas = 0.0f;
+	for (int32 T = Semilla - P; T < Semilla; ++T)
+	{
+		const float Cambio = S[T].Cierre - S[T - 1].Cierre;
+		if (Cambio > 0.0f)
+		{
+			Ganancias += Cambio;
+		}
+		else if (Cambio <= 0.0f)
+		{
+			Perdidas -= Cambio;
+		}
+	}
+	float Ganancia = Ganancias * Inverso;
+	float Perdida = Perdidas * Inverso;
+	// The change into the seed bar itself enters neither the seed nor the smoothing; the index has
+	// always been computed so.
+	Salida.Reserve(N - Semilla - 1);
+	for (int32 T = Semilla + 1; T < N; ++T)
+	{
+		const float Cambio = S[T].Cierre - S[T - 1].Cierre;
+		const float Sube = Cambio > 0.0f ? Cambio : 0.0f;
+		const float Baja = Cambio <= 0.0f ? -Cambio : 0.0f;
+		Perdida = ((PF - 1.0f) * Perdida + Baja) * Inverso;
+		Ganancia = ((PF - 1.0f) * Ganancia + Sube) * Inverso;
+		// Without a losing change the index stands at its top, whatever the size of the gains.
+		const float Valor = Perdida == 0.0f ? 100.0f : 100.0f - 100.0f / (Ganancia / Perdida + 1.0f);
+		FBarraGrafico& Resultado = AnadePunto(Salida, Valor, S[T].Fecha);
+		Resultado.Apertura = S[T].Cierre;
+		Resultado.Maximo = Valor;
+		Resultado.Minimo = Valor;
+		Resultado.IndiceBarra = T;
+	}
+	return Salida;
+}
+
+void FIndicadorRSI::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
+
+void FIndicadorRSI::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
+    float Arriba, int32 Tema, float Izquierda, int32 Pasada)
+{
+}
+
+void FIndicadorRSI::TextoValor(UCanvas* Canvas) {}

@@ -1,0 +1,120 @@
+#include "Chart/IndicadorSAR.h"
+
+namespace
+{
+	const TCHAR* const Formato = TEXT("SAR (%.0f)");
+}
+
+void FIndicadorSAR::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1)
+{
+	Indicador = ETipoIndicador::SAR;
+	Lineas[0] = std::move(Linea0);
+	Lineas[1] = std::move(Linea1);
+	// Dots under the prices in green, over them in red, whatever the template says.
+	Lineas[0].Color = 0xff00ff00;
+	Lineas[1].Color = 0xffff0000;
+	PonNombre(Formato, 1);
+}
+
+void FIndicadorSAR::Calcula(TArray<FBarraGrafico> Serie)
+{
+	Puntos = ParabolicoSAR(Serie, Lineas[0].Valor, Lineas[0].ValorSecundario);
+	PonPosiciones(Puntos);
+}
+
+TArray<FBarraGrafico> FIndicadorSAR::ParabolicoSAR(const TArray<FBarraGrafico>& Serie, float Paso, float Maximo)
+{
+	TArray<FBarraGrafico> Salida;
+	const int32 N = Serie.Num();
+	if (N < 4)
+	{
+		return Salida;
+	}
+	const FBarraGrafico* S = Serie.GetData();
+	bool bSube = true;
+	float Sar = S[0].Minimo;
+	float ExtremoAlto = S[0].Maximo;
+	float ExtremoBajo = S[0].Minimo;
+	float Factor = Paso;
+	Salida.Reserve(N - 2);
+	// Bar 1 only serves as a previous bar.
+	for (int32 T = 2; T < N; ++T)
+	{
+		const FBarraGrafico& B = S[T];
+		if (bSube)
+		{
+			const float Siguiente = Sar + Factor * (ExtremoAlto - Sar);
+			if (B.Minimo < ExtremoBajo)
+			{
+				ExtremoBajo = B.Minimo;
+			}
+			if (B.Maximo > ExtremoAlto)
+			{
+				ExtremoAlto = B.Maximo;
+				// The step is added while below the maximum, so it may end above it by less than one step.
+				if (Factor < Maximo)
+				{
+					Factor += Paso;
+				}
+			}
+			if (Siguiente >= B.Minimo)
+			{
+				Sar = ExtremoAlto;
+				bSube = false;
+				ExtremoAlto = B.Maximo;
+				ExtremoBajo = B.Minimo;
+				Factor = Paso;
+			}
+			else
+			{
+				Sar = Siguiente;
+				if (Sar > S[T - 1].Minimo || Sar > S[T - 2].Minimo)
+				{
+					Sar = S[T - 1].Minimo < S[T - 2].Minimo ? S[T - 1].Minimo : S[T - 2].Minimo;
+				}
+			}
+		}
+		else
+		{
+			const float Siguiente = Sar - Factor * (Sar - ExtremoBajo);
+			if (B.Maximo > ExtremoAlto)
+			{
+				ExtremoAlto = B.Maximo;
+			}
+			if (B.Minimo < ExtremoBajo)
+			{
+				ExtremoBajo = B.Minimo;
+				if (Factor < Maximo)
+				{
+					Factor += Paso;
+				}
+			}
+			if (Siguiente <= B.Maximo)
+			{
+				Sar = ExtremoBajo;
+				bSube = true;
+				ExtremoBajo = B.Minimo;
+				ExtremoAlto = B.Maximo;
+				Factor = Paso;
+			}
+			else
+			{
+				Sar = Siguiente;
+				if (Sar < S[T - 1].Maximo || Sar < S[T - 2].Maximo)
+				{
+					Sar = S[T - 1].Maximo > S[T - 2].Maximo ? S[T - 1].Maximo : S[T - 2].Maximo;
+				}
+			}
+		}
+		FBarraGrafico& P = AnadePunto(Salida, Sar, B.Fecha);
+		P.Maximo = bSube ? 0.0f : 1.0f;
+	}
+	return Salida;
+}
+
+void FIndicadorSAR::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
+
+void FIndicadorSAR::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
+    float Arriba, int32 Tema, float Izquierda, int32 Pasada)
+{
+}

@@ -1,0 +1,27 @@
+#include "Chart/IndicadorSMA.h"
+
+namespace
+{
+	const TCHAR* const Formato = TEXT("SMA (%.0f)");
+}
+
+void FIndicadorSMA::PonParametros(FLineaIndicador Linea0)
+{
+	Indicador = ETipoIndicador::SMA;
+	Lineas[0] = std::move(Linea0);
+	PonNombre(Formato, 1);
+}
+
+void FIndicadorSMA::Calcula(TArray<FBarraGrafico> Serie)
+{
+	PonNombre(Formato, 1);
+	Puntos = MediaSimple(Serie, Lineas[0].Valor);
+	PonPosiciones(Puntos);
+}
+
+void FIndicadorSMA::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
+
+void FIndicadorSMA::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
+    float Arriba, int32 Tema, float Izquierda, int32 Pasada)
+{
+}

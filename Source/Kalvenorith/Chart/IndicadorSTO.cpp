@@ -1,0 +1,77 @@
+#include "Chart/IndicadorSTO.h"
+
+namespace
+{
+	const TCHAR* const Formato = TEXT("STO (%.0f,%.0f,%.0f)");
+}
+
+void FIndicadorSTO::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1, FLineaIndicador Linea2)
+{
+	Indicador = ETipoIndicador::STO;
+	Lineas[0] = std::move(Linea0);
+	Lineas[1] = std::move(Linea1);
+	Lineas[2] = std::move(Linea2);
+	EscalaMaxima = 100.0f;
+	EscalaMinima = 0.0f;
+	NivelSuperior = 80.0f;
+	NivelInferior = 20.0f;
+	PonNombre(Formato, 3);
+}
+
+void FIndicadorSTO::Calcula(TArray<FBarraGrafico> Serie)
+{
+	PonNombre(Formato, 3);
+	Puntos = Estocastico(Serie, Lineas[0].Valor, Lineas[1].Valor);
+	PonPosiciones(Puntos);
+	Puntos2 = MediaExponencial(Puntos, Lineas[2].Valor);
+	CopiaPosiciones(Puntos2, Puntos);
+}
+
+TArray<FBarraGrafico> FIndicadorSTO::Estocastico(const TArray<FBarraGrafico>& Barras, float Periodo, float Suavizado)
+{
+	TArray<FBarraGrafico> Crudo;
+	const int32 P = PeriodoEntero(Periodo);
+	const int32 N = Barras.Num();
+	if (P == 0 || P >= N)
+	{
+		return Crudo;
+	}
+	TArray<int32> IndiceMaximo;
+	TArray<int32> IndiceMinimo;
+	IndicesExtremos(Barras, P, IndiceMaximo, IndiceMinimo);
+	const FBarraGrafico* S = Barras.GetData();
+	Crudo.Reserve(N - P);
+	// The window ends at the bar; the high starts from 0. A flat window leaves a gap.
+	for (int32 T = P; T < N; ++T)
+	{
+		float Alto = 0.0f;
+		if (IndiceMaximo[T] >= 0 && S[IndiceMaximo[T]].Maximo > Alto)
+		{
+			Alto = S[IndiceMaximo[T]].Maximo;
+		}
+		if (IndiceMinimo[T] < 0)
+		{
+			continue;
+		}
+		const float Bajo = S[IndiceMinimo[T]].Minimo;
+		if (Alto != Bajo)
+		{
+			const float Valor = (S[T].Cierre - Bajo) / (Alto - Bajo) * 100.0f;
+			FBarraGrafico& Resultado = AnadePunto(Crudo, Valor, S[T].Fecha);
+			Resultado.Maximo = Valor;
+			Resultado.Minimo = Valor;
+		}
+	}
+	// %K is smoothed with an exponential average, not a simple one: the chart's stochastic has
+	// always been the smoother of the two.
+	return MediaExponencial(Crudo, Suavizado);
+}
+
+void FIndicadorSTO::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
+
+void FIndicadorSTO::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
+    float Arriba, int32 Tema, float Izquierda, int32 Pasada)
+{
+}
+
+void FIndicadorSTO::TextoValor(UCanvas* Canvas) {}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Chart/GraficoIndicador.h"
+
+// Stochastic oscillator, in a pane of its own: smoothed %K in Puntos, %D in Puntos2.
+class FIndicadorSTO : public FGraficoIndicador
+{
+public:
+	void PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1, FLineaIndicador Linea2);
+
+	void Calcula(TArray<FBarraGrafico> Serie) override;
+	void PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) override;
+	void PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Arriba,
+	    int32 Tema, float Izquierda, int32 Pasada) override;
+	void TextoValor(UCanvas* Canvas) override;
+
+	// Smoothed %K in Cierre, raw %K in Apertura.
+	static TArray<FBarraGrafico> Estocastico(const TArray<FBarraGrafico>& Barras, float Periodo, float Suavizado);
+
+	// Reference levels drawn across the pane.
+	float NivelSuperior = 0.0f;
+	float NivelInferior = 0.0f;
+	// The 3D piece PintaPanel would fill; not owned, and nothing sets it.
+	FPiezaGrafico3D* Pieza3D = nullptr;
+	// Depth at which PintaPanel would place its quads.
+	float Profundidad = 11.31f;
+};

@@ -1,0 +1,1 @@
+#include "Market/FilaMercado.h"

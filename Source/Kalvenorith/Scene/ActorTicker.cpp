@@ -1,0 +1,16 @@
+#include "Scene/ActorTicker.h"
+
+IMPLEMENT_KALV_CLASS(AActorTicker)
+{
+	KPROP(Tipo);
+	KFUNC(CustomOnWheelDown);
+	KFUNC(CustomOnWheelUp);
+}
+
+void AActorTicker::ActualizaValor(FDatosGrafico Valor) {}
+
+void AActorTicker::RecargaMonitor(FDatosGrafico Valor) {}
+
+void AActorTicker::CustomOnWheelDown() {}
+
+void AActorTicker::CustomOnWheelUp() {}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Engine/Actor.h"
+#include "Session/DatosGrafico.h"
+
+// The ticker wall of a level.
+class AActorTicker : public AActor
+{
+	DECLARE_KALV_CLASS(AActorTicker, AActor)
+
+public:
+	// 0 a single quote screen, 2 and 3 a list of quote screens.
+	int32 Tipo = 0;
+
+	void ActualizaValor(FDatosGrafico Valor);
+	void RecargaMonitor(FDatosGrafico Valor);
+	void CustomOnWheelDown();
+	void CustomOnWheelUp();
+};

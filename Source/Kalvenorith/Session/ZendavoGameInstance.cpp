@@ -1,0 +1,1863 @@
+#include "Session/ZendavoGameInstance.h"
+
+#include "ChartWindows/UserWidgetVetana.h"
+#include "Engine/Character.h"
+#include "Engine/Engine.h"
+#include "Engine/GameplayStatics.h"
+#include "Engine/PlayerController.h"
+#include "Engine/Texture2D.h"
+#include "Engine/World.h"
+#include "ImageWrapper/IImageWrapperModule.h"
+#include "Scene/ActorTicker.h"
+#include "Scene/ActorTicker3D.h"
+#include "Scene/ActorTickerMadrid.h"
+#include "Session/LectorCampos.h"
+#include "Shell/HUDZendavo.h"
+#include "Shell/ThirdPersonCharacter.h"
+#include "Shell/UserWidgetAviso.h"
+#include "Json/JsonObjectConverter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <string_view>
+
+DEFINE_LOG_CATEGORY(LogZendavo);
+
+IMPLEMENT_KALV_CLASS(UZendavoGameInstance)
+{
+	KPROP(ISIN);
+	KPROP(IdUserNew);
+	KPROP(IkUser);
+	KPROP(Pass);
+	KPROP(Personaje);
+	KPROP(VentanasWorkDef);
+	KPROP(VentanasValorDef);
+	KPROP(VentanasValor2D);
+	KPROP(BuscarValoresGuardo);
+	KPROP(BuscarUsuarioGuardo);
+	KPROP(VenMercadoIns);
+	KPROP(VenCarteraIns);
+	KPROP(VenChatIns);
+	KPROP(VenAlarmasIns);
+	KPROP(VenGraficoIns);
+	KPROP(VenTicksIns);
+	KPROP(VenUserIns);
+	KPROP(VenNoticiasIns);
+	KPROP(VenTecnicoIns);
+	KPROP(VenInfoIns);
+	KPROP(ZendavoVariables);
+	KPROP(AutoLogin);
+	KPROP(ServerNombre);
+	KPROP(ServerID);
+	KPROP(TecladoShow);
+	KPROP(Mobile);
+
+	KFUNC(InitJuego);
+	KFUNC(Login);
+	KFUNC(DeepLink);
+	KFUNC(BotonAtras);
+	KFUNC(CambioMapa);
+	KFUNC(OcultoUsuario);
+	KFUNC(AcceptClicked);
+	KFUNC(AcceptClickedPrivado);
+}
+
+namespace
+{
+	using FVista = std::u16string_view;
+
+	FVista Vista(const FString& Texto) { return FVista(*Texto, static_cast<SIZE_T>(Texto.Len())); }
+
+	// Mid with the engine's clamping: out-of-range starts and counts give what is there.
+	FVista Trozo(FVista Texto, int64 Inicio, int64 Cuenta = std::numeric_limits<int32>::max())
+	{
+		const int64 Largo = static_cast<int64>(Texto.size());
+		const int64 Desde = std::clamp<int64>(Inicio, 0, Largo);
+		const int64 Hasta = std::clamp<int64>(Inicio + std::max<int64>(Cuenta, 0), Desde, Largo);
+		return Texto.substr(static_cast<SIZE_T>(Desde), static_cast<SIZE_T>(Hasta - Desde));
+	}
+
+	// Leading whole number, as C's atoi: blanks first, a sign, digits; anything else ends it. A date
+	// part that begins with "0" loses every "0" before it is read (05 is 5, 00 is 0).
+	int32 LeeParteCon(FVista Texto, bool bSinCeros)
+	{
+		SIZE_T I = 0;
+		const auto Salta = [&]
+		{
+			while (bSinCeros && I < Texto.size() && Texto[I] == u'0')
+			{
+				++I;
+			}
+		};
+		Salta();
+		while (I < Texto.size() && FChar::IsWhitespace(Texto[I]))
+		{
+			++I;
+			Salta();
+		}
+		bool bNegativo = false;
+		if (I < Texto.size() && (Texto[I] == u'-' || Texto[I] == u'+'))
+		{
+			bNegativo = Texto[I] == u'-';
+			++I;
+			Salta();
+		}
+		int64 Valor = 0;
+		for (; I < Texto.size() && FChar::IsDigit(Texto[I]); ++I, Salta())
+		{
+			Valor = std::min<int64>(Valor * 10 + (Texto[I] - u'0'), std::numeric_limits<int32>::max() + int64(1));
+		}
+		Valor = bNegativo ? -Valor : Valor;
+		return static_cast<int32>(std::clamp<int64>(Valor, std::numeric_limits<int32>::min(), std::numeric_limits<int32>::max()));
+	}
+
+	// Short runs of plain digits, as nearly every date part is, read straight.
+	bool SoloCifras(FVista Texto, int32& Valor)
+	{
+		if (Texto.empty() || Texto.size() > 9)
+		{
+			return false;
+		}
+		int32 Suma = 0;
+		for (const TCHAR C : Texto)
+		{
+			const uint32 Cifra = static_cast<uint32>(C) - u'0';
+			if (Cifra > 9)
+			{
+				return false;
+			}
+			Suma = Suma * 10 + static_cast<int32>(Cifra);
+		}
+		Valor = Suma;
+		return true;
+	}
+
+	int32 Atoi(FVista Texto)
+	{
+		int32 Valor = 0;
+		return SoloCifras(Texto, Valor) ? Valor : LeeParteCon(Texto, false);
+	}
+
+	int32 LeeParte(FVista Parte)
+	{
+		const bool bSinCeros = !Parte.empty() && Parte[0] == u'0';
+		int32 Valor = 0;
+		// Dropping the zeros of "05" or "00" changes nothing; of "010" it does.
+		return (!bSinCeros || Parte.size() <= 2) && SoloCifras(Parte, Valor) ? Valor : LeeParteCon(Parte, bSinCeros);
+	}
+
+	// Splits Texto at the first Separador; without one the whole text is the part and nothing is left.
+	bool Corta(FVista& Texto, TCHAR Separador, FVista& Parte)
+	{
+		const SIZE_T Pos = Texto.find(Separador);
+		if (Pos == FVista::npos)
+		{
+			Parte = Texto;
+			Texto = FVista();
+			return false;
+		}
+		Parte = Texto.substr(0, Pos);
+		Texto = Texto.substr(Pos + 1);
+		return true;
+	}
+
+	// A calendar date with a time of day added as given, so an hour of 24 or a minute of 60 rolls
+	// over as the server's texts expect. A date that is not a calendar date becomes 2000-01-01.
+	FDateTime ComponeFecha(int32 Anio, int32 Mes, int32 Dia, int32 Hora, int32 Minuto, int32 Segundo)
+	{
+		if (!FDateTime::Validate(Anio, Mes, Dia, 0, 0, 0, 0))
+		{
+			Anio = 2000;
+			Mes = 1;
+			Dia = 1;
+		}
+		return FDateTime(Anio, Mes, Dia) + FTimespan(Hora, Minuto, Segundo);
+	}
+
+	// The time part of a fixed-place date-time: it starts with the blank after the date; the hour
+	// runs to the first ":", minute and second are the two characters after it and after the next.
+	void LeeHoraFija(FVista Tiempo, int32& Hora, int32& Minuto, int32& Segundo)
+	{
+		const SIZE_T DosPuntos = Tiempo.find(u':');
+		if (DosPuntos == FVista::npos)
+		{
+			Hora = LeeParte(Trozo(Tiempo, 1));
+			Minuto = 0;
+			Segundo = 0;
+		}
+		else
+		{
+			const int64 Pos = static_cast<int64>(DosPuntos);
+			Hora = LeeParte(Trozo(Tiempo, 1, Pos - 1));
+			Minuto = LeeParte(Trozo(Tiempo, Pos + 1, 2));
+			Segundo = LeeParte(Trozo(Tiempo, Pos + 4, 2));
+		}
+		// The server writes the opening of a session as hour 0, and an hour after 24 as no hour.
+		if (Hora == 0)
+		{
+			Hora = 8;
+		}
+		else if (Hora > 24)
+		{
+			Hora = 0;
+		}
+		if (Minuto > 60)
+		{
+			Minuto = 0;
+		}
+		if (Segundo > 60)
+		{
+			Segundo = 0;
+		}
+	}
+
+	// The last-trade time of a quote record: yyyy-mm-dd h:mm:ss. False for a text that is no date.
+	bool LeeFechaCotizacion(FVista Campo, FDateTime& Fecha)
+	{
+		static constexpr FVista SinHora[] = {u"1-01-01 0:00:00", u"2001-01-01 0:00:00", u"2001/01/01 0:00:00"};
+		for (const FVista Marca : SinHora)
+		{
+			if (Campo == Marca)
+			{
+				// The server's way of saying "no trade yet".
+				Fecha = FDateTime::Now();
+				return true;
+			}
+		}
+		const int32 Anio = Atoi(Trozo(Campo, 0, 4));
+		const int32 Mes = LeeParte(Trozo(Campo, 5, 2));
+		const int32 Dia = LeeParte(Trozo(Campo, 8, 2));
+		if (!FDateTime::Validate(Anio, Mes, Dia, 0, 0, 0, 0))
+		{
+			return false;
+		}
+		int32 Hora = 0;
+		int32 Minuto = 0;
+		int32 Segundo = 0;
+		LeeHoraFija(Trozo(Campo, 10), Hora, Minuto, Segundo);
+		if (Hora > 23)
+		{
+			Hora = 0;
+		}
+		Fecha = FDateTime(Anio, Mes, Dia) + FTimespan(Hora, Minuto, Segundo);
+		return true;
+	}
+
+	// A day of the calendar with its count of days since 0001-01-01 (a Monday).
+	struct FDiaCivil
+	{
+		int32 Anio = 0;
+		int32 Mes = 0;
+		int32 Dia = 0;
+		int64 Dias = 0;
+	};
+
+	bool CreaDia(int32 Anio, int32 Mes, int32 Dia, FDiaCivil& Salida)
+	{
+		if (Anio < 1 || Anio > 9999 || Mes < 1 || Mes > 12 || Dia < 1 || Dia > FDateTime::DaysInMonth(Anio, Mes))
+		{
+			return false;
+		}
+		Salida = {Anio, Mes, Dia, FDatosGrafico::FechaFija(Anio, Mes, Dia, 0).GetTicks() / ETimespan::TicksPerDay};
+		return true;
+	}
+
+	FDiaCivil DiaDe(const FDateTime& Fecha)
+	{
+		FDiaCivil Salida;
+		Fecha.GetDate(Salida.Anio, Salida.Mes, Salida.Dia);
+		const int64 Ticks = Fecha.GetTicks();
+		Salida.Dias = Ticks / ETimespan::TicksPerDay - (Ticks % ETimespan::TicksPerDay < 0 ? 1 : 0);
+		return Salida;
+	}
+
+	// dd/mm/yyyy of a daily bar. False for a text that is no date.
+	bool LeeFechaBarra(FVista Campo, FDiaCivil& Dia)
+	{
+		const auto Cifra = [&](SIZE_T I) { return static_cast<uint32>(Campo[I]) - u'0'; };
+		if (Campo.size() == 10 && Cifra(0) <= 9 && Cifra(1) <= 9 && Cifra(3) <= 9 && Cifra(4) <= 9 && Cifra(6) <= 9 && Cifra(7) <= 9 &&
+		    Cifra(8) <= 9 && Cifra(9) <= 9)
+		{
+			// The page's usual form, read straight.
+			return CreaDia(static_cast<int32>(Cifra(6) * 1000 + Cifra(7) * 100 + Cifra(8) * 10 + Cifra(9)),
+			    static_cast<int32>(Cifra(3) * 10 + Cifra(4)), static_cast<int32>(Cifra(0) * 10 + Cifra(1)), Dia);
+		}
+		return CreaDia(Atoi(Trozo(Campo, 6, 4)), LeeParte(Trozo(Campo, 3, 2)), LeeParte(Trozo(Campo, 0, 2)), Dia);
+	}
+
+	// "." every three digits of a run of decimal digits.
+	FString AgrupaMiles(FVista Cifras)
+	{
+		std::u16string Salida;
+		Salida.reserve(Cifras.size() + Cifras.size() / 3);
+		for (SIZE_T I = 0; I < Cifras.size(); ++I)
+		{
+			if (I > 0 && (Cifras.size() - I) % 3 == 0)
+			{
+				Salida += u'.';
+			}
+			Salida += Cifras[I];
+		}
+		return FString(std::move(Salida));
+	}
+
+	FString AgrupaMiles(uint64 Valor) { return AgrupaMiles(Vista(FString(std::to_string(Valor)))); }
+
+	// Trading calendar. Each market follows one column; a year's row lists its weekday holidays as
+	// month * 100 + day, ended by 0. Years outside 2011-2022 have none.
+	enum class EColumnaFestivos : uint8
+	{
+		Madrid,
+		Codigo22,
+		EstadosUnidos,
+		Codigo244,
+		SinFestivos
+	};
+
+	constexpr int32 PrimerAnioFestivos = 2011;
+	constexpr int32 UltimoAnioFestivos = 2022;
+	constexpr uint16 Festivos[4][12][10] = {
+	    {{422, 425, 1226}, {406, 409, 501, 1225, 1226}, {101, 329, 401, 501, 1225, 1226}, {101, 418, 421, 501, 1225, 1226},
+	        {101, 403, 406, 501, 1225}, {101, 325, 328, 1226}, {414, 417, 501, 1225, 1226}, {101, 330, 402, 501, 1225, 1226},
+	        {101, 419, 422, 501, 1225, 1226}, {101, 410, 413, 501, 1225}, {101, 402, 405, 1224, 1231}, {415, 418, 1226}},
+	    {{422, 425, 1226}, {406, 409, 501, 1225, 1226}, {101, 329, 401, 501, 1225, 1226}, {101, 418, 421, 501, 1225, 1226},
+	        {101, 403, 406, 501, 1225}, {101, 325, 328, 1003, 1226}, {414, 417, 501, 605, 1003, 1225, 1226},
+	        {101, 330, 402, 501, 1003, 1225, 1226, 1231}, {101, 419, 422, 501, 1003, 1225, 1226, 1231}, {101, 410, 413, 501, 1225, 1231},
+	        {101, 402, 405, 1224, 1231}, {415, 418, 1003, 1226}},
+	    {{117, 221, 401, 422, 530, 704, 905, 1124, 1226}, {102, 116, 220, 406, 528, 704, 903, 1122, 1225},
+	        {101, 121, 218, 329, 527, 704, 902, 1128, 1225}, {101, 120, 217, 418, 526, 704, 901, 1127, 1225},
+	        {101, 119, 216, 403, 525, 703, 907, 1126, 1225}, {101, 119, 216, 525, 704, 905, 1124, 1226},
+	        {102, 116, 220, 414, 529, 704, 904, 1123, 1225}, {101, 115, 219, 330, 528, 704, 903, 1122},
+	        {101, 121, 218, 419, 527, 704, 902, 1225}, {101, 121, 217, 410, 525, 902, 1225, 1228}, {101, 118, 215, 402, 902, 1228},
+	        {118, 215, 415, 704, 902, 1228}},
+	    {{406, 1226}, {406}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}},
+	};
+
+	bool EsPlazaEstadosUnidos(const FString& Plaza)
+	{
+		return Plaza == TEXT("65") || Plaza == TEXT("67") || Plaza == TEXT("145") || Plaza == TEXT("152");
+	}
+
+	EColumnaFestivos ColumnaDe(const FString& Plaza)
+	{
+		if (Plaza == TEXT("2"))
+		{
+			return EColumnaFestivos::SinFestivos;
+		}
+		if (EsPlazaEstadosUnidos(Plaza))
+		{
+			return EColumnaFestivos::EstadosUnidos;
+		}
+		if (Plaza == TEXT("22"))
+		{
+			return EColumnaFestivos::Codigo22;
+		}
+		if (Plaza == TEXT("244") || Plaza == TEXT("3801") || Plaza == TEXT("0"))
+		{
+			return EColumnaFestivos::Codigo244;
+		}
+		return EColumnaFestivos::Madrid;
+	}
+
+	bool EsFestivoEn(const FDiaCivil& Dia, EColumnaFestivos Columna)
+	{
+		if (Columna == EColumnaFestivos::SinFestivos)
+		{
+			return false;
+		}
+		const int64 DiaSemana = ((Dia.Dias % 7) + 7) % 7;
+		if (DiaSemana >= static_cast<int64>(EDayOfWeek::Saturday))
+		{
+			return true;
+		}
+		if (Dia.Anio < PrimerAnioFestivos || Dia.Anio > UltimoAnioFestivos)
+		{
+			return false;
+		}
+		const uint16 Clave = static_cast<uint16>(Dia.Mes * 100 + Dia.Dia);
+		for (const uint16 Festivo : Festivos[static_cast<int32>(Columna)][Dia.Anio - PrimerAnioFestivos])
+		{
+			if (Festivo == 0)
+			{
+				break;
+			}
+			if (Festivo == Clave)
+			{
+				return true;
+			}
+		}
+		return false;
+	}
+}
+
+namespace
+{
+	// The local data server answers the data and the web paths alike.
+	const TCHAR* const UrlPorDefecto = TEXT("http://127.0.0.1:8421");
+	const TCHAR* const TituloErrorServidor = TEXT("Error en Servidor");
+	const TCHAR* const MensajeErrorEnvio = TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo.");
+
+	// Only a scheme picks the host: a path that merely holds "http" somewhere is still a path.
+	bool EsDireccionAbsoluta(const FString& Ruta)
+	{
+		return Ruta.StartsWith(TEXT("http://"), ESearchCase::IgnoreCase) || Ruta.StartsWith(TEXT("https://"), ESearchCase::IgnoreCase);
+	}
+
+	FString LeeAjusteUrl(const char* Variable)
+	{
+		const char* Valor = std::getenv(Variable);
+		if (Valor == nullptr || *Valor == 0)
+		{
+			return UrlPorDefecto;
+		}
+		FString Url = FString(Valor).TrimStartAndEnd();
+		if (!EsDireccionAbsoluta(Url))
+		{
+			UE_LOG(LogZendavo, Error, TEXT("%s is not an http:// or https:// address; using %s"), Variable, UrlPorDefecto);
+			return UrlPorDefecto;
+		}
+		while (Url.EndsWith(TEXT("/")))
+		{
+			Url.LeftChopInline(1);
+		}
+		return Url;
+	}
+
+	bool SinRespuesta(const FHttpResponsePtr& Respuesta, bool bConectado) { return !bConectado || !Respuesta.IsValid(); }
+	bool EsCorrecta(const FHttpResponsePtr& Respuesta) { return Respuesta.IsValid() && Respuesta->GetResponseCode() == 200; }
+}
+
+UZendavoGameInstance::UZendavoGameInstance() : UrlServidor(LeeAjusteUrl("KALV_SERVER_URL")), UrlWeb(LeeAjusteUrl("KALV_WEB_URL"))
+{
+	GraficoDefecto.TipoGrafico = 2;
+}
+
+void UZendavoGameInstance::Init()
+{
+	Super::Init();
+	ModuloHttp = &FHttpModule::Get();
+	FOutputDeviceNull Nulo;
+	CallFunctionByNameWithArguments(TEXT("CargarPartida"), Nulo, nullptr, true);
+	HoraRespuesta = FDateTime::Now();
+	if (GEngine)
+	{
+		GEngine->OnNetworkFailure().AddUObject(this, &UZendavoGameInstance::FalloRed);
+	}
+}
+
+void UZendavoGameInstance::Shutdown() { Super::Shutdown(); }
+
+FString UZendavoGameInstance::InitJuego() { return ISIN; }
+
+void UZendavoGameInstance::DeepLink(FString Enlace) {}
+
+int32 UZendavoGameInstance::BotonAtras()
+{
+	if (TecladoShow)
+	{
+		// The keyboard takes the back press.
+		return 1;
+	}
+	AHUDZendavo* Hud = HUD.Get();
+	if (Hud == nullptr)
+	{
+		return 0;
+	}
+	for (const TObjectPtr<UUserWidgetVetana>& Ventana : Hud->VentanasAbiertas)
+	{
+		if (Ventana && Ventana->EstadoVentana == 0)
+		{
+			if (MenusOcultos == 1)
+			{
+				Ventana->ButtonPantallaCompleta();
+			}
+			else
+			{
+				Ventana->Minimizar();
+			}
+			return 1;
+		}
+	}
+	return 0;
+}
+
+void UZendavoGameInstance::CambioMapa(int32 Mapa)
+{
+	Modo = 3;
+	TipoWorkSpace = 3;
+	ControlVersion();
+	UGameplayStatics::OpenLevel(this, FName(TEXT("/Game/WorkSpace/Maps/WorkSpace")), true, TEXT("IBEX3"));
+}
+
+void UZendavoGameInstance::OcultoUsuario()
+{
+	if (AThirdPersonCharacter* Avatar = Cast<AThirdPersonCharacter>(UGameplayStatics::GetPlayerCharacter(this, 0)))
+	{
+		Avatar->Change();
+	}
+}
+
+void UZendavoGameInstance::AcceptClicked(int32 Id)
+{
+	AHUDZendavo* Hud = HUD.Get();
+	if (Hud == nullptr)
+	{
+		return;
+	}
+	// Opening a window may change the list; walk a copy of the entries concerned.
+	const TArray<FDatosAlarma> Avisos = Alarmas.FilterByPredicate([Id](const FDatosAlarma& A) { return A.IdAlarma == Id; });
+	for (const FDatosAlarma& Aviso : Avisos)
+	{
+		switch (Aviso.Tipo)
+		{
+		case 0:
+		case 1:
+		case 2: Hud->AbrirGrafico(nullptr, &Aviso.Grafico, INDEX_NONE, 0); break;
+		case 4: Hud->AbrirForo(nullptr, &Aviso.Grafico, INDEX_NONE); break;
+		case 5: Hud->AbrirTicks(nullptr, &Aviso.Grafico, INDEX_NONE, 0); break;
+		case 7: Hud->AbrirUsuario(INDEX_NONE, Aviso.Texto2, Aviso.Numero, 1); break;
+		case 8: Hud->AbrirUsuario(INDEX_NONE, Aviso.Plaza, TextoAEntero(Aviso.ISIN), 0); break;
+		default: break;
+		}
+	}
+}
+
+void UZendavoGameInstance::AcceptClickedPrivado(FString NombrePri, int32 IduPri)
+{
+	if (AHUDZendavo* Hud = HUD.Get())
+	{
+		Hud->AbrirUsuario(INDEX_NONE, NombrePri, IduPri, 1);
+	}
+}
+
+void UZendavoGameInstance::GuardarPartida()
+{
+	FOutputDeviceNull Nulo;
+	CallFunctionByNameWithArguments(TEXT("GuardarPartida"), Nulo, nullptr, true);
+}
+
+UTexture2D* UZendavoGameInstance::DecodificaImagen(TArray<uint8> Bytes)
+{
+	if (Bytes.IsEmpty())
+	{
+		return nullptr;
+	}
+	IImageWrapperModule& Modulo = FImageWrapperModule::Get();
+	TSharedPtr<IImageWrapper> Imagen = Modulo.CreateImageWrapper(Modulo.DetectImageFormat(Bytes.GetData(), Bytes.Num()));
+	if (!Imagen || !Imagen->SetCompressed(Bytes.GetData(), Bytes.Num()))
+	{
+		return nullptr;
+	}
+	TArray<uint8> Pixeles;
+	const int32 Ancho = Imagen->GetWidth();
+	const int32 Alto = Imagen->GetHeight();
+	if (!Imagen->GetRaw(ERGBFormat::BGRA, 8, Pixeles) || Ancho <= 0 || Alto <= 0 || int64(Pixeles.Num()) != int64(Ancho) * Alto * 4)
+	{
+		return nullptr;
+	}
+	UTexture2D* Textura = UTexture2D::CreateTransient(Ancho, Alto, PF_B8G8R8A8);
+	if (Textura == nullptr || Textura->GetPlatformData() == nullptr || Textura->GetPlatformData()->Mips.IsEmpty())
+	{
+		return nullptr;
+	}
+	FByteBulkData& Mip = Textura->GetPlatformData()->Mips[0].BulkData;
+	if (Mip.GetBulkDataSize() != Pixeles.Num())
+	{
+		return nullptr;
+	}
+	std::memcpy(Mip.Lock(LOCK_READ_WRITE), Pixeles.GetData(), static_cast<SIZE_T>(Pixeles.Num()));
+	Mip.Unlock();
+	Textura->UpdateResource();
+	return Textura;
+}
+
+float UZendavoGameInstance::DistanciaCamara(AActor* Actor) const
+{
+	UWorld* Mundo = GetWorld();
+	APlayerController* Controlador = Mundo ? Mundo->GetFirstPlayerController() : nullptr;
+	if (Controlador == nullptr || Actor == nullptr)
+	{
+		return 0.0f;
+	}
+	FVector Camara;
+	FRotator Giro;
+	Controlador->GetPlayerViewPoint(Camara, Giro);
+	const USceneComponent* Raiz = Actor->GetRootComponent();
+	const FVector Posicion = Raiz ? Raiz->GetComponentLocation() : FVector::ZeroVector;
+	return static_cast<float>(FVector::Distance(Camara, Posicion));
+}
+
+void UZendavoGameInstance::EnviaPeticion(FString Ruta, int32 Canal)
+{
+	if (!EsDireccionAbsoluta(Ruta))
+	{
+		Ruta = UrlServidor + Ruta;
+	}
+	FHttpModule& Modulo = ModuloHttp ? *ModuloHttp : FHttpModule::Get();
+	const TSharedRef<IHttpRequest> Peticion = Modulo.CreateRequest();
+	FHttpRequestCompleteDelegate& Completa = Peticion->OnProcessRequestComplete();
+	switch (Canal)
+	{
+	case 1:
+		Completa.BindUObject(this, &UZendavoGameInstance::LoginRecibido);
+		Peticion->SetVerb(TEXT("POST"));
+		break;
+	case 6: Completa.BindUObject(this, &UZendavoGameInstance::VersionRecibida); break;
+	case 2: Completa.BindUObject(this, &UZendavoGameInstance::ListaRecibida); break;
+	case 3: Completa.BindUObject(this, &UZendavoGameInstance::FavoritoRecibido); break;
+	case 7: Completa.BindUObject(this, &UZendavoGameInstance::ServidoresRecibidos); break;
+	case 4:
+		Ruta += Personaje.TrEsp == 1 ? TEXT("&hif=1") : TEXT("&hif=0");
+		Completa.BindUObject(this, &UZendavoGameInstance::ListaMundoRecibida);
+		break;
+	case 5:
+		Ruta += Personaje.TrEsp == 1 ? TEXT("&hif=1") : TEXT("&hif=0");
+		Completa.BindUObject(this, &UZendavoGameInstance::ValorMundoRecibido);
+		break;
+	case 62: Completa.BindUObject(this, &UZendavoGameInstance::ConfiguracionRecibida); break;
+	case 10: Completa.BindUObject(this, &UZendavoGameInstance::PeticionRecibida); break;
+	case 11:
+		Completa.BindUObject(this, &UZendavoGameInstance::LoginExternoRecibido);
+		Peticion->SetVerb(TEXT("POST"));
+		break;
+	default: break;
+	}
+	Ruta.ReplaceInline(TEXT(" "), TEXT("%20"), ESearchCase::CaseSensitive);
+	Peticion->SetURL(Ruta);
+	Peticion->SetHeader(TEXT("User-Agent"), TEXT("X-UnrealEngine-Agent"));
+	Peticion->SetHeader(TEXT("Content-Type"), TEXT("application/x-www-form-urlencoded"));
+	Peticion->ProcessRequest();
+}
+
+void UZendavoGameInstance::EnviaFormulario(FString Ruta, FString Cuerpo, int32 SinRespuestaEsperada)
+{
+	Ruta = UrlServidor + Ruta;
+	FHttpModule& Modulo = ModuloHttp ? *ModuloHttp : FHttpModule::Get();
+	const TSharedRef<IHttpRequest> Peticion = Modulo.CreateRequest();
+	if (SinRespuestaEsperada == 0)
+	{
+		Peticion->OnProcessRequestComplete().BindUObject(this, &UZendavoGameInstance::ActualizacionRecibida);
+	}
+	Ruta.ReplaceInline(TEXT(" "), TEXT("%20"), ESearchCase::CaseSensitive);
+	Peticion->SetURL(Ruta);
+	Peticion->SetContentAsString(Cuerpo);
+	Peticion->SetVerb(TEXT("POST"));
+	Peticion->SetHeader(TEXT("User-Agent"), TEXT("X-UnrealEngine-Agent"));
+	Peticion->SetHeader(TEXT("Content-Type"), TEXT("application/x-www-form-urlencoded"));
+	Peticion->ProcessRequest();
+}
+
+void UZendavoGameInstance::MuestraAviso(int32 Tipo, FString Titulo, FString Mensaje, FString Enlace)
+{
+	UClass* Clase = LoadClass<UUserWidgetAviso>(nullptr, TEXT("/Game/Geometry/Meshes/WidgetAviso.WidgetAviso_C"));
+	if (Tipo == 0)
+	{
+		Titulo = TEXT("Error en la conexion a Internet.");
+		Mensaje = TEXT(
+		    "No hay conexion a internet, verifica que estas conectado o que has dado permisos a Zendavo para poder acceder a internet.");
+	}
+	UE_LOG(LogZendavo, Warning, TEXT("Aviso %d: %s - %s"), Tipo, *Titulo, *Mensaje);
+	UUserWidgetAviso* Aviso = nullptr;
+	if (Tipo == 0 && AvisoActual.IsValid())
+	{
+		Aviso = AvisoActual.Get();
+		// A failed request must not turn a forced update into a dialog that merely closes.
+		if (Aviso->Tipo == 5)
+		{
+			return;
+		}
+	}
+	else
+	{
+		Aviso = Clase ? CreateWidget<UUserWidgetAviso>(this, Clase) : nullptr;
+		if (Aviso == nullptr)
+		{
+			return;
+		}
+		AvisoActual = Aviso;
+	}
+	Aviso->Tipo = Tipo;
+	Aviso->Titulo = Titulo;
+	Aviso->Mensaje = Mensaje;
+	Aviso->Enlace = Enlace;
+	if (Aviso->IsInViewport())
+	{
+		// A reused dialog keeps what it shows.
+		return;
+	}
+	AHUDZendavo* Hud = HUD.Get();
+	if (Mobile && Tipo > 1 && Hud != nullptr)
+	{
+		Hud->MuestraEnCaja(Aviso);
+	}
+	else
+	{
+		Aviso->AddToViewport(0);
+	}
+}
+
+void UZendavoGameInstance::ListaRecibida(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado)
+{
+	if (SinRespuesta(Respuesta, bConectado))
+	{
+		MuestraAviso(0, TituloErrorServidor, MensajeErrorEnvio, FString());
+	}
+	else if (EsCorrecta(Respuesta))
+	{
+		LeeListaFilas(Respuesta->GetContentAsString());
+	}
+}
+
+void UZendavoGameInstance::FavoritoRecibido(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado)
+{
+	if (SinRespuesta(Respuesta, bConectado))
+	{
+		MuestraAviso(0, TituloErrorServidor, MensajeErrorEnvio, FString());
+	}
+}
+
+void UZendavoGameInstance::ListaMundoRecibida(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado) {}
+
+void UZendavoGameInstance::ValorMundoRecibido(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado) {}
+
+void UZendavoGameInstance::ServidoresRecibidos(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado) {}
+
+void UZendavoGameInstance::PeticionRecibida(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado)
+{
+	// Only a failure is worth telling; the body is not read.
+	if (SinRespuesta(Respuesta, bConectado))
+	{
+		MuestraAviso(0, TituloErrorServidor, MensajeErrorEnvio, FString());
+	}
+}
+
+void UZendavoGameInstance::ConfiguracionRecibida(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado)
+{
+	if (SinRespuesta(Respuesta, bConectado))
+	{
+		MuestraAviso(0, TituloErrorServidor, MensajeErrorEnvio, FString());
+	}
+	else if (EsCorrecta(Respuesta))
+	{
+		ConfiguracionXML = Respuesta->GetContentAsString();
+	}
+}
+
+void UZendavoGameInstance::FalloRed(UWorld* Mundo, UNetDriver* Driver, ENetworkFailure::Type Tipo, const FString& Error) {}
+
+void UZendavoGameInstance::LeeListaFilas(const FString& Cuerpo)
+{
+	constexpr int32 MaximoLineas = 10000;
+	constexpr int32 CamposPorLinea = 13;
+	const FVista Texto = Vista(Cuerpo);
+	SIZE_T Pos = 0;
+	for (int32 Linea = 0; Linea < MaximoLineas && Pos < Texto.size(); ++Linea)
+	{
+		if (Texto.find(u',', Pos) == FVista::npos)
+		{
+			break;
+		}
+		TArray<FString> Fila;
+		Fila.Reserve(CamposPorLinea);
+		bool bFin = false;
+		for (int32 Campo = 0; Campo < CamposPorLinea - 1; ++Campo)
+		{
+			const SIZE_T Coma = bFin ? FVista::npos : Texto.find(u',', Pos);
+			if (Coma == FVista::npos)
+			{
+				// A line cut short: what is there is kept, the missing fields are empty.
+				Fila.Add(bFin ? FString() : FString(Texto.substr(Pos)));
+				Pos = Texto.size();
+				bFin = true;
+				continue;
+			}
+			Fila.Add(FString(Texto.substr(Pos, Coma - Pos)));
+			Pos = Coma + 1;
+		}
+		const SIZE_T Retorno = bFin ? FVista::npos : Texto.find(u'\r', Pos);
+		if (Retorno == FVista::npos)
+		{
+			Fila.Add(TEXT("0"));
+			ListaFilas.Add(std::move(Fila));
+			break;
+		}
+		Fila.Add(FString(Texto.substr(Pos, Retorno - Pos)));
+		ListaFilas.Add(std::move(Fila));
+		Pos = Retorno + 2;
+	}
+}
+
+float UZendavoGameInstance::TextoAFloat(const FString& Texto)
+{
+	double Valor = 0.0;
+	if (!FLectorCampos::TextoADecimal(Vista(Texto), Valor) || !std::isfinite(static_cast<float>(Valor)))
+	{
+		return 1.0f;
+	}
+	return static_cast<float>(Valor);
+}
+
+int32 UZendavoGameInstance::TextoAEntero(const FString& Texto)
+{
+	int64 Valor = 0;
+	if (!FLectorCampos::TextoAEntero(Vista(Texto), Valor) || Valor < std::numeric_limits<int32>::min() ||
+	    Valor > std::numeric_limits<int32>::max())
+	{
+		return 0;
+	}
+	return static_cast<int32>(Valor);
+}
+
+FDateTime UZendavoGameInstance::LeeFecha(const FString& Texto)
+{
+	int32 Dia = 1;
+	int32 Mes = 1;
+	int32 Anio = 2000;
+	FVista Resto = Vista(Texto);
+	FVista Parte;
+	if (Corta(Resto, u'/', Parte))
+	{
+		Dia = LeeParte(Parte);
+		if (Corta(Resto, u'/', Parte))
+		{
+			Mes = LeeParte(Parte);
+			Anio = Atoi(Resto);
+		}
+	}
+	return ComponeFecha(Anio, Mes, Dia, 12, 0, 0);
+}
+
+FDateTime UZendavoGameInstance::LeeFechaHora(const FString& Texto)
+{
+	int32 Dia = 1;
+	int32 Mes = 1;
+	int32 Anio = 2000;
+	int32 Hora = 12;
+	int32 Minuto = 0;
+	int32 Segundo = 0;
+	FVista Resto = Vista(Texto);
+	FVista Parte;
+	if (Corta(Resto, u'/', Parte))
+	{
+		// Each part ends at its separator; a missing separator leaves the later parts as they were.
+		Dia = LeeParte(Parte);
+		if (Corta(Resto, u'/', Parte))
+		{
+			Mes = LeeParte(Parte);
+			const bool bHayHora = Corta(Resto, u' ', Parte);
+			Anio = LeeParte(Parte);
+			if (bHayHora)
+			{
+				const bool bHayMinuto = Corta(Resto, u':', Parte);
+				Hora = LeeParte(Parte);
+				if (bHayMinuto)
+				{
+					const bool bHaySegundo = Corta(Resto, u':', Parte);
+					Minuto = LeeParte(Parte);
+					if (bHaySegundo)
+					{
+						Segundo = Atoi(Resto);
+					}
+				}
+			}
+		}
+		if (Hora == 0)
+		{
+			Hora = 8;
+		}
+		else if (Hora > 24)
+		{
+			Hora = 0;
+		}
+		if (Minuto > 60)
+		{
+			Minuto = 0;
+		}
+		else if (Minuto < 0)
+		{
+			Hora = 0;
+		}
+		if (Segundo > 60)
+		{
+			Segundo = 0;
+		}
+		else if (Segundo < 0)
+		{
+			Hora = 0;
+		}
+	}
+	return ComponeFecha(Anio, Mes, Dia, Hora, Minuto, Segundo);
+}
+
+FDateTime UZendavoGameInstance::LeeFechaHoraFija(const FString& Texto)
+{
+	const FVista Campo = Vista(Texto);
+	const int32 Dia = LeeParte(Trozo(Campo, 0, 2));
+	const int32 Mes = LeeParte(Trozo(Campo, 3, 2));
+	const int32 Anio = Atoi(Trozo(Campo, 6, 4));
+	int32 Hora = 0;
+	int32 Minuto = 0;
+	int32 Segundo = 0;
+	LeeHoraFija(Trozo(Campo, 10), Hora, Minuto, Segundo);
+	return ComponeFecha(Anio, Mes, Dia, Hora, Minuto, Segundo);
+}
+
+FString UZendavoGameInstance::FormateaPrecio(float Valor, int32 Decimales)
+{
+	if (!std::isfinite(Valor))
+	{
+		return TEXT("0");
+	}
+	if (Decimales == 4 && Valor > 100.0f)
+	{
+		Decimales = 2;
+	}
+	FString Texto;
+	if (Valor < 1000.0f && Valor > -1000.0f)
+	{
+		if (Decimales < 0 || Decimales > 4)
+		{
+			return TEXT("0");
+		}
+		Texto = FString::Printf(TEXT("%.*f"), Decimales, static_cast<double>(Valor));
+		Texto.ReplaceInline(TEXT("."), TEXT(","));
+		return Texto;
+	}
+	const bool bNegativo = Valor < 0.0f;
+	const double Magnitud = std::fabs(static_cast<double>(Valor));
+	if (Decimales <= 0)
+	{
+		Texto = AgrupaMiles(Vista(FString::Printf(TEXT("%.0f"), std::trunc(Magnitud))));
+	}
+	else if (Magnitud < 1e16)
+	{
+		// Two decimals, rounded half away from zero on the exact value (a float times 100 is exact).
+		const uint64 Centimos = static_cast<uint64>(std::llround(Magnitud * 100.0));
+		Texto = AgrupaMiles(Centimos / 100) + FString::Printf(TEXT(",%02d"), static_cast<int32>(Centimos % 100));
+	}
+	else
+	{
+		// A float this large has no fraction.
+		Texto = AgrupaMiles(Vista(FString::Printf(TEXT("%.0f"), Magnitud))) + TEXT(",00");
+	}
+	return bNegativo ? TEXT("-") + Texto : Texto;
+}
+
+FString UZendavoGameInstance::FormateaNumero(const FString& Texto, int32 Corte)
+{
+	// One pass of the three replacements "," -> "*", "." -> ",", "*" -> ".".
+	FString Salida(Texto);
+	for (TCHAR& C : Salida.GetStorage())
+	{
+		if (C == u',' || C == u'*')
+		{
+			C = u'.';
+		}
+		else if (C == u'.')
+		{
+			C = u',';
+		}
+	}
+	if (Corte == 1 && Salida.Len() > 7)
+	{
+		Salida.LeftInline(7);
+	}
+	return Salida;
+}
+
+FString UZendavoGameInstance::FormateaEntero(int64 Valor)
+{
+	const uint64 Magnitud = Valor < 0 ? 0 - static_cast<uint64>(Valor) : static_cast<uint64>(Valor);
+	const FString Texto = AgrupaMiles(Magnitud);
+	return Valor < 0 ? TEXT("-") + Texto : Texto;
+}
+
+FString UZendavoGameInstance::FormateaMiles(double Valor)
+{
+	if (!std::isfinite(Valor))
+	{
+		return TEXT("0");
+	}
+	// The shortest text that reads back as the value; a whole value loses its ".0".
+	const FString Texto = FString::SanitizeFloat(std::fabs(Valor));
+	FString Entera = Texto;
+	FString Fraccion;
+	Texto.Split(TEXT("."), &Entera, &Fraccion);
+	FString Salida = AgrupaMiles(Vista(Entera));
+	if (!Fraccion.IsEmpty() && Fraccion != TEXT("0"))
+	{
+		Salida += TEXT(",") + Fraccion;
+	}
+	return Valor < 0.0 && Salida != TEXT("0") ? TEXT("-") + Salida : Salida;
+}
+
+FString UZendavoGameInstance::FormateaFecha(const FDateTime& Fecha)
+{
+	int32 Anio = 0;
+	int32 Mes = 0;
+	int32 Dia = 0;
+	Fecha.GetDate(Anio, Mes, Dia);
+	return FString::Printf(TEXT("%.2d/%.2d/%.4d"), Dia, Mes, Anio);
+}
+
+float UZendavoGameInstance::CalculaDiferencia(float Ultimo, float Anterior)
+{
+	// Live quotes carry no previous close; a change against nothing is no change.
+	if (Anterior == 0.0f)
+	{
+		return 0.0f;
+	}
+	const float Diferencia = Ultimo * 100.0f / Anterior - 100.0f;
+	return std::isfinite(Diferencia) ? Diferencia : 0.0f;
+}
+
+FColor UZendavoGameInstance::ColorCambio(float A, float B, int32 Esquema) const
+{
+	const int32 Sentido = A > B ? 1 : (A < B ? -1 : 0);
+	switch (Esquema)
+	{
+	case 0: return Sentido > 0 ? ColorSube : (Sentido < 0 ? ColorBaja : ColorIgual);
+	case 1:
+	case 2: return Sentido > 0 ? ColorSubeOscuro : (Sentido < 0 ? ColorBajaOscuro : ColorIgualOscuro);
+	case 3: return Sentido > 0 ? FColor(20, 140, 20, 255) : (Sentido < 0 ? FColor(185, 20, 20, 255) : ColorIgualOscuro);
+	case 4: return Sentido > 0 ? FColor(10, 140, 10, 255) : (Sentido < 0 ? FColor(250, 20, 20, 255) : ColorIgual);
+	default: return ColorIgual;
+	}
+}
+
+FDatosGrafico UZendavoGameInstance::ParseaDatosGrafico(const FString& Texto, int32 Inicio, int32 Corchete)
+{
+	FDatosGrafico Registro;
+	if (Texto.IsEmpty())
+	{
+		return Registro;
+	}
+	FLectorCampos Lector(Texto, Inicio, Corchete);
+	Registro.ISIN = Lector.LeeTexto();
+	Registro.NombreLargo = Lector.LeeTexto();
+	Lector.Salta();
+	Registro.Plaza = Lector.LeeTexto();
+	Registro.TipoValor = Lector.LeeTexto();
+	Lector.LeeDecimal(Registro.Anterior);
+	Lector.LeeDecimal(Registro.Ultimo);
+	Lector.LeeDecimal(Registro.Maximo);
+	Lector.LeeDecimal(Registro.Minimo);
+	int64 Volumen = 0;
+	if (Lector.LeeEntero(Volumen))
+	{
+		// The server sends volumes above a thousand million ten times too large.
+		Registro.Volumen = Volumen > 1000000000 ? Volumen / 10 : Volumen;
+	}
+	Lector.Salta();
+	LeeFechaCotizacion(Lector.Siguiente(), Registro.FechaHora);
+	Lector.LeeDecimal(Registro.Apertura);
+	Registro.Nombre = Lector.LeeTexto();
+	Lector.LeeEntero(Registro.Mensajes);
+	Lector.Salta();
+	Registro.Diferencia = CalculaDiferencia(Registro.Ultimo, Registro.Anterior);
+	Lector.LeeDecimal(Registro.Venta);
+	Lector.LeeEntero(Registro.VentaVolumen);
+	Lector.LeeDecimal(Registro.Compra);
+	Lector.LeeEntero(Registro.CompraVolumen);
+	Registro.PosicionFin = Lector.Posicion();
+	return Registro;
+}
+
+void UZendavoGameInstance::ParseaHistoricoDiario(const FString& Texto, FDatosGrafico& Registro)
+{
+	constexpr int32 MaximoRegistros = 55000;
+	Registro.HistoricoCargado = 1;
+	const EColumnaFestivos Columna = ColumnaDe(Registro.Plaza);
+	const bool bVolumenPorDiez = EsPlazaEstadosUnidos(Registro.Plaza);
+	// Those markets' volumes are published in tens since this day.
+	constexpr FDateTime InicioVolumenPorDiez = FDatosGrafico::FechaFija(2012, 2, 21, 0);
+
+	FLectorCampos Lector(Texto);
+	Lector.Cabecera();
+	TArray<FBarraGrafico>& Diarias = Registro.Diarias;
+	const int64 Campos = std::count(Texto.GetStorage().begin(), Texto.GetStorage().end(), u'[');
+	Diarias.Reserve(Diarias.Num() + static_cast<int32>(std::min<int64>(Campos / 6, MaximoRegistros)) + 1);
+
+	int32 Leidos = 0;
+	bool bHayUltima = false;
+	int64 UltimoDia = 0;
+	while (!Lector.Agotado() && Lector.Restantes() >= 8 && Lector.CaracterSiguiente() != u'}' && Leidos < MaximoRegistros)
+	{
+		// Built in place and taken back when the day is dropped.
+		const float Referencia = Diarias.IsEmpty() ? 0.0f : Diarias.Last().Cierre;
+		FBarraGrafico& Barra = Diarias.AddDefaulted_GetRef();
+		Lector.LeeDecimal(Barra.Cierre);
+		Lector.LeeDecimal(Barra.Maximo);
+		Lector.LeeDecimal(Barra.Minimo);
+		Lector.LeeEntero(Barra.Volumen);
+		Lector.LeeDecimal(Barra.Apertura);
+		const FVista CampoFecha = Lector.Siguiente();
+		FDiaCivil Dia;
+		if (Lector.Agotado())
+		{
+			// A record cut short by the end of the text is no trading day.
+			Diarias.RemoveAt(Diarias.Num() - 1);
+			break;
+		}
+		++Leidos;
+		if (!LeeFechaBarra(CampoFecha, Dia))
+		{
+			Diarias.RemoveAt(Diarias.Num() - 1);
+			continue;
+		}
+		bHayUltima = true;
+		UltimoDia = Dia.Dias;
+		Barra.Fecha = FDateTime(Dia.Dias * ETimespan::TicksPerDay);
+		if (bVolumenPorDiez && Barra.Fecha > InicioVolumenPorDiez)
+		{
+			Barra.Volumen = Barra.Volumen > std::numeric_limits<int64>::max() / 10 ? std::numeric_limits<int64>::max() : Barra.Volumen * 10;
+		}
+		Barra.Referencia = Referencia;
+		if (EsFestivoEn(Dia, Columna))
+		{
+			Diarias.RemoveAt(Diarias.Num() - 1);
+		}
+	}
+
+	// Today's bar comes from the quote until the page has it.
+	if (!bHayUltima || DiaDe(Registro.FechaHora).Dias > UltimoDia)
+	{
+		FBarraGrafico Hoy;
+		Hoy.Apertura = Registro.Apertura;
+		Hoy.Cierre = Registro.Ultimo;
+		Hoy.Maximo = Registro.Maximo;
+		Hoy.Minimo = Registro.Minimo;
+		Hoy.Volumen = Registro.Volumen;
+		Hoy.Fecha = Registro.FechaHora;
+		Hoy.Referencia = Diarias.IsEmpty() ? 0.0f : Diarias.Last().Cierre;
+		Diarias.Add(std::move(Hoy));
+	}
+}
+
+bool UZendavoGameInstance::EsFestivo(const FDateTime& Fecha, const FString& Plaza) { return EsFestivoEn(DiaDe(Fecha), ColumnaDe(Plaza)); }
+
+// Version check, login and the session the login reply fills.
+
+namespace
+{
+	const TCHAR* const TituloVersionAntigua = TEXT("Version Antigua");
+
+	bool EsHttp(const FString& Direccion)
+	{
+		return Direccion.StartsWith(TEXT("http://"), ESearchCase::IgnoreCase) ||
+		       Direccion.StartsWith(TEXT("https://"), ESearchCase::IgnoreCase);
+	}
+
+	bool MismoTexto(const FString& A, const FString& B) { return A.Equals(B, ESearchCase::IgnoreCase); }
+
+	// A reply's lists are counted by the server; a count never makes the reader loop past the text.
+	struct FLectorLogin
+	{
+		explicit FLectorLogin(const FString& InTexto) : Texto(InTexto), Lector(InTexto) {}
+
+		int32 Entero() { return UZendavoGameInstance::TextoAEntero(Lector.LeeTexto()); }
+		float Decimal() { return UZendavoGameInstance::TextoAFloat(Lector.LeeTexto()); }
+		FString Cadena() { return Lector.LeeTexto(); }
+		void Salta(int32 Campos = 1) { Lector.Salta(Campos); }
+		int32 Cuenta()
+		{
+			const int32 N = Entero();
+			return Lector.Agotado() || N < 0 ? 0 : N;
+		}
+		bool Sigue() const { return !Lector.Agotado(); }
+		// A twenty-field quote record that starts right after the current field.
+		FDatosGrafico Cotizacion()
+		{
+			const int32 Corchete = Lector.Posicion();
+			FDatosGrafico Registro = UZendavoGameInstance::ParseaDatosGrafico(Texto, Corchete + 1, Corchete);
+			const bool bCortado = Registro.PosicionFin <= Corchete || Registro.PosicionFin >= Texto.Len();
+			Lector = FLectorCampos(Texto, bCortado ? Texto.Len() : Registro.PosicionFin);
+			return Registro;
+		}
+
+		const FString& Texto;
+		FLectorCampos Lector;
+	};
+
+	// The first quote of that ISIN and market, copied into the record with the entry's id.
+	void CasaCotizacion(
+	    const TArray<FDatosGrafico>& Cotizaciones, const FString& ISIN, const FString& Plaza, int32 Id, FDatosGrafico& Destino)
+	{
+		for (const FDatosGrafico& Cotizacion : Cotizaciones)
+		{
+			if (MismoTexto(Cotizacion.ISIN, ISIN) && MismoTexto(Cotizacion.Plaza, Plaza))
+			{
+				Destino = Cotizacion;
+				Destino.IdValor = Id;
+				return;
+			}
+		}
+	}
+
+	void HudAbreLogin(AHUDZendavo* Hud)
+	{
+		if (Hud)
+		{
+			Hud->ButLogin();
+		}
+	}
+
+	// Stand-ins for the parts that other windows and the rooms will provide; they do nothing until then.
+	void UnirseSala(UZendavoGameInstance*, int32) {}
+	void RellenaCajaFavoritos(UZendavoGameInstance*) {}
+	void PanelActualizaFavoritos(AHUDZendavo*) {}
+	void PanelVerCarteras(AHUDZendavo*) {}
+	void MuestraFotoUsuario(AHUDZendavo*, UTexture2D*) {}
+}
+
+void UZendavoGameInstance::ControlVersion()
+{
+	const FString Base = TEXT("/Login?Estado=ControlVersion&Version=") + FString::FromInt(VersionCliente);
+	if (VersionPedida == 0 && !AutoLogin)
+	{
+		EnviaPeticion(Base + TEXT("&IdUser=0"), 6);
+		VersionPedida = 1;
+	}
+	else if (Logeado == 1)
+	{
+		EnviaPeticion(Base + TEXT("&Uk=") + IkUser + TEXT("&ik=") + FString::FromInt(Personaje.IdUser), 6);
+		VersionPedida = 1;
+	}
+	GraficosMundo.Empty();
+	TickersMundo.Empty();
+
+	struct FSitio
+	{
+		int32 Modo;
+		const TCHAR* Etiqueta;
+		FVector Lugar;
+	};
+	static const FSitio Sitios[] = {
+	    {0, TEXT("GraficoWorkChat"), FVector(0.0, -1163.0, 5193.0)},
+	    {0, TEXT("GraficoWorkTicker"), FVector(0.0, -2163.0, 1593.0)},
+	    {5, TEXT("TickerTexturaLista"), FVector(2279.0, -163.0, 593.0)},
+	    {5, TEXT("IndicesTextura"), FVector(394.0, -163.0, 593.0)},
+	};
+	UWorld* Mundo = GetWorld();
+	if (Mundo && (Modo == 0 || Modo == 5))
+	{
+		for (TActorIterator<AActor> It(Mundo); It; ++It)
+		{
+			AActor* Actor = *It;
+			if (Actor == nullptr || Actor->IsActorBeingDestroyed() || Actor->Tags.IsEmpty())
+			{
+				continue;
+			}
+			const FString Etiqueta = Actor->Tags[0].ToString();
+			for (const FSitio& Sitio : Sitios)
+			{
+				if (Sitio.Modo == Modo && Etiqueta.Equals(Sitio.Etiqueta, ESearchCase::IgnoreCase))
+				{
+					Actor->SetActorLocation(Sitio.Lugar, false, nullptr, ETeleportType::None);
+				}
+			}
+		}
+	}
+	// A text that cannot be read leaves the window set as it was.
+	if (Modo == 3 || Modo == 2)
+	{
+		FDatosActorGra Leidos;
+		if (FJsonObjectConverter::JsonObjectStringToUStruct(VentanasWorkDef, &Leidos))
+		{
+			ActoresGuardados = Leidos;
+		}
+	}
+	FDatosVentanas Leidas;
+	if (FJsonObjectConverter::JsonObjectStringToUStruct(VentanasValor2D, &Leidas))
+	{
+		Ventanas2D = Leidas;
+	}
+	std::error_code Error;
+	if (Mundo && !ArchivoVentanasWork.IsEmpty() && std::filesystem::exists(ArchivoVentanasWork.ToUtf8(), Error))
+	{
+		TickerMadrid.Reset();
+		for (TActorIterator<AActorTickerMadrid> It(Mundo); It; ++It)
+		{
+			AActorTickerMadrid* Tablero = *It;
+			if (Tablero && !Tablero->Tags.IsEmpty() && Tablero->Tags[0].ToString().Contains(TEXT("TickerMadrid"), ESearchCase::IgnoreCase))
+			{
+				TickerMadrid = Tablero;
+			}
+		}
+	}
+}
+
+void UZendavoGameInstance::VersionRecibida(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado)
+{
+	if (SinRespuesta(Respuesta, bConectado))
+	{
+		MuestraAviso(0, TituloErrorServidor, MensajeErrorEnvio, FString());
+		return;
+	}
+	if (Respuesta->GetResponseCode() != 200)
+	{
+		return;
+	}
+	const FString Cuerpo = Respuesta->GetContentAsString();
+	FLectorCampos Lector(Cuerpo);
+	const FString Estado(Lector.Cabecera());
+	int32 Tipo = 0;
+	const TCHAR* Titulo = TituloVersionAntigua;
+	if (Estado == TEXT("2"))
+	{
+		Tipo = 5;
+	}
+	else if (Estado == TEXT("1"))
+	{
+		Tipo = 6;
+	}
+	else if (Estado == TEXT("3"))
+	{
+		Tipo = 8;
+		Titulo = TEXT("Mensaje de Zendavo");
+	}
+	else
+	{
+		return;
+	}
+	const FString Texto1 = Lector.LeeTexto();
+	const FString Texto2 = Lector.LeeTexto();
+	MuestraAviso(Tipo, Titulo, Texto1, Texto2);
+}
+
+void UZendavoGameInstance::Login()
+{
+	if (Personaje.NombreUser.IsEmpty() || Pass.IsEmpty())
+	{
+		Actualizar = 1;
+		return;
+	}
+	SesionLista = false;
+	if (AHUDZendavo* Hud = HUD.Get())
+	{
+		for (int32 I = Hud->VentanasAbiertas.Num() - 1; I >= 0; --I)
+		{
+			if (I < Hud->VentanasAbiertas.Num() && Hud->VentanasAbiertas[I])
+			{
+				Hud->VentanasAbiertas[I]->CallFunctionByNameWithArguments(TEXT("ButCerrar"));
+			}
+		}
+	}
+	if (!AutoLogin)
+	{
+		EnviaPeticion(TEXT("/Login?Estado=PidoVersion"), 6);
+		return;
+	}
+	// The credentials travel in the form body, never in the address, which servers and proxies log.
+	FString Ruta;
+	FString Cuerpo;
+	const FString Version = TEXT("&Version=") + FString::FromInt(VersionCliente);
+	if (Pass.Contains(TEXT("&ik="), ESearchCase::IgnoreCase))
+	{
+		Ruta = TEXT("/Login?Estado=LogUnrealGoo") + Version;
+		Cuerpo = Pass.StartsWith(TEXT("&")) ? Pass.RightChop(1) : Pass;
+	}
+	else
+	{
+		Ruta = TEXT("/Login?Estado=LogUnreal") + Version;
+		Cuerpo = TEXT("Nombre=") + FGenericPlatformHttp::UrlEncode(Personaje.NombreUser) + TEXT("&Contra=") +
+		         FGenericPlatformHttp::UrlEncode(Pass);
+	}
+	FHttpModule& Modulo = ModuloHttp ? *ModuloHttp : FHttpModule::Get();
+	const TSharedRef<IHttpRequest> Peticion = Modulo.CreateRequest();
+	Peticion->OnProcessRequestComplete().BindUObject(this, &UZendavoGameInstance::LoginRecibido);
+	Peticion->SetURL(UrlServidor + Ruta);
+	Peticion->SetVerb(TEXT("POST"));
+	Peticion->SetHeader(TEXT("User-Agent"), TEXT("X-UnrealEngine-Agent"));
+	Peticion->SetHeader(TEXT("Content-Type"), TEXT("application/x-www-form-urlencoded"));
+	Peticion->SetContentAsString(Cuerpo);
+	Peticion->ProcessRequest();
+}
+
+void UZendavoGameInstance::LoginRecibido(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado)
+{
+	if (SinRespuesta(Respuesta, bConectado))
+	{
+		MuestraAviso(0, TituloErrorServidor, MensajeErrorEnvio, FString());
+		return;
+	}
+	if (Respuesta->GetResponseCode() != 200)
+	{
+		return;
+	}
+	const FString Cuerpo = Respuesta->GetContentAsString();
+	if (Cuerpo.Equals(TEXT("2["), ESearchCase::IgnoreCase))
+	{
+		MuestraAviso(
+		    5, TituloVersionAntigua, TEXT("Tienes que actualizar la version de Zendavo, la version actual ya no funciona."), FString());
+		return;
+	}
+	if (Cuerpo == TEXT("1["))
+	{
+		UE_LOG(LogZendavo, Warning, TEXT("The server did not accept the user name or password"));
+		HudAbreLogin(HUD.Get());
+		return;
+	}
+	RespuestaLogin(Cuerpo, 0);
+}
+
+void UZendavoGameInstance::LoginExternoRecibido(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado)
+{
+	if (SinRespuesta(Respuesta, bConectado))
+	{
+		MuestraAviso(0, TituloErrorServidor, MensajeErrorEnvio, FString());
+		return;
+	}
+	if (Respuesta->GetResponseCode() != 200)
+	{
+		return;
+	}
+	const FString Cuerpo = Respuesta->GetContentAsString();
+	if (Cuerpo.Equals(TEXT("2["), ESearchCase::IgnoreCase))
+	{
+		MuestraAviso(
+		    5, TituloVersionAntigua, TEXT("Tienes que actualizar la version de Zendavo, la version actual ya no funciona."), FString());
+		return;
+	}
+	if (Cuerpo == TEXT("1["))
+	{
+		HudAbreLogin(HUD.Get());
+		return;
+	}
+	RespuestaLogin(Cuerpo, 0);
+	Personaje.NombreUser = NombreLogin;
+	Pass = TEXT("&ik=") + FString::FromInt(Personaje.IdUser) + TEXT("&uk=") + IkUser;
+	AutoLogin = true;
+	GuardarPartida();
+	DeepLink(DeepLinkPendiente);
+}
+
+void UZendavoGameInstance::RespuestaLogin(FString Cuerpo, int32 Externo)
+{
+	MensajesPrivados = 0;
+	FLectorLogin L(Cuerpo);
+	const int32 IdUser = UZendavoGameInstance::TextoAEntero(FString(L.Lector.Cabecera()));
+	IkUser = L.Cadena();
+	const FString Icono = L.Cadena();
+	FUsuariosDef Leido = Personaje;
+	if (FJsonObjectConverter::JsonObjectStringToUStruct(L.Cadena(), &Leido))
+	{
+		Personaje = Leido;
+	}
+	Personaje.IdUser = IdUser;
+	Personaje.Icono = Icono;
+	IdUserNew = FString::FromInt(IdUser);
+	L.Salta(5);
+	ValorMen = L.Entero();
+
+	if (Externo == 1)
+	{
+		Pass = TEXT("&ik=") + FString::FromInt(IdUser) + TEXT("&uk=") + IkUser;
+		AutoLogin = true;
+		GuardarPartida();
+	}
+
+	if (IdUser != 0)
+	{
+		Logeado = 1;
+		Favoritos.Empty();
+		UsuariosBloqueados.Empty();
+		Carteras.Empty();
+		Configuraciones.Empty();
+
+		for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
+		{
+			const int32 IdValor = L.Entero();
+			L.Salta();
+			FDatosGrafico Favorito = L.Cotizacion();
+			Favorito.IdValor = IdValor;
+			Favoritos.Add(std::move(Favorito));
+		}
+		for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
+		{
+			UsuariosBloqueados.Add(L.Entero());
+		}
+		for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
+		{
+			TUniquePtr<FDatosCartera> Cartera = MakeUnique<FDatosCartera>();
+			Cartera->Nombre = L.Cadena();
+			Cartera->IdCartera = L.Entero();
+			Carteras.Add(std::move(Cartera));
+		}
+		const int32 PrimeraPosicion = Posiciones.Num();
+		for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
+		{
+			FDatosCartera& Posicion = Posiciones.AddDefaulted_GetRef();
+			Posicion.IdPosicion = L.Entero();
+			L.Salta();
+			Posicion.IdCartera = L.Entero();
+			Posicion.ISIN = L.Cadena();
+			Posicion.Plaza = L.Cadena();
+			Posicion.Titulos = static_cast<int32>(FMath::Clamp(L.Decimal(), -2.0e9f, 2.0e9f));
+			Posicion.PrecioCompra = L.Decimal();
+			Posicion.Comisiones = L.Decimal();
+			Posicion.FechaCompra = LeeFechaHora(L.Cadena());
+			Posicion.Dividendos = L.Decimal();
+		}
+		const int32 PrimeraAlarma = Alarmas.Num();
+		for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
+		{
+			FDatosAlarma& Alarma = Alarmas.AddDefaulted_GetRef();
+			Alarma.IdAlarma = L.Entero();
+			L.Salta();
+			Alarma.ISIN = L.Cadena();
+			Alarma.Plaza = L.Cadena();
+			Alarma.Precio = L.Decimal();
+			Alarma.Tipo = L.Entero();
+			Alarma.Aviso = L.Entero();
+			Alarma.Top = L.Entero();
+			Alarma.Email = L.Entero();
+		}
+		TArray<FDatosGrafico> Cotizaciones;
+		for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
+		{
+			Cotizaciones.Add(L.Cotizacion());
+		}
+		for (int32 I = PrimeraPosicion; I < Posiciones.Num(); ++I)
+		{
+			CasaCotizacion(Cotizaciones, Posiciones[I].ISIN, Posiciones[I].Plaza, Posiciones[I].IdPosicion, Posiciones[I].Grafico);
+		}
+		for (int32 I = PrimeraAlarma; I < Alarmas.Num(); ++I)
+		{
+			CasaCotizacion(Cotizaciones, Alarmas[I].ISIN, Alarmas[I].Plaza, Alarmas[I].IdAlarma, Alarmas[I].Grafico);
+		}
+		ConfiguracionDefecto = L.Entero();
+		for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
+		{
+			TUniquePtr<FDatosCartera> Configuracion = MakeUnique<FDatosCartera>();
+			Configuracion->IdCartera = L.Entero();
+			Configuracion->Nombre = L.Cadena();
+			Configuraciones.Add(std::move(Configuracion));
+		}
+		MensajesPrivados = FMath::Max(0, L.Entero());
+		Personaje.Email = L.Cadena();
+		NombreLogin = L.Cadena();
+	}
+
+	GuardarPartida();
+	Actualizar = 1;
+	AHUDZendavo* Hud = HUD.Get();
+	if (Hud)
+	{
+		if (Hud->MenuArriba)
+		{
+			FOutputDeviceNull Nulo;
+			Hud->MenuArriba->CallFunctionByNameWithArguments(TEXT("LoginCorrecto"), Nulo, nullptr, true);
+		}
+		SesionLista = false;
+		PanelActualizaFavoritos(Hud);
+		Hud->RestauraVentanas();
+		PanelVerCarteras(Hud);
+	}
+	if (ConfiguracionDefecto != 0)
+	{
+		EnviaPeticion(UrlWeb + TEXT("/Configuraciones/") + FString::FromInt(ConfiguracionDefecto) + TEXT("Confi.xml"), 62);
+	}
+	// The photo address comes from the server: only a web address is fetched.
+	if (!Personaje.Icono.IsEmpty() && EsHttp(Personaje.Icono))
+	{
+		FHttpModule& Modulo = ModuloHttp ? *ModuloHttp : FHttpModule::Get();
+		const TSharedRef<IHttpRequest> Foto = Modulo.CreateRequest();
+		Foto->OnProcessRequestComplete().BindUObject(this, &UZendavoGameInstance::FotoRecibida);
+		Foto->SetURL(Personaje.Icono);
+		Foto->SetVerb(TEXT("GET"));
+		Foto->ProcessRequest();
+	}
+	TickerMadrid.Reset();
+	if (Hud)
+	{
+		Hud->AplicaLogin();
+	}
+	OnSesionAplicada.Broadcast();
+	if (UObject* Avatar = UGameplayStatics::GetPlayerCharacter(this, 0))
+	{
+		FOutputDeviceNull Nulo;
+		Avatar->CallFunctionByNameWithArguments(TEXT("PersonajeCambio"), Nulo, nullptr, true);
+	}
+	if (!PrimerLoginHecho)
+	{
+		PrimerLoginHecho = true;
+		if (ZendavoVariables.ServerID == 100)
+		{
+			UnirseSala(this, 100);
+		}
+	}
+	RellenaCajaFavoritos(this);
+	if (MenusOcultos == 1 && Hud)
+	{
+		Hud->AplicaMenus();
+	}
+}
+
+void UZendavoGameInstance::FotoRecibida(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado)
+{
+	if (SinRespuesta(Respuesta, bConectado))
+	{
+		return;
+	}
+	FotoUsuario = Respuesta->GetContent();
+	MuestraFotoUsuario(HUD.Get(), DecodificaImagen(FotoUsuario));
+}
+
+void UZendavoGameInstance::CambiaPersonaje()
+{
+	FString Json;
+	FJsonObjectConverter::UStructToJsonObjectString(Personaje, Json);
+	EnviaPeticion(UrlServidor + TEXT("/Login?Estado=Perso&Avatar=") + FGenericPlatformHttp::UrlEncode(Json) + TEXT("&Uk=") + IkUser +
+	                  TEXT("&ik=") + FString::FromInt(Personaje.IdUser),
+	    10);
+	if (UObject* Avatar = UGameplayStatics::GetPlayerCharacter(this, 0))
+	{
+		FOutputDeviceNull Nulo;
+		Avatar->CallFunctionByNameWithArguments(TEXT("PersonajeCambio"), Nulo, nullptr, true);
+	}
+}
+
+// The once-a-second price update: the request of every value shown, and its reply.
+
+namespace
+{
+	const TCHAR* const ClavesFijas[] = {
+	    TEXT("[ES0SI0000005[55"),
+	    TEXT("[DE0008469008[22"),
+	    TEXT("[US2605661048[145"),
+	    TEXT("[394751213801333[3801"),
+	    TEXT("[401495613801333[3801"),
+	};
+
+	// Ordered, each key once, compared without regard to case; the form met first is kept.
+	struct FClaves
+	{
+		TArray<FString> Lista;
+
+		void Anade(const FString& Clave)
+		{
+			for (const FString& Existente : Lista)
+			{
+				if (Existente.Equals(Clave, ESearchCase::IgnoreCase))
+				{
+					return;
+				}
+			}
+			Lista.Add(Clave);
+		}
+		void Anade(const FString& ISIN, const FString& Plaza) { Anade(TEXT("[") + ISIN + TEXT("[") + Plaza); }
+	};
+
+	// Stand-ins for the receivers the HUD and its windows will provide; they do nothing until then.
+	void HudActualizaTicker(AHUDZendavo*, const FDatosGrafico&) {}
+	void HudNuevoMensajePrivado(AHUDZendavo*) {}
+	void HudMarcaRefrescoChat(AHUDZendavo*) {}
+	void HudNuevoMensajeForo(AHUDZendavo*) {}
+	void CompruebaAlarmas(UZendavoGameInstance*, const FDatosGrafico&) {}
+}
+
+FString UZendavoGameInstance::CuerpoActualizacion()
+{
+	FClaves Claves;
+	for (const TCHAR* Clave : ClavesFijas)
+	{
+		Claves.Anade(FString(Clave));
+	}
+	for (const FDatosGrafico& Favorito : Favoritos)
+	{
+		Claves.Anade(Favorito.ISIN, Favorito.Plaza);
+	}
+	for (const FDatosAlarma& Alarma : Alarmas)
+	{
+		Claves.Anade(Alarma.Grafico.ISIN, Alarma.Grafico.Plaza);
+	}
+
+	int32 Anio = 0;
+	int32 Mes = 0;
+	int32 Dia = 0;
+	UltimaHora.GetDate(Anio, Mes, Dia);
+	const FString Hora = PedirDiaCompleto ? FString(TEXT("7")) : FString::Printf(TEXT("%02d"), UltimaHora.GetHour());
+	PedirDiaCompleto = false;
+	const FString Tiempo = FString::Printf(TEXT("%02d/%02d/%04d "), Dia, Mes, Anio) + Hora +
+	                       FString::Printf(TEXT(":%02d:%02d"), UltimaHora.GetMinute(), UltimaHora.GetSecond());
+
+	FString Valores;
+	for (const FString& Clave : Claves.Lista)
+	{
+		Valores += Clave;
+	}
+	return TEXT("Valores=") + Valores + TEXT("[&Hora=") + Tiempo + TEXT("&Cuantos=") + FString::FromInt(Claves.Lista.Num()) +
+	       TEXT("&Foro=") + FString::FromInt(UltimoForo) + TEXT("&Not=35754&Men=") + FString::FromInt(ValorMen) + TEXT("&bhes=") +
+	       FString::FromInt(Personaje.TrEsp) + TEXT("&IDB=") + FString::FromInt(Personaje.IdUser);
+}
+
+bool UZendavoGameInstance::PideActualizacion(float Segundos)
+{
+	if (Actualizar != 1 || !HUD.IsValid())
+	{
+		return true;
+	}
+	EnviaFormulario(TEXT("/ValoresActuUnreal"), CuerpoActualizacion(), 0);
+	return true;
+}
+
+void UZendavoGameInstance::ActualizacionRecibida(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado)
+{
+	if (!bConectado || !Respuesta.IsValid())
+	{
+		return;
+	}
+	if (Respuesta->GetResponseCode() == 200)
+	{
+		ParseaActualizacion(Respuesta->GetContentAsString());
+	}
+	else
+	{
+		MuestraAviso(0, TEXT("Error en Servidor"), TEXT("Se ha producido un error en el servidor."), FString());
+	}
+}
+
+void UZendavoGameInstance::ParseaActualizacion(FString Respuesta)
+{
+	if (WidgetConectando.IsValid())
+	{
+		return;
+	}
+	// The leading character is not read: the count runs from the second one to the first "[".
+	FLectorCampos Lector(Respuesta, Respuesta.IsEmpty() ? INDEX_NONE : 0);
+	const int32 Cuantos = TextoAEntero(Lector.LeeTexto());
+	const FString TextoHora = Lector.LeeTexto();
+	if (Lector.Agotado())
+	{
+		// A reply cut before its time says nothing about the server's clock.
+		return;
+	}
+	UltimaHora = LeeFechaHoraFija(TextoHora);
+	AHUDZendavo* Hud = HUD.Get();
+	if (Hud == nullptr)
+	{
+		return;
+	}
+	const bool bEscena = !Hud->Modo2D && !GraficosMundo.IsEmpty();
+	for (int32 I = 0; I < Cuantos && !Lector.Agotado(); ++I)
+	{
+		FDatosGrafico Cotizacion;
+		Cotizacion.ISIN = Lector.LeeTexto();
+		Cotizacion.Plaza = Lector.LeeTexto();
+		Cotizacion.Ultimo = TextoAFloat(Lector.LeeTexto());
+		Cotizacion.Volumen = TextoAEntero(Lector.LeeTexto());
+		Cotizacion.FechaHora = LeeFechaHoraFija(Lector.LeeTexto());
+		Cotizacion.Maximo = TextoAFloat(Lector.LeeTexto());
+		Cotizacion.Minimo = TextoAFloat(Lector.LeeTexto());
+		Lector.Salta();
+		Cotizacion.Venta = TextoAFloat(Lector.LeeTexto());
+		Cotizacion.VentaVolumen = TextoAEntero(Lector.LeeTexto());
+		Lector.Salta();
+		Cotizacion.Compra = TextoAFloat(Lector.LeeTexto());
+		Cotizacion.CompraVolumen = TextoAEntero(Lector.LeeTexto());
+		Lector.Salta();
+		if (Lector.Agotado())
+		{
+			// A record cut short is no quote.
+			break;
+		}
+
+		if (bEscena)
+		{
+			if (AActorTickerMadrid* Tablero = TickerMadrid.Get())
+			{
+				Tablero->ActualizaValor(Cotizacion);
+			}
+			for (const TWeakObjectPtr<AActorTicker>& Pared : TickersMundo)
+			{
+				if (AActorTicker* Ticker = Pared.Get())
+				{
+					Ticker->ActualizaValor(Cotizacion);
+				}
+			}
+			for (const TWeakObjectPtr<AActorTicker3D>& Monitor : MonitoresMundo)
+			{
+				if (AActorTicker3D* Pantalla = Monitor.Get(); Pantalla && MismoTexto(Pantalla->Valor.ISIN, Cotizacion.ISIN))
+				{
+					Pantalla->ActualizaValor(Cotizacion);
+				}
+			}
+		}
+		HudActualizaTicker(Hud, Cotizacion);
+		CompruebaAlarmas(this, Cotizacion);
+		for (FDatosGrafico& Favorito : Favoritos)
+		{
+			if (!MismoTexto(Favorito.ISIN, Cotizacion.ISIN) || !MismoTexto(Favorito.Plaza, Cotizacion.Plaza))
+			{
+				continue;
+			}
+			Favorito.Ultimo = Cotizacion.Ultimo;
+			Favorito.Volumen = Cotizacion.Volumen;
+			Favorito.FechaHora = Cotizacion.FechaHora;
+			if (Cotizacion.Ultimo > Favorito.Maximo)
+			{
+				Favorito.Maximo = Cotizacion.Ultimo;
+			}
+			else if (Cotizacion.Maximo > Favorito.Maximo)
+			{
+				Favorito.Maximo = Cotizacion.Maximo;
+			}
+			if (Cotizacion.Ultimo < Favorito.Minimo)
+			{
+				Favorito.Minimo = Cotizacion.Ultimo;
+			}
+			else if (Cotizacion.Minimo < Favorito.Minimo)
+			{
+				Favorito.Minimo = Cotizacion.Minimo;
+			}
+			// No previous close yet is no change, not a division by zero.
+			Favorito.Diferencia = CalculaDiferencia(Favorito.Ultimo, Favorito.Anterior);
+			Favorito.Venta = Cotizacion.Venta;
+			Favorito.VentaVolumen = Cotizacion.VentaVolumen;
+			Favorito.Compra = Cotizacion.Compra;
+			Favorito.CompraVolumen = Cotizacion.CompraVolumen;
+		}
+	}
+	if (Lector.Agotado())
+	{
+		return;
+	}
+
+	if (Lector.LeeTexto().Equals(TEXT("S"), ESearchCase::IgnoreCase))
+	{
+		// Id, text, time, sender's name and id: the message lists take them once they exist.
+		Lector.Salta(5);
+		HudNuevoMensajePrivado(Hud);
+	}
+	const FString TextoForo = Lector.LeeTexto();
+	if (Lector.Agotado())
+	{
+		return;
+	}
+	const int32 IdForo = TextoAEntero(TextoForo);
+	const FDateTime Ahora = FDateTime::Now();
+	const int64 Minutos = static_cast<int64>((Ahora - HoraRespuesta).GetTotalMinutes());
+	HoraRespuesta = Ahora;
+	if (Minutos > 10)
+	{
+		HudMarcaRefrescoChat(Hud);
+		UltimoForo = 0;
+		return;
+	}
+	if (IdForo != UltimoForo)
+	{
+		++MensajesHoy;
+		UltimoForo = IdForo;
+		if (Lector.LeeTexto().IsEmpty())
+		{
+			return;
+		}
+		HudNuevoMensajeForo(Hud);
+	}
+}

@@ -1,0 +1,247 @@
+#pragma once
+
+#include "CoreUObject/CoreUObject.h"
+#include "Engine/EngineTypes.h"
+#include "Engine/GameInstance.h"
+#include "Http/HttpModule.h"
+#include "Market/FilaMercado.h"
+#include "Session/DatosAlarma.h"
+#include "Session/DatosCartera.h"
+#include "Session/DatosGrafico.h"
+#include "Session/DatosServidor.h"
+#include "Session/GraficoDefectoDef.h"
+#include "Session/UsuariosDef.h"
+#include "Session/VentanasDef.h"
+#include "Session/ZendavoVar.h"
+#include "Shell/DatosActorGra.h"
+#include "Shell/DatosVentanas.h"
+
+class AActor;
+class AActorTicker;
+class AActorTicker3D;
+class AActorTickerMadrid;
+class AGraficoStockActor;
+class AHUDZendavo;
+class UNetDriver;
+class UTexture2D;
+class UUserWidget;
+class UUserWidgetAviso;
+
+DECLARE_LOG_CATEGORY_EXTERN(LogZendavo, Log, All);
+
+// The one object that lives for the whole run: session, settings, shared lists, colour scheme,
+// the request dispatcher, and the number, date and reply readers every subsystem uses.
+class UZendavoGameInstance : public UGameInstance
+{
+	DECLARE_KALV_CLASS(UZendavoGameInstance, UGameInstance)
+
+public:
+	UZendavoGameInstance();
+
+	void Init() override;
+	void Shutdown() override;
+
+	// Reflected, in this order.
+	FString ISIN = TEXT("ES0113900J37");
+	// The user id as decimal text.
+	FString IdUserNew;
+	// Session key, sent as "&Uk=".
+	FString IkUser;
+	// Password for the automatic login, or the stored external-login text. Never saved in the clear.
+	FString Pass;
+	FUsuariosDef Personaje;
+	// JSON of the 3D chart set of the work rooms, of a value's level, and of the 2D window set.
+	FString VentanasWorkDef;
+	FString VentanasValorDef;
+	FString VentanasValor2D;
+	// JSON of the recent searches.
+	FString BuscarValoresGuardo;
+	FString BuscarUsuarioGuardo;
+	FVentanasDef VenMercadoIns;
+	FVentanasDef VenCarteraIns;
+	FVentanasDef VenChatIns;
+	FVentanasDef VenAlarmasIns;
+	FVentanasDef VenGraficoIns;
+	FVentanasDef VenTicksIns;
+	FVentanasDef VenUserIns;
+	FVentanasDef VenNoticiasIns;
+	FVentanasDef VenTecnicoIns;
+	FVentanasDef VenInfoIns;
+	FZendavoVar ZendavoVariables;
+	bool AutoLogin = true;
+	FString ServerNombre;
+	// Room in use; -1 none.
+	int32 ServerID = -1;
+	// An on-screen keyboard is up.
+	bool TecladoShow = false;
+	// Touch layouts; set only by the Blueprint side.
+	bool Mobile = false;
+
+	// Base of every relative request path, and the maker's web server: settings.
+	FString UrlServidor;
+	FString UrlWeb;
+	int32 VersionCliente = 112;
+	FHttpModule* ModuloHttp = nullptr;
+	// The current level's HUD, which registers itself when it starts.
+	TWeakObjectPtr<AHUDZendavo> HUD;
+	FGraficoDefectoDef GraficoDefecto;
+	FString PlazaDefecto = TEXT("55");
+	FString IndiceDefecto = TEXT("ES0SI0000005");
+	// Scene in use: 7 the 2D desktop, 0 Madrid, 1 city, 2 show room, 3 work space, 4 TV studio, 5 a value, 6 Dubai.
+	int32 Modo = 7;
+	int32 TipoWorkSpace = 0;
+	TArray<FDatosGrafico> Favoritos;
+	TArray<int32> UsuariosBloqueados;
+	// Id and name only.
+	TArray<TUniquePtr<FDatosCartera>> Carteras;
+	TArray<TUniquePtr<FDatosCartera>> Configuraciones;
+	TArray<FDatosCartera> Posiciones;
+	TArray<FDatosAlarma> Alarmas;
+	int32 ConfiguracionDefecto = 0;
+	FString ConfiguracionXML;
+	TArray<uint8> FotoUsuario;
+	FString NombreLogin;
+	int32 MensajesPrivados = 0;
+	int32 ValorMen = 0;
+	FDateTime UltimaHora = FDateTime::Now();
+	int32 UltimoForo = 0;
+	FDateTime HoraRespuesta;
+	int32 VersionPedida = 0;
+	int32 Logeado = 0;
+	int32 Actualizar = 0;
+	bool PrimerLoginHecho = false;
+	FString DeepLinkPendiente;
+	bool SesionLista = false;
+	float EscalaActual = 1.0f;
+	// Build flags of this desktop build; nothing changes them.
+	bool EsMovil = false;
+	bool Sin3D = true;
+	int32 MenusOcultos = 0;
+	// Rows of channel 2, thirteen texts each.
+	TArray<TArray<FString>> ListaFilas;
+	FDatosActorGra ActoresGuardados;
+	FDatosVentanas Ventanas2D;
+	FDatosVentanas ValoresBuscados;
+	FDatosVentanas UsuariosBuscados;
+	// Objects of the loaded level; never kept alive by these lists.
+	TArray<TWeakObjectPtr<AGraficoStockActor>> GraficosMundo;
+	TArray<TWeakObjectPtr<AActorTicker>> TickersMundo;
+	TArray<TWeakObjectPtr<AActorTicker3D>> MonitoresMundo;
+	TArray<FFilaMercado> FilasMundo;
+	FDatosGrafico ValorMundo;
+	TWeakObjectPtr<AActorTickerMadrid> TickerMadrid;
+	TArray<FDatosServidor> Servidores;
+	int32 MensajesHoy = 0;
+	bool PedirDiaCompleto = false;
+	int32 VentanaColocada = 0;
+	int32 ControlMostrado = 0;
+	int32 CajaTicker = 0;
+	int32 TemaTicker = 1;
+	TWeakObjectPtr<UUserWidgetAviso> AvisoActual;
+	TWeakObjectPtr<UUserWidget> WidgetConectando;
+
+	// Reflected functions.
+	FString InitJuego();
+	void Login();
+	void DeepLink(FString Enlace);
+	int32 BotonAtras();
+	void CambioMapa(int32 Mapa);
+	void OcultoUsuario();
+	void AcceptClicked(int32 Id);
+	void AcceptClickedPrivado(FString NombrePri, int32 IduPri);
+
+	// Runs the Blueprint save after every change of a saved member.
+	void GuardarPartida();
+	// Image bytes to a new transient texture; null when they are no image.
+	UTexture2D* DecodificaImagen(TArray<uint8> Bytes);
+	float DistanciaCamara(AActor* Actor) const;
+	void ControlVersion();
+
+	// Reads a login reply and applies the session; Externo 1 after an external sign-in.
+	void RespuestaLogin(FString Cuerpo, int32 Externo);
+	// Sends the avatar parts of Personaje to the server.
+	void CambiaPersonaje();
+	// Posts the once-a-second price update; true in every case.
+	bool PideActualizacion(float Segundos);
+	// Reads one price update reply and hands its quotes out.
+	void ParseaActualizacion(FString Respuesta);
+	// The form body of the next price update; clears PedirDiaCompleto.
+	FString CuerpoActualizacion();
+
+	// Path of a developer's work-window layout file; empty: none.
+	FString ArchivoVentanasWork;
+	// Runs each time a login reply has been applied, after the HUD has applied the session.
+	TMulticastDelegate<void()> OnSesionAplicada;
+
+	// Starts one request to the data server; its reply goes to the handler of Canal.
+	void EnviaPeticion(FString Ruta, int32 Canal);
+	// The once-a-second update's form POST; SinRespuesta other than 0 binds no handler.
+	void EnviaFormulario(FString Ruta, FString Cuerpo, int32 SinRespuesta);
+	// Notice dialog: 0 connection failure, 1 information, 5 forced update, 6 update offered, 8 message with a link.
+	void MuestraAviso(int32 Tipo, FString Titulo, FString Mensaje, FString Enlace);
+
+	// Reply handlers, by channel.
+	void LoginRecibido(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado);
+	void ListaRecibida(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado);
+	void FavoritoRecibido(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado);
+	void ListaMundoRecibida(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado);
+	void ValorMundoRecibido(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado);
+	void VersionRecibida(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado);
+	void ServidoresRecibidos(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado);
+	void PeticionRecibida(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado);
+	void LoginExternoRecibido(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado);
+	void ConfiguracionRecibida(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado);
+	void ActualizacionRecibida(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado);
+	void FotoRecibida(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado);
+	void FalloRed(UWorld* Mundo, UNetDriver* Driver, ENetworkFailure::Type Tipo, const FString& Error);
+
+	// Channel 2's body: lines of thirteen comma-separated texts, appended to ListaFilas.
+	void LeeListaFilas(const FString& Cuerpo);
+
+	// Reply numbers: "." between thousands, "," before the decimals. Not a number: 1.0, resp. 0.
+	static float TextoAFloat(const FString& Texto);
+	static int32 TextoAEntero(const FString& Texto);
+	// d/m/yyyy, at 12:00:00.
+	static FDateTime LeeFecha(const FString& Texto);
+	// d/m/yyyy h:m:s, parts of any length.
+	static FDateTime LeeFechaHora(const FString& Texto);
+	// dd/mm/yyyy hh:mm:ss at fixed places.
+	static FDateTime LeeFechaHoraFija(const FString& Texto);
+	// The windows of other subsystems know the fixed-place reader by these names.
+	static FDateTime TextoAFechaHora(const FString& Texto) { return LeeFechaHoraFija(Texto); }
+	static FDateTime TextoAFecha(const FString& Texto) { return LeeFechaHoraFija(Texto); }
+
+	static FString FormateaPrecio(float Valor, int32 Decimales);
+	// Swaps the separators of a decimal-point number text; Corte 1 keeps seven characters at most.
+	static FString FormateaNumero(const FString& Texto, int32 Corte);
+	static FString FormateaEntero(int64 Valor);
+	static FString FormateaMiles(double Valor);
+	// dd/mm/yyyy.
+	static FString FormateaFecha(const FDateTime& Fecha);
+	// Change in percent of Ultimo against Anterior; 0 while there is no previous close.
+	static float CalculaDiferencia(float Ultimo, float Anterior);
+	// Rising, falling or unchanged colour of A against its reference B in a display scheme.
+	FColor ColorCambio(float A, float B, int32 Esquema) const;
+
+	// One twenty-field quote record. The "[" closing field 1 is searched from Corchete + 1 and the
+	// record's text starts at Inicio; PosicionFin of the result is the "[" closing field 20.
+	static FDatosGrafico ParseaDatosGrafico(const FString& Texto, int32 Inicio, int32 Corchete);
+	// Appends the trading days of a daily history page to Registro's Diarias, then a bar of the
+	// record's own quote when it is newer than the page.
+	static void ParseaHistoricoDiario(const FString& Texto, FDatosGrafico& Registro);
+	// True when the date is no trading day of that market.
+	static bool EsFestivo(const FDateTime& Fecha, const FString& Plaza);
+
+	// Colour scheme; light is format 0, dark format 1.
+	FColor ColorBlanco = FColor::FromHex(TEXT("FFFFFFFF"));
+	FColor ColorNegro = FColor(0xff000000u);
+	FColor ColorBaja = FColor(0xffbe0a0au);
+	FColor ColorSube = FColor(0xff0aa00au);
+	FColor ColorIgual = FColor(0xff1b62b8u);
+	FColor ColorBajaOscuro = FColor(0xffff2828u);
+	FColor ColorSubeOscuro = FColor(0xff32dc32u);
+	FColor ColorIgualOscuro = FColor(0xff00ffffu);
+	// Background, second background, text, second text.
+	TArray<FColor> ColoresFilaClaro = {FColor(0xffffffffu), FColor(0xfffafafau), FColor(0xff282828u), FColor(0xff464646u)};
+	TArray<FColor> ColoresFilaOscuro = {FColor(0xff000000u), FColor(0xff141414u), FColor(0xffffffffu), FColor(0xdce6e6e6u)};
+};

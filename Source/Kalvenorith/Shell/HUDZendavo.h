@@ -1,0 +1,191 @@
+#pragma once
+
+#include "Engine/HUD.h"
+#include "Session/DatosGrafico.h"
+#include "Shell/DatosVentanas.h"
+#include "UMG/UMG.h"
+
+class AGraficoStockActor;
+class FViewport;
+class UAudioComponent;
+class UDataTable;
+class ULevelSequencePlayer;
+class USoundCue;
+class UTexture2D;
+class UUserWidgetVetana;
+class UZendavoGameInstance;
+
+// The HUD of a level: the two menus, the main views, the open windows and the interface scale.
+class AHUDZendavo : public AHUD
+{
+	DECLARE_KALV_CLASS(AHUDZendavo, AHUD)
+
+public:
+	AHUDZendavo();
+
+	// The home level, as every code path names it.
+	static constexpr const TCHAR* NivelBolsaMadrid = TEXT("/Game/Bolsas/BolsaMadrid/level/BolsaMadrid");
+
+	// Reflected, in this order.
+	TObjectPtr<UUserWidget> Contenido;
+	TObjectPtr<UUserWidget> Ayuda;
+	TObjectPtr<UUserWidget> AyudaECO;
+	TObjectPtr<ULevelSequencePlayer> SequencePlayer;
+	TObjectPtr<USoundCue> MySoundCue;
+	TObjectPtr<UAudioComponent> AudioComponent;
+	TSubclassOf<UUserWidget> HUDWidgetVentana;
+	TSubclassOf<UUserWidget> HUDMenuPrincipalArriba;
+
+	TObjectPtr<UUserWidget> MenuArriba;
+	TObjectPtr<UUserWidget> MenuAbajo;
+	// The open window frames, in list order.
+	TArray<TObjectPtr<UUserWidgetVetana>> VentanasAbiertas;
+	FDatosVentanas VentanasGuardadas;
+	FVector2D TamanoViewport = FVector2D(0.0, 0.0);
+	bool EsMovilHUD = false;
+	bool Modo2D = false;
+	bool EscritorioMontado = false;
+	int32 BotonesEnlazados = 0;
+	int32 MenuCompacto = 0;
+	bool TickersGuardado = true;
+	FString MargenesMovil;
+	int32 MargenArriba = 1;
+	int32 MargenAbajo = 1;
+	int32 AltoReferencia = 2350;
+	int32 ModoMargenes = 1;
+	int32 MensajesPrivadosHUD = 0;
+	// Clocks.
+	float Acumulador1s = 0.f;
+	float Acumulador05s = 0.f;
+	float AcumuladorAviso = 0.f;
+	float TiempoServidores = -1.f;
+	int32 VentanaMinimizada = 0;
+	FDateTime HoraControl;
+	FDateTime HoraTicker;
+
+	// Window contents the openers create, found when the class is constructed (null when missing).
+	TSubclassOf<UUserWidget> ClaseTicksRow;
+	TSubclassOf<UUserWidget> ClaseMercadoRow;
+	TSubclassOf<UUserWidget> ClaseHistoRow;
+	TSubclassOf<UUserWidget> ClaseMenChat;
+	TSubclassOf<UUserWidget> ClaseMenuAbajo;
+	TSubclassOf<UUserWidget> ClaseCartera;
+	TSubclassOf<UUserWidget> ClaseAlarmas;
+	TSubclassOf<UUserWidget> ClaseMalla;
+	TSubclassOf<UUserWidget> ClaseUser;
+	TSubclassOf<UUserWidget> ClaseTicks;
+	TSubclassOf<UUserWidget> ClaseInfo;
+	TSubclassOf<UUserWidget> ClaseNoticias;
+	TSubclassOf<UUserWidget> ClaseTecnico;
+	TSubclassOf<UUserWidget> ClaseFoto;
+	TSubclassOf<UUserWidget> ClaseGrafico;
+	TSubclassOf<UUserWidget> ClaseMercado;
+	TSubclassOf<UUserWidget> ClaseChat;
+	TObjectPtr<UTexture2D> EstrellaBu;
+	TObjectPtr<UTexture2D> EstrellaVa;
+	// The rich-text style tables of messages, news and user pages, by table name.
+	TMap<FString, TObjectPtr<UDataTable>> EstilosTexto;
+
+	void BeginPlay() override;
+	void EndPlay(const EEndPlayReason::Type EndPlayReason) override;
+	void DrawHUD() override;
+
+	// Start-up and session.
+	void MontaHUD();
+	void EnlazaBotones();
+	void AplicaLogin();
+	void PonUsuario();
+	void RestauraVentanas();
+	void AplicaVentanaGuardada(int32 IndiceVentana, int32 IndiceGuardado);
+	void CerrarSesion();
+	void AbrirBolsaMadrid(FString ValorISIN, FString Plaza);
+	void PonSonido(int32 Valor);
+
+	// Layouts and scale.
+	void MontaEscritorio(bool ConEco);
+	void MontaPantalla2D();
+	void MontaMundo3D();
+	void MuestraCajasMovil();
+	void MinimizarTodas();
+	void AplicaMenus();
+	void ViewportCambiado(FViewport* Viewport, uint32 Sin);
+	void AplicaEscala();
+	void LeeMargenesMovil();
+	void MuestraEnCaja(UUserWidget* Widget);
+	void PonEscala(float Escala);
+	void PonAmbiente(int32 Ajuste);
+	void ActivaAmbiente(bool Encendido);
+	void ReiniciaBotonesCamara();
+	// The same number text as the game instance's.
+	FString FormateaNumero(FString Texto, int32 Corte) const;
+	// The mobile insets for the current viewport height and scale.
+	int32 MargenSuperiorMovil() const;
+	int32 MargenInferiorMovil() const;
+
+	// The screenshot of the photo button.
+	void CapturaRecibida(int32 Ancho, int32 Alto, const TArray<FColor>& Pixeles);
+
+	// Window openers: the source 3D chart or null, the value or null, and the saved entry to restore
+	// (-1 a normal open). They return the window's index in VentanasAbiertas.
+	virtual int32 AbrirGrafico(AGraficoStockActor* Actor, const FDatosGrafico* Valor, int32 IndiceGuardado, int32 IdCompartido);
+	virtual int32 AbrirForo(AGraficoStockActor* Actor, const FDatosGrafico* Valor, int32 IndiceGuardado);
+	virtual void AbrirTicks(AGraficoStockActor* Actor, const FDatosGrafico* Valor, int32 IndiceGuardado, int32 Historico);
+	virtual void AbrirUsuario(int32 IndiceGuardado, FString Nombre, int32 IdUsuario, int32 Seccion);
+
+	// Menu buttons.
+	void ButMercados();
+	void ButFavoritos();
+	void ButCarteras();
+	void ButAlarmas();
+	void ButSelfi();
+	void ButSave3d();
+	void ButtonServidores();
+	void ButCambioPos();
+	void ButCambioFavo();
+	void ButForo();
+	void ButEco();
+	void ButtonCambio2();
+	void ButMenus();
+	void ButMenus1();
+	void ButLogin();
+	void ButTarjeta();
+	void But2D();
+	void ButMinAll();
+	void ButMalla();
+	void ButMaxAll();
+	void ButSave();
+	void ButCambioFavorito();
+	void ButCambioCartera();
+	void ButCambioSuben();
+	void ButCambioBajan();
+	void ButCambioMensajes();
+	void ButCambioVolumen();
+	void ButDark();
+	void ButUser3d();
+	void ButAyuda();
+	void ButConfi();
+	void SubirCamara();
+	void BajarCamara();
+	void ButCamaraTour();
+	void ButCamaraSeguridad();
+	void ButCamaraValores();
+	void ButCamaraPersonaje();
+	void ButFullScreen();
+	void ButZendavo();
+	void ButOcultarTicker();
+	void ButPersonaje();
+	void ButMovimiento();
+	void ButUser();
+	void ButBuscarValor();
+	void ButBuscarUsuario();
+	void ButMallaMasSuben();
+	void ButMallaMasBajan();
+
+private:
+	UZendavoGameInstance* Juego() const;
+	void EntradaPersonaje(bool Activa);
+	void CierraVentanas();
+	void MundoSinPintar();
+	FDelegateHandle ManejadorViewport;
+	FDelegateHandle ManejadorCaptura;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "CoreUObject/CoreUObject.h"
+#include "Engine/EngineMisc.h"
+
+// The one way the program opens a web address in the user's browser.
+class UOpenUrlIOS : public UBlueprintFunctionLibrary
+{
+	DECLARE_KALV_CLASS(UOpenUrlIOS, UBlueprintFunctionLibrary)
+
+public:
+	// Only http and https addresses are opened; anything else is refused and logged without its query.
+	static void LaunchURLForIos(FString URL);
+};

@@ -1,0 +1,70 @@
+#include "Shell/ShellUtil.h"
+
+#include "Engine/GameplayStatics.h"
+#include "Session/ZendavoGameInstance.h"
+
+namespace ShellUtil
+{
+	UZendavoGameInstance* GetJuego(const UObject* Contexto)
+	{
+		// A widget made by the game instance reaches it through its owner even without a level.
+		for (int32 Paso = 0; Contexto != nullptr && Paso < 8; ++Paso)
+		{
+			if (UZendavoGameInstance* Juego = Cast<UZendavoGameInstance>(const_cast<UObject*>(Contexto)))
+			{
+				return Juego;
+			}
+			const UUserWidget* Widget = Cast<UUserWidget>(const_cast<UObject*>(Contexto));
+			if (Widget == nullptr)
+			{
+				break;
+			}
+			Contexto = Widget->GetOwningObject();
+		}
+		return Contexto ? Cast<UZendavoGameInstance>(UGameplayStatics::GetGameInstance(Contexto)) : nullptr;
+	}
+
+	UWidget* Hijo(const UUserWidget* Widget, const TCHAR* Nombre)
+	{
+		return IsValid(Widget) ? Widget->GetWidgetFromName(FName(Nombre)) : nullptr;
+	}
+
+	bool EnlazaBoton(const UUserWidget* Widget, const TCHAR* Nombre, UObject* Destino, const TCHAR* Funcion)
+	{
+		UButton* Boton = Hijo<UButton>(Widget, Nombre);
+		if (Boton == nullptr || Destino == nullptr)
+		{
+			return false;
+		}
+		Boton->SetCursor(EMouseCursor::Hand);
+		FOnButtonClickedEvent::FDelegate Enlace;
+		Enlace.BindUFunction(Destino, FName(Funcion));
+		Boton->OnClicked.AddUnique(Enlace);
+		return true;
+	}
+
+	void Visibilidad(const UUserWidget* Widget, const TCHAR* Nombre, ESlateVisibility Visible)
+	{
+		if (UWidget* W = Hijo(Widget, Nombre))
+		{
+			W->SetVisibility(Visible);
+		}
+	}
+
+	void PonTexto(const UUserWidget* Widget, const TCHAR* Nombre, const FString& Texto)
+	{
+		UWidget* W = Hijo(Widget, Nombre);
+		if (UTextBlock* Bloque = Cast<UTextBlock>(W))
+		{
+			Bloque->SetText(FText::FromString(Texto));
+		}
+		else if (UEditableTextBase* Caja = Cast<UEditableTextBase>(W))
+		{
+			Caja->SetText(FText::FromString(Texto));
+		}
+		else if (URichTextBlock* Rico = Cast<URichTextBlock>(W))
+		{
+			Rico->SetText(FText::FromString(Texto));
+		}
+	}
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "UMG/UMG.h"
+
+class UZendavoGameInstance;
+
+// Helpers the shell's widgets and actors share: named children, bound buttons, visibilities.
+namespace ShellUtil
+{
+	// The game's instance reached from any object of a level, or null.
+	UZendavoGameInstance* GetJuego(const UObject* Contexto);
+
+	// The named child of a user widget, or null when the widget or the child is missing.
+	UWidget* Hijo(const UUserWidget* Widget, const TCHAR* Nombre);
+	template <typename T>
+	T* Hijo(const UUserWidget* Widget, const TCHAR* Nombre)
+	{
+		return Cast<T>(Hijo(Widget, Nombre));
+	}
+
+	// Gives the named button the hand cursor and binds its click by name to a reflected function of
+	// Destino. False when the button is missing.
+	bool EnlazaBoton(const UUserWidget* Widget, const TCHAR* Nombre, UObject* Destino, const TCHAR* Funcion);
+
+	// Sets the visibility of a named child; a missing child is skipped.
+	void Visibilidad(const UUserWidget* Widget, const TCHAR* Nombre, ESlateVisibility Visibilidad);
+
+	// Sets the text of a named text block or text box; a missing child is skipped.
+	void PonTexto(const UUserWidget* Widget, const TCHAR* Nombre, const FString& Texto);
+}

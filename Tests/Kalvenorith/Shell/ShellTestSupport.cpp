@@ -1,0 +1,3 @@
+#include "ShellTestSupport.h"
+
+IMPLEMENT_KALV_CLASS(UJuegoShellPrueba) { KFUNC(GuardarPartida); }

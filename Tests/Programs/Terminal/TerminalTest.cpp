@@ -1,0 +1,209 @@
+// The terminal run headless against a data server, checked from both sides.
+#include "ServerProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <netinet/in.h>
+#include <regex>
+#include <spawn.h>
+#include <sstream>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace
+{
+	struct FRun
+	{
+		int Status = -1;
+		std::string Output;
+	};
+
+	std::string TempDir()
+	{
+		char Template[] = "/tmp/kalv-terminal-test-XXXXXX";
+		const char* Dir = mkdtemp(Template);
+		return Dir ? Dir : "/tmp";
+	}
+
+	// Runs the terminal without a shell, its output into a file, with extra environment entries.
+	FRun RunTerminal(const std::vector<std::string>& Args, const std::vector<std::string>& ExtraEnv, const std::string& Dir)
+	{
+		const std::string OutPath = Dir + "/terminal.out";
+		std::vector<std::string> Env = {"XDG_DATA_HOME=" + Dir + "/data"};
+		for (char** E = environ; E && *E; ++E)
+		{
+			const std::string Entry = *E;
+			if (Entry.rfind("KALV_PASSWORD=", 0) != 0 && Entry.rfind("XDG_DATA_HOME=", 0) != 0 && Entry.rfind("DISPLAY=", 0) != 0)
+			{
+				Env.push_back(Entry);
+			}
+		}
+		Env.insert(Env.end(), ExtraEnv.begin(), ExtraEnv.end());
+		std::vector<char*> Argv = {const_cast<char*>(KALV_TERMINAL_EXE)};
+		for (const std::string& A : Args)
+		{
+			Argv.push_back(const_cast<char*>(A.c_str()));
+		}
+		Argv.push_back(nullptr);
+		std::vector<char*> Envp;
+		for (std::string& E : Env)
+		{
+			Envp.push_back(E.data());
+		}
+		Envp.push_back(nullptr);
+		posix_spawn_file_actions_t Actions;
+		posix_spawn_file_actions_init(&Actions);
+		posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, OutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+		FRun Run;
+		pid_t Pid = -1;
+		if (posix_spawn(&Pid, Argv[0], &Actions, nullptr, Argv.data(), Envp.data()) == 0)
+		{
+			waitpid(Pid, &Run.Status, 0);
+		}
+		posix_spawn_file_actions_destroy(&Actions);
+		std::ifstream In(OutPath);
+		std::stringstream Text;
+		Text << In.rdbuf();
+		Run.Output = Text.str();
+		return Run;
+	}
+
+	std::string HttpGet(int Port, const std::string& Path)
+	{
+		const int Fd = socket(AF_INET, SOCK_STREAM, 0);
+		sockaddr_in Address{};
+		Address.sin_family = AF_INET;
+		Address.sin_port = htons(static_cast<uint16_t>(Port));
+		Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+		std::string Reply;
+		if (connect(Fd, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) == 0)
+		{
+			const std::string Request = "GET " + Path + " HTTP/1.0\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+			if (write(Fd, Request.data(), Request.size()) == static_cast<ssize_t>(Request.size()))
+			{
+				char Buffer[8192];
+				ssize_t N = 0;
+				while ((N = read(Fd, Buffer, sizeof(Buffer))) > 0)
+				{
+					Reply.append(Buffer, static_cast<size_t>(N));
+				}
+			}
+		}
+		close(Fd);
+		const size_t Body = Reply.find("\r\n\r\n");
+		return Body == std::string::npos ? std::string() : Reply.substr(Body + 4);
+	}
+
+	// The count of one route in the stats JSON; 0 when it is not there.
+	int RouteCount(const std::string& Stats, const std::string& Route)
+	{
+		const std::string Key = "\"" + Route + "\":";
+		const size_t At = Stats.find(Key);
+		return At == std::string::npos ? 0 : std::atoi(Stats.c_str() + At + Key.size());
+	}
+
+	class TerminalTest : public ::testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			Dir = TempDir();
+			Password = FServerProcess::MakePassword();
+			std::string Error;
+			ASSERT_TRUE(Server.Start(KALV_DATASERVER_EXE,
+			    {"--port", "0", "--memory", "--quiet", "--kdf-iterations", "1000", "--demo-user", "demo", "--now", "18/12/2026 12:00:00",
+			        "--frozen-clock"},
+			    {{"KALV_DEMO_PASSWORD", Password}}, Error))
+			    << Error;
+			Url = "http://127.0.0.1:" + std::to_string(Server.GetPort());
+		}
+		void TearDown() override
+		{
+			Server.Stop();
+			std::error_code Ignored;
+			std::filesystem::remove_all(Dir, Ignored);
+		}
+
+		std::string Dir;
+		std::string Password;
+		std::string Url;
+		FServerProcess Server;
+	};
+}
+
+TEST_F(TerminalTest, DemoLoginVersionCheckAndPriceUpdatesReachTheServer)
+{
+	const FRun Run =
+	    RunTerminal({"--server", Url, "--user", "demo", "--headless", "--seconds", "6", "--quiet", "--screenshots", Dir + "/shots"},
+	        {"KALV_PASSWORD=" + Password}, Dir);
+	ASSERT_TRUE(WIFEXITED(Run.Status)) << Run.Output;
+	EXPECT_EQ(WEXITSTATUS(Run.Status), 0) << Run.Output;
+
+	std::smatch Match;
+	ASSERT_TRUE(std::regex_search(Run.Output, Match, std::regex("session: user id ([0-9]+), key set"))) << Run.Output;
+	EXPECT_GT(std::stoi(Match[1].str()), 0);
+	EXPECT_EQ(Run.Output.find(Password), std::string::npos) << "the password reached the terminal's output";
+	EXPECT_NE(Run.Output.find("exited cleanly"), std::string::npos) << Run.Output;
+	// The price update replies were read: the terminal's clock is the server's frozen one.
+	EXPECT_NE(Run.Output.find("last server time: 18/12/2026 12:00:00"), std::string::npos) << Run.Output;
+
+	const std::string Stats = HttpGet(Server.GetPort(), "/__stats");
+	ASSERT_FALSE(Stats.empty());
+	EXPECT_EQ(RouteCount(Stats, "/Login?Estado=LogUnreal"), 1) << Stats;
+	EXPECT_GE(RouteCount(Stats, "/Login?Estado=ControlVersion"), 1) << Stats;
+	EXPECT_GE(RouteCount(Stats, "/ValoresActuUnreal"), 3) << Stats;
+	EXPECT_NE(Stats.find("&IDB=" + Match[1].str()), std::string::npos) << "no price update on behalf of the user: " << Stats;
+	// Every one of them was answered, none refused.
+	EXPECT_EQ(Stats.find("\"status\":4"), std::string::npos) << Stats;
+	EXPECT_EQ(Stats.find("\"status\":5"), std::string::npos) << Stats;
+	EXPECT_EQ(Stats.find(Password), std::string::npos);
+	EXPECT_TRUE(std::filesystem::exists(Dir + "/shots/end.png"));
+}
+
+TEST_F(TerminalTest, AWrongPasswordLeavesNoSessionAndNoUpdateForTheUser)
+{
+	const FRun Run =
+	    RunTerminal({"--server", Url, "--user", "demo", "--headless", "--seconds", "3", "--quiet"}, {"KALV_PASSWORD=not-" + Password}, Dir);
+	ASSERT_TRUE(WIFEXITED(Run.Status)) << Run.Output;
+	EXPECT_EQ(WEXITSTATUS(Run.Status), 0) << Run.Output;
+	EXPECT_NE(Run.Output.find("session: user id 0, key empty"), std::string::npos) << Run.Output;
+
+	const std::string Stats = HttpGet(Server.GetPort(), "/__stats");
+	EXPECT_EQ(RouteCount(Stats, "/Login?Estado=LogUnreal"), 1) << Stats;
+	EXPECT_EQ(RouteCount(Stats, "/Login?Estado=ControlVersion"), 0) << Stats;
+	// The anonymous price update may run, but never on behalf of the user.
+	EXPECT_FALSE(std::regex_search(Stats, std::regex("IDB=[1-9]"))) << Stats;
+}
+
+TEST_F(TerminalTest, WithoutFlagsItStartsItsOwnServerAndStopsItAtExit)
+{
+	const FRun Run = RunTerminal({"--headless", "--seconds", "4", "--quiet", "--data-server", KALV_DATASERVER_EXE}, {}, Dir);
+	ASSERT_TRUE(WIFEXITED(Run.Status)) << Run.Output;
+	EXPECT_EQ(WEXITSTATUS(Run.Status), 0) << Run.Output;
+	std::smatch Match;
+	ASSERT_TRUE(std::regex_search(Run.Output, Match, std::regex("data server: http://127\\.0\\.0\\.1:[0-9]+ \\(pid ([0-9]+)\\)")))
+	    << Run.Output;
+	EXPECT_TRUE(std::regex_search(Run.Output, std::regex("session: user id [1-9][0-9]*, key set"))) << Run.Output;
+	const pid_t Child = static_cast<pid_t>(std::stol(Match[1].str()));
+	EXPECT_TRUE(kill(Child, 0) != 0 && errno == ESRCH) << "the data server outlived the terminal";
+}
+
+TEST(TerminalFlags, APasswordFlagIsRefused)
+{
+	const std::string Dir = TempDir();
+	const FRun Run = RunTerminal({"--password", "secret", "--headless", "--seconds", "1"}, {}, Dir);
+	ASSERT_TRUE(WIFEXITED(Run.Status));
+	EXPECT_EQ(WEXITSTATUS(Run.Status), 2);
+	std::error_code Ignored;
+	std::filesystem::remove_all(Dir, Ignored);
+}
