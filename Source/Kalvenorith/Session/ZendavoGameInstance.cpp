@@ -1739,6 +1739,8 @@ void UZendavoGameInstance::ParseaActualizacion(FString Respuesta)
 		return;
 	}
 	UltimaHora = LeeFechaHoraFija(TextoHora);
+	// One line a second: what a headless run shows of the live prices.
+	UE_LOG(LogZendavo, Log, TEXT("Actualizacion: %d cotizaciones, hora del servidor %s"), Cuantos, *UltimaHora.ToString(TEXT("%H:%M:%S")));
 	AHUDZendavo* Hud = HUD.Get();
 	if (Hud == nullptr)
 	{
