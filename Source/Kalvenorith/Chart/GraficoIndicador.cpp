@@ -224,6 +224,64 @@ void FGraficoIndicador::IndicesExtremos(
 	}
 }
 
+TArray<FBarraGrafico> FGraficoIndicador::ValorVentanas(
+    const TArray<FBarraGrafico>& Serie, float Periodo, float (*Valor)(float Alto, float Bajo, float Cierre))
+{
+	TArray<FBarraGrafico> Salida;
+	const int32 P = PeriodoEntero(Periodo);
+	const int32 N = Serie.Num();
+	if (P == 0 || P >= N)
+	{
+		return Salida;
+	}
+	TArray<int32> IndiceMaximo;
+	TArray<int32> IndiceMinimo;
+	IndicesExtremos(Serie, P, IndiceMaximo, IndiceMinimo);
+	const FBarraGrafico* S = Serie.GetData();
+	Salida.Reserve(N - P);
+	for (int32 T = P; T < N; ++T)
+	{
+		float Alto = 0.0f;
+		if (IndiceMaximo[T] >= 0 && S[IndiceMaximo[T]].Maximo > Alto)
+		{
+			Alto = S[IndiceMaximo[T]].Maximo;
+		}
+		if (IndiceMinimo[T] < 0)
+		{
+			continue;
+		}
+		const float Bajo = S[IndiceMinimo[T]].Minimo;
+		if (Alto != Bajo)
+		{
+			AnadePunto(Salida, Valor(Alto, Bajo, S[T].Cierre), S[T].Fecha);
+		}
+	}
+	return Salida;
+}
+
+TArray<FBarraGrafico> FGraficoIndicador::IndiceVolumen(const TArray<FBarraGrafico>& Barras, float Inicial, bool bSube)
+{
+	TArray<FBarraGrafico> Salida;
+	const int32 N = Barras.Num();
+	if (N == 0)
+	{
+		return Salida;
+	}
+	const FBarraGrafico* S = Barras.GetData();
+	float Valor = static_cast<float>(Truncado(Inicial));
+	Salida.Reserve(N);
+	AnadePunto(Salida, Valor, S[0].Fecha);
+	for (int32 T = 1; T < N; ++T)
+	{
+		if (bSube ? S[T].Volumen > S[T - 1].Volumen : S[T].Volumen < S[T - 1].Volumen)
+		{
+			Valor = Valor * ((S[T].Cierre - S[T - 1].Cierre) / S[T - 1].Cierre + 1.0f);
+		}
+		AnadePunto(Salida, Valor, S[T].Fecha);
+	}
+	return Salida;
+}
+
 int32 FGraficoIndicador::Truncado(float Valor)
 {
 	if (std::isnan(Valor))

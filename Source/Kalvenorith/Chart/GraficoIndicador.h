@@ -127,6 +127,15 @@ public:
 	// Ancho elements ending at t (fewer at the start); the older element wins a tie, NaN values
 	// never count, and -1 marks a window without any value.
 	static void IndicesExtremos(const TArray<FBarraGrafico>& Serie, int32 Ancho, TArray<int32>& IndiceMaximo, TArray<int32>& IndiceMinimo);
+	// One point per bar t from the whole period on, valued by Valor from the highest high (never
+	// below 0) and the lowest low of the period's bars ending at t and the bar's close. A window
+	// without a low, or a flat one, gives no point; a period below one bar or not shorter than
+	// the series gives none at all.
+	static TArray<FBarraGrafico> ValorVentanas(
+	    const TArray<FBarraGrafico>& Serie, float Periodo, float (*Valor)(float Alto, float Bajo, float Cierre));
+	// Volume index started at the whole part of Inicial: it follows the closes only on the bars
+	// whose volume rises (bSube) or falls against the bar before.
+	static TArray<FBarraGrafico> IndiceVolumen(const TArray<FBarraGrafico>& Barras, float Inicial, bool bSube);
 
 	// A period converted to whole bars toward zero; NaN gives 0 and huge values saturate.
 	static int32 Truncado(float Valor);

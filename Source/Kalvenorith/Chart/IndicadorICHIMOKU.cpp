@@ -147,39 +147,8 @@ void FIndicadorICHIMOKU::Calcula(TArray<FBarraGrafico> Serie)
 
 TArray<FBarraGrafico> FIndicadorICHIMOKU::PuntoMedio(const TArray<FBarraGrafico>& Serie, float Periodo)
 {
-	TArray<FBarraGrafico> Salida;
-	const int32 Q = PeriodoEntero(Periodo);
-	const int32 N = Serie.Num();
-	if (Q == 0 || Q >= N)
-	{
-		return Salida;
-	}
-	TArray<int32> IndiceMaximo;
-	TArray<int32> IndiceMinimo;
-	IndicesExtremos(Serie, Q, IndiceMaximo, IndiceMinimo);
-	const FBarraGrafico* S = Serie.GetData();
-	Salida.Reserve(N - Q);
 	// The window ends at the bar, and the first one starts at bar 1.
-	for (int32 T = Q; T < N; ++T)
-	{
-		// The high starts from 0.
-		float Alto = 0.0f;
-		if (IndiceMaximo[T] >= 0 && S[IndiceMaximo[T]].Maximo > Alto)
-		{
-			Alto = S[IndiceMaximo[T]].Maximo;
-		}
-		if (IndiceMinimo[T] < 0)
-		{
-			continue;
-		}
-		const float Bajo = S[IndiceMinimo[T]].Minimo;
-		// A flat window gives no point.
-		if (Alto != Bajo)
-		{
-			AnadePunto(Salida, (Alto + Bajo) * 0.5f, S[T].Fecha);
-		}
-	}
-	return Salida;
+	return ValorVentanas(Serie, Periodo, [](float Alto, float Bajo, float) { return (Alto + Bajo) * 0.5f; });
 }
 
 void FIndicadorICHIMOKU::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}

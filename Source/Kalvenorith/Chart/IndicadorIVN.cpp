@@ -25,26 +25,7 @@ void FIndicadorIVN::Calcula(TArray<FBarraGrafico> Serie)
 
 TArray<FBarraGrafico> FIndicadorIVN::VolumenNegativo(const TArray<FBarraGrafico>& Barras, float Inicial)
 {
-	TArray<FBarraGrafico> Salida;
-	const int32 N = Barras.Num();
-	if (N == 0)
-	{
-		return Salida;
-	}
-	const FBarraGrafico* S = Barras.GetData();
-	// The index starts at a whole value and follows the closes only on bars whose volume falls.
-	float Valor = static_cast<float>(Truncado(Inicial));
-	Salida.Reserve(N);
-	AnadePunto(Salida, Valor, S[0].Fecha);
-	for (int32 T = 1; T < N; ++T)
-	{
-		if (S[T].Volumen < S[T - 1].Volumen)
-		{
-			Valor = Valor * ((S[T].Cierre - S[T - 1].Cierre) / S[T - 1].Cierre + 1.0f);
-		}
-		AnadePunto(Salida, Valor, S[T].Fecha);
-	}
-	return Salida;
+	return IndiceVolumen(Barras, Inicial, false);
 }
 
 void FIndicadorIVN::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}

@@ -29,38 +29,12 @@ void FIndicadorSTO::Calcula(TArray<FBarraGrafico> Serie)
 
 TArray<FBarraGrafico> FIndicadorSTO::Estocastico(const TArray<FBarraGrafico>& Barras, float Periodo, float Suavizado)
 {
-	TArray<FBarraGrafico> Crudo;
-	const int32 P = PeriodoEntero(Periodo);
-	const int32 N = Barras.Num();
-	if (P == 0 || P >= N)
+	TArray<FBarraGrafico> Crudo =
+	    ValorVentanas(Barras, Periodo, [](float Alto, float Bajo, float Cierre) { return (Cierre - Bajo) / (Alto - Bajo) * 100.0f; });
+	for (FBarraGrafico& Punto : Crudo)
 	{
-		return Crudo;
-	}
-	TArray<int32> IndiceMaximo;
-	TArray<int32> IndiceMinimo;
-	IndicesExtremos(Barras, P, IndiceMaximo, IndiceMinimo);
-	const FBarraGrafico* S = Barras.GetData();
-	Crudo.Reserve(N - P);
-	// The window ends at the bar; the high starts from 0. A flat window leaves a gap.
-	for (int32 T = P; T < N; ++T)
-	{
-		float Alto = 0.0f;
-		if (IndiceMaximo[T] >= 0 && S[IndiceMaximo[T]].Maximo > Alto)
-		{
-			Alto = S[IndiceMaximo[T]].Maximo;
-		}
-		if (IndiceMinimo[T] < 0)
-		{
-			continue;
-		}
-		const float Bajo = S[IndiceMinimo[T]].Minimo;
-		if (Alto != Bajo)
-		{
-			const float Valor = (S[T].Cierre - Bajo) / (Alto - Bajo) * 100.0f;
-			FBarraGrafico& Resultado = AnadePunto(Crudo, Valor, S[T].Fecha);
-			Resultado.Maximo = Valor;
-			Resultado.Minimo = Valor;
-		}
+		Punto.Maximo = Punto.Cierre;
+		Punto.Minimo = Punto.Cierre;
 	}
 	// %K is smoothed with an exponential average, not a simple one: the chart's stochastic has
 	// always been the smoother of the two.

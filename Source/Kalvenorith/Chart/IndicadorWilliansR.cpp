@@ -26,38 +26,12 @@ void FIndicadorWilliansR::Calcula(TArray<FBarraGrafico> Serie)
 
 TArray<FBarraGrafico> FIndicadorWilliansR::PorcentajeR(const TArray<FBarraGrafico>& Barras, float Periodo)
 {
-	TArray<FBarraGrafico> Salida;
-	const int32 P = PeriodoEntero(Periodo);
-	const int32 N = Barras.Num();
-	if (P == 0 || P >= N)
+	TArray<FBarraGrafico> Salida =
+	    ValorVentanas(Barras, Periodo, [](float Alto, float Bajo, float Cierre) { return (Alto - Cierre) / (Alto - Bajo) * -100.0f; });
+	for (FBarraGrafico& Punto : Salida)
 	{
-		return Salida;
-	}
-	TArray<int32> IndiceMaximo;
-	TArray<int32> IndiceMinimo;
-	IndicesExtremos(Barras, P, IndiceMaximo, IndiceMinimo);
-	const FBarraGrafico* S = Barras.GetData();
-	Salida.Reserve(N - P);
-	// The window ends at the bar; the high starts from 0. A flat window leaves a gap.
-	for (int32 T = P; T < N; ++T)
-	{
-		float Alto = 0.0f;
-		if (IndiceMaximo[T] >= 0 && S[IndiceMaximo[T]].Maximo > Alto)
-		{
-			Alto = S[IndiceMaximo[T]].Maximo;
-		}
-		if (IndiceMinimo[T] < 0)
-		{
-			continue;
-		}
-		const float Bajo = S[IndiceMinimo[T]].Minimo;
-		if (Alto != Bajo)
-		{
-			const float Valor = (Alto - S[T].Cierre) / (Alto - Bajo) * -100.0f;
-			FBarraGrafico& Resultado = AnadePunto(Salida, Valor, S[T].Fecha);
-			Resultado.Maximo = Valor;
-			Resultado.Minimo = Valor;
-		}
+		Punto.Maximo = Punto.Cierre;
+		Punto.Minimo = Punto.Cierre;
 	}
 	return Salida;
 }

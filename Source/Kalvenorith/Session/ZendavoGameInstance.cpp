@@ -1207,6 +1207,38 @@ namespace
 		}
 	}
 
+	// The checks both login answers share: true with the body when the server took the login,
+	// otherwise the failure has been dealt with here.
+	bool LoginAceptado(UZendavoGameInstance& Juego, const FHttpResponsePtr& Respuesta, bool bConectado, bool bAnotaRechazo, FString& Cuerpo)
+	{
+		if (SinRespuesta(Respuesta, bConectado))
+		{
+			Juego.MuestraAviso(0, TituloErrorServidor, MensajeErrorEnvio, FString());
+			return false;
+		}
+		if (Respuesta->GetResponseCode() != 200)
+		{
+			return false;
+		}
+		Cuerpo = Respuesta->GetContentAsString();
+		if (Cuerpo.Equals(TEXT("2["), ESearchCase::IgnoreCase))
+		{
+			Juego.MuestraAviso(
+			    5, TituloVersionAntigua, TEXT("Tienes que actualizar la version de Zendavo, la version actual ya no funciona."), FString());
+			return false;
+		}
+		if (Cuerpo == TEXT("1["))
+		{
+			if (bAnotaRechazo)
+			{
+				UE_LOG(LogZendavo, Warning, TEXT("The server did not accept the user name or password"));
+			}
+			HudAbreLogin(Juego.HUD.Get());
+			return false;
+		}
+		return true;
+	}
+
 	// Stand-ins for the parts that other windows and the rooms will provide; they do nothing until then.
 	void UnirseSala(UZendavoGameInstance*, int32) {}
 	void RellenaCajaFavoritos(UZendavoGameInstance*) {}
@@ -1381,52 +1413,18 @@ void UZendavoGameInstance::Login()
 
 void UZendavoGameInstance::LoginRecibido(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado)
 {
-	if (SinRespuesta(Respuesta, bConectado))
+	FString Cuerpo;
+	if (LoginAceptado(*this, Respuesta, bConectado, true, Cuerpo))
 	{
-		MuestraAviso(0, TituloErrorServidor, MensajeErrorEnvio, FString());
-		return;
+		RespuestaLogin(Cuerpo, 0);
 	}
-	if (Respuesta->GetResponseCode() != 200)
-	{
-		return;
-	}
-	const FString Cuerpo = Respuesta->GetContentAsString();
-	if (Cuerpo.Equals(TEXT("2["), ESearchCase::IgnoreCase))
-	{
-		MuestraAviso(
-		    5, TituloVersionAntigua, TEXT("Tienes que actualizar la version de Zendavo, la version actual ya no funciona."), FString());
-		return;
-	}
-	if (Cuerpo == TEXT("1["))
-	{
-		UE_LOG(LogZendavo, Warning, TEXT("The server did not accept the user name or password"));
-		HudAbreLogin(HUD.Get());
-		return;
-	}
-	RespuestaLogin(Cuerpo, 0);
 }
 
 void UZendavoGameInstance::LoginExternoRecibido(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado)
 {
-	if (SinRespuesta(Respuesta, bConectado))
+	FString Cuerpo;
+	if (!LoginAceptado(*this, Respuesta, bConectado, false, Cuerpo))
 	{
-		MuestraAviso(0, TituloErrorServidor, MensajeErrorEnvio, FString());
-		return;
-	}
-	if (Respuesta->GetResponseCode() != 200)
-	{
-		return;
-	}
-	const FString Cuerpo = Respuesta->GetContentAsString();
-	if (Cuerpo.Equals(TEXT("2["), ESearchCase::IgnoreCase))
-	{
-		MuestraAviso(
-		    5, TituloVersionAntigua, TEXT("Tienes que actualizar la version de Zendavo, la version actual ya no funciona."), FString());
-		return;
-	}
-	if (Cuerpo == TEXT("1["))
-	{
-		HudAbreLogin(HUD.Get());
 		return;
 	}
 	RespuestaLogin(Cuerpo, 0);

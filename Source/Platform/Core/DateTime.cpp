@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -256,16 +257,26 @@ namespace
 
 // ---- FTimespan ----
 
+namespace
+{
+	// Parts read from outside text can be absurd; the span saturates instead of overflowing.
+	int64 SecondsToTicks(int64 Seconds)
+	{
+		constexpr int64 Limit = std::numeric_limits<int64>::max() / ETimespan::TicksPerSecond - 1;
+		return FMath::Clamp(Seconds, -Limit, Limit) * ETimespan::TicksPerSecond;
+	}
+}
+
 FTimespan::FTimespan(int32 Hours, int32 Minutes, int32 Seconds)
-    : Ticks(ETimespan::TicksPerSecond * (3600 * static_cast<int64>(Hours) + 60 * static_cast<int64>(Minutes) + static_cast<int64>(Seconds)))
+    : Ticks(SecondsToTicks(3600 * static_cast<int64>(Hours) + 60 * static_cast<int64>(Minutes) + static_cast<int64>(Seconds)))
 {
 }
 
 FTimespan::FTimespan(int32 Days, int32 Hours, int32 Minutes, int32 Seconds) : FTimespan(Days, Hours, Minutes, Seconds, 0) {}
 
 FTimespan::FTimespan(int32 Days, int32 Hours, int32 Minutes, int32 Seconds, int32 FractionNano)
-    : Ticks(ETimespan::TicksPerSecond * (86400 * static_cast<int64>(Days) + 3600 * static_cast<int64>(Hours) +
-                                            60 * static_cast<int64>(Minutes) + static_cast<int64>(Seconds)) +
+    : Ticks(SecondsToTicks(86400 * static_cast<int64>(Days) + 3600 * static_cast<int64>(Hours) + 60 * static_cast<int64>(Minutes) +
+                           static_cast<int64>(Seconds)) +
             static_cast<int64>(FractionNano) / ETimespan::NanosecondsPerTick)
 {
 }

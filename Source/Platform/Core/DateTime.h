@@ -3,6 +3,7 @@
 #include "Core/CoreTypes.h"
 #include "Core/String.h"
 
+#include <cstdint>
 #include <functional>
 
 // Time spans and dates on the engine's 100-nanosecond ticks.
@@ -30,6 +31,27 @@ namespace ETimespan
 
 // A signed duration. The component getters (GetDays, GetHours, ...) truncate towards zero, so a
 // negative span has negative (or zero) components: -1.5 hours is GetHours() -1, GetMinutes() -30.
+// Tick sums saturate: spans built from outside text can be absurd, and a wrapped date is worse than a clamped one.
+constexpr int64 KalvAddTicks(int64 A, int64 B)
+{
+	int64 Sum = 0;
+	if (__builtin_add_overflow(A, B, &Sum))
+	{
+		return B > 0 ? INT64_MAX : INT64_MIN;
+	}
+	return Sum;
+}
+
+constexpr int64 KalvSubtractTicks(int64 A, int64 B)
+{
+	int64 Difference = 0;
+	if (__builtin_sub_overflow(A, B, &Difference))
+	{
+		return B < 0 ? INT64_MAX : INT64_MIN;
+	}
+	return Difference;
+}
+
 struct FTimespan
 {
 	constexpr FTimespan() : Ticks(0) {}
@@ -83,8 +105,8 @@ struct FTimespan
 		return static_cast<double>(Dividend.Ticks) / static_cast<double>(Divisor.Ticks);
 	}
 
-	constexpr FTimespan operator+(const FTimespan& Other) const { return FTimespan(Ticks + Other.Ticks); }
-	constexpr FTimespan operator-(const FTimespan& Other) const { return FTimespan(Ticks - Other.Ticks); }
+	constexpr FTimespan operator+(const FTimespan& Other) const { return FTimespan(KalvAddTicks(Ticks, Other.Ticks)); }
+	constexpr FTimespan operator-(const FTimespan& Other) const { return FTimespan(KalvSubtractTicks(Ticks, Other.Ticks)); }
 	constexpr FTimespan operator-() const { return FTimespan(-Ticks); }
 	// Scaled and rounded to the nearest tick.
 	FTimespan operator*(double Scalar) const;
@@ -93,12 +115,12 @@ struct FTimespan
 	constexpr FTimespan operator%(const FTimespan& Other) const { return FTimespan(Ticks % Other.Ticks); }
 	FTimespan& operator+=(const FTimespan& Other)
 	{
-		Ticks += Other.Ticks;
+		Ticks = KalvAddTicks(Ticks, Other.Ticks);
 		return *this;
 	}
 	FTimespan& operator-=(const FTimespan& Other)
 	{
-		Ticks -= Other.Ticks;
+		Ticks = KalvSubtractTicks(Ticks, Other.Ticks);
 		return *this;
 	}
 	FTimespan& operator*=(double Scalar) { return *this = *this * Scalar; }
@@ -247,17 +269,17 @@ struct FDateTime
 	// On failure returns false and leaves OutDateTime alone.
 	static bool Parse(const FString& DateTimeString, FDateTime& OutDateTime);
 
-	constexpr FDateTime operator+(const FTimespan& Other) const { return FDateTime(Ticks + Other.GetTicks()); }
-	constexpr FDateTime operator-(const FTimespan& Other) const { return FDateTime(Ticks - Other.GetTicks()); }
-	constexpr FTimespan operator-(const FDateTime& Other) const { return FTimespan(Ticks - Other.Ticks); }
+	constexpr FDateTime operator+(const FTimespan& Other) const { return FDateTime(KalvAddTicks(Ticks, Other.GetTicks())); }
+	constexpr FDateTime operator-(const FTimespan& Other) const { return FDateTime(KalvSubtractTicks(Ticks, Other.GetTicks())); }
+	constexpr FTimespan operator-(const FDateTime& Other) const { return FTimespan(KalvSubtractTicks(Ticks, Other.Ticks)); }
 	FDateTime& operator+=(const FTimespan& Other)
 	{
-		Ticks += Other.GetTicks();
+		Ticks = KalvAddTicks(Ticks, Other.GetTicks());
 		return *this;
 	}
 	FDateTime& operator-=(const FTimespan& Other)
 	{
-		Ticks -= Other.GetTicks();
+		Ticks = KalvSubtractTicks(Ticks, Other.GetTicks());
 		return *this;
 	}
 

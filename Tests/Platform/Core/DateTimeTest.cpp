@@ -620,3 +620,20 @@ TEST(DateTimeTest, SystemClockIsPlausible)
 	const FDateTime Later = FDateTime::UtcNow();
 	EXPECT_GE(Later, Utc);
 }
+
+TEST(DateTimeTest, AbsurdSpansSaturateInsteadOfOverflowing)
+{
+	// Hours, minutes and seconds read from outside text may be anything an int32 holds.
+	const FTimespan Huge(2147483647, 2147483647, 2147483647);
+	EXPECT_GT(Huge.GetTicks(), 0);
+	const FTimespan Tiny(-2147483647, -2147483647, -2147483647);
+	EXPECT_LT(Tiny.GetTicks(), 0);
+	const FDateTime Date(2026, 12, 19);
+	EXPECT_GE((Date + Huge).GetTicks(), Date.GetTicks());
+	EXPECT_LE((Date + Tiny).GetTicks(), Date.GetTicks());
+	FDateTime Moved = Date;
+	Moved += Huge;
+	Moved += Huge;
+	EXPECT_GE(Moved.GetTicks(), Date.GetTicks());
+	EXPECT_EQ((Date + FTimespan(1, 2, 3)) - Date, FTimespan(1, 2, 3));
+}
