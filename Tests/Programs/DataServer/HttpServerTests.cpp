@@ -129,7 +129,14 @@ namespace DataServerTest
 			ASSERT_TRUE(s.PostUpdate());
 			ASSERT_TRUE(c.Get("/Login?Estado=ControlVersion&Version=112&IdUser=0&" + std::string(10000, 'x'))); // too long
 
-			const auto stats = c.Get("/__stats");
+			// The refused request is recorded by the server's thread after its answer went out, so the
+			// statistics may need a moment to show it.
+			httplib::Result stats = c.Get("/__stats");
+			for (int Attempt = 0; Attempt < 50 && stats && stats->body.find("\"total\":5") == std::string::npos; ++Attempt)
+			{
+				std::this_thread::sleep_for(std::chrono::milliseconds(20));
+				stats = c.Get("/__stats");
+			}
 			ASSERT_TRUE(stats);
 			EXPECT_EQ(stats->get_header_value("Content-Type"), "application/json");
 			const std::string& json = stats->body;
