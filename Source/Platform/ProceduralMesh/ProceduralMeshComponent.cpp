@@ -193,6 +193,24 @@ const FProcMeshSection* UProceduralMeshComponent::GetProcMeshSection(int32 Secti
 	return ProcMeshSections.IsValidIndex(SectionIndex) ? &ProcMeshSections[SectionIndex] : nullptr;
 }
 
+namespace
+{
+	// One field of every vertex of a section, for tests and callers that read meshes back.
+	template <typename T>
+	TArray<T> VertexField(const FProcMeshSection* Section, T FProcMeshVertex::*Field)
+	{
+		TArray<T> Out;
+		if (Section)
+		{
+			for (const FProcMeshVertex& V : Section->ProcVertexBuffer)
+			{
+				Out.Add(V.*Field);
+			}
+		}
+		return Out;
+	}
+}
+
 void UProceduralMeshComponent::SetProcMeshSection(int32 SectionIndex, const FProcMeshSection& Section)
 {
 	if (!PrepareSection(SectionIndex))
@@ -205,15 +223,7 @@ void UProceduralMeshComponent::SetProcMeshSection(int32 SectionIndex, const FPro
 
 TArray<FVector> UProceduralMeshComponent::GetSectionVertices(int32 SectionIndex) const
 {
-	TArray<FVector> Out;
-	if (const FProcMeshSection* S = GetProcMeshSection(SectionIndex))
-	{
-		for (const FProcMeshVertex& V : S->ProcVertexBuffer)
-		{
-			Out.Add(V.Position);
-		}
-	}
-	return Out;
+	return VertexField(GetProcMeshSection(SectionIndex), &FProcMeshVertex::Position);
 }
 
 TArray<int32> UProceduralMeshComponent::GetSectionTriangles(int32 SectionIndex) const
@@ -231,41 +241,17 @@ TArray<int32> UProceduralMeshComponent::GetSectionTriangles(int32 SectionIndex) 
 
 TArray<FVector> UProceduralMeshComponent::GetSectionNormals(int32 SectionIndex) const
 {
-	TArray<FVector> Out;
-	if (const FProcMeshSection* S = GetProcMeshSection(SectionIndex))
-	{
-		for (const FProcMeshVertex& V : S->ProcVertexBuffer)
-		{
-			Out.Add(V.Normal);
-		}
-	}
-	return Out;
+	return VertexField(GetProcMeshSection(SectionIndex), &FProcMeshVertex::Normal);
 }
 
 TArray<FColor> UProceduralMeshComponent::GetSectionColors(int32 SectionIndex) const
 {
-	TArray<FColor> Out;
-	if (const FProcMeshSection* S = GetProcMeshSection(SectionIndex))
-	{
-		for (const FProcMeshVertex& V : S->ProcVertexBuffer)
-		{
-			Out.Add(V.Color);
-		}
-	}
-	return Out;
+	return VertexField(GetProcMeshSection(SectionIndex), &FProcMeshVertex::Color);
 }
 
 TArray<FVector2D> UProceduralMeshComponent::GetSectionUV0(int32 SectionIndex) const
 {
-	TArray<FVector2D> Out;
-	if (const FProcMeshSection* S = GetProcMeshSection(SectionIndex))
-	{
-		for (const FProcMeshVertex& V : S->ProcVertexBuffer)
-		{
-			Out.Add(V.UV0);
-		}
-	}
-	return Out;
+	return VertexField(GetProcMeshSection(SectionIndex), &FProcMeshVertex::UV0);
 }
 
 int32 UProceduralMeshComponent::GetNumMaterials() const { return FMath::Max(ProcMeshSections.Num(), OverrideMaterials.Num()); }
