@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/CoreMinimal.h"
-#include "Engine/Font.h"
+#include "Render2D/Font.h"
 
 #include <memory>
 

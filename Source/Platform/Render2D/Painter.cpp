@@ -1,7 +1,7 @@
-#include "Engine/Painter.h"
+#include "Render2D/Painter.h"
 
-#include "Engine/Font.h"
 #include "ImageWrapper/IImageWrapperModule.h"
+#include "Render2D/Font.h"
 
 #include <algorithm>
 #include <cairo.h>
