@@ -57,8 +57,17 @@ void FIndicadorMFI::Calcula(TArray<FBarraGrafico> Serie)
 			Positivos += Positivo[static_cast<SIZE_T>(K)];
 			Negativos += Negativo[static_cast<SIZE_T>(K)];
 		}
-		// Without a negative flow the index stands at its top.
-		const float Valor = Negativos == 0.0f ? 100.0f : 100.0f - 100.0f / (Positivos / Negativos + 1.0f);
+		// A positive flow without a negative one puts the index at its top; a window without any
+		// flow takes ratio 1, the neutral 50.
+		float Valor = 50.0f;
+		if (Negativos != 0.0f)
+		{
+			Valor = 100.0f - 100.0f / (Positivos / Negativos + 1.0f);
+		}
+		else if (Positivos != 0.0f)
+		{
+			Valor = 100.0f;
+		}
 		AnadePunto(Puntos, Valor, S[T].Fecha);
 	}
 	PonPosiciones(Puntos);

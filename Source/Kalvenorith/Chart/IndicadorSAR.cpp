@@ -1,5 +1,8 @@
 #include "Chart/IndicadorSAR.h"
 
+#include <cmath>
+#include <limits>
+
 namespace
 {
 	const TCHAR* const Formato = TEXT("SAR (%.0f)");
@@ -36,6 +39,10 @@ TArray<FBarraGrafico> FIndicadorSAR::ParabolicoSAR(const TArray<FBarraGrafico>& 
 	float ExtremoAlto = S[0].Maximo;
 	float ExtremoBajo = S[0].Minimo;
 	float Factor = Paso;
+	// The steps are counted, not compared as a float sum: 0.02 added ten times stays below 0.2, and
+	// an eleventh step would pass a maximum that is a whole multiple of the step.
+	const int32 Tope = PasosHastaMaximo(Paso, Maximo);
+	int32 Pasos = 0;
 	Salida.Reserve(N - 2);
 	// Bar 1 only serves as a previous bar.
 	for (int32 T = 2; T < N; ++T)
@@ -52,9 +59,10 @@ TArray<FBarraGrafico> FIndicadorSAR::ParabolicoSAR(const TArray<FBarraGrafico>& 
 			{
 				ExtremoAlto = B.Maximo;
 				// The step is added while below the maximum, so it may end above it by less than one step.
-				if (Factor < Maximo)
+				if (Pasos < Tope)
 				{
 					Factor += Paso;
+					++Pasos;
 				}
 			}
 			if (Siguiente >= B.Minimo)
@@ -64,6 +72,7 @@ TArray<FBarraGrafico> FIndicadorSAR::ParabolicoSAR(const TArray<FBarraGrafico>& 
 				ExtremoAlto = B.Maximo;
 				ExtremoBajo = B.Minimo;
 				Factor = Paso;
+				Pasos = 0;
 			}
 			else
 			{
@@ -84,9 +93,10 @@ TArray<FBarraGrafico> FIndicadorSAR::ParabolicoSAR(const TArray<FBarraGrafico>& 
 			if (B.Minimo < ExtremoBajo)
 			{
 				ExtremoBajo = B.Minimo;
-				if (Factor < Maximo)
+				if (Pasos < Tope)
 				{
 					Factor += Paso;
+					++Pasos;
 				}
 			}
 			if (Siguiente <= B.Maximo)
@@ -96,6 +106,7 @@ TArray<FBarraGrafico> FIndicadorSAR::ParabolicoSAR(const TArray<FBarraGrafico>& 
 				ExtremoBajo = B.Minimo;
 				ExtremoAlto = B.Maximo;
 				Factor = Paso;
+				Pasos = 0;
 			}
 			else
 			{
@@ -110,6 +121,22 @@ TArray<FBarraGrafico> FIndicadorSAR::ParabolicoSAR(const TArray<FBarraGrafico>& 
 		P.Maximo = bSube ? 0.0f : 1.0f;
 	}
 	return Salida;
+}
+
+int32 FIndicadorSAR::PasosHastaMaximo(float Paso, float Maximo)
+{
+	if (!(Paso > 0.0f))
+	{
+		return 0;
+	}
+	// Maximo / Paso within a ten-thousandth of a whole number counts as that number: the two are
+	// decimals typed by the user, which floats hold only approximately.
+	const double Cociente = static_cast<double>(Maximo) / static_cast<double>(Paso) - 1.0 - 1e-4;
+	if (!(Cociente > 0.0))
+	{
+		return 0;
+	}
+	return Cociente >= 2147483647.0 ? std::numeric_limits<int32>::max() : static_cast<int32>(std::ceil(Cociente));
 }
 
 void FIndicadorSAR::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}

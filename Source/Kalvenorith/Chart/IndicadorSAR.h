@@ -15,6 +15,8 @@ public:
 
 	// Cierre the stop level; Maximo 0 while the trend rises, 1 while it falls.
 	static TArray<FBarraGrafico> ParabolicoSAR(const TArray<FBarraGrafico>& Serie, float Paso, float Maximo);
+	// How many times the factor may grow by Paso while it is below Maximo.
+	static int32 PasosHastaMaximo(float Paso, float Maximo);
 
 	// Depth at which PintaPanel would place its quads.
 	float Profundidad = 11.31f;
