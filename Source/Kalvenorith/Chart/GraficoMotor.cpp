@@ -2,6 +2,7 @@
 
 #include "Chart/CalendarioMercado.h"
 #include "Chart/GraficoIndicador.h"
+#include "Chart/TablaIndicadores.h"
 #include "Session/LectorCampos.h"
 
 #include <algorithm>

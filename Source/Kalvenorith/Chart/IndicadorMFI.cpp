@@ -1,10 +1,13 @@
 #include "Chart/IndicadorMFI.h"
 
+#include "Chart/TablaIndicadores.h"
+
 #include <vector>
 
 namespace
 {
 	const TCHAR* const Formato = TEXT("MFI (%.0f)");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorMFI, 1>(ETipoIndicador::MFI, Formato);
 }
 
 void FIndicadorMFI::PonParametros(FLineaIndicador Linea0)
@@ -18,7 +21,7 @@ void FIndicadorMFI::PonParametros(FLineaIndicador Linea0)
 	PonNombre(Formato, 1);
 }
 
-void FIndicadorMFI::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorMFI::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
 	Puntos.Reset();

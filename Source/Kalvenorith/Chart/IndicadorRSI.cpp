@@ -1,8 +1,11 @@
 #include "Chart/IndicadorRSI.h"
 
+#include "Chart/TablaIndicadores.h"
+
 namespace
 {
 	const TCHAR* const Formato = TEXT("RSI (%.0f)");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorRSI, 1>(ETipoIndicador::RSI, Formato);
 }
 
 void FIndicadorRSI::PonParametros(FLineaIndicador Linea0)
@@ -16,7 +19,7 @@ void FIndicadorRSI::PonParametros(FLineaIndicador Linea0)
 	PonNombre(Formato, 1);
 }
 
-void FIndicadorRSI::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorRSI::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
 	Puntos2.Reset();

@@ -1,11 +1,14 @@
 #include "Chart/IndicadorSAR.h"
 
+#include "Chart/TablaIndicadores.h"
+
 #include <cmath>
 #include <limits>
 
 namespace
 {
 	const TCHAR* const Formato = TEXT("SAR (%.0f)");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorSAR, 2>(ETipoIndicador::SAR, Formato);
 }
 
 void FIndicadorSAR::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1)
@@ -19,7 +22,7 @@ void FIndicadorSAR::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1
 	PonNombre(Formato, 1);
 }
 
-void FIndicadorSAR::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorSAR::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	Puntos = ParabolicoSAR(Serie, Lineas[0].Valor, Lineas[0].ValorSecundario);
 	PonPosiciones(Puntos);
