@@ -1,20 +1,9 @@
 #pragma once
 
+#include "Chart/FilaIndicador.h"
 #include "Chart/GraficoIndicador.h"
 
 #include <utility>
-
-// One row of the indicator table: what the factory and the indicator menus know of a kind.
-struct FFilaIndicador
-{
-	int32 Indicador = 0;
-	// The caption format, filled with the Valor of the first lines.
-	const TCHAR* Formato = nullptr;
-	// Template lines the kind takes, from line 0.
-	int32 NumLineas = 0;
-	// A new indicator of the kind with the given lines; the caller owns it.
-	FGraficoIndicador* (*Crea)(const FLineaIndicador* Lineas) = nullptr;
-};
 
 // The indicator kinds, one row each, registered from each kind's own file at start-up, so that
 // the base class knows none of them. The rows live in a function-local table, built on first use
