@@ -1120,11 +1120,6 @@ float FGraficoMotor::TextoAFloat(const FString& Texto)
 
 namespace
 {
-	bool MercadoEEUU(const FString& Plaza)
-	{
-		return Es(Plaza, TEXT("65")) || Es(Plaza, TEXT("67")) || Es(Plaza, TEXT("145")) || Es(Plaza, TEXT("152"));
-	}
-
 	// A record of a page may start when eight characters are left and its second one does not
 	// close the page.
 	bool QuedaRegistro(const FString& Texto, const FLectorCampos& L)
@@ -1205,9 +1200,8 @@ void FGraficoMotor::ParseaHistorico(FString Texto)
 	D.Historico = 1;
 	FLectorCampos L(Texto);
 	L.Cabecera();
-	const bool bVolumenPorDiez = MercadoEEUU(Plaza);
-	const FDateTime CambioVolumen(2012, 2, 21);
-	const FCalendarioMercado::ECalendario Calendario = FCalendarioMercado::De(Plaza);
+	const MarketCalendar::Market Mercado = FCalendarioMercado::Mercado(Plaza);
+	const FCalendarioMercado::ECalendario Calendario = FCalendarioMercado::De(Mercado);
 	// Roughly one record per 40 characters; reserving spares the regrowth of a long history.
 	D.Diarias.Reserve(FMath::Min(Texto.Len() / 40 + 1, MaximoRegistrosPagina + 1));
 	FDateTime UltimaLeida;
@@ -1230,11 +1224,12 @@ void FGraficoMotor::ParseaHistorico(FString Texto)
 		LeeFechaPagina(Fecha, Anio, Mes, Dia);
 		Barra.Fecha = FDateTime(Anio, Mes, Dia);
 		UltimaLeida = Barra.Fecha;
-		if (bVolumenPorDiez && Barra.Fecha > CambioVolumen)
+		const int64 DiaBarra = FCalendarioMercado::NumeroDia(Barra.Fecha);
+		if (MarketCalendar::VolumeInTens(Mercado, FCalendarioMercado::DiaComun(DiaBarra)))
 		{
 			Barra.Volumen *= 10;
 		}
-		if (!FCalendarioMercado::EsFestivo(FCalendarioMercado::NumeroDia(Barra.Fecha), Calendario))
+		if (!FCalendarioMercado::EsFestivo(DiaBarra, Calendario))
 		{
 			D.Diarias.Add(std::move(Barra));
 		}
