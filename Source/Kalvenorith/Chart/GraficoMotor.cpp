@@ -360,12 +360,20 @@ void FGraficoMotor::Recalcula(int32 SoloGeometria)
 	FDatosGrafico& D = *Datos;
 	const auto CalculaIndicadores = [this]()
 	{
+		if (Indicadores.IsEmpty())
+		{
+			return;
+		}
+		// The bars' steps on the time axis are measured once and read by every indicator.
+		PosicionesBarras.Mide(Barras, Datos);
 		for (FGraficoIndicador* Indicador : Indicadores)
 		{
 			if (Indicador)
 			{
 				Indicador->Datos = Datos;
+				Indicador->Posiciones = &PosicionesBarras;
 				Indicador->Calcula(Barras);
+				Indicador->Posiciones = nullptr;
 			}
 		}
 	};

@@ -15,7 +15,7 @@ public:
 	void TextoValor(UCanvas* Canvas) override;
 
 	// Smoothed %K in Cierre, raw %K in Apertura.
-	static TArray<FBarraGrafico> Estocastico(const TArray<FBarraGrafico>& Barras, float Periodo, float Suavizado);
+	static void Estocastico(const TArray<FBarraGrafico>& Barras, float Periodo, float Suavizado, TArray<FBarraGrafico>& Salida);
 
 	// Reference levels drawn across the pane.
 	float NivelSuperior = 0.0f;
