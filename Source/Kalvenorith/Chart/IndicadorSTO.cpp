@@ -35,11 +35,6 @@ void FIndicadorSTO::Estocastico(const TArray<FBarraGrafico>& Barras, float Perio
 	TArray<FBarraGrafico> Crudo;
 	ValorVentanas(
 	    Barras, Periodo, [](float Alto, float Bajo, float Cierre) { return (Cierre - Bajo) / (Alto - Bajo) * 100.0f; }, Crudo);
-	for (FBarraGrafico& Punto : Crudo)
-	{
-		Punto.Maximo = Punto.Cierre;
-		Punto.Minimo = Punto.Cierre;
-	}
 	// %K is smoothed with an exponential average, not a simple one: the chart's stochastic has
 	// always been the smoother of the two.
 	MediaExponencial(Crudo, Suavizado, Salida);
