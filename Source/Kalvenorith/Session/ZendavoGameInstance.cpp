@@ -5,10 +5,10 @@
 #include "Engine/Engine.h"
 #include "Engine/GameplayStatics.h"
 #include "Engine/PlayerController.h"
-#include "Engine/Texture2D.h"
 #include "Engine/World.h"
 #include "ImageWrapper/IImageWrapperModule.h"
 #include "MarketCalendar/MarketCalendar.h"
+#include "Render2D/Texture2D.h"
 #include "Scene/ActorTicker.h"
 #include "Scene/ActorTicker3D.h"
 #include "Scene/ActorTickerMadrid.h"
@@ -358,7 +358,8 @@ namespace
 	bool EsCorrecta(const FHttpResponsePtr& Respuesta) { return Respuesta.IsValid() && Respuesta->GetResponseCode() == 200; }
 }
 
-UZendavoGameInstance::UZendavoGameInstance() : UrlServidor(LeeAjusteUrl("KALV_SERVER_URL")), UrlWeb(LeeAjusteUrl("KALV_WEB_URL"))
+UZendavoGameInstance::UZendavoGameInstance()
+    : UrlServidor(LeeAjusteUrl("KALV_SERVER_URL")), UrlWeb(LeeAjusteUrl("KALV_WEB_URL")), UrlCondiciones(UrlWeb + TEXT("/Condiciones"))
 {
 	GraficoDefecto.TipoGrafico = 2;
 }
@@ -1171,7 +1172,15 @@ namespace
 	void RellenaCajaFavoritos(UZendavoGameInstance*) {}
 	void PanelActualizaFavoritos(AHUDZendavo*) {}
 	void PanelVerCarteras(AHUDZendavo*) {}
-	void MuestraFotoUsuario(AHUDZendavo*, UTexture2D*) {}
+	// A photo that does not decode leaves the image empty.
+	void MuestraFotoUsuario(AHUDZendavo* Hud, UTexture2D* Foto)
+	{
+		if (UImage* Icono =
+		        Hud ? Cast<UImage>(Hud->MenuAbajo ? Hud->MenuAbajo->GetWidgetFromName(FName(TEXT("ImageIconoUser"))) : nullptr) : nullptr)
+		{
+			Icono->SetBrushFromTexture(Foto, false);
+		}
+	}
 }
 
 void UZendavoGameInstance::ControlVersion()
@@ -1341,9 +1350,9 @@ void UZendavoGameInstance::Login()
 void UZendavoGameInstance::LoginRecibido(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado)
 {
 	FString Cuerpo;
-	if (LoginAceptado(*this, Respuesta, bConectado, true, Cuerpo))
+	if (LoginAceptado(*this, Respuesta, bConectado, true, Cuerpo) && !RespuestaLogin(Cuerpo, 0))
 	{
-		RespuestaLogin(Cuerpo, 0);
+		HudAbreLogin(HUD.Get());
 	}
 }
 
@@ -1354,7 +1363,11 @@ void UZendavoGameInstance::LoginExternoRecibido(FHttpRequestPtr Peticion, FHttpR
 	{
 		return;
 	}
-	RespuestaLogin(Cuerpo, 0);
+	if (!RespuestaLogin(Cuerpo, 0))
+	{
+		HudAbreLogin(HUD.Get());
+		return;
+	}
 	Personaje.NombreUser = NombreLogin;
 	Pass = TEXT("&ik=") + FString::FromInt(Personaje.IdUser) + TEXT("&uk=") + IkUser;
 	AutoLogin = true;
@@ -1362,11 +1375,18 @@ void UZendavoGameInstance::LoginExternoRecibido(FHttpRequestPtr Peticion, FHttpR
 	DeepLink(DeepLinkPendiente);
 }
 
-void UZendavoGameInstance::RespuestaLogin(FString Cuerpo, int32 Externo)
+bool UZendavoGameInstance::RespuestaLogin(FString Cuerpo, int32 Externo)
 {
-	MensajesPrivados = 0;
 	FLectorLogin L(Cuerpo);
 	const int32 IdUser = UZendavoGameInstance::TextoAEntero(FString(L.Lector.Cabecera()));
+	// The server did not accept a session: saving, restoring windows and updating for it would
+	// act for nobody.
+	if (IdUser == 0)
+	{
+		UE_LOG(LogZendavo, Warning, TEXT("The login reply carries no user; the session is left as it was"));
+		return false;
+	}
+	MensajesPrivados = 0;
 	IkUser = L.Cadena();
 	const FString Icono = L.Cadena();
 	FUsuariosDef Leido = Personaje;
@@ -1387,87 +1407,85 @@ void UZendavoGameInstance::RespuestaLogin(FString Cuerpo, int32 Externo)
 		GuardarPartida();
 	}
 
-	if (IdUser != 0)
-	{
-		Logeado = 1;
-		Favoritos.Empty();
-		UsuariosBloqueados.Empty();
-		Carteras.Empty();
-		Configuraciones.Empty();
+	Logeado = 1;
+	Favoritos.Empty();
+	UsuariosBloqueados.Empty();
+	Carteras.Empty();
+	Configuraciones.Empty();
+	// Replaced like every other list: appending would repeat each position and alarm per login.
+	Posiciones.Empty();
+	Alarmas.Empty();
 
-		for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
-		{
-			const int32 IdValor = L.Entero();
-			L.Salta();
-			FDatosGrafico Favorito = L.Cotizacion();
-			Favorito.IdValor = IdValor;
-			Favoritos.Add(std::move(Favorito));
-		}
-		for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
-		{
-			UsuariosBloqueados.Add(L.Entero());
-		}
-		for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
-		{
-			TUniquePtr<FDatosCartera> Cartera = MakeUnique<FDatosCartera>();
-			Cartera->Nombre = L.Cadena();
-			Cartera->IdCartera = L.Entero();
-			Carteras.Add(std::move(Cartera));
-		}
-		const int32 PrimeraPosicion = Posiciones.Num();
-		for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
-		{
-			FDatosCartera& Posicion = Posiciones.AddDefaulted_GetRef();
-			Posicion.IdPosicion = L.Entero();
-			L.Salta();
-			Posicion.IdCartera = L.Entero();
-			Posicion.ISIN = L.Cadena();
-			Posicion.Plaza = L.Cadena();
-			Posicion.Titulos = static_cast<int32>(FMath::Clamp(L.Decimal(), -2.0e9f, 2.0e9f));
-			Posicion.PrecioCompra = L.Decimal();
-			Posicion.Comisiones = L.Decimal();
-			Posicion.FechaCompra = LeeFechaHora(L.Cadena());
-			Posicion.Dividendos = L.Decimal();
-		}
-		const int32 PrimeraAlarma = Alarmas.Num();
-		for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
-		{
-			FDatosAlarma& Alarma = Alarmas.AddDefaulted_GetRef();
-			Alarma.IdAlarma = L.Entero();
-			L.Salta();
-			Alarma.ISIN = L.Cadena();
-			Alarma.Plaza = L.Cadena();
-			Alarma.Precio = L.Decimal();
-			Alarma.Tipo = L.Entero();
-			Alarma.Aviso = L.Entero();
-			Alarma.Top = L.Entero();
-			Alarma.Email = L.Entero();
-		}
-		TArray<FDatosGrafico> Cotizaciones;
-		for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
-		{
-			Cotizaciones.Add(L.Cotizacion());
-		}
-		for (int32 I = PrimeraPosicion; I < Posiciones.Num(); ++I)
-		{
-			CasaCotizacion(Cotizaciones, Posiciones[I].ISIN, Posiciones[I].Plaza, Posiciones[I].IdPosicion, Posiciones[I].Grafico);
-		}
-		for (int32 I = PrimeraAlarma; I < Alarmas.Num(); ++I)
-		{
-			CasaCotizacion(Cotizaciones, Alarmas[I].ISIN, Alarmas[I].Plaza, Alarmas[I].IdAlarma, Alarmas[I].Grafico);
-		}
-		ConfiguracionDefecto = L.Entero();
-		for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
-		{
-			TUniquePtr<FDatosCartera> Configuracion = MakeUnique<FDatosCartera>();
-			Configuracion->IdCartera = L.Entero();
-			Configuracion->Nombre = L.Cadena();
-			Configuraciones.Add(std::move(Configuracion));
-		}
-		MensajesPrivados = FMath::Max(0, L.Entero());
-		Personaje.Email = L.Cadena();
-		NombreLogin = L.Cadena();
+	for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
+	{
+		const int32 IdValor = L.Entero();
+		L.Salta();
+		FDatosGrafico Favorito = L.Cotizacion();
+		Favorito.IdValor = IdValor;
+		Favoritos.Add(std::move(Favorito));
 	}
+	for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
+	{
+		UsuariosBloqueados.Add(L.Entero());
+	}
+	for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
+	{
+		TUniquePtr<FDatosCartera> Cartera = MakeUnique<FDatosCartera>();
+		Cartera->Nombre = L.Cadena();
+		Cartera->IdCartera = L.Entero();
+		Carteras.Add(std::move(Cartera));
+	}
+	for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
+	{
+		FDatosCartera& Posicion = Posiciones.AddDefaulted_GetRef();
+		Posicion.IdPosicion = L.Entero();
+		L.Salta();
+		Posicion.IdCartera = L.Entero();
+		Posicion.ISIN = L.Cadena();
+		Posicion.Plaza = L.Cadena();
+		Posicion.Titulos = static_cast<int32>(FMath::Clamp(L.Decimal(), -2.0e9f, 2.0e9f));
+		Posicion.PrecioCompra = L.Decimal();
+		Posicion.Comisiones = L.Decimal();
+		Posicion.FechaCompra = LeeFechaHora(L.Cadena());
+		Posicion.Dividendos = L.Decimal();
+	}
+	for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
+	{
+		FDatosAlarma& Alarma = Alarmas.AddDefaulted_GetRef();
+		Alarma.IdAlarma = L.Entero();
+		L.Salta();
+		Alarma.ISIN = L.Cadena();
+		Alarma.Plaza = L.Cadena();
+		Alarma.Precio = L.Decimal();
+		Alarma.Tipo = L.Entero();
+		Alarma.Aviso = L.Entero();
+		Alarma.Top = L.Entero();
+		Alarma.Email = L.Entero();
+	}
+	TArray<FDatosGrafico> Cotizaciones;
+	for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
+	{
+		Cotizaciones.Add(L.Cotizacion());
+	}
+	for (int32 I = 0; I < Posiciones.Num(); ++I)
+	{
+		CasaCotizacion(Cotizaciones, Posiciones[I].ISIN, Posiciones[I].Plaza, Posiciones[I].IdPosicion, Posiciones[I].Grafico);
+	}
+	for (int32 I = 0; I < Alarmas.Num(); ++I)
+	{
+		CasaCotizacion(Cotizaciones, Alarmas[I].ISIN, Alarmas[I].Plaza, Alarmas[I].IdAlarma, Alarmas[I].Grafico);
+	}
+	ConfiguracionDefecto = L.Entero();
+	for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
+	{
+		TUniquePtr<FDatosCartera> Configuracion = MakeUnique<FDatosCartera>();
+		Configuracion->IdCartera = L.Entero();
+		Configuracion->Nombre = L.Cadena();
+		Configuraciones.Add(std::move(Configuracion));
+	}
+	MensajesPrivados = FMath::Max(0, L.Entero());
+	Personaje.Email = L.Cadena();
+	NombreLogin = L.Cadena();
 
 	GuardarPartida();
 	Actualizar = 1;
@@ -1522,6 +1540,7 @@ void UZendavoGameInstance::RespuestaLogin(FString Cuerpo, int32 Externo)
 	{
 		Hud->AplicaMenus();
 	}
+	return true;
 }
 
 void UZendavoGameInstance::FotoRecibida(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado)
