@@ -3,9 +3,11 @@
 #include "Chart/GraficoIndicador.h"
 #include "Chart/GraficoMotor.h"
 #include "Session/DatosGrafico.h"
+#include "SueloIndicador.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -96,16 +98,39 @@ namespace
 		}
 	};
 
+	// "x_suelo": the time as a multiple of the sum of its indicators' floors (SueloIndicador.h),
+	// measured in the same run over the series the engine built.
 	void Recalcula0(benchmark::State& Estado, bool bIntradia, int32 Barras)
 	{
 		FMotor M(bIntradia, Barras, static_cast<int32>(Estado.range(0)));
+		M.Motor.Recalcula(0);
+		std::vector<float> Posiciones;
+		for (const FBarraGrafico& B : M.Motor.Barras)
+		{
+			Posiciones.push_back(M.Motor.Datos->Posicion(B.Fecha));
+		}
+		double Suelos = 0.0;
+		for (const std::unique_ptr<FGraficoIndicador>& I : M.Propios)
+		{
+			Suelo::FSuelo Minimo;
+			Minimo.Tamanos = Suelo::Tamanos(*I);
+			Suelos += Minimo.Mide(M.Motor.Barras, Posiciones, 15);
+		}
+		std::vector<double> Tiempos;
 		for (auto _ : Estado)
 		{
+			const auto Inicio = std::chrono::steady_clock::now();
 			M.Motor.Recalcula(0);
+			Tiempos.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - Inicio).count());
 			benchmark::DoNotOptimize(M.Motor.Barras.Num());
 		}
 		Estado.SetItemsProcessed(Estado.iterations() * Barras);
 		Estado.counters["barras"] = static_cast<double>(M.Motor.Barras.Num());
+		if (Suelos > 0.0)
+		{
+			Estado.counters["suelo_us"] = Suelos * 1e6;
+			Estado.counters["x_suelo"] = Suelo::Mediana(Tiempos) / Suelos;
+		}
 	}
 
 	void Desplaza(benchmark::State& Estado, bool bIntradia, int32 Barras)
