@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/CoreMinimal.h"
-#include "Engine/Painter.h"
+#include "Render2D/Painter.h"
 
 #include <memory>
 

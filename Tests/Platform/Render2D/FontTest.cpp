@@ -1,5 +1,5 @@
-#include "Engine/Font.h"
-#include "Engine/Canvas.h"
+#include "Render2D/Font.h"
+#include "Render2D/Canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "Engine/Canvas.h"
-#include "Engine/CanvasRenderTarget2D.h"
-#include "Engine/KismetRenderingLibrary.h"
-#include "Engine/Texture2D.h"
 #include "ImageWrapper/IImageWrapperModule.h"
+#include "Render2D/Canvas.h"
+#include "Render2D/CanvasRenderTarget2D.h"
+#include "Render2D/KismetRenderingLibrary.h"
+#include "Render2D/Texture2D.h"
 
 #include <gtest/gtest.h>
 

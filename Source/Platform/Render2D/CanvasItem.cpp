@@ -1,7 +1,7 @@
-#include "Engine/CanvasItem.h"
+#include "Render2D/CanvasItem.h"
 
-#include "Engine/Font.h"
-#include "Engine/Texture.h"
+#include "Render2D/Font.h"
+#include "Render2D/Texture.h"
 
 #include <vector>
 

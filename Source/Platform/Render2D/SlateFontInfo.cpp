@@ -1,6 +1,6 @@
-#include "Engine/SlateFontInfo.h"
+#include "Render2D/SlateFontInfo.h"
 
-#include "Engine/Font.h"
+#include "Render2D/Font.h"
 
 const FFontOutlineSettings FFontOutlineSettings::NoOutline;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Texture.h"
+#include "Render2D/Texture.h"
 
 enum ETextureRenderTargetFormat : uint8
 {

@@ -1,4 +1,4 @@
-#include "Engine/TextureRenderTarget2D.h"
+#include "Render2D/TextureRenderTarget2D.h"
 
 DEFINE_LOG_CATEGORY_STATIC(LogRenderTarget, Log, All);
 

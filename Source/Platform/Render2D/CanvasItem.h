@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/CoreMinimal.h"
-#include "Engine/CanvasTypes.h"
-#include "Engine/SlateFontInfo.h"
+#include "Render2D/CanvasTypes.h"
+#include "Render2D/SlateFontInfo.h"
 
 class FTexture;
 class UFont;

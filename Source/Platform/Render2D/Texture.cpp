@@ -1,4 +1,4 @@
-#include "Engine/Texture.h"
+#include "Render2D/Texture.h"
 
 IMPLEMENT_KALV_CLASS(UTexture)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/TextureRenderTarget2D.h"
+#include "Render2D/TextureRenderTarget2D.h"
 
 class UCanvas;
 

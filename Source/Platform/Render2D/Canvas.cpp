@@ -1,6 +1,6 @@
-#include "Engine/Canvas.h"
+#include "Render2D/Canvas.h"
 
-#include "Engine/Texture.h"
+#include "Render2D/Texture.h"
 
 #include <cmath>
 #include <limits>

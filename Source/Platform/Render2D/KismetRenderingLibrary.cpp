@@ -1,6 +1,6 @@
-#include "Engine/KismetRenderingLibrary.h"
+#include "Render2D/KismetRenderingLibrary.h"
 
-#include "Engine/Canvas.h"
+#include "Render2D/Canvas.h"
 
 DEFINE_LOG_CATEGORY_STATIC(LogRenderingLibrary, Log, All);
 

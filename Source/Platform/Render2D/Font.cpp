@@ -1,8 +1,4 @@
-#include "Engine/Font.h"
-
-#if __has_include("Engine/Engine.h")
-#include "Engine/Engine.h"
-#endif
+#include "Render2D/Font.h"
 
 #include <cairo-ft.h>
 #include <cairo.h>
@@ -621,27 +617,3 @@ UFont* UFont::GetSubtitleFont()
 	static TWeakObjectPtr<UFont> Slot;
 	return GetEngineFont(Slot, TEXT("SubtitleFont"), 16);
 }
-
-#if __has_include("Engine/Engine.h")
-namespace
-{
-	// GEngine's font getters hand out these fonts.
-	const FKalvAutoRegister GRegisterEngineFonts(
-	    []
-	    {
-		    UEngine::SetFontProvider(
-		        [](EEngineFont Which) -> UFont*
-		        {
-			        switch (Which)
-			        {
-			        case EEngineFont::Tiny: return UFont::GetTinyFont();
-			        case EEngineFont::Small: return UFont::GetSmallFont();
-			        case EEngineFont::Medium: return UFont::GetMediumFont();
-			        case EEngineFont::Subtitle: return UFont::GetSubtitleFont();
-			        case EEngineFont::Large:
-			        default: return UFont::GetLargeFont();
-			        }
-		        });
-	    });
-}
-#endif

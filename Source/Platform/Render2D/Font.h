@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CoreUObject/CoreUObject.h"
-#include "Engine/SlateFontInfo.h"
+#include "Render2D/SlateFontInfo.h"
 
 #include <memory>
 #include <unordered_map>
@@ -46,7 +46,7 @@ public:
 
 	// The engine's fonts: one Roboto family (Regular, Bold, Italic, BoldItalic, Light) at different
 	// legacy sizes (tiny 9, small 10, medium 14, large 24, subtitle 16). Made on first use and rooted,
-	// so the same object is handed out for the whole run (GEngine forwards its getters here).
+	// so the same object is handed out for the whole run (the engine object's getters hand out these).
 	static UFont* GetTinyFont();
 	static UFont* GetSmallFont();
 	static UFont* GetMediumFont();

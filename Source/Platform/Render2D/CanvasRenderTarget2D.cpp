@@ -1,6 +1,6 @@
-#include "Engine/CanvasRenderTarget2D.h"
+#include "Render2D/CanvasRenderTarget2D.h"
 
-#include "Engine/Canvas.h"
+#include "Render2D/Canvas.h"
 
 DEFINE_LOG_CATEGORY_STATIC(LogCanvasRenderTarget, Log, All);
 

@@ -1,4 +1,4 @@
-#include "Engine/Texture2D.h"
+#include "Render2D/Texture2D.h"
 
 #include "CoreUObject/AssetRegistry.h"
 #include "ImageWrapper/IImageWrapperModule.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CoreUObject/CoreUObject.h"
-#include "Engine/Painter.h"
+#include "Render2D/Painter.h"
 
 // Pixel formats of textures and render targets. Textures hold 8-bit formats; render targets are
 // always stored as B8G8R8A8 whatever format they are given.

@@ -1,6 +1,6 @@
-#include "Engine/CanvasTypes.h"
+#include "Render2D/CanvasTypes.h"
 
-#include "Engine/CanvasItem.h"
+#include "Render2D/CanvasItem.h"
 
 EPainterBlend KalvPainterBlend(ESimpleElementBlendMode Mode)
 {

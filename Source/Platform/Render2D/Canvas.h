@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CoreUObject/CoreUObject.h"
-#include "Engine/CanvasItem.h"
-#include "Engine/Font.h"
+#include "Render2D/CanvasItem.h"
+#include "Render2D/Font.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "Engine/Canvas.h"
-#include "Engine/KismetRenderingLibrary.h"
-#include "Engine/Texture2D.h"
+#include "Render2D/Canvas.h"
+#include "Render2D/KismetRenderingLibrary.h"
+#include "Render2D/Texture2D.h"
 
 #include <gtest/gtest.h>
 
