@@ -1,5 +1,5 @@
 #include "Engine/Engine.h"
-#include "Engine/Texture2D.h"
+#include "Render2D/Texture2D.h"
 #include "Shell/UserWidEntrada.h"
 #include "Shell/UserWidgetConfigurar.h"
 #include "ShellTestSupport.h"

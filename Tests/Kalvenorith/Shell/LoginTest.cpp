@@ -1,4 +1,4 @@
-#include "Engine/Texture2D.h"
+#include "Render2D/Texture2D.h"
 #include "Shell/ShellUtil.h"
 #include "Shell/UserWidLogin.h"
 #include "Shell/UserWidgetAviso.h"
