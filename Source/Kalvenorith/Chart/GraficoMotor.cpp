@@ -1358,6 +1358,11 @@ void FGraficoMotor::ParseaIntradia(FString Texto, int32 VariosDias)
 		}
 		Partes.Lee(Fecha);
 		Barra.Fecha = Partes.Fecha();
+		// A date outside the calendar's years is a corrupt record.
+		if (!MarketCalendar::Covers(FCalendarioMercado::DiaComun(FCalendarioMercado::NumeroDia(Barra.Fecha))))
+		{
+			continue;
+		}
 		Barra.Fecha += Retraso;
 		Barra.Dato10 = static_cast<float>(Partes.Anio);
 		Barra.Datos11[0] = static_cast<float>(Partes.Mes);
@@ -1939,12 +1944,25 @@ void FGraficoMotor::ConstruyeHistorico(int32 Periodo, const FDateTime& Desde, co
 	{
 		return;
 	}
+	// Other periods fill no bar.
+	if (Periodo < 1 || Periodo > 3)
+	{
+		return;
+	}
 	const int32 N = Datos->Diarias.Num();
 	FDateTime T = Desde.GetDate() + FTimespan(Desde.GetHour(), 0, 0) - FTimespan(100 * TicksDia);
 	const FDateTime Fin = Hasta + FTimespan(TicksDia);
+	if (Fin < T)
+	{
+		return;
+	}
+	// One step per calendar day of the range, each taking the next daily bars whatever the day:
+	// once the bars are used up the steps left add nothing, so the walk ends with the bars and a
+	// range reaching centuries ahead costs no more than the page.
+	const int64 Pasos = (Fin - T).GetTicks() / TicksDia + 1;
 	int32 K = 0;
 	Barras.Reserve(Barras.Num() + N);
-	for (; !(Fin < T); T += FTimespan(TicksDia))
+	for (int64 Paso = 0; Paso < Pasos && K < N; ++Paso, T += FTimespan(TicksDia))
 	{
 		FBarraGrafico Barra;
 		const int32 R = AgregaHistorico(T, K, Periodo, Barra);
