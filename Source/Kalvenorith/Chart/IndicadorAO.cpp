@@ -1,8 +1,11 @@
 #include "Chart/IndicadorAO.h"
 
+#include "Chart/TablaIndicadores.h"
+
 namespace
 {
 	const TCHAR* const Formato = TEXT("AO");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorAO, 0>(ETipoIndicador::AO, Formato);
 	constexpr int32 Corto = 5;
 	constexpr int32 Largo = 34;
 }
@@ -13,20 +16,20 @@ void FIndicadorAO::PonParametros()
 	PonNombre(Formato, 0);
 }
 
-void FIndicadorAO::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorAO::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 0);
-	Puntos = OsciladorAsombroso(Serie);
+	OsciladorAsombroso(Serie, Puntos);
 	PonPosiciones(Puntos);
 }
 
-TArray<FBarraGrafico> FIndicadorAO::OsciladorAsombroso(const TArray<FBarraGrafico>& Barras)
+void FIndicadorAO::OsciladorAsombroso(const TArray<FBarraGrafico>& Barras, TArray<FBarraGrafico>& Salida)
 {
-	TArray<FBarraGrafico> Salida;
+	Salida.Reset();
 	const int32 N = Barras.Num();
 	if (N <= Largo)
 	{
-		return Salida;
+		return;
 	}
 	TArray<FBarraGrafico> Medianas;
 	Medianas.Reserve(N);
@@ -36,7 +39,8 @@ TArray<FBarraGrafico> FIndicadorAO::OsciladorAsombroso(const TArray<FBarraGrafic
 	}
 	// Both averages take the medians before the point's bar and end at the same one: the long one
 	// the 34 before it, the short one the 5 before it.
-	const TArray<FBarraGrafico> Cortas = MediaSimple(Medianas, static_cast<float>(Corto));
+	TArray<FBarraGrafico> Cortas;
+	MediaSimple(Medianas, static_cast<float>(Corto), Cortas);
 	const FBarraGrafico* M = Medianas.GetData();
 	Salida.Reserve(N - Largo);
 	float Suma = 0.0f;
@@ -51,7 +55,6 @@ TArray<FBarraGrafico> FIndicadorAO::OsciladorAsombroso(const TArray<FBarraGrafic
 		}
 		Suma += M[J].Cierre;
 	}
-	return Salida;
 }
 
 void FIndicadorAO::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}

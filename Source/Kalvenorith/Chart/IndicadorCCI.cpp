@@ -1,23 +1,26 @@
 #include "Chart/IndicadorCCI.h"
 
+#include "Chart/TablaIndicadores.h"
+
 #include <cmath>
 
 namespace
 {
 	const TCHAR* const Formato = TEXT("CCI (%.0f)");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorCCI, 1>(ETipoIndicador::CCI, Formato);
 
 	// The simple average of the p values before each point, each window summed on its own in double
 	// precision. The running sum of MediaSimple may end a rounding step away from a constant price,
 	// and the index divides that step by a deviation of the same size: a flat series would read
 	// +-66.67 instead of 0.
-	TArray<FBarraGrafico> MediaExacta(const TArray<FBarraGrafico>& Serie, float Periodo)
+	void MediaExacta(const TArray<FBarraGrafico>& Serie, float Periodo, TArray<FBarraGrafico>& Salida)
 	{
-		TArray<FBarraGrafico> Salida;
+		Salida.Reset();
 		const int32 P = FGraficoIndicador::PeriodoEntero(Periodo);
 		const int32 N = Serie.Num();
 		if (P == 0 || P >= N)
 		{
-			return Salida;
+			return;
 		}
 		const FBarraGrafico* S = Serie.GetData();
 		Salida.Reserve(N - P);
@@ -33,7 +36,6 @@ namespace
 			Media.Fecha = S[I].Fecha;
 			Media.IndiceBarra = I;
 		}
-		return Salida;
 	}
 }
 
@@ -48,13 +50,15 @@ void FIndicadorCCI::PonParametros(FLineaIndicador Linea0)
 	PonNombre(Formato, 1);
 }
 
-void FIndicadorCCI::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorCCI::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
 	const float Periodo = Lineas[0].Valor;
-	Puntos2 = PrecioTipico(Serie);
-	const TArray<FBarraGrafico> Medias = MediaExacta(Puntos2, Periodo);
-	const TArray<FBarraGrafico> Desviaciones = DesviacionMedia(Puntos2, Medias, Periodo);
+	PrecioTipico(Serie, Puntos2);
+	TArray<FBarraGrafico> Medias;
+	MediaExacta(Puntos2, Periodo, Medias);
+	TArray<FBarraGrafico> Desviaciones;
+	DesviacionMedia(Puntos2, Medias, Periodo, Desviaciones);
 	Puntos.Reset(Medias.Num());
 	for (int32 J = 0; J < Medias.Num() && J < Desviaciones.Num(); ++J)
 	{
@@ -69,14 +73,14 @@ void FIndicadorCCI::Calcula(TArray<FBarraGrafico> Serie)
 	PonPosiciones(Puntos);
 }
 
-TArray<FBarraGrafico> FIndicadorCCI::DesviacionMedia(
-    const TArray<FBarraGrafico>& Tipicos, const TArray<FBarraGrafico>& Medias, float Periodo)
+void FIndicadorCCI::DesviacionMedia(
+    const TArray<FBarraGrafico>& Tipicos, const TArray<FBarraGrafico>& Medias, float Periodo, TArray<FBarraGrafico>& Salida)
 {
-	TArray<FBarraGrafico> Salida;
+	Salida.Reset();
 	const int32 P = PeriodoEntero(Periodo);
 	if (P == 0)
 	{
-		return Salida;
+		return;
 	}
 	const float Inverso = 1.0f / static_cast<float>(P);
 	const int32 N = Tipicos.Num();
@@ -93,7 +97,6 @@ TArray<FBarraGrafico> FIndicadorCCI::DesviacionMedia(
 		}
 		AnadePunto(Salida, Suma * Inverso, Medias[J].Fecha);
 	}
-	return Salida;
 }
 
 void FIndicadorCCI::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}

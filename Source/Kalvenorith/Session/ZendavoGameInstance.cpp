@@ -5,9 +5,10 @@
 #include "Engine/Engine.h"
 #include "Engine/GameplayStatics.h"
 #include "Engine/PlayerController.h"
-#include "Engine/Texture2D.h"
 #include "Engine/World.h"
 #include "ImageWrapper/IImageWrapperModule.h"
+#include "MarketCalendar/MarketCalendar.h"
+#include "Render2D/Texture2D.h"
 #include "Scene/ActorTicker.h"
 #include "Scene/ActorTicker3D.h"
 #include "Scene/ActorTickerMadrid.h"
@@ -308,90 +309,15 @@ namespace
 
 	FString AgrupaMiles(uint64 Valor) { return AgrupaMiles(Vista(FString(std::to_string(Valor)))); }
 
-	// Trading calendar. Each market follows one column; a year's row lists its weekday holidays as
-	// month * 100 + day, ended by 0. Years outside 2011-2022 have none.
-	enum class EColumnaFestivos : uint8
+	// The quote hub's own calendar: the shared tables as they stood through 2022.
+	MarketCalendar::Calendar CalendarioDe(const FString& Plaza)
 	{
-		Madrid,
-		Codigo22,
-		EstadosUnidos,
-		Codigo244,
-		SinFestivos
-	};
-
-	constexpr int32 PrimerAnioFestivos = 2011;
-	constexpr int32 UltimoAnioFestivos = 2022;
-	constexpr uint16 Festivos[4][12][10] = {
-	    {{422, 425, 1226}, {406, 409, 501, 1225, 1226}, {101, 329, 401, 501, 1225, 1226}, {101, 418, 421, 501, 1225, 1226},
-	        {101, 403, 406, 501, 1225}, {101, 325, 328, 1226}, {414, 417, 501, 1225, 1226}, {101, 330, 402, 501, 1225, 1226},
-	        {101, 419, 422, 501, 1225, 1226}, {101, 410, 413, 501, 1225}, {101, 402, 405, 1224, 1231}, {415, 418, 1226}},
-	    {{422, 425, 1226}, {406, 409, 501, 1225, 1226}, {101, 329, 401, 501, 1225, 1226}, {101, 418, 421, 501, 1225, 1226},
-	        {101, 403, 406, 501, 1225}, {101, 325, 328, 1003, 1226}, {414, 417, 501, 605, 1003, 1225, 1226},
-	        {101, 330, 402, 501, 1003, 1225, 1226, 1231}, {101, 419, 422, 501, 1003, 1225, 1226, 1231}, {101, 410, 413, 501, 1225, 1231},
-	        {101, 402, 405, 1224, 1231}, {415, 418, 1003, 1226}},
-	    {{117, 221, 401, 422, 530, 704, 905, 1124, 1226}, {102, 116, 220, 406, 528, 704, 903, 1122, 1225},
-	        {101, 121, 218, 329, 527, 704, 902, 1128, 1225}, {101, 120, 217, 418, 526, 704, 901, 1127, 1225},
-	        {101, 119, 216, 403, 525, 703, 907, 1126, 1225}, {101, 119, 216, 525, 704, 905, 1124, 1226},
-	        {102, 116, 220, 414, 529, 704, 904, 1123, 1225}, {101, 115, 219, 330, 528, 704, 903, 1122},
-	        {101, 121, 218, 419, 527, 704, 902, 1225}, {101, 121, 217, 410, 525, 902, 1225, 1228}, {101, 118, 215, 402, 902, 1228},
-	        {118, 215, 415, 704, 902, 1228}},
-	    {{406, 1226}, {406}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}},
-	};
-
-	bool EsPlazaEstadosUnidos(const FString& Plaza)
-	{
-		return Plaza == TEXT("65") || Plaza == TEXT("67") || Plaza == TEXT("145") || Plaza == TEXT("152");
+		return MarketCalendar::CalendarOf(MarketCalendar::Classify(Vista(Plaza)), MarketCalendar::HolidayTables::Through2022);
 	}
 
-	EColumnaFestivos ColumnaDe(const FString& Plaza)
+	bool EsFestivoEn(const FDiaCivil& Dia, MarketCalendar::Calendar Calendario)
 	{
-		if (Plaza == TEXT("2"))
-		{
-			return EColumnaFestivos::SinFestivos;
-		}
-		if (EsPlazaEstadosUnidos(Plaza))
-		{
-			return EColumnaFestivos::EstadosUnidos;
-		}
-		if (Plaza == TEXT("22"))
-		{
-			return EColumnaFestivos::Codigo22;
-		}
-		if (Plaza == TEXT("244") || Plaza == TEXT("3801") || Plaza == TEXT("0"))
-		{
-			return EColumnaFestivos::Codigo244;
-		}
-		return EColumnaFestivos::Madrid;
-	}
-
-	bool EsFestivoEn(const FDiaCivil& Dia, EColumnaFestivos Columna)
-	{
-		if (Columna == EColumnaFestivos::SinFestivos)
-		{
-			return false;
-		}
-		const int64 DiaSemana = ((Dia.Dias % 7) + 7) % 7;
-		if (DiaSemana >= static_cast<int64>(EDayOfWeek::Saturday))
-		{
-			return true;
-		}
-		if (Dia.Anio < PrimerAnioFestivos || Dia.Anio > UltimoAnioFestivos)
-		{
-			return false;
-		}
-		const uint16 Clave = static_cast<uint16>(Dia.Mes * 100 + Dia.Dia);
-		for (const uint16 Festivo : Festivos[static_cast<int32>(Columna)][Dia.Anio - PrimerAnioFestivos])
-		{
-			if (Festivo == 0)
-			{
-				break;
-			}
-			if (Festivo == Clave)
-			{
-				return true;
-			}
-		}
-		return false;
+		return MarketCalendar::IsHoliday(Dia.Dias - MarketCalendar::DaysFromYearOne, Calendario);
 	}
 }
 
@@ -432,7 +358,8 @@ namespace
 	bool EsCorrecta(const FHttpResponsePtr& Respuesta) { return Respuesta.IsValid() && Respuesta->GetResponseCode() == 200; }
 }
 
-UZendavoGameInstance::UZendavoGameInstance() : UrlServidor(LeeAjusteUrl("KALV_SERVER_URL")), UrlWeb(LeeAjusteUrl("KALV_WEB_URL"))
+UZendavoGameInstance::UZendavoGameInstance()
+    : UrlServidor(LeeAjusteUrl("KALV_SERVER_URL")), UrlWeb(LeeAjusteUrl("KALV_WEB_URL")), UrlCondiciones(UrlWeb + TEXT("/Condiciones"))
 {
 	GraficoDefecto.TipoGrafico = 2;
 }
@@ -1078,10 +1005,8 @@ void UZendavoGameInstance::ParseaHistoricoDiario(const FString& Texto, FDatosGra
 {
 	constexpr int32 MaximoRegistros = 55000;
 	Registro.HistoricoCargado = 1;
-	const EColumnaFestivos Columna = ColumnaDe(Registro.Plaza);
-	const bool bVolumenPorDiez = EsPlazaEstadosUnidos(Registro.Plaza);
-	// Those markets' volumes are published in tens since this day.
-	constexpr FDateTime InicioVolumenPorDiez = FDatosGrafico::FechaFija(2012, 2, 21, 0);
+	const MarketCalendar::Market Mercado = MarketCalendar::Classify(Vista(Registro.Plaza));
+	const MarketCalendar::Calendar Calendario = CalendarioDe(Registro.Plaza);
 
 	FLectorCampos Lector(Texto);
 	Lector.Cabecera();
@@ -1119,12 +1044,12 @@ void UZendavoGameInstance::ParseaHistoricoDiario(const FString& Texto, FDatosGra
 		bHayUltima = true;
 		UltimoDia = Dia.Dias;
 		Barra.Fecha = FDateTime(Dia.Dias * ETimespan::TicksPerDay);
-		if (bVolumenPorDiez && Barra.Fecha > InicioVolumenPorDiez)
+		if (MarketCalendar::VolumeInTens(Mercado, Dia.Dias - MarketCalendar::DaysFromYearOne))
 		{
 			Barra.Volumen = Barra.Volumen > std::numeric_limits<int64>::max() / 10 ? std::numeric_limits<int64>::max() : Barra.Volumen * 10;
 		}
 		Barra.Referencia = Referencia;
-		if (EsFestivoEn(Dia, Columna))
+		if (EsFestivoEn(Dia, Calendario))
 		{
 			Diarias.RemoveAt(Diarias.Num() - 1);
 		}
@@ -1145,7 +1070,10 @@ void UZendavoGameInstance::ParseaHistoricoDiario(const FString& Texto, FDatosGra
 	}
 }
 
-bool UZendavoGameInstance::EsFestivo(const FDateTime& Fecha, const FString& Plaza) { return EsFestivoEn(DiaDe(Fecha), ColumnaDe(Plaza)); }
+bool UZendavoGameInstance::EsFestivo(const FDateTime& Fecha, const FString& Plaza)
+{
+	return EsFestivoEn(DiaDe(Fecha), CalendarioDe(Plaza));
+}
 
 // Version check, login and the session the login reply fills.
 
@@ -1250,7 +1178,15 @@ namespace
 	void RellenaCajaFavoritos(UZendavoGameInstance*) {}
 	void PanelActualizaFavoritos(AHUDZendavo*) {}
 	void PanelVerCarteras(AHUDZendavo*) {}
-	void MuestraFotoUsuario(AHUDZendavo*, UTexture2D*) {}
+	// A photo that does not decode leaves the image empty.
+	void MuestraFotoUsuario(AHUDZendavo* Hud, UTexture2D* Foto)
+	{
+		if (UImage* Icono =
+		        Hud ? Cast<UImage>(Hud->MenuAbajo ? Hud->MenuAbajo->GetWidgetFromName(FName(TEXT("ImageIconoUser"))) : nullptr) : nullptr)
+		{
+			Icono->SetBrushFromTexture(Foto, false);
+		}
+	}
 }
 
 void UZendavoGameInstance::ControlVersion()
@@ -1420,9 +1356,9 @@ void UZendavoGameInstance::Login()
 void UZendavoGameInstance::LoginRecibido(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado)
 {
 	FString Cuerpo;
-	if (LoginAceptado(*this, Respuesta, bConectado, true, Cuerpo))
+	if (LoginAceptado(*this, Respuesta, bConectado, true, Cuerpo) && !RespuestaLogin(Cuerpo, 0))
 	{
-		RespuestaLogin(Cuerpo, 0);
+		HudAbreLogin(HUD.Get());
 	}
 }
 
@@ -1433,7 +1369,11 @@ void UZendavoGameInstance::LoginExternoRecibido(FHttpRequestPtr Peticion, FHttpR
 	{
 		return;
 	}
-	RespuestaLogin(Cuerpo, 0);
+	if (!RespuestaLogin(Cuerpo, 0))
+	{
+		HudAbreLogin(HUD.Get());
+		return;
+	}
 	Personaje.NombreUser = NombreLogin;
 	Pass = TEXT("&ik=") + FString::FromInt(Personaje.IdUser) + TEXT("&uk=") + IkUser;
 	AutoLogin = true;
@@ -1441,11 +1381,18 @@ void UZendavoGameInstance::LoginExternoRecibido(FHttpRequestPtr Peticion, FHttpR
 	DeepLink(DeepLinkPendiente);
 }
 
-void UZendavoGameInstance::RespuestaLogin(FString Cuerpo, int32 Externo)
+bool UZendavoGameInstance::RespuestaLogin(FString Cuerpo, int32 Externo)
 {
-	MensajesPrivados = 0;
 	FLectorLogin L(Cuerpo);
 	const int32 IdUser = UZendavoGameInstance::TextoAEntero(FString(L.Lector.Cabecera()));
+	// The server did not accept a session: saving, restoring windows and updating for it would
+	// act for nobody.
+	if (IdUser == 0)
+	{
+		UE_LOG(LogZendavo, Warning, TEXT("The login reply carries no user; the session is left as it was"));
+		return false;
+	}
+	MensajesPrivados = 0;
 	IkUser = L.Cadena();
 	const FString Icono = L.Cadena();
 	FUsuariosDef Leido = Personaje;
@@ -1466,87 +1413,85 @@ void UZendavoGameInstance::RespuestaLogin(FString Cuerpo, int32 Externo)
 		GuardarPartida();
 	}
 
-	if (IdUser != 0)
-	{
-		Logeado = 1;
-		Favoritos.Empty();
-		UsuariosBloqueados.Empty();
-		Carteras.Empty();
-		Configuraciones.Empty();
+	Logeado = 1;
+	Favoritos.Empty();
+	UsuariosBloqueados.Empty();
+	Carteras.Empty();
+	Configuraciones.Empty();
+	// Replaced like every other list: appending would repeat each position and alarm per login.
+	Posiciones.Empty();
+	Alarmas.Empty();
 
-		for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
-		{
-			const int32 IdValor = L.Entero();
-			L.Salta();
-			FDatosGrafico Favorito = L.Cotizacion();
-			Favorito.IdValor = IdValor;
-			Favoritos.Add(std::move(Favorito));
-		}
-		for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
-		{
-			UsuariosBloqueados.Add(L.Entero());
-		}
-		for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
-		{
-			TUniquePtr<FDatosCartera> Cartera = MakeUnique<FDatosCartera>();
-			Cartera->Nombre = L.Cadena();
-			Cartera->IdCartera = L.Entero();
-			Carteras.Add(std::move(Cartera));
-		}
-		const int32 PrimeraPosicion = Posiciones.Num();
-		for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
-		{
-			FDatosCartera& Posicion = Posiciones.AddDefaulted_GetRef();
-			Posicion.IdPosicion = L.Entero();
-			L.Salta();
-			Posicion.IdCartera = L.Entero();
-			Posicion.ISIN = L.Cadena();
-			Posicion.Plaza = L.Cadena();
-			Posicion.Titulos = static_cast<int32>(FMath::Clamp(L.Decimal(), -2.0e9f, 2.0e9f));
-			Posicion.PrecioCompra = L.Decimal();
-			Posicion.Comisiones = L.Decimal();
-			Posicion.FechaCompra = LeeFechaHora(L.Cadena());
-			Posicion.Dividendos = L.Decimal();
-		}
-		const int32 PrimeraAlarma = Alarmas.Num();
-		for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
-		{
-			FDatosAlarma& Alarma = Alarmas.AddDefaulted_GetRef();
-			Alarma.IdAlarma = L.Entero();
-			L.Salta();
-			Alarma.ISIN = L.Cadena();
-			Alarma.Plaza = L.Cadena();
-			Alarma.Precio = L.Decimal();
-			Alarma.Tipo = L.Entero();
-			Alarma.Aviso = L.Entero();
-			Alarma.Top = L.Entero();
-			Alarma.Email = L.Entero();
-		}
-		TArray<FDatosGrafico> Cotizaciones;
-		for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
-		{
-			Cotizaciones.Add(L.Cotizacion());
-		}
-		for (int32 I = PrimeraPosicion; I < Posiciones.Num(); ++I)
-		{
-			CasaCotizacion(Cotizaciones, Posiciones[I].ISIN, Posiciones[I].Plaza, Posiciones[I].IdPosicion, Posiciones[I].Grafico);
-		}
-		for (int32 I = PrimeraAlarma; I < Alarmas.Num(); ++I)
-		{
-			CasaCotizacion(Cotizaciones, Alarmas[I].ISIN, Alarmas[I].Plaza, Alarmas[I].IdAlarma, Alarmas[I].Grafico);
-		}
-		ConfiguracionDefecto = L.Entero();
-		for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
-		{
-			TUniquePtr<FDatosCartera> Configuracion = MakeUnique<FDatosCartera>();
-			Configuracion->IdCartera = L.Entero();
-			Configuracion->Nombre = L.Cadena();
-			Configuraciones.Add(std::move(Configuracion));
-		}
-		MensajesPrivados = FMath::Max(0, L.Entero());
-		Personaje.Email = L.Cadena();
-		NombreLogin = L.Cadena();
+	for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
+	{
+		const int32 IdValor = L.Entero();
+		L.Salta();
+		FDatosGrafico Favorito = L.Cotizacion();
+		Favorito.IdValor = IdValor;
+		Favoritos.Add(std::move(Favorito));
 	}
+	for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
+	{
+		UsuariosBloqueados.Add(L.Entero());
+	}
+	for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
+	{
+		TUniquePtr<FDatosCartera> Cartera = MakeUnique<FDatosCartera>();
+		Cartera->Nombre = L.Cadena();
+		Cartera->IdCartera = L.Entero();
+		Carteras.Add(std::move(Cartera));
+	}
+	for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
+	{
+		FDatosCartera& Posicion = Posiciones.AddDefaulted_GetRef();
+		Posicion.IdPosicion = L.Entero();
+		L.Salta();
+		Posicion.IdCartera = L.Entero();
+		Posicion.ISIN = L.Cadena();
+		Posicion.Plaza = L.Cadena();
+		Posicion.Titulos = static_cast<int32>(FMath::Clamp(L.Decimal(), -2.0e9f, 2.0e9f));
+		Posicion.PrecioCompra = L.Decimal();
+		Posicion.Comisiones = L.Decimal();
+		Posicion.FechaCompra = LeeFechaHora(L.Cadena());
+		Posicion.Dividendos = L.Decimal();
+	}
+	for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
+	{
+		FDatosAlarma& Alarma = Alarmas.AddDefaulted_GetRef();
+		Alarma.IdAlarma = L.Entero();
+		L.Salta();
+		Alarma.ISIN = L.Cadena();
+		Alarma.Plaza = L.Cadena();
+		Alarma.Precio = L.Decimal();
+		Alarma.Tipo = L.Entero();
+		Alarma.Aviso = L.Entero();
+		Alarma.Top = L.Entero();
+		Alarma.Email = L.Entero();
+	}
+	TArray<FDatosGrafico> Cotizaciones;
+	for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
+	{
+		Cotizaciones.Add(L.Cotizacion());
+	}
+	for (int32 I = 0; I < Posiciones.Num(); ++I)
+	{
+		CasaCotizacion(Cotizaciones, Posiciones[I].ISIN, Posiciones[I].Plaza, Posiciones[I].IdPosicion, Posiciones[I].Grafico);
+	}
+	for (int32 I = 0; I < Alarmas.Num(); ++I)
+	{
+		CasaCotizacion(Cotizaciones, Alarmas[I].ISIN, Alarmas[I].Plaza, Alarmas[I].IdAlarma, Alarmas[I].Grafico);
+	}
+	ConfiguracionDefecto = L.Entero();
+	for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
+	{
+		TUniquePtr<FDatosCartera> Configuracion = MakeUnique<FDatosCartera>();
+		Configuracion->IdCartera = L.Entero();
+		Configuracion->Nombre = L.Cadena();
+		Configuraciones.Add(std::move(Configuracion));
+	}
+	MensajesPrivados = FMath::Max(0, L.Entero());
+	Personaje.Email = L.Cadena();
+	NombreLogin = L.Cadena();
 
 	GuardarPartida();
 	Actualizar = 1;
@@ -1601,6 +1546,7 @@ void UZendavoGameInstance::RespuestaLogin(FString Cuerpo, int32 Externo)
 	{
 		Hud->AplicaMenus();
 	}
+	return true;
 }
 
 void UZendavoGameInstance::FotoRecibida(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado)

@@ -1,8 +1,8 @@
 #include "UMG/TextWidgets.h"
 
-#include "Engine/Font.h"
-#include "Engine/Painter.h"
 #include "Engine/PlatformServices.h"
+#include "Render2D/Font.h"
+#include "Render2D/Painter.h"
 #include "UMG/SlateApplication.h"
 
 #include <cfloat>
@@ -394,12 +394,14 @@ void URichTextBlock::BeginDestroy()
 
 void URichTextBlock::SetText(const FText& InText)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	Text = InText;
 	bRunsDirty = true;
 }
 
 void URichTextBlock::SetTextStyleSet(UDataTable* NewTextStyleSet)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	if (NewTextStyleSet && NewTextStyleSet->GetRowStruct() != FRichTextStyleRow::StaticStruct())
 	{
 		UE_LOG(LogUMGText, Warning, TEXT("%s is not a table of text styles"), *NewTextStyleSet->GetName());
@@ -436,6 +438,7 @@ const FTextBlockStyle& URichTextBlock::GetDefaultTextStyle() const
 
 void URichTextBlock::SetDefaultTextStyle(const FTextBlockStyle& InDefaultTextStyle)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	bOverrideDefaultStyle = true;
 	DefaultTextStyleOverride = InDefaultTextStyle;
 	bRunsDirty = true;
@@ -443,6 +446,7 @@ void URichTextBlock::SetDefaultTextStyle(const FTextBlockStyle& InDefaultTextSty
 
 void URichTextBlock::SetDefaultColorAndOpacity(FSlateColor InColorAndOpacity)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	FTextBlockStyle S = GetDefaultTextStyle();
 	S.ColorAndOpacity = InColorAndOpacity;
 	SetDefaultTextStyle(S);
@@ -450,6 +454,7 @@ void URichTextBlock::SetDefaultColorAndOpacity(FSlateColor InColorAndOpacity)
 
 void URichTextBlock::SetDefaultFont(FSlateFontInfo InFontInfo)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	FTextBlockStyle S = GetDefaultTextStyle();
 	S.Font = InFontInfo;
 	SetDefaultTextStyle(S);
@@ -457,6 +462,7 @@ void URichTextBlock::SetDefaultFont(FSlateFontInfo InFontInfo)
 
 void URichTextBlock::SetDecorators(const TArray<TSubclassOf<URichTextBlockDecorator>>& InDecoratorClasses)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	DecoratorClasses = InDecoratorClasses;
 	DecoratorInstances.Empty();
 	Decorators.Empty();
@@ -479,6 +485,7 @@ URichTextBlockDecorator* URichTextBlock::GetDecoratorByClass(TSubclassOf<URichTe
 
 void URichTextBlock::SetDecoratorObjects(const TArray<URichTextBlockDecorator*>& Objects)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	DecoratorClasses.Empty();
 	DecoratorInstances.Empty();
 	for (URichTextBlockDecorator* D : Objects)
@@ -677,6 +684,7 @@ UEditableTextBase::UEditableTextBase() : Font(KalvFlatStyle::DefaultFont(12.0f))
 
 void UEditableTextBase::SetText(FText InText)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	Text = InText;
 	Caret = Text.ToString().Len();
 	bAllSelected = false;
@@ -983,7 +991,11 @@ float USpinBox::Clamp(float V) const
 
 float USpinBox::Snap(float V) const { return (bAlwaysUsesDeltaSnap && Delta > 0.0f) ? std::round(V / Delta) * Delta : V; }
 
-void USpinBox::SetValue(float NewValue) { Value = Clamp(NewValue); }
+void USpinBox::SetValue(float NewValue)
+{
+	Value = Clamp(NewValue);
+	Invalidate(EInvalidateWidgetReason::Layout);
+}
 
 FString USpinBox::GetValueText() const
 {
@@ -1200,10 +1212,15 @@ void UComboBoxString::PostInitProperties()
 	}
 }
 
-void UComboBoxString::AddOption(const FString& Option) { Options.Add(Option); }
+void UComboBoxString::AddOption(const FString& Option)
+{
+	Options.Add(Option);
+	Invalidate(EInvalidateWidgetReason::Layout);
+}
 
 bool UComboBoxString::RemoveOption(const FString& Option)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	const int32 Index = FindOptionIndex(Option);
 	if (Index == INDEX_NONE)
 	{
@@ -1237,6 +1254,7 @@ FString UComboBoxString::GetOptionAtIndex(int32 Index) const { return Options.Is
 
 void UComboBoxString::ClearOptions()
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	Close();
 	Options.Empty();
 	ClearSelection();
@@ -1244,6 +1262,7 @@ void UComboBoxString::ClearOptions()
 
 void UComboBoxString::ClearSelection()
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	SelectedIndex = INDEX_NONE;
 	SelectedOption.Empty();
 }
@@ -1263,9 +1282,17 @@ void UComboBoxString::Select(int32 Index, ESelectInfo::Type How)
 	}
 }
 
-void UComboBoxString::SetSelectedOption(FString Option) { Select(FindOptionIndex(Option), ESelectInfo::Direct); }
+void UComboBoxString::SetSelectedOption(FString Option)
+{
+	Select(FindOptionIndex(Option), ESelectInfo::Direct);
+	Invalidate(EInvalidateWidgetReason::Layout);
+}
 
-void UComboBoxString::SetSelectedIndex(const int32 Index) { Select(Index, ESelectInfo::Direct); }
+void UComboBoxString::SetSelectedIndex(const int32 Index)
+{
+	Select(Index, ESelectInfo::Direct);
+	Invalidate(EInvalidateWidgetReason::Layout);
+}
 
 FString UComboBoxString::GetSelectedOption() const { return Options.IsValidIndex(SelectedIndex) ? Options[SelectedIndex] : FString(); }
 

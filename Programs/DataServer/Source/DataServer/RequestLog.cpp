@@ -13,7 +13,7 @@ namespace DataServer
 
 		bool IsSecret(std::string_view key)
 		{
-			static const char* const secrets[] = {"uk", "contra", "pass", "password", "key", "token", "men"};
+			static const char* const secrets[] = {"uk", "contra", "pass", "password", "key", "token", "men", "idtick"};
 			for (const char* s : secrets)
 			{
 				if (EqualsNoCase(key, s))
