@@ -1,7 +1,7 @@
 #include "Shell/UserWidgetConfigurar.h"
 
 #include "Engine/Engine.h"
-#include "Engine/Texture2D.h"
+#include "Render2D/Texture2D.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/HUDZendavo.h"
 #include "Shell/ShellUtil.h"
