@@ -791,16 +791,22 @@ FString UZendavoGameInstance::FormateaPrecio(float Valor, int32 Decimales)
 	{
 		Texto = AgrupaMiles(Vista(FString::Printf(TEXT("%.0f"), std::trunc(Magnitud))));
 	}
-	else if (Magnitud < 1e16)
+	else if (Magnitud > 1e16)
 	{
-		// Two decimals, rounded half away from zero on the exact value (a float times 100 is exact).
-		const uint64 Centimos = static_cast<uint64>(std::llround(Magnitud * 100.0));
-		Texto = AgrupaMiles(Centimos / 100) + FString::Printf(TEXT(",%02d"), static_cast<int32>(Centimos % 100));
+		// A float this large has no fraction.
+		Texto = AgrupaMiles(Vista(FString::Printf(TEXT("%.0f"), Magnitud))) + TEXT(",0");
+	}
+	else if (Magnitud > 10000.0)
+	{
+		// One decimal above ten thousand, for either sign, rounded half away from zero on the
+		// exact value (a float times 10 is exact in a double).
+		const uint64 Decimas = static_cast<uint64>(std::llround(Magnitud * 10.0));
+		Texto = AgrupaMiles(Decimas / 10) + FString::Printf(TEXT(",%d"), static_cast<int32>(Decimas % 10));
 	}
 	else
 	{
-		// A float this large has no fraction.
-		Texto = AgrupaMiles(Vista(FString::Printf(TEXT("%.0f"), Magnitud))) + TEXT(",00");
+		const uint64 Centimos = static_cast<uint64>(std::llround(Magnitud * 100.0));
+		Texto = AgrupaMiles(Centimos / 100) + FString::Printf(TEXT(",%02d"), static_cast<int32>(Centimos % 100));
 	}
 	return bNegativo ? TEXT("-") + Texto : Texto;
 }
