@@ -289,7 +289,7 @@ void FUIDriver::AdvanceTime(double Seconds, float StepSeconds)
 
 bool FUIDriver::Screenshot(const FString& PngPath)
 {
-	FKalvWidgetLayer::PaintNow();
+	FKalvWidgetLayer::PaintNow(true);
 	return FKalvWidgetLayer::GetFrameSurface().SavePng(PngPath);
 }
 

@@ -151,6 +151,24 @@ UButtonSlot::UButtonSlot()
 
 UButton::UButton() {}
 
+void UButton::SetPressedState(bool bIn)
+{
+	if (bPressed != bIn)
+	{
+		bPressed = bIn;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+}
+
+void UButton::SetHoveredState(bool bIn)
+{
+	if (bHovered != bIn)
+	{
+		bHovered = bIn;
+		Invalidate();
+	}
+}
+
 const FSlateBrush& UButton::CurrentBrush() const
 {
 	if (!IsEnabledInHierarchy())
@@ -189,7 +207,7 @@ FReply UButton::SlateOnMouseButtonDown(const FGeometry& Geometry, const FPointer
 	{
 		return FReply::Unhandled();
 	}
-	bPressed = true;
+	SetPressedState(true);
 	TWeakObjectPtr<UButton> Self(this);
 	OnPressed.Broadcast();
 	if (!Self.IsValid())
@@ -198,7 +216,7 @@ FReply UButton::SlateOnMouseButtonDown(const FGeometry& Geometry, const FPointer
 	}
 	if (ClickMethod == EButtonClickMethod::MouseDown)
 	{
-		bPressed = false;
+		SetPressedState(false);
 		OnClicked.Broadcast();
 		return FReply::Handled();
 	}
@@ -217,7 +235,7 @@ FReply UButton::SlateOnMouseButtonUp(const FGeometry& Geometry, const FPointerEv
 		return FReply::Unhandled();
 	}
 	const bool bWasPressed = bPressed;
-	bPressed = false;
+	SetPressedState(false);
 	const bool bOver = Geometry.IsUnderLocation(Event.GetScreenSpacePosition());
 	FReply Reply = FReply::Handled().ReleaseMouseCapture();
 	if (!bWasPressed)
@@ -242,20 +260,20 @@ FReply UButton::SlateOnMouseButtonUp(const FGeometry& Geometry, const FPointerEv
 
 void UButton::SlateOnMouseEnter(const FGeometry& Geometry, const FPointerEvent& Event)
 {
-	bHovered = true;
+	SetHoveredState(true);
 	OnHovered.Broadcast();
 }
 
 void UButton::SlateOnMouseLeave(const FPointerEvent& Event)
 {
-	bHovered = false;
+	SetHoveredState(false);
 	OnUnhovered.Broadcast();
 }
 
 void UButton::OnTreeDestructed()
 {
-	bPressed = false;
-	bHovered = false;
+	SetPressedState(false);
+	SetHoveredState(false);
 }
 
 // ---- Border ----
@@ -264,6 +282,7 @@ UBorder::UBorder() { Background = KalvFlatStyle::ColorBrush(FLinearColor::White)
 
 void UBorder::SetBrushFromTexture(UTexture2D* Texture)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	Background.SetResourceObject(Texture);
 	if (Texture)
 	{
@@ -271,7 +290,11 @@ void UBorder::SetBrushFromTexture(UTexture2D* Texture)
 	}
 }
 
-void UBorder::SetBrushFromMaterial(UMaterialInterface* Material) { Background.SetResourceObject(Material); }
+void UBorder::SetBrushFromMaterial(UMaterialInterface* Material)
+{
+	Background.SetResourceObject(Material);
+	Invalidate(EInvalidateWidgetReason::Layout);
+}
 
 UMaterialInstanceDynamic* UBorder::GetDynamicMaterial()
 {
@@ -324,8 +347,17 @@ void UBorder::ArrangeChildren(const FGeometry& AllottedGeometry, TArray<FArrange
 	OutArranged.Add({C, AllottedGeometry.MakeChild(FVector2D(X, Y), FVector2D(W, H))});
 }
 
+void UBorder::OnWidgetTick(const FGeometry&, float)
+{
+	if (Background.GetResourceObject() && KalvBrushResourceRevision(Background) != PaintedRevision)
+	{
+		Invalidate();
+	}
+}
+
 void UBorder::PaintWidget(FPaintContext& Context, const FGeometry& Geometry) const
 {
+	PaintedRevision = KalvBrushResourceRevision(Background);
 	Context.DrawBrush(Geometry, Background, FVector2D(), Geometry.GetLocalSize(), BrushColor);
 }
 
@@ -355,6 +387,7 @@ UImage::UImage() {}
 
 void UImage::SetBrushFromTexture(UTexture2D* Texture, bool bMatchSize)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	Brush.SetResourceObject(Texture);
 	if (Texture && bMatchSize)
 	{
@@ -362,7 +395,11 @@ void UImage::SetBrushFromTexture(UTexture2D* Texture, bool bMatchSize)
 	}
 }
 
-void UImage::SetBrushFromMaterial(UMaterialInterface* Material) { Brush.SetResourceObject(Material); }
+void UImage::SetBrushFromMaterial(UMaterialInterface* Material)
+{
+	Brush.SetResourceObject(Material);
+	Invalidate(EInvalidateWidgetReason::Layout);
+}
 
 UMaterialInstanceDynamic* UImage::GetDynamicMaterial()
 {
@@ -380,8 +417,17 @@ UMaterialInstanceDynamic* UImage::GetDynamicMaterial()
 	return D;
 }
 
+void UImage::OnWidgetTick(const FGeometry&, float)
+{
+	if (Brush.GetResourceObject() && KalvBrushResourceRevision(Brush) != PaintedRevision)
+	{
+		Invalidate();
+	}
+}
+
 void UImage::PaintWidget(FPaintContext& Context, const FGeometry& Geometry) const
 {
+	PaintedRevision = KalvBrushResourceRevision(Brush);
 	Context.DrawBrush(Geometry, Brush, FVector2D(), Geometry.GetLocalSize(), ColorAndOpacity);
 }
 
@@ -577,12 +623,14 @@ float UScrollBox::GetViewOffsetFraction() const
 
 void UScrollBox::SetScrollOffset(float NewScrollOffset)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	// From code the offset is taken as given (the engine clamps it at the next layout).
 	ScrollOffset = FMath::Max(0.0f, NewScrollOffset);
 }
 
 bool UScrollBox::ScrollBy(float Delta, bool bFromUser)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	const float End = GetScrollOffsetOfEnd();
 	const float Old = FMath::Min(ScrollOffset, End);
 	const float New = FMath::Clamp(Old + Delta, 0.0f, End);

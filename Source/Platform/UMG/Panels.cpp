@@ -379,6 +379,7 @@ UGridSlot* UGridPanel::AddChildToGrid(UWidget* Content, int32 InRow, int32 InCol
 
 void UGridPanel::SetColumnFill(int32 ColumnIndex, float Coefficient)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	if (ColumnIndex < 0)
 	{
 		return;
@@ -392,6 +393,7 @@ void UGridPanel::SetColumnFill(int32 ColumnIndex, float Coefficient)
 
 void UGridPanel::SetRowFill(int32 RowIndex, float Coefficient)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	if (RowIndex < 0)
 	{
 		return;
@@ -758,6 +760,7 @@ UWidgetSwitcher::UWidgetSwitcher() { Visibility = ESlateVisibility::SelfHitTestI
 
 void UWidgetSwitcher::SetActiveWidgetIndex(int32 Index)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	ActiveWidgetIndex = FMath::Clamp(Index, 0, FMath::Max(0, GetChildrenCount() - 1));
 }
 

@@ -585,12 +585,14 @@ void URichTextBlock::BeginDestroy()
 
 void URichTextBlock::SetText(const FText& InText)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	Text = InText;
 	bRunsDirty = true;
 }
 
 void URichTextBlock::SetTextStyleSet(UDataTable* NewTextStyleSet)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	if (NewTextStyleSet && NewTextStyleSet->GetRowStruct() != FRichTextStyleRow::StaticStruct())
 	{
 		UE_LOG(LogUMGText, Warning, TEXT("%s is not a table of text styles"), *NewTextStyleSet->GetName());
@@ -627,6 +629,7 @@ const FTextBlockStyle& URichTextBlock::GetDefaultTextStyle() const
 
 void URichTextBlock::SetDefaultTextStyle(const FTextBlockStyle& InDefaultTextStyle)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	bOverrideDefaultStyle = true;
 	DefaultTextStyleOverride = InDefaultTextStyle;
 	bRunsDirty = true;
@@ -634,6 +637,7 @@ void URichTextBlock::SetDefaultTextStyle(const FTextBlockStyle& InDefaultTextSty
 
 void URichTextBlock::SetDefaultColorAndOpacity(FSlateColor InColorAndOpacity)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	FTextBlockStyle S = GetDefaultTextStyle();
 	S.ColorAndOpacity = InColorAndOpacity;
 	SetDefaultTextStyle(S);
@@ -641,6 +645,7 @@ void URichTextBlock::SetDefaultColorAndOpacity(FSlateColor InColorAndOpacity)
 
 void URichTextBlock::SetDefaultFont(FSlateFontInfo InFontInfo)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	FTextBlockStyle S = GetDefaultTextStyle();
 	S.Font = InFontInfo;
 	SetDefaultTextStyle(S);
@@ -648,6 +653,7 @@ void URichTextBlock::SetDefaultFont(FSlateFontInfo InFontInfo)
 
 void URichTextBlock::SetDecorators(const TArray<TSubclassOf<URichTextBlockDecorator>>& InDecoratorClasses)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	DecoratorClasses = InDecoratorClasses;
 	DecoratorInstances.Empty();
 	Decorators.Empty();
@@ -670,6 +676,7 @@ URichTextBlockDecorator* URichTextBlock::GetDecoratorByClass(TSubclassOf<URichTe
 
 void URichTextBlock::SetDecoratorObjects(const TArray<URichTextBlockDecorator*>& Objects)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	DecoratorClasses.Empty();
 	DecoratorInstances.Empty();
 	for (URichTextBlockDecorator* D : Objects)
@@ -868,6 +875,7 @@ UEditableTextBase::UEditableTextBase() : Font(KalvFlatStyle::DefaultFont(12.0f))
 
 void UEditableTextBase::SetText(FText InText)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	Text = InText;
 	Caret = Text.ToString().Len();
 	bAllSelected = false;
@@ -1174,7 +1182,11 @@ float USpinBox::Clamp(float V) const
 
 float USpinBox::Snap(float V) const { return (bAlwaysUsesDeltaSnap && Delta > 0.0f) ? std::round(V / Delta) * Delta : V; }
 
-void USpinBox::SetValue(float NewValue) { Value = Clamp(NewValue); }
+void USpinBox::SetValue(float NewValue)
+{
+	Value = Clamp(NewValue);
+	Invalidate(EInvalidateWidgetReason::Layout);
+}
 
 FString USpinBox::GetValueText() const
 {
@@ -1391,10 +1403,15 @@ void UComboBoxString::PostInitProperties()
 	}
 }
 
-void UComboBoxString::AddOption(const FString& Option) { Options.Add(Option); }
+void UComboBoxString::AddOption(const FString& Option)
+{
+	Options.Add(Option);
+	Invalidate(EInvalidateWidgetReason::Layout);
+}
 
 bool UComboBoxString::RemoveOption(const FString& Option)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	const int32 Index = FindOptionIndex(Option);
 	if (Index == INDEX_NONE)
 	{
@@ -1428,6 +1445,7 @@ FString UComboBoxString::GetOptionAtIndex(int32 Index) const { return Options.Is
 
 void UComboBoxString::ClearOptions()
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	Close();
 	Options.Empty();
 	ClearSelection();
@@ -1435,6 +1453,7 @@ void UComboBoxString::ClearOptions()
 
 void UComboBoxString::ClearSelection()
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	SelectedIndex = INDEX_NONE;
 	SelectedOption.Empty();
 }
@@ -1454,9 +1473,17 @@ void UComboBoxString::Select(int32 Index, ESelectInfo::Type How)
 	}
 }
 
-void UComboBoxString::SetSelectedOption(FString Option) { Select(FindOptionIndex(Option), ESelectInfo::Direct); }
+void UComboBoxString::SetSelectedOption(FString Option)
+{
+	Select(FindOptionIndex(Option), ESelectInfo::Direct);
+	Invalidate(EInvalidateWidgetReason::Layout);
+}
 
-void UComboBoxString::SetSelectedIndex(const int32 Index) { Select(Index, ESelectInfo::Direct); }
+void UComboBoxString::SetSelectedIndex(const int32 Index)
+{
+	Select(Index, ESelectInfo::Direct);
+	Invalidate(EInvalidateWidgetReason::Layout);
+}
 
 FString UComboBoxString::GetSelectedOption() const { return Options.IsValidIndex(SelectedIndex) ? Options[SelectedIndex] : FString(); }
 
