@@ -153,15 +153,7 @@ void FGraficoIndicador::IndicesExtremos(
 	{
 		Ancho = 1;
 	}
-	// The highs and lows are read once into arrays of their own: the queues below come back to them
-	// out of order, and the bars are large.
-	std::vector<float> Altos(static_cast<SIZE_T>(N));
-	std::vector<float> Bajos(static_cast<SIZE_T>(N));
-	for (int32 T = 0; T < N; ++T)
-	{
-		Altos[static_cast<SIZE_T>(T)] = Serie.GetData()[T].Maximo;
-		Bajos[static_cast<SIZE_T>(T)] = Serie.GetData()[T].Minimo;
-	}
+	const FBarraGrafico* S = Serie.GetData();
 	// Two monotonic queues of indices: the front of each is the extreme of the window, and a later
 	// element only pushes out those it beats strictly, so the older one stays in front on a tie.
 	std::vector<int32> ColaMax(static_cast<SIZE_T>(N));
@@ -171,19 +163,20 @@ void FGraficoIndicador::IndicesExtremos(
 	int32 InicioMax = 0, FinMax = 0, InicioMin = 0, FinMin = 0;
 	for (int32 T = 0; T < N; ++T)
 	{
-		const float Alto = Altos[static_cast<SIZE_T>(T)];
+		// The queues only come back to bars of the window, which are still in the cache.
+		const float Alto = S[T].Maximo;
 		if (!std::isnan(Alto))
 		{
-			while (FinMax > InicioMax && Altos[static_cast<SIZE_T>(ColaMax[static_cast<SIZE_T>(FinMax - 1)])] < Alto)
+			while (FinMax > InicioMax && S[ColaMax[static_cast<SIZE_T>(FinMax - 1)]].Maximo < Alto)
 			{
 				--FinMax;
 			}
 			ColaMax[static_cast<SIZE_T>(FinMax++)] = T;
 		}
-		const float Bajo = Bajos[static_cast<SIZE_T>(T)];
+		const float Bajo = S[T].Minimo;
 		if (!std::isnan(Bajo))
 		{
-			while (FinMin > InicioMin && Bajos[static_cast<SIZE_T>(ColaMin[static_cast<SIZE_T>(FinMin - 1)])] > Bajo)
+			while (FinMin > InicioMin && S[ColaMin[static_cast<SIZE_T>(FinMin - 1)]].Minimo > Bajo)
 			{
 				--FinMin;
 			}
