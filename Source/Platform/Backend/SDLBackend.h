@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Engine/Painter.h"
 #include "Engine/PlatformBackend.h"
 #include "Engine/PlatformServices.h"
+#include "Render2D/Painter.h"
 
 struct SDL_Window;
 struct SDL_Surface;

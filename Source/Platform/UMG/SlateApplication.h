@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Painter.h"
+#include "Render2D/Painter.h"
 #include "UMG/Widget.h"
 
 class FPainterSurface;
