@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Render2D/Painter.h"
 #include "Engine/PlatformBackend.h"
 #include "Engine/PlatformServices.h"
+#include "Render2D/Painter.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -27,6 +27,7 @@ public:
 	void SetText(const TCHAR* Text) override;
 	FIntPoint GetPosition() const override;
 	FIntPoint GetSize() const override;
+	void GetWorkArea(FIntPoint& OutOrigin, FIntPoint& OutSize) const override;
 	SDL_Window* GetNative() const { return Window; }
 
 private:
