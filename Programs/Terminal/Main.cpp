@@ -8,6 +8,7 @@
 #include "Engine/World.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/HUDZendavo.h"
+#include "UMG/UMGSettings.h"
 
 #include "ServerProcess.h"
 
@@ -53,6 +54,7 @@ namespace
 		// 0 runs against the clock; otherwise each frame is this long.
 		double FixedStep = 0.0;
 		bool bQuiet = false;
+		bool bShowRepaints = false;
 	};
 
 	void PrintUsage()
@@ -75,7 +77,8 @@ namespace
 		            "  --game-instance C    the game instance's class (default UZendavoGameInstanceBP)\n"
 		            "  --level L            the level to open (default %s)\n"
 		            "  --content DIR        the content folder (default Content/ or $KALV_CONTENT_DIR)\n"
-		            "  --quiet              no engine log on the console\n",
+		            "  --quiet              no engine log on the console\n"
+		            "  --show-repaints      tint every rectangle painted again (for developers)\n",
 		    HomeLevel);
 	}
 
@@ -176,6 +179,10 @@ namespace
 				}
 				FString& Target = Arg == "--game-instance" ? Out.GameInstanceClass : (Arg == "--level" ? Out.Level : Out.ContentDir);
 				Target = FString(V.c_str());
+			}
+			else if (Arg == "--show-repaints")
+			{
+				Out.bShowRepaints = true;
 			}
 			else if (Arg == "--quiet")
 			{
@@ -415,6 +422,7 @@ int main(int argc, char** argv)
 			Settings.Backend = MakeShared<FSDLBackend>();
 		}
 		FEngineLoop& Loop = FEngineLoop::Get();
+		FKalvWidgetLayer::SetShowRepaints(Options.bShowRepaints);
 		if (!InstanceClass)
 		{
 			Failure = "game instance class: " + Error.ToUtf8();

@@ -203,8 +203,8 @@ void FGraficoIndicador::IndicesExtremos(
 	}
 }
 
-void FGraficoIndicador::ValorVentanas(
-    const TArray<FBarraGrafico>& Serie, float Periodo, float (*Valor)(float Alto, float Bajo, float Cierre), TArray<FBarraGrafico>& Salida)
+void FGraficoIndicador::ValorVentanas(const TArray<FBarraGrafico>& Serie, float Periodo,
+    float (*Valor)(float Alto, float Bajo, float Cierre), TArray<FBarraGrafico>& Salida, bool bEnExtremos)
 {
 	Salida.Reset();
 	const int32 P = PeriodoEntero(Periodo);
@@ -232,7 +232,13 @@ void FGraficoIndicador::ValorVentanas(
 		const float Bajo = S[IndiceMinimo[T]].Minimo;
 		if (Alto != Bajo)
 		{
-			AnadePunto(Salida, Valor(Alto, Bajo, S[T].Cierre), S[T].Fecha);
+			const float V = Valor(Alto, Bajo, S[T].Cierre);
+			FBarraGrafico& Punto = AnadePunto(Salida, V, S[T].Fecha);
+			if (bEnExtremos)
+			{
+				Punto.Maximo = V;
+				Punto.Minimo = V;
+			}
 		}
 	}
 }

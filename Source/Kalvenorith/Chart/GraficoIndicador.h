@@ -135,9 +135,9 @@ public:
 	// One point per bar t from the whole period on, valued by Valor from the highest high (never
 	// below 0) and the lowest low of the period's bars ending at t and the bar's close. A window
 	// without a low, or a flat one, gives no point; a period below one bar or not shorter than
-	// the series gives none at all.
+	// the series gives none at all. bEnExtremos puts the value in Maximo and Minimo too.
 	static void ValorVentanas(const TArray<FBarraGrafico>& Serie, float Periodo, float (*Valor)(float Alto, float Bajo, float Cierre),
-	    TArray<FBarraGrafico>& Salida);
+	    TArray<FBarraGrafico>& Salida, bool bEnExtremos = false);
 	// Volume index started at the whole part of Inicial: it follows the closes only on the bars
 	// whose volume rises (bSube) or falls against the bar before.
 	static void IndiceVolumen(const TArray<FBarraGrafico>& Barras, float Inicial, bool bSube, TArray<FBarraGrafico>& Salida);

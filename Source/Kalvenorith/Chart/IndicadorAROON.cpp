@@ -24,8 +24,16 @@ void FIndicadorAROON::PonParametros(FLineaIndicador Linea0, FLineaIndicador Line
 void FIndicadorAROON::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
-	Aroon(Serie, Lineas[0].Valor, true, Puntos);
-	Aroon(Serie, Lineas[0].Valor, false, Puntos2);
+	// One scan of the windows' extremes serves both lines.
+	const int32 P = PeriodoEntero(Lineas[0].Valor);
+	TArray<int32> IndiceMaximo;
+	TArray<int32> IndiceMinimo;
+	if (P != 0 && P < Serie.Num())
+	{
+		IndicesExtremos(Serie, P, IndiceMaximo, IndiceMinimo);
+	}
+	AroonDeExtremos(Serie, P, IndiceMaximo, IndiceMinimo, true, Puntos);
+	AroonDeExtremos(Serie, P, IndiceMaximo, IndiceMinimo, false, Puntos2);
 	PonPosiciones(Puntos);
 	CopiaPosiciones(Puntos2, Puntos);
 }
@@ -42,6 +50,18 @@ void FIndicadorAROON::Aroon(const TArray<FBarraGrafico>& Barras, float Periodo, 
 	TArray<int32> IndiceMaximo;
 	TArray<int32> IndiceMinimo;
 	IndicesExtremos(Barras, P, IndiceMaximo, IndiceMinimo);
+	AroonDeExtremos(Barras, P, IndiceMaximo, IndiceMinimo, bArriba, Salida);
+}
+
+void FIndicadorAROON::AroonDeExtremos(const TArray<FBarraGrafico>& Barras, int32 P, const TArray<int32>& IndiceMaximo,
+    const TArray<int32>& IndiceMinimo, bool bArriba, TArray<FBarraGrafico>& Salida)
+{
+	Salida.Reset();
+	const int32 N = Barras.Num();
+	if (P == 0 || P >= N)
+	{
+		return;
+	}
 	const FBarraGrafico* S = Barras.GetData();
 	const float PF = static_cast<float>(P);
 	Salida.Reserve(N - P);

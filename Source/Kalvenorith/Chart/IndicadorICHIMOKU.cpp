@@ -115,7 +115,7 @@ void FIndicadorICHIMOKU::Calcula(const TArray<FBarraGrafico>& Serie)
 	}
 
 	// Senkou span B: the midpoint of the longer window, drawn Kijun points ahead.
-	TArray<FBarraGrafico> Medio;
+	TArray<FBarraGrafico>& Medio = MedioLargo;
 	PuntoMedio(Serie, PeriodoB, Medio);
 	const int32 NM = Medio.Num();
 	Puntos7.Reset();

@@ -26,4 +26,8 @@ public:
 	TArray<FBarraGrafico> Puntos5;
 	TArray<FBarraGrafico> Puntos6;
 	TArray<FBarraGrafico> Puntos7;
+
+private:
+	// The midpoints of the Senkou B window, kept so that its capacity serves the next calculation.
+	TArray<FBarraGrafico> MedioLargo;
 };

@@ -23,12 +23,15 @@ void FIndicadorMACD::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 3);
 	MediaExponencial(Serie, Lineas[0].Valor, Puntos);
-	TArray<FBarraGrafico> Larga;
-	MediaExponencial(Serie, Lineas[1].Valor, Larga);
-	// Both averages have one point per bar; the line keeps the bar's close in Apertura.
+	// Both averages have one point per bar; the long one is taken in a plain float, with the steps
+	// of MediaExponencial, and the line keeps the bar's close in Apertura.
+	const float Alfa = 2.0f / (Lineas[1].Valor + 1.0f);
+	float Larga = 0.0f;
 	for (int32 I = 0; I < Puntos.Num(); ++I)
 	{
-		Puntos.GetData()[I].Cierre -= Larga.GetData()[I].Cierre;
+		const float Cierre = Serie.GetData()[I].Cierre;
+		Larga = I == 0 ? Cierre : (1.0f - Alfa) * Larga + Alfa * Cierre;
+		Puntos.GetData()[I].Cierre -= Larga;
 	}
 	PonPosiciones(Puntos);
 	// The signal line holds the MACD value in Apertura.

@@ -24,22 +24,17 @@ void FIndicadorSTO::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1
 void FIndicadorSTO::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 3);
-	Estocastico(Serie, Lineas[0].Valor, Lineas[1].Valor, Puntos);
+	Estocastico(Serie, Lineas[0].Valor, Lineas[1].Valor, Puntos, CrudoK);
 	PonPosiciones(Puntos);
 	MediaExponencial(Puntos, Lineas[2].Valor, Puntos2);
 	CopiaPosiciones(Puntos2, Puntos);
 }
 
-void FIndicadorSTO::Estocastico(const TArray<FBarraGrafico>& Barras, float Periodo, float Suavizado, TArray<FBarraGrafico>& Salida)
+void FIndicadorSTO::Estocastico(
+    const TArray<FBarraGrafico>& Barras, float Periodo, float Suavizado, TArray<FBarraGrafico>& Salida, TArray<FBarraGrafico>& Crudo)
 {
-	TArray<FBarraGrafico> Crudo;
 	ValorVentanas(
 	    Barras, Periodo, [](float Alto, float Bajo, float Cierre) { return (Cierre - Bajo) / (Alto - Bajo) * 100.0f; }, Crudo);
-	for (FBarraGrafico& Punto : Crudo)
-	{
-		Punto.Maximo = Punto.Cierre;
-		Punto.Minimo = Punto.Cierre;
-	}
 	// %K is smoothed with an exponential average, not a simple one: the chart's stochastic has
 	// always been the smoother of the two.
 	MediaExponencial(Crudo, Suavizado, Salida);

@@ -30,12 +30,7 @@ void FIndicadorWilliansR::Calcula(const TArray<FBarraGrafico>& Serie)
 void FIndicadorWilliansR::PorcentajeR(const TArray<FBarraGrafico>& Barras, float Periodo, TArray<FBarraGrafico>& Salida)
 {
 	ValorVentanas(
-	    Barras, Periodo, [](float Alto, float Bajo, float Cierre) { return (Alto - Cierre) / (Alto - Bajo) * -100.0f; }, Salida);
-	for (FBarraGrafico& Punto : Salida)
-	{
-		Punto.Maximo = Punto.Cierre;
-		Punto.Minimo = Punto.Cierre;
-	}
+	    Barras, Periodo, [](float Alto, float Bajo, float Cierre) { return (Alto - Cierre) / (Alto - Bajo) * -100.0f; }, Salida, true);
 }
 
 void FIndicadorWilliansR::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}

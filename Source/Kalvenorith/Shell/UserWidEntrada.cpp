@@ -63,6 +63,7 @@ void UUserWidEntrada::NativeConstruct()
 			ShellUtil::EnlazaBoton(this, A.Boton, this, A.Funcion);
 		}
 	}
+	ShellUtil::EnlazaBoton(this, TEXT("ButCerrar"), this, TEXT("ButCerrar"));
 	ShellUtil::EnlazaBoton(this, TEXT("ButCerrar_1"), this, TEXT("ButCerrar"));
 }
 

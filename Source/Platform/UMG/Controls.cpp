@@ -6,8 +6,10 @@
 #include "Render2D/Texture2D.h"
 #include "UMG/SlateApplication.h"
 #include "UMG/SlateWidgets.h"
+#include "UMG/WidgetLayout.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 DEFINE_LOG_CATEGORY_STATIC(LogUMGControls, Log, All);
 
@@ -18,7 +20,13 @@ IMPLEMENT_KALV_CLASS(UButton)
 	KPROP(ColorAndOpacity);
 	KPROP(BackgroundColor);
 	KPROP(IsFocusable);
+	KEVENT(OnClicked);
+	KEVENT(OnPressed);
+	KEVENT(OnReleased);
+	KEVENT(OnHovered);
+	KEVENT(OnUnhovered);
 }
+KALV_LAYOUT_SETTINGS(UButton) { Settings.Alias(TEXT("style"), TEXT("WidgetStyle")); }
 IMPLEMENT_KALV_CLASS(UBorderSlot) {}
 IMPLEMENT_KALV_CLASS(UBorder)
 {
@@ -26,22 +34,57 @@ IMPLEMENT_KALV_CLASS(UBorder)
 	KPROP(BrushColor);
 	KPROP(ContentColorAndOpacity);
 	KPROP(Padding);
+	KPROP(HorizontalAlignment);
+	KPROP(VerticalAlignment);
+	KPROP(DesiredSizeScale);
+	KEVENT(OnMouseButtonDownEvent);
+	KEVENT(OnMouseButtonUpEvent);
+	KEVENT(OnMouseMoveEvent);
+	KEVENT(OnMouseDoubleClickEvent);
+}
+KALV_LAYOUT_SETTINGS(UBorder)
+{
+	Settings.Alias(TEXT("brush"), TEXT("Background"));
+	Settings.Alias(TEXT("contentColor"), TEXT("ContentColorAndOpacity"));
+	Settings.Alias(TEXT("hAlign"), TEXT("HorizontalAlignment"));
+	Settings.Alias(TEXT("vAlign"), TEXT("VerticalAlignment"));
 }
 IMPLEMENT_KALV_CLASS(UImage)
 {
 	KPROP(Brush);
 	KPROP(ColorAndOpacity);
+	KEVENT(OnMouseButtonDownEvent);
 }
-IMPLEMENT_KALV_CLASS(UCheckBox) { KPROP(CheckedState); }
+KALV_LAYOUT_SETTINGS(UImage) { Settings.Alias(TEXT("desiredSize"), TEXT("Brush.ImageSize")); }
+IMPLEMENT_KALV_CLASS(UCheckBox)
+{
+	KPROP(CheckedState);
+	KPROP(CheckColor);
+	KEVENT(OnCheckStateChanged);
+}
+KALV_LAYOUT_SETTINGS(UCheckBox)
+{
+	// A flag, or one of the three states.
+	Settings.Hook(TEXT("checked"),
+	    [](UCheckBox* W, const nlohmann::json& J, FString& E)
+	    {
+		    if (J.is_boolean())
+		    {
+			    W->SetIsChecked(J.get<bool>());
+			    return true;
+		    }
+		    return KalvLayoutValues::ReadEnum(J, W->CheckedState, E);
+	    });
+}
 IMPLEMENT_KALV_CLASS(USizeBoxSlot) {}
 IMPLEMENT_KALV_CLASS(USizeBox)
 {
-	KPROP(WidthOverride);
-	KPROP(HeightOverride);
-	KPROP(MinDesiredWidth);
-	KPROP(MinDesiredHeight);
-	KPROP(MaxDesiredWidth);
-	KPROP(MaxDesiredHeight);
+	KPROP_SET(WidthOverride, SetWidthOverride);
+	KPROP_SET(HeightOverride, SetHeightOverride);
+	KPROP_SET(MinDesiredWidth, SetMinDesiredWidth);
+	KPROP_SET(MinDesiredHeight, SetMinDesiredHeight);
+	KPROP_SET(MaxDesiredWidth, SetMaxDesiredWidth);
+	KPROP_SET(MaxDesiredHeight, SetMaxDesiredHeight);
 }
 IMPLEMENT_KALV_CLASS(UScaleBoxSlot) {}
 IMPLEMENT_KALV_CLASS(UScaleBox)
@@ -58,11 +101,18 @@ IMPLEMENT_KALV_CLASS(UScrollBox)
 	KPROP(AlwaysShowScrollbar);
 	KPROP(ScrollbarThickness);
 	KPROP(WheelScrollMultiplier);
+	KPROP(ConsumeMouseWheel);
+	KEVENT(OnUserScrolled);
 }
+IMPLEMENT_KALV_ENUM(EConsumeMouseWheel::Type, {{TEXT("WhenScrollingPossible"), EConsumeMouseWheel::WhenScrollingPossible},
+                                                  {TEXT("Always"), EConsumeMouseWheel::Always}, {TEXT("Never"), EConsumeMouseWheel::Never}})
 IMPLEMENT_KALV_CLASS(UMenuAnchor)
 {
 	KPROP(MenuClass);
 	KPROP(OpenMenu);
+	KPROP(Placement);
+	KEVENT(OnGetUserMenuContentEvent);
+	KEVENT(OnMenuOpenChanged);
 }
 
 namespace

@@ -444,6 +444,7 @@ namespace EConsumeMouseWheel
 		Never,
 	};
 }
+DECLARE_KALV_ENUM(EConsumeMouseWheel::Type);
 
 class UScrollBoxSlot : public UAlignedPanelSlot
 {

@@ -5,8 +5,10 @@
 #include "Render2D/Texture.h"
 #include "UMG/SlateApplication.h"
 #include "UMG/UserWidget.h"
+#include "UMG/WidgetLayout.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 DEFINE_LOG_CATEGORY_STATIC(LogUMG, Log, All);
 
@@ -15,15 +17,35 @@ IMPLEMENT_KALV_CLASS(UVisual) {}
 IMPLEMENT_KALV_CLASS(UWidget)
 {
 	KPROP(Visibility);
-	KPROP(RenderOpacity);
+	KPROP_SET(RenderOpacity, SetRenderOpacity);
 	KPROP(RenderTransform);
 	KPROP(RenderTransformPivot);
 	KPROP(bIsEnabled);
 	KPROP(bIsVariable);
 	KPROP(bOverride_Cursor);
-	KPROP(Cursor);
-	KPROP(ToolTipText);
+	KPROP_SET(Cursor, SetCursor);
+	KPROP_SET(ToolTipText, SetToolTipText);
 	KPROP(ToolTipWidget);
+}
+KALV_LAYOUT_SETTINGS(UWidget)
+{
+	Settings.Alias(TEXT("renderAngle"), TEXT("RenderTransform.Angle"));
+	Settings.Alias(TEXT("renderScale"), TEXT("RenderTransform.Scale"));
+	Settings.Alias(TEXT("renderTranslation"), TEXT("RenderTransform.Translation"));
+	Settings.Alias(TEXT("renderPivot"), TEXT("RenderTransformPivot"));
+	Settings.Alias(TEXT("toolTip"), TEXT("ToolTipText"));
+	// A flag in the file, a mode in the widget.
+	Settings.Hook(TEXT("clipping"),
+	    [](UWidget* W, const nlohmann::json& J, FString& E)
+	    {
+		    if (!J.is_boolean())
+		    {
+			    E = TEXT("true or false is expected");
+			    return false;
+		    }
+		    W->Clipping = J.get<bool>() ? EWidgetClipping::ClipToBounds : EWidgetClipping::Inherit;
+		    return true;
+	    });
 }
 
 IMPLEMENT_KALV_CLASS(UPanelSlot) { KPROP(Content); }
@@ -33,6 +55,11 @@ IMPLEMENT_KALV_CLASS(UAlignedPanelSlot)
 	KPROP(Padding);
 	KPROP(HorizontalAlignment);
 	KPROP(VerticalAlignment);
+}
+KALV_LAYOUT_SETTINGS(UAlignedPanelSlot)
+{
+	Settings.Alias(TEXT("hAlign"), TEXT("HorizontalAlignment"));
+	Settings.Alias(TEXT("vAlign"), TEXT("VerticalAlignment"));
 }
 
 IMPLEMENT_KALV_CLASS(UPanelWidget) { KPROP(Slots); }

@@ -1,3 +1,4 @@
+#include "Chart/GraficoMotor.h"
 #include "Session/ZendavoGameInstance.h"
 
 #include "SessionTestSupport.h"
@@ -208,4 +209,17 @@ TEST(NumberText, ColorCambioBySchemeAndDirection)
 	}
 	EXPECT_EQ(Juego->ColorBlanco, FColor(255, 255, 255, 255));
 	EXPECT_EQ(Juego->ColoresFilaOscuro[3], FColor(230, 230, 230, 220));
+}
+
+TEST(NumberText, TheChartsEventReaderIsTheSameReader)
+{
+	// The chart's copy once let a number too large for a float through as infinity.
+	for (const TCHAR* Texto :
+	    {TEXT("1.234,56"), TEXT(""), TEXT("-0,75"), TEXT("n/d"), TEXT("350.000.000.000.000.000.000.000.000.000.000.000.000"),
+	        TEXT("-350.000.000.000.000.000.000.000.000.000.000.000.000"), TEXT("0,0000001")})
+	{
+		const float Grafico = FGraficoMotor::TextoAFloat(Texto);
+		EXPECT_TRUE(std::isfinite(Grafico)) << FString(Texto).ToUtf8();
+		EXPECT_FLOAT_EQ(Grafico, GI::TextoAFloat(Texto)) << FString(Texto).ToUtf8();
+	}
 }

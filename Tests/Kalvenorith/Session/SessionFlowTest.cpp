@@ -209,6 +209,28 @@ TEST(LoginRecibido, RefusalAndOldVersion)
 	EXPECT_TRUE(Sesion.Juego->IkUser.IsEmpty());
 }
 
+// A reply without a user is a refusal on both login channels: no session, no stored token.
+TEST(LoginRecibido, AReplyWithoutAUserIsARefusalOnBothChannels)
+{
+	for (const int32 Canal : {1, 11})
+	{
+		SCOPED_TRACE(Canal);
+		FSesionDePrueba Sesion;
+		UZendavoGameInstance* J = Sesion.Juego;
+		J->Pass = TEXT("clave");
+		J->AutoLogin = false;
+		J->EnviaPeticion(TEXT("/Login?Estado=LogUnreal&Version=112"), Canal);
+		Sesion.Transporte->Respond(0, 200, TEXT("0[K[[{}[0[0[a[b[c[0[0[0[0[0[0[0[0[0[0[x@y.es[ana["));
+		Sesion.Entrega();
+		EXPECT_EQ(J->Logeado, 0);
+		EXPECT_EQ(J->Actualizar, 0);
+		EXPECT_TRUE(J->IkUser.IsEmpty());
+		EXPECT_EQ(J->Pass, TEXT("clave"));
+		EXPECT_FALSE(J->AutoLogin);
+		EXPECT_TRUE(J->NombreLogin.IsEmpty());
+	}
+}
+
 TEST(PideActualizacion, FixedKeysFirstEachKeyOnceAndTheHourAsSeven)
 {
 	FSesionDePrueba Sesion;

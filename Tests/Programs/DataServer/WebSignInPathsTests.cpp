@@ -163,6 +163,12 @@ namespace DataServerTest
 		{
 			EXPECT_EQ(
 			    S->Handle(Post("/Login?Estado=LoginFireBase&Nombre=demo&Email=demo%40localhost&Uk=uid&Foto=x&Version=112")).Body, "1[");
+			// The external sign-in page leads on to the own form with the same ticket, and only with a real one.
+			EXPECT_NE(S->Handle(Get("/Identity/Account/ExternalLogin?provider=Google&IdTick=" + Ticket))
+			              .Body.find("href=\"/LogZendavo?IdTick=" + Ticket + "\""),
+			    std::string::npos);
+			EXPECT_EQ(S->Handle(Get("/Identity/Account/ExternalLogin?provider=Google&IdTick=%22%3E%3Cscript%3E")).Body.find("<script>"),
+			    std::string::npos);
 			for (const char* page :
 			    {"/Identity/Account/ExternalLogin?provider=Google&IdTick=1", "/Identity/Account/ForgotPassword", "/Condiciones"})
 			{
