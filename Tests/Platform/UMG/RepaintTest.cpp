@@ -1,5 +1,5 @@
 #include "Backend/UIDriver.h"
-#include "Engine/Painter.h"
+#include "Render2D/Painter.h"
 #include "TestWidgets.h"
 #include "UMG/Controls.h"
 
