@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Chart/GraficoCanvas.h"
+#include "Chart/GraficoIndicador.h"
 #include "Chart/GraficoMotorCanvas.h"
 #include "Engine/Canvas.h"
 #include "Engine/CanvasItem.h"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace PruebaPintura
 {
@@ -182,5 +184,140 @@ namespace PruebaPintura
 		}
 
 		int32 Y(float Precio) const { return static_cast<int32>(Motor.PrecioAY(Precio)); }
+
+		// Weekday bars of a seeded random walk from 2 January 2024, each with a range and a volume.
+		void Aleatoria(int32 Num, uint32 Semilla = 11)
+		{
+			uint32 Estado = Semilla;
+			const auto Siguiente = [&Estado]()
+			{
+				Estado = Estado * 1664525u + 1013904223u;
+				return static_cast<float>(Estado >> 8) / 16777216.0f;
+			};
+			float Precio = 20.0f;
+			FDateTime Dia = Fecha(2024, 1, 2);
+			for (int32 I = 0; I < Num; ++I)
+			{
+				while (Dia.GetDayOfWeek() == EDayOfWeek::Saturday || Dia.GetDayOfWeek() == EDayOfWeek::Sunday)
+				{
+					Dia += FTimespan::FromDays(1);
+				}
+				const float Apertura = Precio;
+				Precio = std::max(2.0f, Precio + (Siguiente() - 0.48f) * 1.2f);
+				FBarraGrafico B = Barra(Dia, Precio, 1000 + static_cast<int64>(Siguiente() * 9000.0f),
+				    std::max(Apertura, Precio) + Siguiente() * 0.6f, std::min(Apertura, Precio) - Siguiente() * 0.6f);
+				B.Apertura = Apertura;
+				D.Diarias.Add(B);
+				Dia += FTimespan::FromDays(1);
+			}
+			D.HistoricoCargado = 1;
+			D.Historico = 1;
+			D.Periodo = 1;
+			D.FechaInicio = Fecha(2023, 12, 27, 9);
+			D.FechaFin = D.Diarias.Last().Fecha + FTimespan::FromDays(10);
+			D.Ultimo = D.Diarias.Last().Cierre;
+			D.Anterior = D.Diarias[D.Diarias.Num() - 2].Cierre;
+			Motor.Recalcula(0);
+		}
+
+		~FGrafico()
+		{
+			for (FGraficoIndicador* I : Motor.Indicadores)
+			{
+				delete I;
+			}
+		}
+	};
+
+	inline FLineaIndicador Linea(float Valor, uint32 Color, float Secundario = 0.0f)
+	{
+		FLineaIndicador L;
+		L.Valor = Valor;
+		L.ValorSecundario = Secundario;
+		L.Color = Color;
+		return L;
+	}
+
+	// An indicator of the kind with the lines given, added to the engine.
+	inline FGraficoIndicador* Indicador(FGraficoMotor& M, int32 Tipo, const std::vector<FLineaIndicador>& Lineas)
+	{
+		FGraficoIndicador Plantilla;
+		Plantilla.Indicador = Tipo;
+		int32 I = 0;
+		for (const FLineaIndicador& L : Lineas)
+		{
+			Plantilla.Lineas[I++] = L;
+		}
+		FGraficoIndicador* Nuevo = M.CreaIndicador(Plantilla);
+		EXPECT_NE(Nuevo, nullptr);
+		return Nuevo;
+	}
+
+	// An indicator's own pane under a chart: a widget and its engine in pane mode, on the chart's
+	// record and time axis, with the chart's theme.
+	struct FPanel
+	{
+		TObjectPtr<UGraficoCanvas> Widget;
+		FGraficoMotorCanvas& Motor;
+		FGraficoIndicador* Ind = nullptr;
+
+		FPanel(FGrafico& Principal, int32 Tipo, const std::vector<FLineaIndicador>& Lineas, int32 Alto = 120)
+		    : Widget(NewObject<UGraficoCanvas>()), Motor(Widget->Motor)
+		{
+			const FGraficoMotor& P = Principal.Motor;
+			Motor.Datos = P.Datos;
+			Motor.PanelIndicador = 1;
+			Motor.Modo3D = 0;
+			Motor.MargenSuperior = 0;
+			Motor.FormatoLarge = 0;
+			Motor.FormatoDark = P.FormatoDark;
+			Motor.ColorTexto = P.ColorTexto;
+			Motor.ColorFondo = P.ColorFondo;
+			Motor.ColorFondoGra = P.ColorFondoGra;
+			Motor.AnchoEscala = P.AnchoEscala;
+			Motor.AnchoTotal = P.AnchoTotal;
+			Motor.AltoTotal = static_cast<float>(Alto);
+			Motor.Ancho = P.Ancho;
+			Motor.Alto = 20.0f;
+			Ind = Indicador(Motor, Tipo, Lineas);
+			if (Ind)
+			{
+				Ind->Panel = Widget.Get();
+				Ind->Datos = P.Datos;
+				Ind->Calcula(P.Barras);
+			}
+		}
+
+		~FPanel()
+		{
+			for (FGraficoIndicador* I : Motor.Indicadores)
+			{
+				delete I;
+			}
+		}
+
+		void Pinta(FLienzo& L)
+		{
+			L.Pinta(Motor.ColorFondo, [this](UCanvas* C) { Motor.PintaGrafico(C, 0, 0); });
+		}
+
+		// Outputs of one value per bar of the chart, in place of the computed ones.
+		static TArray<FBarraGrafico> Serie(const FGrafico& Principal, std::initializer_list<float> Valores)
+		{
+			TArray<FBarraGrafico> Puntos;
+			int32 I = 0;
+			for (const float V : Valores)
+			{
+				FBarraGrafico P;
+				P.Fecha = Principal.Motor.Barras[I].Fecha;
+				P.PosicionX = Principal.Motor.Barras[I].PosicionX;
+				P.Cierre = V;
+				Puntos.Add(P);
+				++I;
+			}
+			return Puntos;
+		}
+
+		float Y(float Valor) const { return Motor.PrecioAY(Valor); }
 	};
 }
