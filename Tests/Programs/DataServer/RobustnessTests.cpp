@@ -36,6 +36,7 @@ namespace DataServerTest
 		    {"POST", "/ValoresActuUnreal", {"Valores", "Hora", "Cuantos", "Foro", "Not", "Men", "bhes", "IDB"}},
 		    {"GET", "/__stats", {"since"}},
 		    {"GET", "/GrafHisto/GrH", {"x"}},
+		    {"GET", "/ValoresPidoUnreal?Tipo=U", {"ISIN", "Plaza", "hif"}},
 		};
 
 		std::string Encode(const std::string& text)
@@ -111,6 +112,10 @@ namespace DataServerTest
 									value = "[ES0SI0000005[55[";
 								if (name == "Avatar")
 									value = "%7B%7D";
+								if (name == "ISIN")
+									value = "ES0113900J37";
+								if (name == "Plaza")
+									value = "55";
 								if (q == p)
 									value = encoded ? Encode(hostile) : hostile;
 								target += (target.find('?') == std::string::npos ? "?" : "&") + name + "=" + value;
@@ -146,6 +151,10 @@ namespace DataServerTest
 			    {"POST", "/Login?Estado=LogUnreal", 200},
 			    {"GET", "/Login?Estado=Perso&Avatar=%7B%7D", 403},
 			    {"POST", "/ValoresActuUnreal", 400},
+			    {"GET", "/ValoresPidoUnreal?Tipo=U", 400},
+			    {"GET", "/ValoresPidoUnreal?Tipo=U&ISIN=ES0113900J37&Plaza=55&hif=1'", 400},
+			    {"GET", "/ValoresPidoUnreal?Tipo=U&ISIN=ES0113900J37%27--&Plaza=55", 404},
+			    {"GET", "/ValoresPidoUnreal?Tipo=U&ISIN=ES0113900J37&Plaza=55", 200},
 			    {"GET", "/__stats?since=x", 400},
 			    {"GET", "/Configuraciones/1Confi.xml", 404},
 			    {"GET", "/FilesCompartir/../../etc/passwd", 404},
