@@ -1,33 +1,11 @@
 #include "Chart/GraficoIndicador.h"
 
-#include "Chart/IndicadorACD.h"
-#include "Chart/IndicadorADX.h"
-#include "Chart/IndicadorAO.h"
-#include "Chart/IndicadorAROON.h"
-#include "Chart/IndicadorATR.h"
-#include "Chart/IndicadorBOLL.h"
-#include "Chart/IndicadorCCI.h"
-#include "Chart/IndicadorEMA.h"
-#include "Chart/IndicadorElderRay.h"
-#include "Chart/IndicadorICHIMOKU.h"
-#include "Chart/IndicadorIVN.h"
-#include "Chart/IndicadorIVP.h"
-#include "Chart/IndicadorMACD.h"
-#include "Chart/IndicadorMFI.h"
-#include "Chart/IndicadorMMP.h"
-#include "Chart/IndicadorMOM.h"
-#include "Chart/IndicadorMaxMin.h"
-#include "Chart/IndicadorRSI.h"
-#include "Chart/IndicadorSAR.h"
-#include "Chart/IndicadorSMA.h"
-#include "Chart/IndicadorSTO.h"
-#include "Chart/IndicadorTRIX.h"
-#include "Chart/IndicadorWilliansR.h"
 #include "Chart/GraficoCanvas.h"
-#include "Engine/Canvas.h"
-#include "Engine/CanvasItem.h"
-#include "Engine/Font.h"
-#include "Engine/Texture.h"
+#include "Chart/PosicionesSerie.h"
+#include "Render2D/Canvas.h"
+#include "Render2D/CanvasItem.h"
+#include "Render2D/Font.h"
+#include "Render2D/Texture.h"
 #include "Session/DatosGrafico.h"
 
 #include <algorithm>
@@ -35,7 +13,7 @@
 #include <limits>
 #include <vector>
 
-void FGraficoIndicador::Calcula(TArray<FBarraGrafico> Serie) {}
+void FGraficoIndicador::Calcula(const TArray<FBarraGrafico>& Serie) {}
 
 namespace
 {
@@ -525,11 +503,15 @@ float FGraficoIndicador::PosicionSiguiente(
 
 void FGraficoIndicador::PonPosiciones(TArray<FBarraGrafico>& Serie) const
 {
-	FBarraGrafico* P = Serie.GetData();
-	for (int32 I = 0; I < Serie.Num(); ++I)
+	if (Posiciones != nullptr && Posiciones->Vale(Datos))
 	{
-		P[I].PosicionX = I == 0 ? 0.0f : PosicionSiguiente(P[I - 1].PosicionX, P[I - 1].Fecha, P[I].Fecha, I);
+		Posiciones->PonPosiciones(Serie);
+		return;
 	}
+	// The market is classified once for the whole series.
+	FPosicionesSerie Propias;
+	Propias.Resuelve(Datos);
+	Propias.PonPosiciones(Serie);
 }
 
 void FGraficoIndicador::CopiaPosiciones(TArray<FBarraGrafico>& Serie, const TArray<FBarraGrafico>& Modelo)
@@ -549,13 +531,13 @@ FBarraGrafico& FGraficoIndicador::AnadePunto(TArray<FBarraGrafico>& Serie, float
 	return P;
 }
 
-TArray<FBarraGrafico> FGraficoIndicador::MediaSimple(const TArray<FBarraGrafico>& Serie, float Periodo)
+void FGraficoIndicador::MediaSimple(const TArray<FBarraGrafico>& Serie, float Periodo, TArray<FBarraGrafico>& Salida)
 {
-	TArray<FBarraGrafico> Salida;
+	Salida.Reset();
 	// A negative period would take values back out of the sum from beyond the series.
 	if (!(Periodo > 0.0f))
 	{
-		return Salida;
+		return;
 	}
 	const FBarraGrafico* S = Serie.GetData();
 	const int32 N = Serie.Num();
@@ -573,12 +555,11 @@ TArray<FBarraGrafico> FGraficoIndicador::MediaSimple(const TArray<FBarraGrafico>
 		}
 		Suma += S[I].Cierre;
 	}
-	return Salida;
 }
 
-TArray<FBarraGrafico> FGraficoIndicador::MediaExponencial(const TArray<FBarraGrafico>& Serie, float Periodo)
+void FGraficoIndicador::MediaExponencial(const TArray<FBarraGrafico>& Serie, float Periodo, TArray<FBarraGrafico>& Salida)
 {
-	TArray<FBarraGrafico> Salida;
+	Salida.Reset();
 	Salida.Reserve(Serie.Num());
 	const float Alfa = 2.0f / (Periodo + 1.0f);
 	float E = 0.0f;
@@ -590,18 +571,16 @@ TArray<FBarraGrafico> FGraficoIndicador::MediaExponencial(const TArray<FBarraGra
 		P.Apertura = B.Cierre;
 		P.IndiceBarra = I;
 	}
-	return Salida;
 }
 
-TArray<FBarraGrafico> FGraficoIndicador::PrecioTipico(const TArray<FBarraGrafico>& Barras)
+void FGraficoIndicador::PrecioTipico(const TArray<FBarraGrafico>& Barras, TArray<FBarraGrafico>& Salida)
 {
-	TArray<FBarraGrafico> Salida;
+	Salida.Reset();
 	Salida.Reserve(Barras.Num());
 	for (const FBarraGrafico& B : Barras)
 	{
 		AnadePunto(Salida, (B.Minimo + B.Maximo + B.Cierre) * 0.33333334f, B.Fecha);
 	}
-	return Salida;
 }
 
 float FGraficoIndicador::RangoVerdadero(const FBarraGrafico& Barra, float CierreAnterior)
@@ -685,15 +664,15 @@ void FGraficoIndicador::IndicesExtremos(
 	}
 }
 
-TArray<FBarraGrafico> FGraficoIndicador::ValorVentanas(
-    const TArray<FBarraGrafico>& Serie, float Periodo, float (*Valor)(float Alto, float Bajo, float Cierre))
+void FGraficoIndicador::ValorVentanas(const TArray<FBarraGrafico>& Serie, float Periodo,
+    float (*Valor)(float Alto, float Bajo, float Cierre), TArray<FBarraGrafico>& Salida, bool bEnExtremos)
 {
-	TArray<FBarraGrafico> Salida;
+	Salida.Reset();
 	const int32 P = PeriodoEntero(Periodo);
 	const int32 N = Serie.Num();
 	if (P == 0 || P >= N)
 	{
-		return Salida;
+		return;
 	}
 	TArray<int32> IndiceMaximo;
 	TArray<int32> IndiceMinimo;
@@ -714,19 +693,24 @@ TArray<FBarraGrafico> FGraficoIndicador::ValorVentanas(
 		const float Bajo = S[IndiceMinimo[T]].Minimo;
 		if (Alto != Bajo)
 		{
-			AnadePunto(Salida, Valor(Alto, Bajo, S[T].Cierre), S[T].Fecha);
+			const float V = Valor(Alto, Bajo, S[T].Cierre);
+			FBarraGrafico& Punto = AnadePunto(Salida, V, S[T].Fecha);
+			if (bEnExtremos)
+			{
+				Punto.Maximo = V;
+				Punto.Minimo = V;
+			}
 		}
 	}
-	return Salida;
 }
 
-TArray<FBarraGrafico> FGraficoIndicador::IndiceVolumen(const TArray<FBarraGrafico>& Barras, float Inicial, bool bSube)
+void FGraficoIndicador::IndiceVolumen(const TArray<FBarraGrafico>& Barras, float Inicial, bool bSube, TArray<FBarraGrafico>& Salida)
 {
-	TArray<FBarraGrafico> Salida;
+	Salida.Reset();
 	const int32 N = Barras.Num();
 	if (N == 0)
 	{
-		return Salida;
+		return;
 	}
 	const FBarraGrafico* S = Barras.GetData();
 	float Valor = static_cast<float>(Truncado(Inicial));
@@ -740,7 +724,6 @@ TArray<FBarraGrafico> FGraficoIndicador::IndiceVolumen(const TArray<FBarraGrafic
 		}
 		AnadePunto(Salida, Valor, S[T].Fecha);
 	}
-	return Salida;
 }
 
 int32 FGraficoIndicador::Truncado(float Valor)
@@ -777,152 +760,5 @@ void FGraficoIndicador::PonNombre(const TCHAR* Formato, int32 NumValores)
 	case 1: Nombre = FString::Printf(Formato, V0); break;
 	case 2: Nombre = FString::Printf(Formato, V0, V1); break;
 	default: Nombre = FString::Printf(Formato, V0, V1, V2); break;
-	}
-}
-
-FGraficoIndicador* CreaIndicadorDeTipo(const FGraficoIndicador& Plantilla)
-{
-	const FLineaIndicador* L = Plantilla.Lineas;
-	switch (Plantilla.Indicador)
-	{
-	case ETipoIndicador::SMA:
-	{
-		FIndicadorSMA* I = new FIndicadorSMA();
-		I->PonParametros(L[0]);
-		return I;
-	}
-	case ETipoIndicador::EMA:
-	{
-		FIndicadorEMA* I = new FIndicadorEMA();
-		I->PonParametros(L[0]);
-		return I;
-	}
-	case ETipoIndicador::BOLL:
-	{
-		FIndicadorBOLL* I = new FIndicadorBOLL();
-		I->PonParametros(L[0], L[1], L[2]);
-		return I;
-	}
-	case ETipoIndicador::RSI:
-	{
-		FIndicadorRSI* I = new FIndicadorRSI();
-		I->PonParametros(L[0]);
-		return I;
-	}
-	case ETipoIndicador::MOM:
-	{
-		FIndicadorMOM* I = new FIndicadorMOM();
-		I->PonParametros(L[0]);
-		return I;
-	}
-	case ETipoIndicador::STO:
-	{
-		FIndicadorSTO* I = new FIndicadorSTO();
-		I->PonParametros(L[0], L[1], L[2]);
-		return I;
-	}
-	case ETipoIndicador::MACD:
-	{
-		FIndicadorMACD* I = new FIndicadorMACD();
-		I->PonParametros(L[0], L[1], L[2], L[3]);
-		return I;
-	}
-	case ETipoIndicador::MMP:
-	{
-		FIndicadorMMP* I = new FIndicadorMMP();
-		I->PonParametros(L[0]);
-		return I;
-	}
-	case ETipoIndicador::WilliansR:
-	{
-		FIndicadorWilliansR* I = new FIndicadorWilliansR();
-		I->PonParametros(L[0]);
-		return I;
-	}
-	case ETipoIndicador::TRIX:
-	{
-		FIndicadorTRIX* I = new FIndicadorTRIX();
-		I->PonParametros(L[0], L[1]);
-		return I;
-	}
-	case ETipoIndicador::CCI:
-	{
-		FIndicadorCCI* I = new FIndicadorCCI();
-		I->PonParametros(L[0]);
-		return I;
-	}
-	case ETipoIndicador::AROON:
-	{
-		FIndicadorAROON* I = new FIndicadorAROON();
-		I->PonParametros(L[0], L[1], L[2]);
-		return I;
-	}
-	case ETipoIndicador::ACD:
-	{
-		FIndicadorACD* I = new FIndicadorACD();
-		I->PonParametros(L[0]);
-		return I;
-	}
-	case ETipoIndicador::SAR:
-	{
-		FIndicadorSAR* I = new FIndicadorSAR();
-		I->PonParametros(L[0], L[1]);
-		return I;
-	}
-	case ETipoIndicador::ATR:
-	{
-		FIndicadorATR* I = new FIndicadorATR();
-		I->PonParametros(L[0]);
-		return I;
-	}
-	case ETipoIndicador::AO:
-	{
-		FIndicadorAO* I = new FIndicadorAO();
-		I->PonParametros();
-		return I;
-	}
-	case ETipoIndicador::ICHIMOKU:
-	{
-		FIndicadorICHIMOKU* I = new FIndicadorICHIMOKU();
-		I->PonParametros(L[0], L[1], L[2], L[3], L[4]);
-		return I;
-	}
-	case ETipoIndicador::ADX:
-	{
-		FIndicadorADX* I = new FIndicadorADX();
-		I->PonParametros(L[0], L[1], L[2]);
-		return I;
-	}
-	case ETipoIndicador::ElderRay:
-	{
-		FIndicadorElderRay* I = new FIndicadorElderRay();
-		I->PonParametros(L[0], L[1], L[2]);
-		return I;
-	}
-	case ETipoIndicador::MaxMin:
-	{
-		FIndicadorMaxMin* I = new FIndicadorMaxMin();
-		I->PonParametros(L[0], L[1]);
-		return I;
-	}
-	case ETipoIndicador::MFI:
-	{
-		FIndicadorMFI* I = new FIndicadorMFI();
-		I->PonParametros(L[0]);
-		return I;
-	}
-	case ETipoIndicador::IVN:
-	{
-		FIndicadorIVN* I = new FIndicadorIVN();
-		I->PonParametros(L[0], L[1], L[2]);
-		return I;
-	}
-	case ETipoIndicador::IVP:
-	{
-		FIndicadorIVP* I = new FIndicadorIVP();
-		I->PonParametros(L[0], L[1], L[2]);
-		return I;
-	}
-	default: return nullptr;
 	}
 }

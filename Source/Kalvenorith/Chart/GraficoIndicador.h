@@ -10,6 +10,7 @@ class FGraficoMotor;
 struct FCanvasUVTri;
 class UCanvas;
 class UGraficoCanvas;
+class FPosicionesSerie;
 struct FDatosGrafico;
 struct FPiezaGrafico3D;
 
@@ -66,7 +67,7 @@ public:
 
 	// Rebuilds the outputs from the series the chart shows (oldest bar first). Datos must point
 	// at the chart's value record; without one, positions on the time axis stay 0.
-	virtual void Calcula(TArray<FBarraGrafico> Serie);
+	virtual void Calcula(const TArray<FBarraGrafico>& Serie);
 	// Legend label over the price pane; returns the horizontal room it takes.
 	virtual int32 PintaEtiqueta(UCanvas* Canvas, int32 X, int32 Y);
 	// 3D ribbon of the outputs into Pieza3D.
@@ -109,6 +110,10 @@ public:
 	bool Activo = true;
 	// The chart's value record; not owned.
 	FDatosGrafico* Datos = nullptr;
+	// The steps of the input series on the time axis, measured by the engine for all of its
+	// indicators; set only for the length of one Calcula, not owned. Without it each output
+	// series is counted on its own.
+	const FPosicionesSerie* Posiciones = nullptr;
 	TArray<FBarraGrafico> Puntos;
 	TArray<FBarraGrafico> Puntos2;
 
@@ -125,11 +130,11 @@ public:
 	//
 	// Simple average of Cierre over the p values before each point: the first point is at element
 	// p and the last element enters no average.
-	static TArray<FBarraGrafico> MediaSimple(const TArray<FBarraGrafico>& Serie, float Periodo);
+	static void MediaSimple(const TArray<FBarraGrafico>& Serie, float Periodo, TArray<FBarraGrafico>& Salida);
 	// Exponential average with alpha 2 / (p + 1), started at the first value; one point per element.
-	static TArray<FBarraGrafico> MediaExponencial(const TArray<FBarraGrafico>& Serie, float Periodo);
+	static void MediaExponencial(const TArray<FBarraGrafico>& Serie, float Periodo, TArray<FBarraGrafico>& Salida);
 	// (Minimo + Maximo + Cierre) / 3 of every bar, at position 0.
-	static TArray<FBarraGrafico> PrecioTipico(const TArray<FBarraGrafico>& Barras);
+	static void PrecioTipico(const TArray<FBarraGrafico>& Barras, TArray<FBarraGrafico>& Salida);
 	// The largest of the bar's range and its distances to the previous close.
 	static float RangoVerdadero(const FBarraGrafico& Barra, float CierreAnterior);
 
@@ -140,12 +145,12 @@ public:
 	// One point per bar t from the whole period on, valued by Valor from the highest high (never
 	// below 0) and the lowest low of the period's bars ending at t and the bar's close. A window
 	// without a low, or a flat one, gives no point; a period below one bar or not shorter than
-	// the series gives none at all.
-	static TArray<FBarraGrafico> ValorVentanas(
-	    const TArray<FBarraGrafico>& Serie, float Periodo, float (*Valor)(float Alto, float Bajo, float Cierre));
+	// the series gives none at all. bEnExtremos puts the value in Maximo and Minimo too.
+	static void ValorVentanas(const TArray<FBarraGrafico>& Serie, float Periodo, float (*Valor)(float Alto, float Bajo, float Cierre),
+	    TArray<FBarraGrafico>& Salida, bool bEnExtremos = false);
 	// Volume index started at the whole part of Inicial: it follows the closes only on the bars
 	// whose volume rises (bSube) or falls against the bar before.
-	static TArray<FBarraGrafico> IndiceVolumen(const TArray<FBarraGrafico>& Barras, float Inicial, bool bSube);
+	static void IndiceVolumen(const TArray<FBarraGrafico>& Barras, float Inicial, bool bSube, TArray<FBarraGrafico>& Salida);
 
 	// A period converted to whole bars toward zero; NaN gives 0 and huge values saturate.
 	static int32 Truncado(float Valor);
@@ -203,7 +208,3 @@ protected:
 	// A fresh output point at the end of Serie.
 	static FBarraGrafico& AnadePunto(TArray<FBarraGrafico>& Serie, float Valor, const FDateTime& Fecha);
 };
-
-// The factory behind FGraficoMotor::CreaIndicador: a new indicator of the template's kind with the
-// template's lines, or null for a kind that is not built. The caller owns the result.
-FGraficoIndicador* CreaIndicadorDeTipo(const FGraficoIndicador& Plantilla);

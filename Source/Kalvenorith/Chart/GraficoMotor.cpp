@@ -2,7 +2,9 @@
 
 #include "Chart/CalendarioMercado.h"
 #include "Chart/GraficoIndicador.h"
+#include "Chart/TablaIndicadores.h"
 #include "Session/LectorCampos.h"
+#include "Session/PaginaDiaria.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,7 +80,7 @@ namespace
 	}
 }
 
-FGraficoMotor::FGraficoMotor() : PiezaActual(MakeUnique<FPiezaGrafico3D>()) {}
+FGraficoMotor::FGraficoMotor() = default;
 
 FGraficoMotor::~FGraficoMotor() = default;
 
@@ -89,134 +91,14 @@ FGraficoMotor& FGraficoMotor::operator=(FGraficoMotor&& Otro) noexcept
 		return *this;
 	}
 	const bool bDatosPropiosOtro = Otro.Datos == &Otro.DatosPropios;
-	Indicadores = std::move(Otro.Indicadores);
-	VeoCotizacion = Otro.VeoCotizacion;
-	MostrarUltimo = Otro.MostrarUltimo;
-	MostrarPrimer = Otro.MostrarPrimer;
-	MostrarPosiciones = Otro.MostrarPosiciones;
-	MostrarCarteras = Otro.MostrarCarteras;
-	MostrarAlarmas = Otro.MostrarAlarmas;
-	AjustoDividendos = Otro.AjustoDividendos;
-	SeparacionEtiquetas = Otro.SeparacionEtiquetas;
-	Escala = Otro.Escala;
-	DiasRango = Otro.DiasRango;
-	Modo3D = Otro.Modo3D;
-	Profundidad = Otro.Profundidad;
-	SinVelas = Otro.SinVelas;
-	Juego = Otro.Juego;
-	RenderTarget = Otro.RenderTarget;
-	Dibujos = std::move(Otro.Dibujos);
-	DibujoSeleccionado = Otro.DibujoSeleccionado;
-	DibujoActivo = Otro.DibujoActivo;
-	Barras = std::move(Otro.Barras);
-	NivelesVolumen = std::move(Otro.NivelesVolumen);
-	RatonX = Otro.RatonX;
-	RatonY = Otro.RatonY;
-	FechaRaton = Otro.FechaRaton;
-	DatosPropios = std::move(Otro.DatosPropios);
-	RegistroActual = std::move(Otro.RegistroActual);
-	RegistroAnterior = std::move(Otro.RegistroAnterior);
+	FCamposGraficoMotor::operator=(std::move(Otro));
 	// A pointer at the source's own record would dangle once the source is gone.
-	Datos = bDatosPropiosOtro ? &DatosPropios : Otro.Datos;
-	RaizPiezas = Otro.RaizPiezas;
-	Componentes = std::move(Otro.Componentes);
-	Plaza = std::move(Otro.Plaza);
-	ISIN = std::move(Otro.ISIN);
-	ColorTexto = Otro.ColorTexto;
-	ColorTexto2 = Otro.ColorTexto2;
-	ColorFondo = Otro.ColorFondo;
-	ColorFondoGra = Otro.ColorFondoGra;
-	ColorFondo2 = Otro.ColorFondo2;
-	CambioUltimo = Otro.CambioUltimo;
-	CambioHora = Otro.CambioHora;
-	CambioAuxiliar1 = Otro.CambioAuxiliar1;
-	CambioAuxiliar2 = Otro.CambioAuxiliar2;
-	CambioCompra = Otro.CambioCompra;
-	CambioVolumenCompra = Otro.CambioVolumenCompra;
-	CambioVenta = Otro.CambioVenta;
-	CambioVolumenVenta = Otro.CambioVolumenVenta;
-	ColorRojo = Otro.ColorRojo;
-	ColorVerde = Otro.ColorVerde;
-	ColorBlue = Otro.ColorBlue;
-	ColorRojoOscuro = Otro.ColorRojoOscuro;
-	ColorVerdeOscuro = Otro.ColorVerdeOscuro;
-	ColorIgualOscuro = Otro.ColorIgualOscuro;
-	ColorTema1 = Otro.ColorTema1;
-	ColorTema2 = Otro.ColorTema2;
-	ColorTema3 = Otro.ColorTema3;
-	ColorTema4 = Otro.ColorTema4;
-	ColorTema5 = Otro.ColorTema5;
-	ColorTema6 = Otro.ColorTema6;
-	ColorTema7 = Otro.ColorTema7;
-	ColorTema8 = Otro.ColorTema8;
-	ColorLinea = Otro.ColorLinea;
-	ColorMarco = Otro.ColorMarco;
-	ColorMarco2 = Otro.ColorMarco2;
-	ColorTema9 = Otro.ColorTema9;
-	ColorTema10 = Otro.ColorTema10;
-	ColorTema11 = Otro.ColorTema11;
-	ColorVolumenBaja = Otro.ColorVolumenBaja;
-	ColorVolumenSube = Otro.ColorVolumenSube;
-	ColorArea = Otro.ColorArea;
-	ColorLineal = Otro.ColorLineal;
-	ColorRelleno = Otro.ColorRelleno;
-	FormatoLarge = Otro.FormatoLarge;
-	FormatoDark = Otro.FormatoDark;
-	ColorTendencia = Otro.ColorTendencia;
-	TemaGris = Otro.TemaGris;
-	EscalaPiezas = Otro.EscalaPiezas;
-	AjuXpan = Otro.AjuXpan;
-	AjuYpan = Otro.AjuYpan;
-	DesplazamientoPrecio = Otro.DesplazamientoPrecio;
-	PrecioArriba = Otro.PrecioArriba;
-	PrecioAbajo = Otro.PrecioAbajo;
-	MaximoVisible = Otro.MaximoVisible;
-	MinimoVisible = Otro.MinimoVisible;
-	MargenEscala = Otro.MargenEscala;
-	PiezaFondo2 = std::move(Otro.PiezaFondo2);
-	PiezaFondo = std::move(Otro.PiezaFondo);
-	TipoGrafico = Otro.TipoGrafico;
-	CheckTiempo = Otro.CheckTiempo;
-	VerPivotsPoint = Otro.VerPivotsPoint;
-	MostrarSoportes = Otro.MostrarSoportes;
-	PrimeraBarraVisible = Otro.PrimeraBarraVisible;
-	FinBarrasVisibles = Otro.FinBarrasVisibles;
-	BarraRatonAnterior = Otro.BarraRatonAnterior;
-	BarraRaton = Otro.BarraRaton;
-	PanelIndicador = Otro.PanelIndicador;
-	AnchoVela = Otro.AnchoVela;
-	AnchoBarra = Otro.AnchoBarra;
-	PosicionAux = Otro.PosicionAux;
-	PrecioReferencia = Otro.PrecioReferencia;
-	Ancho = Otro.Ancho;
-	Alto = Otro.Alto;
-	AnchoTotal = Otro.AnchoTotal;
-	AltoTotal = Otro.AltoTotal;
-	OrigenX = Otro.OrigenX;
-	OrigenY = Otro.OrigenY;
-	TamanoFuente = Otro.TamanoFuente;
-	MargenSuperior = Otro.MargenSuperior;
-	AnchoEscala = Otro.AnchoEscala;
-	EstadoSerie = Otro.EstadoSerie;
-	VerEtiquetasEje = Otro.VerEtiquetasEje;
-	ColorFuente = std::move(Otro.ColorFuente);
-	PosicionAuxY = Otro.PosicionAuxY;
-	PixelesPorUnidad = Otro.PixelesPorUnidad;
-	EscalaTexto = Otro.EscalaTexto;
-	Tactil = Otro.Tactil;
-	SegundosRango = Otro.SegundosRango;
-	Canvas = Otro.Canvas;
-	PiezasLineas = std::move(Otro.PiezasLineas);
-	PiezasEje = std::move(Otro.PiezasEje);
-	PiezasNiveles = std::move(Otro.PiezasNiveles);
-	PiezasGrafico = std::move(Otro.PiezasGrafico);
-	PosicionPrimeraBarra = Otro.PosicionPrimeraBarra;
+	if (bDatosPropiosOtro)
+	{
+		Datos = &DatosPropios;
+	}
 	// The piece being filled is never null, on either side.
-	PiezaActual = std::move(Otro.PiezaActual);
 	Otro.PiezaActual = MakeUnique<FPiezaGrafico3D>();
-	EstadoArrastre = Otro.EstadoArrastre;
-	ArrastreY = Otro.ArrastreY;
-	ArrastreX = Otro.ArrastreX;
 	return *this;
 }
 
@@ -479,12 +361,20 @@ void FGraficoMotor::Recalcula(int32 SoloGeometria)
 	FDatosGrafico& D = *Datos;
 	const auto CalculaIndicadores = [this]()
 	{
+		if (Indicadores.IsEmpty())
+		{
+			return;
+		}
+		// The bars' steps on the time axis are measured once and read by every indicator.
+		PosicionesBarras.Mide(Barras, Datos);
 		for (FGraficoIndicador* Indicador : Indicadores)
 		{
 			if (Indicador)
 			{
 				Indicador->Datos = Datos;
+				Indicador->Posiciones = &PosicionesBarras;
 				Indicador->Calcula(Barras);
+				Indicador->Posiciones = nullptr;
 			}
 		}
 	};
@@ -1201,49 +1091,16 @@ FDatosGrafico* FGraficoMotor::ParseaCotizacion(FString Texto)
 
 FDateTime FGraficoMotor::TextoAFecha(const FString& Texto)
 {
-	int32 Dia = 1;
-	int32 Mes = 1;
-	int32 Anio = 2000;
-	const std::u16string_view T(Texto.GetStorage());
-	const size_t Barra1 = T.find(u'/');
-	if (Barra1 != std::u16string_view::npos)
-	{
-		const std::u16string_view Resto = T.substr(Barra1 + 1);
-		const size_t Barra2 = Resto.find(u'/');
-		const std::u16string_view TextoMes = Barra2 == std::u16string_view::npos ? Resto : Resto.substr(0, Barra2);
-		const std::u16string_view TextoAnio = Barra2 == std::u16string_view::npos ? std::u16string_view() : Resto.substr(Barra2 + 1);
-		if (!LeeEntero(SinCeros(T.substr(0, Barra1)), Dia))
-		{
-			Dia = 1;
-		}
-		if (!LeeEntero(SinCeros(TextoMes), Mes))
-		{
-			Mes = 1;
-		}
-		if (!LeeEntero(TextoAnio, Anio))
-		{
-			Anio = 2000;
-		}
-	}
-	return FDateTime(Anio, Mes, Dia);
+	return FLectorCampos::TextoAFecha(std::u16string_view(Texto.GetStorage()), 0);
 }
 
-float FGraficoMotor::TextoAFloat(const FString& Texto)
-{
-	double Valor = 0.0;
-	return FLectorCampos::TextoADecimal(std::u16string_view(Texto.GetStorage()), Valor) ? static_cast<float>(Valor) : 1.0f;
-}
+float FGraficoMotor::TextoAFloat(const FString& Texto) { return FLectorCampos::TextoAFloat(std::u16string_view(Texto.GetStorage())); }
 
 // ---------------------------------------------------------------------------------------------
 // Daily and intraday pages
 
 namespace
 {
-	bool MercadoEEUU(const FString& Plaza)
-	{
-		return Es(Plaza, TEXT("65")) || Es(Plaza, TEXT("67")) || Es(Plaza, TEXT("145")) || Es(Plaza, TEXT("152"));
-	}
-
 	// A record of a page may start when eight characters are left and its second one does not
 	// close the page.
 	bool QuedaRegistro(const FString& Texto, const FLectorCampos& L)
@@ -1322,54 +1179,12 @@ void FGraficoMotor::ParseaHistorico(FString Texto)
 	FDatosGrafico& D = *Datos;
 	D.Diarias.Empty();
 	D.Historico = 1;
-	FLectorCampos L(Texto);
-	L.Cabecera();
-	const bool bVolumenPorDiez = MercadoEEUU(Plaza);
-	const FDateTime CambioVolumen(2012, 2, 21);
-	const FCalendarioMercado::ECalendario Calendario = FCalendarioMercado::De(Plaza);
-	// Roughly one record per 40 characters; reserving spares the regrowth of a long history.
-	D.Diarias.Reserve(FMath::Min(Texto.Len() / 40 + 1, MaximoRegistrosPagina + 1));
-	FDateTime UltimaLeida;
-	for (int32 Leidos = 0; Leidos < MaximoRegistrosPagina && QuedaRegistro(Texto, L); ++Leidos)
-	{
-		FBarraGrafico Barra;
-		L.LeeDecimal(Barra.Cierre);
-		L.LeeDecimal(Barra.Maximo);
-		L.LeeDecimal(Barra.Minimo);
-		L.LeeEntero(Barra.Volumen);
-		L.LeeDecimal(Barra.Apertura);
-		const std::u16string_view Fecha = L.Siguiente();
-		if (L.Agotado())
-		{
-			break;
-		}
-		int32 Anio = 0;
-		int32 Mes = 0;
-		int32 Dia = 0;
-		LeeFechaPagina(Fecha, Anio, Mes, Dia);
-		Barra.Fecha = FDateTime(Anio, Mes, Dia);
-		UltimaLeida = Barra.Fecha;
-		if (bVolumenPorDiez && Barra.Fecha > CambioVolumen)
-		{
-			Barra.Volumen *= 10;
-		}
-		if (!FCalendarioMercado::EsFestivo(FCalendarioMercado::NumeroDia(Barra.Fecha), Calendario))
-		{
-			D.Diarias.Add(std::move(Barra));
-		}
-	}
-	// Today's bar comes from the quote: the page holds the settled sessions.
-	if (D.FechaHora.GetDate() > UltimaLeida.GetDate())
-	{
-		FBarraGrafico Hoy;
-		Hoy.Apertura = D.Apertura;
-		Hoy.Maximo = D.Maximo;
-		Hoy.Minimo = D.Minimo;
-		Hoy.Volumen = D.Volumen;
-		Hoy.Cierre = D.Ultimo;
-		Hoy.Fecha = D.FechaHora;
-		D.Diarias.Add(std::move(Hoy));
-	}
+	// The engine's own market decides, not the record's.
+	FPaginaDiaria::FOpciones Opciones;
+	Opciones.Mercado = FCalendarioMercado::Mercado(Plaza);
+	Opciones.Calendario = FCalendarioMercado::Comun(FCalendarioMercado::De(Opciones.Mercado));
+	Opciones.bLimitesDesdeElRegistro = true;
+	FPaginaDiaria::Lee(Texto, Opciones, D);
 	if (AjustoDividendos == 1)
 	{
 		AjustaDividendos(D.Diarias);
@@ -1412,7 +1227,8 @@ void FGraficoMotor::ParseaIntradia(FString Texto, int32 VariosDias)
 
 	const bool bLimite = VariosDias != 0 && !D.Intradia.IsEmpty();
 	const FDateTime Limite = bLimite ? D.Intradia[0].Fecha : FDateTime();
-	const bool bMasUnaHora = Es(Plaza, TEXT("3801"));
+	// Some markets write their pages behind their own clock.
+	const FTimespan Retraso(MarketCalendar::PageClockLagSeconds(FCalendarioMercado::Mercado(Plaza)) * ETimespan::TicksPerSecond);
 	TArray<FBarraGrafico> Nuevas;
 	Nuevas.Reserve(FMath::Min(Texto.Len() / 40 + 1, MaximoRegistrosPagina + 1));
 	FPartesHora Partes;
@@ -1431,10 +1247,12 @@ void FGraficoMotor::ParseaIntradia(FString Texto, int32 VariosDias)
 		}
 		Partes.Lee(Fecha);
 		Barra.Fecha = Partes.Fecha();
-		if (bMasUnaHora)
+		// A date outside the calendar's years is a corrupt record.
+		if (!MarketCalendar::Covers(FCalendarioMercado::DiaComun(FCalendarioMercado::NumeroDia(Barra.Fecha))))
 		{
-			Barra.Fecha += FTimespan(ETimespan::TicksPerHour);
+			continue;
 		}
+		Barra.Fecha += Retraso;
 		Barra.Dato10 = static_cast<float>(Partes.Anio);
 		Barra.Datos11[0] = static_cast<float>(Partes.Mes);
 		Barra.Datos11[1] = static_cast<float>(Partes.Dia);
@@ -2015,12 +1833,25 @@ void FGraficoMotor::ConstruyeHistorico(int32 Periodo, const FDateTime& Desde, co
 	{
 		return;
 	}
+	// Other periods fill no bar.
+	if (Periodo < 1 || Periodo > 3)
+	{
+		return;
+	}
 	const int32 N = Datos->Diarias.Num();
 	FDateTime T = Desde.GetDate() + FTimespan(Desde.GetHour(), 0, 0) - FTimespan(100 * TicksDia);
 	const FDateTime Fin = Hasta + FTimespan(TicksDia);
+	if (Fin < T)
+	{
+		return;
+	}
+	// One step per calendar day of the range, each taking the next daily bars whatever the day:
+	// once the bars are used up the steps left add nothing, so the walk ends with the bars and a
+	// range reaching centuries ahead costs no more than the page.
+	const int64 Pasos = (Fin - T).GetTicks() / TicksDia + 1;
 	int32 K = 0;
 	Barras.Reserve(Barras.Num() + N);
-	for (; !(Fin < T); T += FTimespan(TicksDia))
+	for (int64 Paso = 0; Paso < Pasos && K < N; ++Paso, T += FTimespan(TicksDia))
 	{
 		FBarraGrafico Barra;
 		const int32 R = AgregaHistorico(T, K, Periodo, Barra);

@@ -1,8 +1,8 @@
 #include "Chart/GraficoMotorCanvas.h"
 
-#include "Engine/Canvas.h"
-#include "Engine/CanvasItem.h"
-#include "Engine/Font.h"
+#include "Render2D/Canvas.h"
+#include "Render2D/CanvasItem.h"
+#include "Render2D/Font.h"
 
 #include <cmath>
 

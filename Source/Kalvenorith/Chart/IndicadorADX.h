@@ -8,14 +8,14 @@ class FIndicadorADX : public FGraficoIndicador
 public:
 	void PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1, FLineaIndicador Linea2);
 
-	void Calcula(TArray<FBarraGrafico> Serie) override;
+	void Calcula(const TArray<FBarraGrafico>& Serie) override;
 	void PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) override;
 	void PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Arriba,
 	    int32 Tema, float Izquierda, int32 Pasada) override;
 	void TextoValor(UCanvas* Canvas) override;
 
-	static TArray<FBarraGrafico> DireccionalMas(const TArray<FBarraGrafico>& Barras, float Periodo);
-	static TArray<FBarraGrafico> DireccionalMenos(const TArray<FBarraGrafico>& Barras, float Periodo);
+	static void DireccionalMas(const TArray<FBarraGrafico>& Barras, float Periodo, TArray<FBarraGrafico>& Salida);
+	static void DireccionalMenos(const TArray<FBarraGrafico>& Barras, float Periodo, TArray<FBarraGrafico>& Salida);
 
 	// Depth at which PintaPanel would place its quads.
 	float Profundidad = 11.31f;

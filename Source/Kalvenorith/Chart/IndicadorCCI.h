@@ -8,14 +8,15 @@ class FIndicadorCCI : public FGraficoIndicador
 public:
 	void PonParametros(FLineaIndicador Linea0);
 
-	void Calcula(TArray<FBarraGrafico> Serie) override;
+	void Calcula(const TArray<FBarraGrafico>& Serie) override;
 	void PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) override;
 	void PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Arriba,
 	    int32 Tema, float Izquierda, int32 Pasada) override;
 	void TextoValor(UCanvas* Canvas) override;
 
 	// Mean absolute deviation of the typical prices around each of their averages.
-	static TArray<FBarraGrafico> DesviacionMedia(const TArray<FBarraGrafico>& Tipicos, const TArray<FBarraGrafico>& Medias, float Periodo);
+	static void DesviacionMedia(
+	    const TArray<FBarraGrafico>& Tipicos, const TArray<FBarraGrafico>& Medias, float Periodo, TArray<FBarraGrafico>& Salida);
 
 	// Reference levels drawn across the pane.
 	float NivelSuperior = 0.0f;

@@ -1,5 +1,6 @@
 #include "Chart/IndicadorICHIMOKU.h"
 
+#include "Chart/TablaIndicadores.h"
 #include "Session/DatosGrafico.h"
 
 #include <limits>
@@ -7,6 +8,7 @@
 namespace
 {
 	const TCHAR* const Formato = TEXT("ICHIMOKU (%.0f,%.0f,%.0f)");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorICHIMOKU, 5>(ETipoIndicador::ICHIMOKU, Formato);
 
 	// Fecha plus Pasos steps; far-fetched intervals saturate instead of overflowing.
 	FDateTime Proyecta(const FDateTime& Fecha, int64 Pasos, int64 Paso)
@@ -33,7 +35,7 @@ void FIndicadorICHIMOKU::PonParametros(
 	PonNombre(Formato, 3);
 }
 
-void FIndicadorICHIMOKU::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorICHIMOKU::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	const float Kijun = Lineas[0].Valor;
 	const float Tenkan = Lineas[1].Valor;
@@ -43,8 +45,8 @@ void FIndicadorICHIMOKU::Calcula(TArray<FBarraGrafico> Serie)
 	const int32 N = Serie.Num();
 	const FBarraGrafico* S = Serie.GetData();
 
-	Puntos3 = PuntoMedio(Serie, Kijun);
-	Puntos4 = PuntoMedio(Serie, Tenkan);
+	PuntoMedio(Serie, Kijun, Puntos3);
+	PuntoMedio(Serie, Tenkan, Puntos4);
 
 	// The close drawn back at the bar Chikou bars before.
 	Puntos5.Reset();
@@ -113,7 +115,8 @@ void FIndicadorICHIMOKU::Calcula(TArray<FBarraGrafico> Serie)
 	}
 
 	// Senkou span B: the midpoint of the longer window, drawn Kijun points ahead.
-	const TArray<FBarraGrafico> Medio = PuntoMedio(Serie, PeriodoB);
+	TArray<FBarraGrafico>& Medio = MedioLargo;
+	PuntoMedio(Serie, PeriodoB, Medio);
 	const int32 NM = Medio.Num();
 	Puntos7.Reset();
 	int64 Pasos = 0;
@@ -142,13 +145,14 @@ void FIndicadorICHIMOKU::Calcula(TArray<FBarraGrafico> Serie)
 	PonPosiciones(Puntos5);
 	PonPosiciones(Puntos6);
 	PonPosiciones(Puntos7);
-	Barras = std::move(Serie);
+	Barras = Serie;
 }
 
-TArray<FBarraGrafico> FIndicadorICHIMOKU::PuntoMedio(const TArray<FBarraGrafico>& Serie, float Periodo)
+void FIndicadorICHIMOKU::PuntoMedio(const TArray<FBarraGrafico>& Serie, float Periodo, TArray<FBarraGrafico>& Salida)
 {
 	// The window ends at the bar, and the first one starts at bar 1.
-	return ValorVentanas(Serie, Periodo, [](float Alto, float Bajo, float) { return (Alto + Bajo) * 0.5f; });
+	ValorVentanas(
+	    Serie, Periodo, [](float Alto, float Bajo, float) { return (Alto + Bajo) * 0.5f; }, Salida);
 }
 
 void FIndicadorICHIMOKU::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}

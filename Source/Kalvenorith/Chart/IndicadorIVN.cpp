@@ -1,10 +1,13 @@
 #include "Chart/IndicadorIVN.h"
 
+#include "Chart/TablaIndicadores.h"
+
 #include <cmath>
 
 namespace
 {
 	const TCHAR* const Formato = TEXT("IVN (%.0f)");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorIVN, 3>(ETipoIndicador::IVN, Formato);
 }
 
 void FIndicadorIVN::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1, FLineaIndicador Linea2)
@@ -16,18 +19,18 @@ void FIndicadorIVN::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1
 	PonNombre(Formato, 1);
 }
 
-void FIndicadorIVN::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorIVN::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
-	Puntos = VolumenNegativo(Serie, Lineas[0].Valor);
+	VolumenNegativo(Serie, Lineas[0].Valor, Puntos);
 	PonPosiciones(Puntos);
-	Puntos2 = MediaExponencial(Puntos, Lineas[1].Valor);
+	MediaExponencial(Puntos, Lineas[1].Valor, Puntos2);
 	CopiaPosiciones(Puntos2, Puntos);
 }
 
-TArray<FBarraGrafico> FIndicadorIVN::VolumenNegativo(const TArray<FBarraGrafico>& Barras, float Inicial)
+void FIndicadorIVN::VolumenNegativo(const TArray<FBarraGrafico>& Barras, float Inicial, TArray<FBarraGrafico>& Salida)
 {
-	return IndiceVolumen(Barras, Inicial, false);
+	IndiceVolumen(Barras, Inicial, false, Salida);
 }
 
 void FIndicadorIVN::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}

@@ -1,10 +1,13 @@
 #include "Chart/IndicadorIVP.h"
 
+#include "Chart/TablaIndicadores.h"
+
 #include <cmath>
 
 namespace
 {
 	const TCHAR* const Formato = TEXT("IVP (%.0f)");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorIVP, 3>(ETipoIndicador::IVP, Formato);
 }
 
 void FIndicadorIVP::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1, FLineaIndicador Linea2)
@@ -16,18 +19,18 @@ void FIndicadorIVP::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1
 	PonNombre(Formato, 1);
 }
 
-void FIndicadorIVP::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorIVP::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
-	Puntos = VolumenPositivo(Serie, Lineas[0].Valor);
+	VolumenPositivo(Serie, Lineas[0].Valor, Puntos);
 	PonPosiciones(Puntos);
-	Puntos2 = MediaExponencial(Puntos, Lineas[1].Valor);
+	MediaExponencial(Puntos, Lineas[1].Valor, Puntos2);
 	CopiaPosiciones(Puntos2, Puntos);
 }
 
-TArray<FBarraGrafico> FIndicadorIVP::VolumenPositivo(const TArray<FBarraGrafico>& Barras, float Inicial)
+void FIndicadorIVP::VolumenPositivo(const TArray<FBarraGrafico>& Barras, float Inicial, TArray<FBarraGrafico>& Salida)
 {
-	return IndiceVolumen(Barras, Inicial, true);
+	IndiceVolumen(Barras, Inicial, true, Salida);
 }
 
 void FIndicadorIVP::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}

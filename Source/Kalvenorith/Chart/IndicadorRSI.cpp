@@ -1,8 +1,11 @@
 #include "Chart/IndicadorRSI.h"
 
+#include "Chart/TablaIndicadores.h"
+
 namespace
 {
 	const TCHAR* const Formato = TEXT("RSI (%.0f)");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorRSI, 1>(ETipoIndicador::RSI, Formato);
 }
 
 void FIndicadorRSI::PonParametros(FLineaIndicador Linea0)
@@ -16,23 +19,23 @@ void FIndicadorRSI::PonParametros(FLineaIndicador Linea0)
 	PonNombre(Formato, 1);
 }
 
-void FIndicadorRSI::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorRSI::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
 	Puntos2.Reset();
-	Puntos = FuerzaRelativa(Serie, Lineas[0].Valor);
+	FuerzaRelativa(Serie, Lineas[0].Valor, Puntos);
 	PonPosiciones(Puntos);
 }
 
-TArray<FBarraGrafico> FIndicadorRSI::FuerzaRelativa(const TArray<FBarraGrafico>& Barras, float Periodo)
+void FIndicadorRSI::FuerzaRelativa(const TArray<FBarraGrafico>& Barras, float Periodo, TArray<FBarraGrafico>& Salida)
 {
-	TArray<FBarraGrafico> Salida;
+	Salida.Reset();
 	const int32 P = PeriodoEntero(Periodo);
 	const int32 N = Barras.Num();
 	// The seed is taken at bar p + 1 and the first value at the bar after it.
 	if (P == 0 || P >= N - 2)
 	{
-		return Salida;
+		return;
 	}
 	const int32 Semilla = P + 1;
 	const FBarraGrafico* S = Barras.GetData();
@@ -64,15 +67,23 @@ TArray<FBarraGrafico> FIndicadorRSI::FuerzaRelativa(const TArray<FBarraGrafico>&
 		const float Baja = Cambio <= 0.0f ? -Cambio : 0.0f;
 		Perdida = ((PF - 1.0f) * Perdida + Baja) * Inverso;
 		Ganancia = ((PF - 1.0f) * Ganancia + Sube) * Inverso;
-		// Without a losing change the index stands at its top, whatever the size of the gains.
-		const float Valor = Perdida == 0.0f ? 100.0f : 100.0f - 100.0f / (Ganancia / Perdida + 1.0f);
+		// Gains without a losing change put the index at its top, whatever their size; a window
+		// without any change divides by 1 and reads 0.
+		float Valor = 0.0f;
+		if (Perdida != 0.0f)
+		{
+			Valor = 100.0f - 100.0f / (Ganancia / Perdida + 1.0f);
+		}
+		else if (Ganancia != 0.0f)
+		{
+			Valor = 100.0f;
+		}
 		FBarraGrafico& Resultado = AnadePunto(Salida, Valor, S[T].Fecha);
 		Resultado.Apertura = S[T].Cierre;
 		Resultado.Maximo = Valor;
 		Resultado.Minimo = Valor;
 		Resultado.IndiceBarra = T;
 	}
-	return Salida;
 }
 
 void FIndicadorRSI::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}

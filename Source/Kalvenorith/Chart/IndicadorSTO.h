@@ -8,14 +8,16 @@ class FIndicadorSTO : public FGraficoIndicador
 public:
 	void PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1, FLineaIndicador Linea2);
 
-	void Calcula(TArray<FBarraGrafico> Serie) override;
+	void Calcula(const TArray<FBarraGrafico>& Serie) override;
 	void PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) override;
 	void PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Arriba,
 	    int32 Tema, float Izquierda, int32 Pasada) override;
 	void TextoValor(UCanvas* Canvas) override;
 
 	// Smoothed %K in Cierre, raw %K in Apertura.
-	static TArray<FBarraGrafico> Estocastico(const TArray<FBarraGrafico>& Barras, float Periodo, float Suavizado);
+	// Crudo receives the raw %K, the smoothed one goes to Salida.
+	static void Estocastico(
+	    const TArray<FBarraGrafico>& Barras, float Periodo, float Suavizado, TArray<FBarraGrafico>& Salida, TArray<FBarraGrafico>& Crudo);
 
 	// Reference levels drawn across the pane.
 	float NivelSuperior = 0.0f;
@@ -24,4 +26,8 @@ public:
 	FPiezaGrafico3D* Pieza3D = nullptr;
 	// Depth at which PintaPanel would place its quads.
 	float Profundidad = 11.31f;
+
+private:
+	// The raw %K of the last calculation, kept so that its capacity serves the next one.
+	TArray<FBarraGrafico> CrudoK;
 };

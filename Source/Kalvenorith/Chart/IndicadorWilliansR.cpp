@@ -1,8 +1,11 @@
 #include "Chart/IndicadorWilliansR.h"
 
+#include "Chart/TablaIndicadores.h"
+
 namespace
 {
 	const TCHAR* const Formato = TEXT("WilliansR (%.0f)");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorWilliansR, 1>(ETipoIndicador::WilliansR, Formato);
 }
 
 void FIndicadorWilliansR::PonParametros(FLineaIndicador Linea0)
@@ -16,24 +19,18 @@ void FIndicadorWilliansR::PonParametros(FLineaIndicador Linea0)
 	PonNombre(Formato, 1);
 }
 
-void FIndicadorWilliansR::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorWilliansR::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
 	Puntos2.Reset();
-	Puntos = PorcentajeR(Serie, Lineas[0].Valor);
+	PorcentajeR(Serie, Lineas[0].Valor, Puntos);
 	PonPosiciones(Puntos);
 }
 
-TArray<FBarraGrafico> FIndicadorWilliansR::PorcentajeR(const TArray<FBarraGrafico>& Barras, float Periodo)
+void FIndicadorWilliansR::PorcentajeR(const TArray<FBarraGrafico>& Barras, float Periodo, TArray<FBarraGrafico>& Salida)
 {
-	TArray<FBarraGrafico> Salida =
-	    ValorVentanas(Barras, Periodo, [](float Alto, float Bajo, float Cierre) { return (Alto - Cierre) / (Alto - Bajo) * -100.0f; });
-	for (FBarraGrafico& Punto : Salida)
-	{
-		Punto.Maximo = Punto.Cierre;
-		Punto.Minimo = Punto.Cierre;
-	}
-	return Salida;
+	ValorVentanas(
+	    Barras, Periodo, [](float Alto, float Bajo, float Cierre) { return (Alto - Cierre) / (Alto - Bajo) * -100.0f; }, Salida, true);
 }
 
 void FIndicadorWilliansR::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}

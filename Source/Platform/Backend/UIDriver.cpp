@@ -1,7 +1,7 @@
 #include "Backend/UIDriver.h"
 
 #include "Engine/EngineLoop.h"
-#include "Engine/Painter.h"
+#include "Render2D/Painter.h"
 #include "UMG/SlateApplication.h"
 #include "UMG/UMGSettings.h"
 
@@ -289,7 +289,7 @@ void FUIDriver::AdvanceTime(double Seconds, float StepSeconds)
 
 bool FUIDriver::Screenshot(const FString& PngPath)
 {
-	FKalvWidgetLayer::PaintNow();
+	FKalvWidgetLayer::PaintNow(true);
 	return FKalvWidgetLayer::GetFrameSurface().SavePng(PngPath);
 }
 

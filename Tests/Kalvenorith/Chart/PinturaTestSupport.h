@@ -3,10 +3,10 @@
 #include "Chart/GraficoCanvas.h"
 #include "Chart/GraficoIndicador.h"
 #include "Chart/GraficoMotorCanvas.h"
-#include "Engine/Canvas.h"
-#include "Engine/CanvasItem.h"
-#include "Engine/KismetRenderingLibrary.h"
-#include "Engine/TextureRenderTarget2D.h"
+#include "Render2D/Canvas.h"
+#include "Render2D/CanvasItem.h"
+#include "Render2D/KismetRenderingLibrary.h"
+#include "Render2D/TextureRenderTarget2D.h"
 #include "GraficoTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -37,6 +37,14 @@ namespace DataServerTest
 		    {"GET", "/__stats", {"since"}},
 		    {"GET", "/GrafHisto/GrH", {"x"}},
 		    {"GET", "/ValoresPidoUnreal?Tipo=U", {"ISIN", "Plaza", "hif"}},
+		    {"POST", "/Login?Estado=RegisUnreal", {"Nombre", "Contra", "Email"}},
+		    {"GET", "/Login?Estado=RegisUnreal", {"Nombre", "Contra", "Email"}},
+		    {"GET", "/Login?Estado=LogGooEspe", {"Uk"}},
+		    {"GET", "/LogZendavo", {"IdTick"}},
+		    {"POST", "/LogZendavo", {"IdTick", "Nombre", "Contra"}},
+		    {"POST", "/Login?Estado=LoginFireBase", {"Nombre", "Email", "Uk", "Foto", "Version"}},
+		    {"GET", "/Identity/Account/ExternalLogin", {"provider", "IdTick"}},
+		    {"GET", "/Identity/Account/ForgotPassword", {"x"}},
 		};
 
 		std::string Encode(const std::string& text)
@@ -116,6 +124,9 @@ namespace DataServerTest
 									value = "ES0113900J37";
 								if (name == "Plaza")
 									value = "55";
+								// A well-formed ticket, so the other fields of the sign-in are read.
+								if (name == "IdTick" || (name == "Uk" && route.Base.find("LogGooEspe") != std::string::npos))
+									value = "12345678901234567890";
 								if (q == p)
 									value = encoded ? Encode(hostile) : hostile;
 								target += (target.find('?') == std::string::npos ? "?" : "&") + name + "=" + value;
@@ -157,6 +168,11 @@ namespace DataServerTest
 			    {"GET", "/ValoresPidoUnreal?Tipo=U&ISIN=ES0113900J37&Plaza=55", 200},
 			    {"GET", "/__stats?since=x", 400},
 			    {"GET", "/Configuraciones/1Confi.xml", 404},
+			    {"GET", "/Login?Estado=RegisUnreal", 400},
+			    {"POST", "/Login?Estado=RegisUnreal&Nombre=abcd", 400},
+			    {"GET", "/Login?Estado=LogGooEspe", 400},
+			    {"GET", "/LogZendavo", 400},
+			    {"POST", "/LogZendavo?IdTick=12345678901234567890", 400},
 			    {"GET", "/FilesCompartir/../../etc/passwd", 404},
 			    {"GET", "/%00", 404},
 			    {"GET", "/Login?Estado=LogUnreal&" + std::string(200000, '&'), 200},

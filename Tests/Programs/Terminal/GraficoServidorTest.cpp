@@ -1,10 +1,10 @@
 // A chart of the demo account's value painted headless from what the data server sends: its
 // quote, daily history and today's page, with the account's position and alarm on it.
 #include "Chart/GraficoMotorCanvas.h"
-#include "Engine/Canvas.h"
-#include "Engine/CanvasItem.h"
-#include "Engine/KismetRenderingLibrary.h"
-#include "Engine/TextureRenderTarget2D.h"
+#include "Render2D/Canvas.h"
+#include "Render2D/CanvasItem.h"
+#include "Render2D/KismetRenderingLibrary.h"
+#include "Render2D/TextureRenderTarget2D.h"
 #include "Http/HttpModule.h"
 #include "ServerProcess.h"
 #include "Session/ZendavoGameInstance.h"

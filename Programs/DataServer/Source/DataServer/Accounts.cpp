@@ -1,8 +1,9 @@
 #include "DataServer/Accounts.h"
 
-#include <charconv>
+#include <optional>
 
 #include "DataServer/Crypto.h"
+#include "DataServer/Text.h"
 
 namespace DataServer
 {
@@ -13,9 +14,8 @@ namespace DataServer
 
 		std::optional<int64_t> ReadUserId(std::string_view text)
 		{
-			int64_t id = 0;
-			const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
-			if (ec != std::errc() || ptr != text.data() + text.size() || id <= 0)
+			const std::optional<int64_t> id = ReadInteger<int64_t>(text);
+			if (!id || *id <= 0)
 				return std::nullopt;
 			return id;
 		}
@@ -63,6 +63,10 @@ namespace DataServer
 			return std::nullopt;
 		const Bytes salt = RandomBytes(16);
 		const Bytes hash = Pbkdf2Sha256(password, salt, Iterations);
+		// Two registrations of one name may race: look again while holding the connection.
+		auto lock = StoreRef.Db().Lock();
+		if (StoreRef.FindUserByName(name))
+			return std::nullopt;
 		return StoreRef.CreateUser(name, email, salt, hash, Iterations, ClockRef.Now());
 	}
 
