@@ -24,7 +24,8 @@ namespace
 
 	FVector2D Acota(const FVector2D& P)
 	{
-		return FVector2D(std::clamp<double>(P.X, -LimiteCoordenada, LimiteCoordenada), std::clamp<double>(P.Y, -LimiteCoordenada, LimiteCoordenada));
+		return FVector2D(
+		    std::clamp<double>(P.X, -LimiteCoordenada, LimiteCoordenada), std::clamp<double>(P.Y, -LimiteCoordenada, LimiteCoordenada));
 	}
 
 }
@@ -345,7 +346,8 @@ bool FGraficoIndicador::PintaEscalaPanel(UCanvas* Canvas, float Arriba, float Ab
 		return true;
 	}
 	const float S = EscalaTexto;
-	FCanvasTileItem Columna(FVector2D(Borde, 0.0f), GWhiteTexture, FVector2D(54.0f * S, ArribaPanel + AltoPanel), FLinearColor(M->ColorFondo));
+	FCanvasTileItem Columna(
+	    FVector2D(Borde, 0.0f), GWhiteTexture, FVector2D(54.0f * S, ArribaPanel + AltoPanel), FLinearColor(M->ColorFondo));
 	Columna.BlendMode = SE_BLEND_Opaque;
 	Canvas->DrawItem(Columna);
 	const FSlateFontInfo Fuente(UFont::GetLargeFont(), 8.0f * S, FName(TEXT("Bold")));
@@ -356,10 +358,12 @@ bool FGraficoIndicador::PintaEscalaPanel(UCanvas* Canvas, float Arriba, float Ab
 		const float YInferior = YValor(Niveles[1].Valor, true);
 		if (std::isfinite(YSuperior) && std::isfinite(YInferior))
 		{
-			FCanvasTileItem Rojo(FVector2D(0.0f, 0.0f), GWhiteTexture, FVector2D(DerechaPanel, YSuperior), FLinearColor(1.0f, 0.0f, 0.0f, Alfa));
+			FCanvasTileItem Rojo(
+			    FVector2D(0.0f, 0.0f), GWhiteTexture, FVector2D(DerechaPanel, YSuperior), FLinearColor(1.0f, 0.0f, 0.0f, Alfa));
 			Rojo.BlendMode = SE_BLEND_Translucent;
 			Canvas->DrawItem(Rojo);
-			FCanvasTileItem Verde(FVector2D(0.0f, YInferior), GWhiteTexture, FVector2D(DerechaPanel, AltoPanel), FLinearColor(0.0f, 1.0f, 0.0f, Alfa));
+			FCanvasTileItem Verde(
+			    FVector2D(0.0f, YInferior), GWhiteTexture, FVector2D(DerechaPanel, AltoPanel), FLinearColor(0.0f, 1.0f, 0.0f, Alfa));
 			Verde.BlendMode = SE_BLEND_Translucent;
 			Canvas->DrawItem(Verde);
 		}
@@ -375,8 +379,8 @@ bool FGraficoIndicador::PintaEscalaPanel(UCanvas* Canvas, float Arriba, float Ab
 		{
 			PintaLinea(Canvas, FVector2D(0.0f, Y), FVector2D(Borde, Y), FLinearColor(M->ColorMarco), 1, 1);
 		}
-		const FLinearColor Color = bEtiquetasColorLinea ? ColorDeLinea(Lineas[0])
-		                                                : FLinearColor(I == 0 ? M->ColorRojo : (I == 1 ? M->ColorVerde : M->ColorLinea));
+		const FLinearColor Color =
+		    bEtiquetasColorLinea ? ColorDeLinea(Lineas[0]) : FLinearColor(I == 0 ? M->ColorRojo : (I == 1 ? M->ColorVerde : M->ColorLinea));
 		FCanvasTextItem Etiqueta(FVector2D(Borde + 3.0f, Y - 6.0f), FText::FromString(Niveles[I].Etiqueta), Fuente, Color);
 		Etiqueta.BlendMode = SE_BLEND_Translucent;
 		Canvas->DrawItem(Etiqueta);
@@ -391,7 +395,8 @@ bool FGraficoIndicador::PintaEscalaPanel(UCanvas* Canvas, float Arriba, float Ab
 	return true;
 }
 
-void FGraficoIndicador::PintaHistograma(UCanvas* Canvas, const TArray<FBarraGrafico>& SerieA, const TArray<FBarraGrafico>* SerieB, bool bAlfaFija)
+void FGraficoIndicador::PintaHistograma(
+    UCanvas* Canvas, const TArray<FBarraGrafico>& SerieA, const TArray<FBarraGrafico>* SerieB, bool bAlfaFija)
 {
 	FGraficoMotor* M = MotorPanel();
 	if (!M || !Canvas)

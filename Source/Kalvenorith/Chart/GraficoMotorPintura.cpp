@@ -121,8 +121,8 @@ namespace
 		Barra.Datos6[3] = 0.0f;
 	}
 
-	const TCHAR* const Meses[] = {TEXT("Ene"), TEXT("Feb"), TEXT("Mar"), TEXT("Abr"), TEXT("May"), TEXT("Jun"), TEXT("Jul"),
-	    TEXT("Ago"), TEXT("Sep"), TEXT("Oct"), TEXT("Nov"), TEXT("Dic")};
+	const TCHAR* const Meses[] = {TEXT("Ene"), TEXT("Feb"), TEXT("Mar"), TEXT("Abr"), TEXT("May"), TEXT("Jun"), TEXT("Jul"), TEXT("Ago"),
+	    TEXT("Sep"), TEXT("Oct"), TEXT("Nov"), TEXT("Dic")};
 
 	FDateTime SoloFecha(const FDateTime& T) { return FDateTime(T.GetYear(), T.GetMonth(), T.GetDay()); }
 }
@@ -182,7 +182,8 @@ float FGraficoMotor::PintaLineaPrecio(float Precio, int32 Clase, uint32 Color, F
 			Linea(Canvas, O + OrigenX, YL, O + Largo + OrigenX, YL, Grosor, C);
 		}
 	};
-	const auto Etiqueta = [&](double X, double YT, const FString& T, int32 Estilo, uint32 C) { PintaTexto(Entero(X), Entero(YT), T, Estilo, C); };
+	const auto Etiqueta = [&](double X, double YT, const FString& T, int32 Estilo, uint32 C)
+	{ PintaTexto(Entero(X), Entero(YT), T, Estilo, C); };
 	switch (Clase)
 	{
 	case 0:
@@ -263,7 +264,8 @@ float FGraficoMotor::PintaLineaPrecio(float Precio, int32 Clase, uint32 Color, F
 	return Y;
 }
 
-void FGraficoMotor::AnadeMarcaTiempo(float X1, float Y1, float X2, float Y2, FString Etiqueta, FString NombreColor, FString Texto4, FString Texto3)
+void FGraficoMotor::AnadeMarcaTiempo(
+    float X1, float Y1, float X2, float Y2, FString Etiqueta, FString NombreColor, FString Texto4, FString Texto3)
 {
 	if (!Datos)
 	{
@@ -296,8 +298,8 @@ namespace
 			}
 			if (Pasada == 1 || Pasada == 2)
 			{
-				M.PintaRectangulo(
-				    B, static_cast<float>(M.MargenSuperior), 1.0f, M.Alto, 12.0f, (Marca.Tipo == 1 ? M.ColorMarco2 : M.ColorMarco).ToPackedARGB());
+				M.PintaRectangulo(B, static_cast<float>(M.MargenSuperior), 1.0f, M.Alto, 12.0f,
+				    (Marca.Tipo == 1 ? M.ColorMarco2 : M.ColorMarco).ToPackedARGB());
 			}
 			if (Pasada == 0 || Pasada == 2)
 			{
@@ -469,7 +471,8 @@ void FGraficoMotor::PintaEjeTiempoIntradia(int32 Pasada)
 						{
 							D.Piezas.Pop();
 						}
-						AnadeMarcaTiempo(K, static_cast<float>(MargenSuperior), 1.0f, Alto, FString::FromInt(T.GetDay()), Color, FString(), FString());
+						AnadeMarcaTiempo(
+						    K, static_cast<float>(MargenSuperior), 1.0f, Alto, FString::FromInt(T.GetDay()), Color, FString(), FString());
 						D.Piezas.Last().Tipo = F > 40 ? 1 : 0;
 					}
 				}
@@ -611,7 +614,8 @@ void FGraficoMotor::PintaCartera(UCanvas*)
 		Baldosa(Canvas, OrigenX, Y - 12.0 * S + OrigenY, 78.0 * S * Grande, 25.0 * S * Grande, Color, SE_BLEND_Translucent);
 		Linea(Canvas, 0.0, Y, Ancho, Y + OrigenY, S, Color, SE_BLEND_Translucent);
 		const uint32 Tinta = bOscuro ? 0xffffffffu : 0xff000000u;
-		PintaTexto(2, Entero(Y - 11.0 * S), TextoValor(Posicion.PrecioCompra, 4) + TEXT("  ") + TextoValor(Porcentaje, 2) + TEXT("%"), 5, Tinta);
+		PintaTexto(
+		    2, Entero(Y - 11.0 * S), TextoValor(Posicion.PrecioCompra, 4) + TEXT("  ") + TextoValor(Porcentaje, 2) + TEXT("%"), 5, Tinta);
 		PintaTexto(2, Entero(Y + 1.0), TEXT("Plus: ") + TextoValor(Resultado, 0), 5,
 		    bOscuro ? 0xffffffffu : FColor::FromHex(TEXT("000000ff")).ToPackedARGB());
 	}
@@ -675,7 +679,8 @@ void FGraficoMotor::PintaGrafico(UCanvas* Destino, int32 A, int32 B)
 			const float X = Marca.X1 + D.DesplazamientoX;
 			if (X > 10.0f && X < Ancho && Modo3D == 0)
 			{
-				PintaRectangulo(X, static_cast<float>(MargenSuperior), 1.0f, Alto, 0.0f, (Marca.Tipo == 1 ? ColorMarco2 : ColorMarco).ToPackedARGB());
+				PintaRectangulo(
+				    X, static_cast<float>(MargenSuperior), 1.0f, Alto, 0.0f, (Marca.Tipo == 1 ? ColorMarco2 : ColorMarco).ToPackedARGB());
 			}
 		}
 		FGraficoIndicador* Indicador = Indicadores.IsEmpty() ? nullptr : Indicadores[0];
@@ -732,8 +737,8 @@ void FGraficoMotor::PintaGrafico(UCanvas* Destino, int32 A, int32 B)
 			}
 			D.Escala = Escala;
 			Indicador->EscalaTexto = S;
-			Indicador->PintaLineas(Destino, TArray<FBarraGrafico>(), Ancho, Alto, PrecioArriba, PrecioAbajo, static_cast<float>(MargenSuperior),
-			    FormatoDark, 0.0f, 0);
+			Indicador->PintaLineas(Destino, TArray<FBarraGrafico>(), Ancho, Alto, PrecioArriba, PrecioAbajo,
+			    static_cast<float>(MargenSuperior), FormatoDark, 0.0f, 0);
 			X0 += Indicador->PintaEtiqueta(Destino, X0, MargenSuperior + 5);
 		}
 	}
@@ -761,7 +766,8 @@ void FGraficoMotor::PintaGrafico(UCanvas* Destino, int32 A, int32 B)
 	}
 	const int32 N = Barras.Num();
 	FBarraGrafico* Barra = Barras.GetData();
-	const auto XBarra = [&](int32 I) { return Entero((Barra[I].PosicionX + PosicionPrimeraBarra) * D.PixelesPorUnidad + D.DesplazamientoX); };
+	const auto XBarra = [&](int32 I)
+	{ return Entero((Barra[I].PosicionX + PosicionPrimeraBarra) * D.PixelesPorUnidad + D.DesplazamientoX); };
 	const bool bRegla = D.Historico == 11 && D.Periodo != 0;
 	// Bars too close to the one before are moved right, in the views that pack bars of unequal spacing.
 	int32 XPrevio = 0;

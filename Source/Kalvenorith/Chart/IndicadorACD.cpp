@@ -57,7 +57,10 @@ void FIndicadorACD::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, f
 	BuscaExtremos({&Puntos});
 	float Tope = 0.0f, Base = 0.0f;
 	Margen(0.2f, Tope, Base);
-	const FNivelPanel Niveles[3] = {{EscalaMaxima, FString::Printf(TEXT("%.0f"), static_cast<double>(EscalaMaxima))}, {EscalaMinima, FString::Printf(TEXT("%.0f"), static_cast<double>(EscalaMinima))}, {(EscalaMaxima - EscalaMinima) * 0.5f + EscalaMinima, FString::Printf(TEXT("%.0f"), static_cast<double>((EscalaMaxima - EscalaMinima) * 0.5f + EscalaMinima))}};
+	const FNivelPanel Niveles[3] = {{EscalaMaxima, FString::Printf(TEXT("%.0f"), static_cast<double>(EscalaMaxima))},
+	    {EscalaMinima, FString::Printf(TEXT("%.0f"), static_cast<double>(EscalaMinima))},
+	    {(EscalaMaxima - EscalaMinima) * 0.5f + EscalaMinima,
+	        FString::Printf(TEXT("%.0f"), static_cast<double>((EscalaMaxima - EscalaMinima) * 0.5f + EscalaMinima))}};
 	PintaEscalaPanel(Canvas, Tope, Base, DerechaPanel, Niveles, false, true, Pasada);
 	if (Pasada == 1)
 	{
@@ -68,7 +71,4 @@ void FIndicadorACD::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, f
 	TextoValor(Canvas);
 }
 
-void FIndicadorACD::TextoValor(UCanvas*)
-{
-	EscribeValor(FString::Printf(TEXT("ACD  %.1f"), static_cast<double>(ValorActual())));
-}
+void FIndicadorACD::TextoValor(UCanvas*) { EscribeValor(FString::Printf(TEXT("ACD  %.1f"), static_cast<double>(ValorActual()))); }

@@ -80,7 +80,8 @@ void FIndicadorAO::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, fl
 	BuscaExtremos({&Puntos});
 	float Tope = 0.0f, Base = 0.0f;
 	Margen(0.4f, Tope, Base);
-	const FNivelPanel Niveles[3] = {{EscalaMaxima, FString::Printf(TEXT("%.2f"), static_cast<double>(EscalaMaxima))}, {EscalaMinima, FString::Printf(TEXT("%.2f"), static_cast<double>(EscalaMinima))}, {0.0f, TEXT("0")}};
+	const FNivelPanel Niveles[3] = {{EscalaMaxima, FString::Printf(TEXT("%.2f"), static_cast<double>(EscalaMaxima))},
+	    {EscalaMinima, FString::Printf(TEXT("%.2f"), static_cast<double>(EscalaMinima))}, {0.0f, TEXT("0")}};
 	PintaEscalaPanel(Canvas, Tope, Base, Ancho, Niveles, false, false, Pasada);
 	if (Pasada == 1)
 	{
@@ -91,7 +92,4 @@ void FIndicadorAO::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, fl
 	TextoValor(Canvas);
 }
 
-void FIndicadorAO::TextoValor(UCanvas*)
-{
-	EscribeValor(FString::Printf(TEXT("AO %.2f"), static_cast<double>(ValorActual())));
-}
+void FIndicadorAO::TextoValor(UCanvas*) { EscribeValor(FString::Printf(TEXT("AO %.2f"), static_cast<double>(ValorActual()))); }

@@ -115,7 +115,4 @@ void FIndicadorAROON::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras,
 	TextoValor(Canvas);
 }
 
-void FIndicadorAROON::TextoValor(UCanvas*)
-{
-	EscribeValor(FString::Printf(TEXT("AROON (%.0f)"), static_cast<double>(Lineas[0].Valor)));
-}
+void FIndicadorAROON::TextoValor(UCanvas*) { EscribeValor(FString::Printf(TEXT("AROON (%.0f)"), static_cast<double>(Lineas[0].Valor))); }

@@ -156,8 +156,9 @@ void FIndicadorBOLL::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, 
 	{
 		if (bLog)
 		{
-			return Valor > 0.0f && Minimo > 0.0f ? static_cast<float>(Arriba + Alto - std::log(static_cast<double>(Valor) / Minimo) * Escala_)
-			                                     : std::numeric_limits<float>::quiet_NaN();
+			return Valor > 0.0f && Minimo > 0.0f
+			           ? static_cast<float>(Arriba + Alto - std::log(static_cast<double>(Valor) / Minimo) * Escala_)
+			           : std::numeric_limits<float>::quiet_NaN();
 		}
 		return static_cast<float>(Arriba + Alto - (Valor - Minimo) * Escala_);
 	};

@@ -54,7 +54,8 @@ void FIndicadorElderRay::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barr
 	BuscaExtremos({&Puntos, &Puntos2});
 	float Tope = 0.0f, Base = 0.0f;
 	Margen(0.4f, Tope, Base);
-	const FNivelPanel Niveles[3] = {{EscalaMaxima, FString::Printf(TEXT("%.2f"), static_cast<double>(EscalaMaxima))}, {EscalaMinima, FString::Printf(TEXT("%.2f"), static_cast<double>(EscalaMinima))}, {0.0f, TEXT("0")}};
+	const FNivelPanel Niveles[3] = {{EscalaMaxima, FString::Printf(TEXT("%.2f"), static_cast<double>(EscalaMaxima))},
+	    {EscalaMinima, FString::Printf(TEXT("%.2f"), static_cast<double>(EscalaMinima))}, {0.0f, TEXT("0")}};
 	PintaEscalaPanel(Canvas, Tope, Base, DerechaPanel, Niveles, false, false, Pasada);
 	if (Pasada == 1)
 	{

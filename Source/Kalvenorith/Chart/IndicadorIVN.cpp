@@ -47,7 +47,8 @@ void FIndicadorIVN::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, f
 	const float M = std::fabs(0.05f * (EscalaMaxima - EscalaMinima));
 	const float Tope = EscalaMaxima + M;
 	const float Base = EscalaMinima - M;
-	const FNivelPanel Niveles[3] = {{EscalaMaxima, FString::Printf(TEXT("%.2f"), static_cast<double>(EscalaMaxima))}, {EscalaMinima, FString::Printf(TEXT("%.2f"), static_cast<double>(EscalaMinima))}, {0.0f, TEXT("0")}};
+	const FNivelPanel Niveles[3] = {{EscalaMaxima, FString::Printf(TEXT("%.2f"), static_cast<double>(EscalaMaxima))},
+	    {EscalaMinima, FString::Printf(TEXT("%.2f"), static_cast<double>(EscalaMinima))}, {0.0f, TEXT("0")}};
 	PintaEscalaPanel(Canvas, Tope, Base, DerechaPanel, Niveles, false, false, Pasada);
 	if (Pasada == 1)
 	{

@@ -52,7 +52,8 @@ void FIndicadorMACD::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, 
 	BuscaExtremos({&Puntos, &Puntos2});
 	float Tope = 0.0f, Base = 0.0f;
 	Margen(0.4f, Tope, Base);
-	const FNivelPanel Niveles[3] = {{EscalaMaxima, FString::Printf(TEXT("%.2f"), static_cast<double>(EscalaMaxima))}, {EscalaMinima, FString::Printf(TEXT("%.2f"), static_cast<double>(EscalaMinima))}, {0.0f, TEXT("0")}};
+	const FNivelPanel Niveles[3] = {{EscalaMaxima, FString::Printf(TEXT("%.2f"), static_cast<double>(EscalaMaxima))},
+	    {EscalaMinima, FString::Printf(TEXT("%.2f"), static_cast<double>(EscalaMinima))}, {0.0f, TEXT("0")}};
 	PintaEscalaPanel(Canvas, Tope, Base, Ancho, Niveles, false, false, Pasada);
 	if (Pasada == 1)
 	{
@@ -68,5 +69,6 @@ void FIndicadorMACD::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, 
 
 void FIndicadorMACD::TextoValor(UCanvas*)
 {
-	EscribeValor(FString::Printf(TEXT("MACD (%.0f,%.0f,%.0f) %.2f"), static_cast<double>(Lineas[0].Valor), static_cast<double>(Lineas[1].Valor), static_cast<double>(Lineas[2].Valor), static_cast<double>(ValorActual())));
+	EscribeValor(FString::Printf(TEXT("MACD (%.0f,%.0f,%.0f) %.2f"), static_cast<double>(Lineas[0].Valor),
+	    static_cast<double>(Lineas[1].Valor), static_cast<double>(Lineas[2].Valor), static_cast<double>(ValorActual())));
 }

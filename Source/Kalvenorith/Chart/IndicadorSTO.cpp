@@ -67,5 +67,6 @@ void FIndicadorSTO::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, f
 
 void FIndicadorSTO::TextoValor(UCanvas*)
 {
-	EscribeValor(FString::Printf(TEXT("STO (%.0f,%.0f,%.0f) %.1f"), static_cast<double>(Lineas[0].Valor), static_cast<double>(Lineas[1].Valor), static_cast<double>(Lineas[2].Valor), static_cast<double>(ValorActual())));
+	EscribeValor(FString::Printf(TEXT("STO (%.0f,%.0f,%.0f) %.1f"), static_cast<double>(Lineas[0].Valor),
+	    static_cast<double>(Lineas[1].Valor), static_cast<double>(Lineas[2].Valor), static_cast<double>(ValorActual())));
 }

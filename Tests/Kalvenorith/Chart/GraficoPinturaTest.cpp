@@ -7,7 +7,7 @@ namespace
 {
 	// Rising, falling and flat bars: bar 3 and bar 4 close at the same price (a flat line
 	// segment), bar 5 falls below the first close.
-	const std::initializer_list<std::pair<float, float>> Velas = {
+	const std::vector<std::pair<float, float>> Velas = {
 	    {10.0f, 11.0f}, {11.0f, 13.0f}, {13.0f, 12.0f}, {12.0f, 14.0f}, {14.5f, 14.0f}, {14.0f, 9.0f}, {9.0f, 12.0f}, {12.0f, 12.5f}};
 
 	const FColor Blanco(255, 255, 255);
@@ -120,10 +120,10 @@ TEST(GraficoPintura, VolumenSinBarraParaLaPrimeraYColoreadoPorElCierre)
 		FColor Esperado;
 	};
 	const FCaso Casos[] = {
-	    {0, G.Motor.ColorFondo},                                   // none for bar 0
-	    {1, Sobre(G.Motor.ColorFondo, G.Motor.ColorVolumenSube)},  // close above the one before
-	    {2, Sobre(G.Motor.ColorFondo, G.Motor.ColorVolumenBaja)},  // below
-	    {4, Sobre(G.Motor.ColorFondo, G.Motor.ColorVolumenSube)},  // equal counts as rising
+	    {0, G.Motor.ColorFondo},                                  // none for bar 0
+	    {1, Sobre(G.Motor.ColorFondo, G.Motor.ColorVolumenSube)}, // close above the one before
+	    {2, Sobre(G.Motor.ColorFondo, G.Motor.ColorVolumenBaja)}, // below
+	    {4, Sobre(G.Motor.ColorFondo, G.Motor.ColorVolumenSube)}, // equal counts as rising
 	};
 	for (const FCaso& Caso : Casos)
 	{
@@ -272,8 +272,8 @@ namespace
 			{
 				Vistas.emplace_back(U8(Marca.Etiqueta), Marca.Tipo);
 				const FColor Linea = Marca.Tipo == 1 ? G.Motor.ColorMarco2 : G.Motor.ColorMarco;
-				EXPECT_TRUE(Cerca(L.En(static_cast<int32>(X), G.Motor.MargenSuperior + 5),
-				    Cubre(G.Motor.ColorFondo, Linea, 1.0 - (X - std::floor(X)))))
+				EXPECT_TRUE(Cerca(
+				    L.En(static_cast<int32>(X), G.Motor.MargenSuperior + 5), Cubre(G.Motor.ColorFondo, Linea, 1.0 - (X - std::floor(X)))))
 				    << U8(Marca.Etiqueta);
 			}
 		}
@@ -437,9 +437,18 @@ TEST(GraficoPintura, EntradasDegeneradasPintanSinCoordenadasRotas)
 		bool bEnPanel = true;
 	};
 	const FCaso Casos[] = {
-	    {"all prices equal", [](FGrafico& G) { G.Diarias({{5.0f, 5.0f}, {5.0f, 5.0f}, {5.0f, 5.0f}, {5.0f, 5.0f}}); }},
-	    {"one bar", [](FGrafico& G) { G.Diarias({{5.0f, 6.0f}}); }},
-	    {"intraday under a minute", [](FGrafico& G) { G.Intradia({10.0f, 10.0f}, 0); }},
+	    {"all prices equal",
+	        [](FGrafico& G) {
+		        G.Diarias({{5.0f, 5.0f}, {5.0f, 5.0f}, {5.0f, 5.0f}, {5.0f, 5.0f}});
+	        }},
+	    {"one bar",
+	        [](FGrafico& G) {
+		        G.Diarias({{5.0f, 6.0f}});
+	        }},
+	    {"intraday under a minute",
+	        [](FGrafico& G) {
+		        G.Intradia({10.0f, 10.0f}, 0);
+	        }},
 	    {"empty book",
 	        [](FGrafico& G)
 	        {
@@ -448,7 +457,8 @@ TEST(GraficoPintura, EntradasDegeneradasPintanSinCoordenadasRotas)
 		        G.Intradia({10.0f, 10.1f, 10.2f});
 		        G.D.Compra = G.D.Venta = 0.0f;
 	        }},
-	    {"zero scale", [](FGrafico& G)
+	    {"zero scale",
+	        [](FGrafico& G)
 	        {
 		        G.Diarias({{5.0f, 6.0f}, {6.0f, 5.0f}});
 		        G.Motor.PrecioArriba = G.Motor.PrecioAbajo = 0.0f;

@@ -172,9 +172,10 @@ TEST(IndicadorPintura, RellenosDeBollingerEIchimokuYPuntosDelSAR)
 		FGrafico G(600, 300);
 		G.Motor.FormatoDark = Caso.Tema;
 		G.Motor.TipoGrafico = 1;
-		FGraficoIndicador* I = Caso.Tipo == ETipoIndicador::BOLL
-		                           ? Indicador(G.Motor, Caso.Tipo, {Linea(10, Azul), Linea(2, Azul), Linea(-2, Azul)})
-		                           : Indicador(G.Motor, Caso.Tipo, {Linea(26, Azul), Linea(9, Azul), Linea(26, Azul), Linea(26, Azul), Linea(52, Azul)});
+		FGraficoIndicador* I =
+		    Caso.Tipo == ETipoIndicador::BOLL
+		        ? Indicador(G.Motor, Caso.Tipo, {Linea(10, Azul), Linea(2, Azul), Linea(-2, Azul)})
+		        : Indicador(G.Motor, Caso.Tipo, {Linea(26, Azul), Linea(9, Azul), Linea(26, Azul), Linea(26, Azul), Linea(52, Azul)});
 		I->Lineas[0].RellenarColor = Caso.ColorRelleno;
 		G.Aleatoria(Caso.Tipo == ETipoIndicador::BOLL ? 80 : 160);
 		FLienzo L(600, 300);
@@ -238,19 +239,19 @@ TEST(IndicadorPintura, TrazosDeLaLineaDiscontinua)
 		std::vector<int32> Vacios;  // and that are not
 	};
 	const FCaso Casos[] = {
-	    {2, 13.0f, {}, {0, 3, 6}},              // shorter than one dash and gap: nothing
-	    {2, 14.0f, {0, 3, 5}, {7, 10, 13}},     // one dash of 6
+	    {2, 13.0f, {}, {0, 3, 6}},               // shorter than one dash and gap: nothing
+	    {2, 14.0f, {0, 3, 5}, {7, 10, 13}},      // one dash of 6
 	    {2, 30.0f, {0, 5, 14, 19}, {7, 12, 21}}, // two
-	    {3, 7.0f, {0}, {2, 5}},                 // a dot
-	    {1, 13.0f, {0, 6, 12}, {}},             // solid
+	    {3, 7.0f, {0}, {2, 5}},                  // a dot
+	    {1, 13.0f, {0, 6, 12}, {}},              // solid
 	};
 	for (const FCaso& Caso : Casos)
 	{
 		SCOPED_TRACE(testing::Message() << "style " << Caso.Estilo << " length " << Caso.Largo);
 		FGraficoIndicador I;
 		FLienzo L(64, 16);
-		L.Pinta(FColor(255, 255, 255),
-		    [&](UCanvas* C) { I.PintaLinea(C, FVector2D(10, 8), FVector2D(10 + Caso.Largo, 8), FLinearColor(FColor(Negro)), 1, Caso.Estilo); });
+		L.Pinta(FColor(255, 255, 255), [&](UCanvas* C)
+		    { I.PintaLinea(C, FVector2D(10, 8), FVector2D(10 + Caso.Largo, 8), FLinearColor(FColor(Negro)), 1, Caso.Estilo); });
 		for (const int32 X : Caso.Puestos)
 		{
 			EXPECT_TRUE(Cerca(L.En(10 + X, 8), FColor(Negro), 40)) << X;
@@ -331,9 +332,7 @@ TEST(IndicadorPintura, LeyendaDelPanelConElValorBajoElRaton)
 	};
 	// Pixels of the caption's ink, the pane's text colour.
 	const auto Tinta = [&](const std::vector<uint32>& Zona)
-	{
-		return std::count_if(Zona.begin(), Zona.end(), [&](uint32 C) { return Cerca(FColor(C), P.Motor.ColorTexto, 60); });
-	};
+	{ return std::count_if(Zona.begin(), Zona.end(), [&](uint32 C) { return Cerca(FColor(C), P.Motor.ColorTexto, 60); }); };
 	const std::vector<uint32> Ultimo = Leyenda(-1);
 	EXPECT_GT(Tinta(Ultimo), 20);
 	// Over bar 0 the caption still shows the last value; over bar 2 its own.
@@ -366,9 +365,7 @@ TEST(IndicadorPintura, OsciladoresSobreSerieConstantePintanEscalaFinita)
 	{
 		SCOPED_TRACE(Caso.Tipo);
 		FGrafico G(400, 200);
-		G.Diarias({{5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5},
-		    {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5},
-		    {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}});
+		G.Diarias(std::vector<std::pair<float, float>>(40, {5.0f, 5.0f}));
 		FPanel P(G, Caso.Tipo, Caso.Lineas);
 		FLienzo L(400, 120);
 		P.Pinta(L);

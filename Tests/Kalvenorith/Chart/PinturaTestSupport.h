@@ -3,11 +3,11 @@
 #include "Chart/GraficoCanvas.h"
 #include "Chart/GraficoIndicador.h"
 #include "Chart/GraficoMotorCanvas.h"
+#include "GraficoTestSupport.h"
 #include "Render2D/Canvas.h"
 #include "Render2D/CanvasItem.h"
 #include "Render2D/KismetRenderingLibrary.h"
 #include "Render2D/TextureRenderTarget2D.h"
-#include "GraficoTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +133,7 @@ namespace PruebaPintura
 
 		// Weekday bars from 3 June 2024 with the given opens and closes (high and low one above
 		// and below), shown from a week before the first one.
-		void Diarias(std::initializer_list<std::pair<float, float>> AperturaCierre, int64 Volumen = 1000)
+		void Diarias(const std::vector<std::pair<float, float>>& AperturaCierre, int64 Volumen = 1000)
 		{
 			FDateTime Dia = Fecha(2024, 6, 3);
 			for (const auto& [Apertura, Cierre] : AperturaCierre)

@@ -1,11 +1,11 @@
 // A chart of the demo account's value painted headless from what the data server sends: its
 // quote, daily history and today's page, with the account's position and alarm on it.
 #include "Chart/GraficoMotorCanvas.h"
+#include "Http/HttpModule.h"
 #include "Render2D/Canvas.h"
 #include "Render2D/CanvasItem.h"
 #include "Render2D/KismetRenderingLibrary.h"
 #include "Render2D/TextureRenderTarget2D.h"
-#include "Http/HttpModule.h"
 #include "ServerProcess.h"
 #include "Session/ZendavoGameInstance.h"
 
@@ -226,7 +226,8 @@ TEST_F(GraficoServidorTest, ElGraficoDelValorMuestraPosicionAlarmaYPivotes)
 				Esperado = Sobre(Esperado, Otro.Color, ParteO);
 			}
 		}
-		EXPECT_TRUE(Cerca(En(Con, X, F), Esperado)) << N.Nombre << " at " << N.Precio << ", row " << F << ": " << En(Con, X, F).ToHex().ToUtf8();
+		EXPECT_TRUE(Cerca(En(Con, X, F), Esperado))
+		    << N.Nombre << " at " << N.Precio << ", row " << F << ": " << En(Con, X, F).ToHex().ToUtf8();
 	}
 	// The amounts of the position follow the last price.
 	EXPECT_NEAR(Posicion->Plusvalias, Posicion->Titulos * (Ultimo - Posicion->PrecioCompra) - Posicion->Comisiones, 0.05f);
