@@ -1,3 +1,4 @@
+#include "Chart/IndicadorADX.h"
 #include "Chart/IndicadorICHIMOKU.h"
 #include "PinturaTestSupport.h"
 
@@ -388,5 +389,81 @@ TEST(IndicadorPintura, OsciladoresSobreSerieConstantePintanEscalaFinita)
 		}
 		// The histogram kind records no points.
 		EXPECT_EQ(Pintados > 0, Caso.Tipo != ETipoIndicador::AO);
+	}
+}
+
+TEST(IndicadorPintura, EscalaYPrimerNivelDeCadaPanel)
+{
+	struct FCaso
+	{
+		int32 Tipo;
+		std::vector<float> A; // Puntos
+		std::vector<float> B; // Puntos2 (or, for ADX, Puntos3 and Puntos4)
+		float Arriba;
+		float Abajo;
+		float Nivel1;
+		bool bColorLinea0;     // level labels in line 0's colour instead of the falling colour
+		bool bSegundo = false; // the level probed is the second, labelled in the rising colour
+	};
+	const FCaso Casos[] = {
+	    {ETipoIndicador::ACD, {2, 3, 6, 4}, {}, 6.8f, 1.2f, 6.0f, true}, // 0.2 of the middle, 4, on both sides
+	    {ETipoIndicador::ATR, {2, 3, 6, 4}, {}, 6.8f, 1.2f, 6.0f, true},
+	    {ETipoIndicador::ADX, {10, 30, 20}, {5, 40, 12}, 50.0f, 0.0f, 40.0f, false, true}, // top 10 over: level 60 is off the pane
+	    {ETipoIndicador::AO, {-1, 3, 2}, {}, 3.4f, -1.4f, 3.0f, false},
+	    {ETipoIndicador::AROON, {20, 80, 60}, {10, 90, 40}, 110.0f, -10.0f, 70.0f, false}, // its fixed 100 and 0
+	    {ETipoIndicador::CCI, {-150, 120, 30}, {}, 150.0f, -180.0f, 100.0f, false},
+	    {ETipoIndicador::ElderRay, {-2, 1, 0}, {-1, 3, 2}, 3.2f, -2.2f, 3.0f, false},
+	    {ETipoIndicador::IVN, {100, 110, 104}, {95, 105, 99}, 110.75f, 94.25f, 110.0f, false}, // 0.05 of the span
+	    {ETipoIndicador::IVP, {100, 110, 104}, {95, 105, 99}, 110.75f, 94.25f, 110.0f, false},
+	    {ETipoIndicador::MACD, {-1, 2, 1}, {0, 1, 0.5f}, 2.2f, -1.2f, 2.0f, false},
+	    {ETipoIndicador::MFI, {20, 80, 50}, {}, 90.0f, 10.0f, 80.0f, false},
+	    {ETipoIndicador::RSI, {20, 80, 50}, {}, 90.0f, 10.0f, 70.0f, false},
+	    {ETipoIndicador::STO, {20, 80, 50}, {30, 60, 40}, 90.0f, 10.0f, 80.0f, false},
+	    {ETipoIndicador::MOM, {-4, 6, 1}, {-3, 5, 0}, 6.8f, -4.8f, 6.0f, false}, // 0.8 of the middle, 1
+	    {ETipoIndicador::TRIX, {-1, 2, 1}, {0, 1, 0.5f}, 2.2f, -1.2f, 2.0f, false},
+	    {ETipoIndicador::WilliansR, {-90, -10, -50}, {}, 0.0f, -100.0f, -20.0f, false}, // always 0 to -100
+	};
+	for (const FCaso& Caso : Casos)
+	{
+		SCOPED_TRACE(Caso.Tipo);
+		FGraficoCorto G;
+		FPanel P(G, Caso.Tipo, {Linea(14, Azul), Linea(14, Azul), Linea(14, Azul), Linea(0, Azul)});
+		const auto Serie = [&](const std::vector<float>& V)
+		{
+			TArray<FBarraGrafico> S;
+			for (size_t K = 0; K < V.size(); ++K)
+			{
+				FBarraGrafico B;
+				B.Fecha = G.Motor.Barras[static_cast<int32>(K)].Fecha;
+				B.PosicionX = G.Motor.Barras[static_cast<int32>(K)].PosicionX;
+				B.Cierre = V[K];
+				S.Add(B);
+			}
+			return S;
+		};
+		P.Ind->Puntos = Serie(Caso.A);
+		P.Ind->Puntos2 = Serie(Caso.B);
+		if (FIndicadorADX* Adx = dynamic_cast<FIndicadorADX*>(P.Ind))
+		{
+			Adx->Puntos3 = Serie(Caso.B);
+			Adx->Puntos4 = Serie({4, 8, 6});
+			P.Ind->Puntos2.Reset();
+		}
+		FLienzo L(400, 120);
+		P.Pinta(L);
+		EXPECT_NEAR(P.Motor.PrecioArriba, Caso.Arriba, 1e-3f);
+		EXPECT_NEAR(P.Motor.PrecioAbajo, Caso.Abajo, 1e-3f);
+		// The first level's label stands in the scale column at its value, in its colour.
+		const FColor Tinta = Caso.bColorLinea0 ? FColor(Azul) : (Caso.bSegundo ? P.Motor.ColorVerde : P.Motor.ColorRojo);
+		const int32 Y = static_cast<int32>(P.Y(Caso.Nivel1));
+		int32 Puntos = 0;
+		for (int32 Fila = Y - 7; Fila <= Y + 7; ++Fila)
+		{
+			for (int32 X = static_cast<int32>(P.Motor.Ancho) + 3; X < L.W; ++X)
+			{
+				Puntos += Cerca(L.En(X, Fila), Tinta, 70);
+			}
+		}
+		EXPECT_GT(Puntos, 5) << "no label of level " << Caso.Nivel1;
 	}
 }
