@@ -154,13 +154,11 @@ namespace DataServer
 				const std::string_view value = Trim(field.substr(colon + 1));
 				if (EqualsNoCase(name, "Content-Length"))
 				{
-					size_t length = 0;
-					const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), length);
+					const std::optional<size_t> length = ReadInteger<size_t>(value);
 					// Two different lengths would let a proxy and this server read different requests.
-					if (value.empty() || ec != std::errc() || ptr != value.data() + value.size() ||
-					    (head.ContentLength && *head.ContentLength != length))
+					if (!length || (head.ContentLength && *head.ContentLength != *length))
 						return Refusal{400, "bad Content-Length"};
-					head.ContentLength = length;
+					head.ContentLength = *length;
 				}
 				else if (EqualsNoCase(name, "Transfer-Encoding"))
 				{
