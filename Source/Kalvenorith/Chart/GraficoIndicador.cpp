@@ -7,6 +7,50 @@
 #include <limits>
 #include <vector>
 
+namespace
+{
+	// Monotonic queue of bar indices over a sliding window: its front is the window's extreme. A
+	// later bar only pushes out those it beats strictly, so the older one stays in front on a tie,
+	// and NaN values never enter. The queue only comes back to bars of the window, which are still
+	// in the cache, so the bars are read in place.
+	template <bool bMaximo>
+	struct TColaExtremo
+	{
+		std::vector<int32> Indices;
+		int32 Inicio = 0;
+		int32 Fin = 0;
+
+		explicit TColaExtremo(int32 N) : Indices(static_cast<SIZE_T>(N)) {}
+
+		static float Valor(const FBarraGrafico& B) { return bMaximo ? B.Maximo : B.Minimo; }
+		static bool Gana(float A, float B) { return bMaximo ? A > B : A < B; }
+
+		void Entra(const FBarraGrafico* S, int32 T)
+		{
+			const float V = Valor(S[T]);
+			if (std::isnan(V))
+			{
+				return;
+			}
+			while (Fin > Inicio && Gana(V, Valor(S[Indices[static_cast<SIZE_T>(Fin - 1)]])))
+			{
+				--Fin;
+			}
+			Indices[static_cast<SIZE_T>(Fin++)] = T;
+		}
+
+		// The extreme of the window that starts at Primero, or -1 for a window without any value.
+		int32 Frente(int32 Primero)
+		{
+			while (Fin > Inicio && Indices[static_cast<SIZE_T>(Inicio)] < Primero)
+			{
+				++Inicio;
+			}
+			return Fin > Inicio ? Indices[static_cast<SIZE_T>(Inicio)] : INDEX_NONE;
+		}
+	};
+}
+
 void FGraficoIndicador::Calcula(const TArray<FBarraGrafico>& Serie) {}
 
 int32 FGraficoIndicador::PintaEtiqueta(UCanvas* Canvas, int32 X, int32 Y) { return 0; }
@@ -153,53 +197,17 @@ void FGraficoIndicador::IndicesExtremos(
 	{
 		Ancho = 1;
 	}
-	// The highs and lows are read once into arrays of their own: the queues below come back to them
-	// out of order, and the bars are large.
-	std::vector<float> Altos(static_cast<SIZE_T>(N));
-	std::vector<float> Bajos(static_cast<SIZE_T>(N));
-	for (int32 T = 0; T < N; ++T)
-	{
-		Altos[static_cast<SIZE_T>(T)] = Serie.GetData()[T].Maximo;
-		Bajos[static_cast<SIZE_T>(T)] = Serie.GetData()[T].Minimo;
-	}
-	// Two monotonic queues of indices: the front of each is the extreme of the window, and a later
-	// element only pushes out those it beats strictly, so the older one stays in front on a tie.
-	std::vector<int32> ColaMax(static_cast<SIZE_T>(N));
-	std::vector<int32> ColaMin(static_cast<SIZE_T>(N));
+	const FBarraGrafico* S = Serie.GetData();
+	TColaExtremo<true> ColaMax(N);
+	TColaExtremo<false> ColaMin(N);
 	int32* Maximos = IndiceMaximo.GetData();
 	int32* Minimos = IndiceMinimo.GetData();
-	int32 InicioMax = 0, FinMax = 0, InicioMin = 0, FinMin = 0;
 	for (int32 T = 0; T < N; ++T)
 	{
-		const float Alto = Altos[static_cast<SIZE_T>(T)];
-		if (!std::isnan(Alto))
-		{
-			while (FinMax > InicioMax && Altos[static_cast<SIZE_T>(ColaMax[static_cast<SIZE_T>(FinMax - 1)])] < Alto)
-			{
-				--FinMax;
-			}
-			ColaMax[static_cast<SIZE_T>(FinMax++)] = T;
-		}
-		const float Bajo = Bajos[static_cast<SIZE_T>(T)];
-		if (!std::isnan(Bajo))
-		{
-			while (FinMin > InicioMin && Bajos[static_cast<SIZE_T>(ColaMin[static_cast<SIZE_T>(FinMin - 1)])] > Bajo)
-			{
-				--FinMin;
-			}
-			ColaMin[static_cast<SIZE_T>(FinMin++)] = T;
-		}
-		const int32 Primero = T - Ancho + 1;
-		while (FinMax > InicioMax && ColaMax[static_cast<SIZE_T>(InicioMax)] < Primero)
-		{
-			++InicioMax;
-		}
-		while (FinMin > InicioMin && ColaMin[static_cast<SIZE_T>(InicioMin)] < Primero)
-		{
-			++InicioMin;
-		}
-		Maximos[T] = FinMax > InicioMax ? ColaMax[static_cast<SIZE_T>(InicioMax)] : INDEX_NONE;
-		Minimos[T] = FinMin > InicioMin ? ColaMin[static_cast<SIZE_T>(InicioMin)] : INDEX_NONE;
+		ColaMax.Entra(S, T);
+		ColaMin.Entra(S, T);
+		Maximos[T] = ColaMax.Frente(T - Ancho + 1);
+		Minimos[T] = ColaMin.Frente(T - Ancho + 1);
 	}
 }
 
@@ -213,23 +221,31 @@ void FGraficoIndicador::ValorVentanas(const TArray<FBarraGrafico>& Serie, float 
 	{
 		return;
 	}
-	TArray<int32> IndiceMaximo;
-	TArray<int32> IndiceMinimo;
-	IndicesExtremos(Serie, P, IndiceMaximo, IndiceMinimo);
+	// The windows' extremes as IndicesExtremos finds them, taken in the same pass over the bars.
 	const FBarraGrafico* S = Serie.GetData();
+	TColaExtremo<true> ColaMax(N);
+	TColaExtremo<false> ColaMin(N);
 	Salida.Reserve(N - P);
-	for (int32 T = P; T < N; ++T)
+	for (int32 T = 0; T < N; ++T)
 	{
-		float Alto = 0.0f;
-		if (IndiceMaximo[T] >= 0 && S[IndiceMaximo[T]].Maximo > Alto)
-		{
-			Alto = S[IndiceMaximo[T]].Maximo;
-		}
-		if (IndiceMinimo[T] < 0)
+		ColaMax.Entra(S, T);
+		ColaMin.Entra(S, T);
+		const int32 IndiceMaximo = ColaMax.Frente(T - P + 1);
+		const int32 IndiceMinimo = ColaMin.Frente(T - P + 1);
+		if (T < P)
 		{
 			continue;
 		}
-		const float Bajo = S[IndiceMinimo[T]].Minimo;
+		float Alto = 0.0f;
+		if (IndiceMaximo >= 0 && S[IndiceMaximo].Maximo > Alto)
+		{
+			Alto = S[IndiceMaximo].Maximo;
+		}
+		if (IndiceMinimo < 0)
+		{
+			continue;
+		}
+		const float Bajo = S[IndiceMinimo].Minimo;
 		if (Alto != Bajo)
 		{
 			const float V = Valor(Alto, Bajo, S[T].Cierre);

@@ -24,20 +24,30 @@ void FIndicadorSTO::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1
 void FIndicadorSTO::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 3);
-	Estocastico(Serie, Lineas[0].Valor, Lineas[1].Valor, Puntos, CrudoK);
+	Estocastico(Serie, Lineas[0].Valor, Lineas[1].Valor, Puntos);
 	PonPosiciones(Puntos);
 	MediaExponencial(Puntos, Lineas[2].Valor, Puntos2);
 	CopiaPosiciones(Puntos2, Puntos);
 }
 
-void FIndicadorSTO::Estocastico(
-    const TArray<FBarraGrafico>& Barras, float Periodo, float Suavizado, TArray<FBarraGrafico>& Salida, TArray<FBarraGrafico>& Crudo)
+void FIndicadorSTO::Estocastico(const TArray<FBarraGrafico>& Barras, float Periodo, float Suavizado, TArray<FBarraGrafico>& Salida)
 {
 	ValorVentanas(
-	    Barras, Periodo, [](float Alto, float Bajo, float Cierre) { return (Cierre - Bajo) / (Alto - Bajo) * 100.0f; }, Crudo);
+	    Barras, Periodo, [](float Alto, float Bajo, float Cierre) { return (Cierre - Bajo) / (Alto - Bajo) * 100.0f; }, Salida);
 	// %K is smoothed with an exponential average, not a simple one: the chart's stochastic has
-	// always been the smoother of the two.
-	MediaExponencial(Crudo, Suavizado, Salida);
+	// always been the smoother of the two. MediaExponencial's steps, in place: each point needs
+	// only its own raw value, which it keeps in Apertura.
+	const float Alfa = 2.0f / (Suavizado + 1.0f);
+	float E = 0.0f;
+	FBarraGrafico* P = Salida.GetData();
+	for (int32 I = 0; I < Salida.Num(); ++I)
+	{
+		const float Crudo = P[I].Cierre;
+		E = I == 0 ? Crudo : (1.0f - Alfa) * E + Alfa * Crudo;
+		P[I].Cierre = E;
+		P[I].Apertura = Crudo;
+		P[I].IndiceBarra = I;
+	}
 }
 
 void FIndicadorSTO::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}

@@ -276,6 +276,8 @@ void UUserWidLogin::EntraPorWeb(const FString& Pagina)
 		ShellUtil::PonTexto(this, TEXT("TextInfo"), TEXT("Error desconocido"));
 		return;
 	}
+	// The ticket is the bearer of a session until the server hands it out.
+	Secreto(Ticket);
 	Habilita(this, TEXT("ButLogin"), false);
 	ShellUtil::PonTexto(this, TEXT("TextInfo"), Conectando);
 	UOpenUrlIOS::LaunchURLForIos(J->UrlServidor + Pagina + Ticket);

@@ -1,6 +1,8 @@
 #include "DataServer/SignInTickets.h"
 #include "TestSupport.h"
 
+#include <thread>
+
 namespace DataServerTest
 {
 	namespace
@@ -47,6 +49,31 @@ namespace DataServerTest
 			EXPECT_EQ(s->Db().Dump(), before);
 			// The address form the Part describes is accepted too.
 			EXPECT_EQ(s->Handle(Get("/Login?Estado=RegisUnreal&Nombre=Pedro&Contra=pedro-clave&Email=p%40a.es")).Body, "0");
+		}
+
+		TEST(DataServerRegistration, RacingRegistrationsOfOneNameStoreItOnce)
+		{
+			auto s = MakeService();
+			std::vector<std::thread> threads;
+			std::vector<Reply> replies(8);
+			for (size_t i = 0; i < replies.size(); ++i)
+			{
+				threads.emplace_back(
+				    [&s, &replies, i] {
+					    replies[i] = s->Handle(
+					        Post("/Login?Estado=RegisUnreal", Form("Carrera", "clave-" + std::to_string(i) + "-larga", "c%40c.es")));
+				    });
+			}
+			for (std::thread& t : threads)
+				t.join();
+			int stored = 0;
+			for (const Reply& r : replies)
+			{
+				EXPECT_EQ(r.Status, 200);
+				stored += r.Body == "0";
+			}
+			EXPECT_EQ(stored, 1);
+			EXPECT_EQ(Count(*s, "SELECT COUNT(*) FROM users WHERE name = ?", "Carrera"), 1);
 		}
 
 		TEST(DataServerRegistration, BadFieldsAreRefusedAndStoreNothing)
