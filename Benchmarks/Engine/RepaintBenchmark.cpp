@@ -7,7 +7,7 @@
 // ("OfFullRepaint", in this thread's CPU time).
 
 #include "Backend/UIDriver.h"
-#include "Engine/Painter.h"
+#include "Render2D/Painter.h"
 #include "UMG/SlateApplication.h"
 #include "UMG/UMGSettings.h"
 
