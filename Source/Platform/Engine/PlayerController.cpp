@@ -6,6 +6,7 @@
 #include "Engine/GameViewportClient.h"
 #include "Engine/HUD.h"
 #include "Engine/LocalPlayer.h"
+#include "Engine/WidgetComponent.h"
 #include "Engine/World.h"
 
 #include <cmath>
@@ -533,6 +534,7 @@ bool APlayerController::InputKey(const FKey& Key, EInputEvent EventType, float A
 		{
 			if (UPrimitiveComponent* Clicked = Hit.GetComponent())
 			{
+				TWeakObjectPtr<UPrimitiveComponent> Target(Clicked);
 				if (EventType == IE_Released)
 				{
 					Clicked->DispatchOnReleased(Key);
@@ -540,6 +542,10 @@ bool APlayerController::InputKey(const FKey& Key, EInputEvent EventType, float A
 				else
 				{
 					Clicked->DispatchOnClicked(Key);
+				}
+				if (UWidgetComponent* Shown = Cast<UWidgetComponent>(Target.Get()))
+				{
+					Shown->KalvDispatchPointer(Hit.Location, Key, EventType != IE_Released);
 				}
 			}
 		}

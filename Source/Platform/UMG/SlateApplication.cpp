@@ -302,13 +302,17 @@ void FSlateApplication::Paint(FPainterSurface& Surface)
 		}
 	}
 	Layout();
+	const bool bBackground = PaintBackground && PaintBackground(Surface);
 	{
 		FCairoPainter Painter(Surface);
 		if (!Painter.IsValid())
 		{
 			return;
 		}
-		Painter.Clear(FLinearColor::Black);
+		if (!bBackground)
+		{
+			Painter.Clear(FLinearColor::Black);
+		}
 		FPaintContext Context{Painter, FSlateRect(0, 0, ViewportSize.X, ViewportSize.Y)};
 		for (UUserWidget* W : GetViewportWidgets())
 		{
@@ -383,6 +387,13 @@ namespace
 		}
 		return false;
 	}
+}
+
+TArray<UWidget*> FSlateApplication::HitTestTree(UWidget* Root, const FVector2D& Position)
+{
+	TArray<UWidget*> Path;
+	HitTestWidget(Root, Position, Path);
+	return Path;
 }
 
 TArray<UWidget*> FSlateApplication::HitTest(const FVector2D& Position)

@@ -57,6 +57,9 @@ public:
 	// Paints the viewport into a surface of the viewport's size (resized when it differs).
 	void Paint(FPainterSurface& Surface);
 	double GetCurrentTime() const { return CurrentTime; }
+	// What the widgets are painted over: the 3D view fills the surface and answers true; otherwise (or
+	// when it answers false) the surface is cleared to black.
+	TFunction<bool(FPainterSurface&)> PaintBackground;
 	// Painting in the frame callback also paints these (notifications of the engine), on top.
 	TMulticastDelegate<void(FPainterSurface&)> OnPostPaint;
 
@@ -87,6 +90,8 @@ public:
 	bool IsHovered(const UWidget* Widget) const;
 	// Widgets under a point, from the outermost to the one hit.
 	TArray<UWidget*> HitTest(const FVector2D& Position);
+	// The same within one laid-out tree shown elsewhere (a widget drawn in the world), in its own pixels.
+	static TArray<UWidget*> HitTestTree(UWidget* Root, const FVector2D& Position);
 	// What the pointer should look like now.
 	EMouseCursor::Type GetCurrentCursor() const;
 	// The tooltip text under the pointer, once it has rested there long enough.

@@ -1,0 +1,186 @@
+#include "Render3DTestScene.h"
+
+#include "Engine/KismetRenderingLibrary.h"
+#include "Engine/TextRenderComponent.h"
+#include "Engine/TextureRenderTarget2D.h"
+#include "ProceduralMesh/ProceduralMeshComponent.h"
+
+// Screenshots of small scenes, checked by their pixels.
+
+TEST_F(FRender3DScene, RedCubeStandsInFrontOfBluePlane)
+{
+	// The plane turned to face the camera, 1000 across, 700 away; the cube 100 across, 450 away.
+	Spawn(TEXT("Plane"), FVector(200, 0, 0), FRotator(90, 0, 0), FVector(10, 10, 1), FLinearColor(0, 0, 1, 1));
+	Spawn(TEXT("Cube"), FVector(0, 0, 0), FRotator::ZeroRotator, FVector(1, 1, 1), FLinearColor(1, 0, 0, 1));
+	ASSERT_TRUE(Shot("cube-plane.png"));
+	EXPECT_TRUE(IsReddish(Pixel(Width / 2, Height / 2))) << Pixel(Width / 2, Height / 2).ToString().ToUtf8();
+	for (const FIntPoint& P : {FIntPoint(Width / 4, Height / 2), FIntPoint(Width * 3 / 4, Height / 2), FIntPoint(Width / 2, Height / 5)})
+	{
+		EXPECT_TRUE(IsBluish(Pixel(P.X, P.Y))) << P.X << "," << P.Y << " " << Pixel(P.X, P.Y).ToString().ToUtf8();
+	}
+	// Beyond the plane's edge is the empty world.
+	EXPECT_EQ(Pixel(2, 2), FColor(0, 0, 0, 255));
+}
+
+TEST_F(FRender3DScene, DepthOrderFollowsTheCamera)
+{
+	Spawn(TEXT("Cube"), FVector(0, 0, 0), FRotator::ZeroRotator, FVector(1, 1, 1), FLinearColor(1, 0, 0, 1));
+	Spawn(TEXT("Cube"), FVector(300, 0, 0), FRotator::ZeroRotator, FVector(2, 2, 2), FLinearColor(0, 0, 1, 1));
+	ASSERT_TRUE(Shot("depth-front.png"));
+	EXPECT_TRUE(IsReddish(Pixel(Width / 2, Height / 2)));
+	// The larger blue cube shows around the red one.
+	EXPECT_TRUE(IsBluish(Pixel(Width / 2 + Width * 65 / 1000, Height / 2)));
+
+	// From the far side, looking back, the blue cube hides the red one.
+	Camera()->SetActorLocationAndRotation(FVector(900, 0, 0), FRotator(0, 180, 0));
+	ASSERT_TRUE(Shot("depth-back.png"));
+	EXPECT_TRUE(IsBluish(Pixel(Width / 2, Height / 2))) << Pixel(Width / 2, Height / 2).ToString().ToUtf8();
+}
+
+TEST_F(FRender3DScene, RenderTargetShowsOnAPlaneWhereItWasPainted)
+{
+	UTextureRenderTarget2D* Target = UKismetRenderingLibrary::CreateRenderTarget2D(World(), 64, 32);
+	ASSERT_NE(Target, nullptr);
+	{
+		FCairoPainter Painter(*Target->GetRenderSurface());
+		Painter.FillRect(FVector2D(0, 0), FVector2D(32, 32), FLinearColor(0, 1, 0, 1));
+		Painter.FillRect(FVector2D(32, 0), FVector2D(32, 32), FLinearColor(1, 0, 0, 1));
+		Painter.Flush();
+	}
+	Target->GetRenderSurface()->MarkDirty();
+	AStaticMeshActor* Screen = Spawn(TEXT("Plane"), FVector(0, 0, 0), FRotator(90, 0, 0), FVector(4, 8, 1), FLinearColor::White);
+	UMaterialInstanceDynamic* M = Cast<UMaterialInstanceDynamic>(Screen->GetStaticMeshComponent()->GetMaterial(0));
+	M->SetTextureParameterValue(FName(TEXT("Base Texture")), Target);
+	M->SetVectorParameterValue(FName(TEXT("Color")), FLinearColor::White);
+	ASSERT_TRUE(Shot("render-target.png"));
+	// Left half green, right half red, as painted, seen from the front.
+	EXPECT_TRUE(IsGreenish(Pixel(Width / 2 - Width / 8, Height / 2))) << Pixel(Width / 2 - Width / 8, Height / 2).ToString().ToUtf8();
+	EXPECT_TRUE(IsReddish(Pixel(Width / 2 + Width / 8, Height / 2))) << Pixel(Width / 2 + Width / 8, Height / 2).ToString().ToUtf8();
+
+	// Painting it again reaches the next frame.
+	{
+		FCairoPainter Painter(*Target->GetRenderSurface());
+		Painter.FillRect(FVector2D(0, 0), FVector2D(64, 32), FLinearColor(0, 0, 1, 1));
+		Painter.Flush();
+	}
+	ASSERT_TRUE(Shot("render-target-repainted.png"));
+	EXPECT_TRUE(IsBluish(Pixel(Width / 2 - Width / 8, Height / 2)));
+}
+
+TEST_F(FRender3DScene, ProceduralSectionShowsItsVertexColours)
+{
+	AActor* Owner = World()->SpawnActor<AActor>(FVector(0, 0, 0), FRotator::ZeroRotator);
+	UProceduralMeshComponent* Mesh = NewObject<UProceduralMeshComponent>(Owner, FName(TEXT("Barras")));
+	Owner->SetRootComponent(Mesh);
+	Mesh->RegisterComponent();
+	// A quad facing the camera: red along the top edge, blue along the bottom.
+	const TArray<FVector> Corners{{0, 200, 200}, {0, -200, 200}, {0, 200, -200}, {0, -200, -200}};
+	const TArray<FLinearColor> Colors{{1, 0, 0, 1}, {1, 0, 0, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}};
+	Mesh->CreateMeshSection_LinearColor(0, Corners, {0, 2, 1, 1, 2, 3}, {}, {}, Colors, {}, false);
+	Mesh->SetMaterial(0, MakeMaterial(Owner, FLinearColor::White));
+	ASSERT_TRUE(Shot("procedural.png"));
+	EXPECT_TRUE(IsReddish(Pixel(Width / 2, Height / 2 - Height * 3 / 10)))
+	    << Pixel(Width / 2, Height / 2 - Height * 3 / 10).ToString().ToUtf8();
+	EXPECT_TRUE(IsBluish(Pixel(Width / 2, Height / 2 + Height * 3 / 10)))
+	    << Pixel(Width / 2, Height / 2 + Height * 3 / 10).ToString().ToUtf8();
+
+	// A hidden section is not drawn.
+	Mesh->SetMeshSectionVisible(0, false);
+	ASSERT_TRUE(Shot("procedural-hidden.png"));
+	EXPECT_EQ(Pixel(Width / 2, Height / 2 - Height * 3 / 10), FColor(0, 0, 0, 255));
+}
+
+TEST_F(FRender3DScene, TextRenderInksItsTextInItsColour)
+{
+	AActor* Owner = World()->SpawnActor<AActor>(FVector(0, 0, 0), FRotator::ZeroRotator);
+	UTextRenderComponent* Text = NewObject<UTextRenderComponent>(Owner, FName(TEXT("Rotulo")));
+	Owner->SetRootComponent(Text);
+	Text->RegisterComponent();
+	// Facing the camera: the text reads left to right.
+	Owner->SetActorRotation(FRotator(0, 180, 0));
+	Text->SetText(FString(TEXT("IBEX 35")));
+	Text->SetWorldSize(80.f);
+	Text->SetHorizontalAlignment(EHTA_Center);
+	Text->SetVerticalAlignment(EVRTA_TextCenter);
+	Text->SetTextRenderColor(FColor(255, 200, 0));
+	ASSERT_TRUE(Shot("text.png"));
+	// Ink in the text's colour around the middle, balanced left and right; black elsewhere.
+	int32 Ink = 0;
+	int64 SumX = 0;
+	for (int32 Y = Height / 3; Y < Height * 2 / 3; ++Y)
+	{
+		for (int32 X = 0; X < Width; ++X)
+		{
+			const FColor C = Pixel(X, Y);
+			if (C.R > 200 && C.G > 150 && C.B < 60)
+			{
+				++Ink;
+				SumX += X;
+			}
+		}
+	}
+	ASSERT_GT(Ink, 500);
+	// Read from the front, not mirrored: the first ink column is the "I", as tall as the capitals.
+	int32 First = Width;
+	int32 Top = Height;
+	int32 Bottom = 0;
+	for (int32 Y = Height / 3; Y < Height * 2 / 3; ++Y)
+	{
+		for (int32 X = 0; X < Width; ++X)
+		{
+			if (const FColor C = Pixel(X, Y); C.R > 200 && C.G > 150 && C.B < 60)
+			{
+				First = FMath::Min(First, X);
+				Top = FMath::Min(Top, Y);
+				Bottom = FMath::Max(Bottom, Y);
+			}
+		}
+	}
+	int32 Column = 0;
+	for (int32 Y = Top; Y <= Bottom; ++Y)
+	{
+		const FColor C = Pixel(First + 2, Y);
+		Column += C.R > 200 && C.G > 150 && C.B < 60 ? 1 : 0;
+	}
+	EXPECT_GT(Column, (Bottom - Top + 1) * 8 / 10);
+	EXPECT_NEAR(static_cast<double>(SumX) / Ink, Width / 2.0, Width / 20.0);
+	EXPECT_EQ(Pixel(Width / 2, Height / 8), FColor(0, 0, 0, 255));
+
+	// Hidden in game: gone.
+	Text->SetHiddenInGame(true);
+	ASSERT_TRUE(Shot("text-hidden.png"));
+	EXPECT_EQ(Pixel(Width / 2, Height / 2), FColor(0, 0, 0, 255));
+}
+
+TEST_F(FRender3DScene, WorldIsRedrawnOnlyWhenItChanged)
+{
+	AStaticMeshActor* Cube = Spawn(TEXT("Cube"), FVector(0, 0, 0), FRotator::ZeroRotator, FVector(1, 1, 1), FLinearColor(1, 0, 0, 1));
+	ASSERT_TRUE(Shot("changes.png"));
+	EXPECT_FALSE(FRender3D::Get().IsWorldChanged());
+	UMaterialInstanceDynamic* M = Cast<UMaterialInstanceDynamic>(Cube->GetStaticMeshComponent()->GetMaterial(0));
+	struct FCase
+	{
+		const char* What;
+		TFunction<void()> Change;
+	};
+	const FCase Cases[] = {
+	    {"material parameter", [&] { M->SetVectorParameterValue(FName(TEXT("Color")), FLinearColor(0, 1, 0, 1)); }},
+	    {"transform", [&] { Cube->SetActorLocation(FVector(0, 30, 0)); }},
+	    {"camera", [&] { Camera()->SetActorRotation(FRotator(0, 5, 0)); }},
+	    {"visibility", [&] { Cube->GetStaticMeshComponent()->SetVisibility(false); }},
+	    {"world rendering off", [&] { GEngine->GameViewport->bDisableWorldRendering = true; }},
+	};
+	for (const FCase& C : Cases)
+	{
+		C.Change();
+		EXPECT_TRUE(FRender3D::Get().IsWorldChanged() || GEngine->GameViewport->bDisableWorldRendering) << C.What;
+		ASSERT_TRUE(Shot("changes.png"));
+		EXPECT_FALSE(FRender3D::Get().IsWorldChanged()) << C.What;
+	}
+	// With world rendering off the widgets are painted over black.
+	EXPECT_EQ(Pixel(Width / 2, Height / 2), FColor(0, 0, 0, 255));
+	GEngine->GameViewport->bDisableWorldRendering = false;
+	Cube->GetStaticMeshComponent()->SetVisibility(true);
+	ASSERT_TRUE(Shot("changes.png"));
+	EXPECT_TRUE(IsGreenish(Pixel(Width / 2, Height / 2)));
+}
