@@ -2,6 +2,7 @@
 // it: a copy of the series per calculation (the copy itself is not timed; "SerieCopy" times it).
 // Items are bars, so the time per item is the cost per bar.
 #include "Chart/GraficoIndicador.h"
+#include "Chart/TablaIndicadores.h"
 #include "Session/DatosGrafico.h"
 
 #include <benchmark/benchmark.h>
@@ -64,7 +65,7 @@ namespace
 			Estado.PauseTiming();
 			TArray<FBarraGrafico> Copia = Diarias();
 			Estado.ResumeTiming();
-			I->Calcula(std::move(Copia));
+			I->Calcula(Copia);
 			benchmark::DoNotOptimize(I->Puntos.GetData());
 		}
 		Estado.SetItemsProcessed(Estado.iterations() * NumBarras);

@@ -6,8 +6,8 @@
 // same colours and font straight onto an image surface. The layout benchmarks measure 500 short
 // labels the way the chart measures its price labels.
 
-#include "Engine/Canvas.h"
-#include "Engine/KismetRenderingLibrary.h"
+#include "Render2D/Canvas.h"
+#include "Render2D/KismetRenderingLibrary.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo-ft.h>

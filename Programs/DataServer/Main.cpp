@@ -14,7 +14,7 @@ namespace
 	void OnSignal(int)
 	{
 		if (Running)
-			Running->Stop();
+			Running->RequestStop();
 	}
 
 } // namespace

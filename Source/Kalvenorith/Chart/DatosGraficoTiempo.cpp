@@ -7,7 +7,8 @@
 
 namespace
 {
-	FDateTime Hora2020(int32 Hora, int32 Minuto) { return FDateTime(2020, 1, 1, Hora, Minuto); }
+	// A time of day, in seconds, on the day session times are kept on.
+	FDateTime Hora2020(int32 Segundos) { return FDateTime(2020, 1, 1) + FTimespan(Segundos * ETimespan::TicksPerSecond); }
 
 	FDateTime DiaALaHora(const FDateTime& Dia, const FDateTime& Hora)
 	{
@@ -56,45 +57,16 @@ float FDatosGrafico::Posicion(const FDateTime& Tiempo) const
 
 void FDatosGrafico::PonHorarioSesion()
 {
-	// Each later rule overwrites; other markets keep what they have.
-	if (Plaza.Equals(TEXT("55"), ESearchCase::IgnoreCase))
+	// Other markets keep what they have.
+	const MarketCalendar::Market Mercado = FCalendarioMercado::Mercado(Plaza);
+	const std::optional<MarketCalendar::SessionHours> Sesion = MarketCalendar::OwnSession(Mercado);
+	if (!Sesion)
 	{
-		AperturaMercado = AperturaSesion = Hora2020(9, 0);
-		CierreMercado = CierreSesion = Hora2020(17, 40);
-		// Long bars need room past the close for the last bar of the day.
-		if (Intervalo == 30 || Intervalo == 60)
-		{
-			CierreSesion = Hora2020(18, 0);
-		}
-		else if (Intervalo == 120)
-		{
-			CierreSesion = Hora2020(19, 0);
-		}
-		else if (Intervalo == 240)
-		{
-			CierreSesion = Hora2020(21, 0);
-		}
+		return;
 	}
-	const bool bNuevaYork = Plaza.Equals(TEXT("65"), ESearchCase::IgnoreCase) || Plaza.Equals(TEXT("67"), ESearchCase::IgnoreCase);
-	const bool bDowJones = Plaza.Equals(TEXT("145"), ESearchCase::IgnoreCase);
-	if (bNuevaYork || bDowJones)
-	{
-		AperturaMercado = AperturaSesion = bDowJones ? Hora2020(15, 30) : Hora2020(15, 0);
-		CierreMercado = CierreSesion = Hora2020(22, 0);
-		if (Intervalo == 30 || Intervalo == 60)
-		{
-			CierreSesion = Hora2020(22, 30);
-		}
-		else if (Intervalo == 120 || Intervalo == 240)
-		{
-			CierreSesion = Hora2020(23, 30);
-		}
-	}
-	if (Plaza.Equals(TEXT("244"), ESearchCase::IgnoreCase) || Plaza.Equals(TEXT("3801"), ESearchCase::IgnoreCase))
-	{
-		AperturaMercado = AperturaSesion = Hora2020(0, 0);
-		CierreMercado = CierreSesion = Hora2020(23, 59);
-	}
+	AperturaMercado = AperturaSesion = Hora2020(Sesion->Open);
+	CierreMercado = Hora2020(Sesion->Close);
+	CierreSesion = Hora2020(MarketCalendar::AxisClose(Mercado, Intervalo).value_or(Sesion->Close));
 }
 
 void FDatosGrafico::PreparaHistorico(int32 Codigo)

@@ -1,35 +1,12 @@
 #include "Chart/GraficoIndicador.h"
 
-#include "Chart/IndicadorACD.h"
-#include "Chart/IndicadorADX.h"
-#include "Chart/IndicadorAO.h"
-#include "Chart/IndicadorAROON.h"
-#include "Chart/IndicadorATR.h"
-#include "Chart/IndicadorBOLL.h"
-#include "Chart/IndicadorCCI.h"
-#include "Chart/IndicadorEMA.h"
-#include "Chart/IndicadorElderRay.h"
-#include "Chart/IndicadorICHIMOKU.h"
-#include "Chart/IndicadorIVN.h"
-#include "Chart/IndicadorIVP.h"
-#include "Chart/IndicadorMACD.h"
-#include "Chart/IndicadorMFI.h"
-#include "Chart/IndicadorMMP.h"
-#include "Chart/IndicadorMOM.h"
-#include "Chart/IndicadorMaxMin.h"
-#include "Chart/IndicadorRSI.h"
-#include "Chart/IndicadorSAR.h"
-#include "Chart/IndicadorSMA.h"
-#include "Chart/IndicadorSTO.h"
-#include "Chart/IndicadorTRIX.h"
-#include "Chart/IndicadorWilliansR.h"
 #include "Session/DatosGrafico.h"
 
 #include <cmath>
 #include <limits>
 #include <vector>
 
-void FGraficoIndicador::Calcula(TArray<FBarraGrafico> Serie) {}
+void FGraficoIndicador::Calcula(const TArray<FBarraGrafico>& Serie) {}
 
 int32 FGraficoIndicador::PintaEtiqueta(UCanvas* Canvas, int32 X, int32 Y) { return 0; }
 
@@ -316,152 +293,5 @@ void FGraficoIndicador::PonNombre(const TCHAR* Formato, int32 NumValores)
 	case 1: Nombre = FString::Printf(Formato, V0); break;
 	case 2: Nombre = FString::Printf(Formato, V0, V1); break;
 	default: Nombre = FString::Printf(Formato, V0, V1, V2); break;
-	}
-}
-
-FGraficoIndicador* CreaIndicadorDeTipo(const FGraficoIndicador& Plantilla)
-{
-	const FLineaIndicador* L = Plantilla.Lineas;
-	switch (Plantilla.Indicador)
-	{
-	case ETipoIndicador::SMA:
-	{
-		FIndicadorSMA* I = new FIndicadorSMA();
-		I->PonParametros(L[0]);
-		return I;
-	}
-	case ETipoIndicador::EMA:
-	{
-		FIndicadorEMA* I = new FIndicadorEMA();
-		I->PonParametros(L[0]);
-		return I;
-	}
-	case ETipoIndicador::BOLL:
-	{
-		FIndicadorBOLL* I = new FIndicadorBOLL();
-		I->PonParametros(L[0], L[1], L[2]);
-		return I;
-	}
-	case ETipoIndicador::RSI:
-	{
-		FIndicadorRSI* I = new FIndicadorRSI();
-		I->PonParametros(L[0]);
-		return I;
-	}
-	case ETipoIndicador::MOM:
-	{
-		FIndicadorMOM* I = new FIndicadorMOM();
-		I->PonParametros(L[0]);
-		return I;
-	}
-	case ETipoIndicador::STO:
-	{
-		FIndicadorSTO* I = new FIndicadorSTO();
-		I->PonParametros(L[0], L[1], L[2]);
-		return I;
-	}
-	case ETipoIndicador::MACD:
-	{
-		FIndicadorMACD* I = new FIndicadorMACD();
-		I->PonParametros(L[0], L[1], L[2], L[3]);
-		return I;
-	}
-	case ETipoIndicador::MMP:
-	{
-		FIndicadorMMP* I = new FIndicadorMMP();
-		I->PonParametros(L[0]);
-		return I;
-	}
-	case ETipoIndicador::WilliansR:
-	{
-		FIndicadorWilliansR* I = new FIndicadorWilliansR();
-		I->PonParametros(L[0]);
-		return I;
-	}
-	case ETipoIndicador::TRIX:
-	{
-		FIndicadorTRIX* I = new FIndicadorTRIX();
-		I->PonParametros(L[0], L[1]);
-		return I;
-	}
-	case ETipoIndicador::CCI:
-	{
-		FIndicadorCCI* I = new FIndicadorCCI();
-		I->PonParametros(L[0]);
-		return I;
-	}
-	case ETipoIndicador::AROON:
-	{
-		FIndicadorAROON* I = new FIndicadorAROON();
-		I->PonParametros(L[0], L[1], L[2]);
-		return I;
-	}
-	case ETipoIndicador::ACD:
-	{
-		FIndicadorACD* I = new FIndicadorACD();
-		I->PonParametros(L[0]);
-		return I;
-	}
-	case ETipoIndicador::SAR:
-	{
-		FIndicadorSAR* I = new FIndicadorSAR();
-		I->PonParametros(L[0], L[1]);
-		return I;
-	}
-	case ETipoIndicador::ATR:
-	{
-		FIndicadorATR* I = new FIndicadorATR();
-		I->PonParametros(L[0]);
-		return I;
-	}
-	case ETipoIndicador::AO:
-	{
-		FIndicadorAO* I = new FIndicadorAO();
-		I->PonParametros();
-		return I;
-	}
-	case ETipoIndicador::ICHIMOKU:
-	{
-		FIndicadorICHIMOKU* I = new FIndicadorICHIMOKU();
-		I->PonParametros(L[0], L[1], L[2], L[3], L[4]);
-		return I;
-	}
-	case ETipoIndicador::ADX:
-	{
-		FIndicadorADX* I = new FIndicadorADX();
-		I->PonParametros(L[0], L[1], L[2]);
-		return I;
-	}
-	case ETipoIndicador::ElderRay:
-	{
-		FIndicadorElderRay* I = new FIndicadorElderRay();
-		I->PonParametros(L[0], L[1], L[2]);
-		return I;
-	}
-	case ETipoIndicador::MaxMin:
-	{
-		FIndicadorMaxMin* I = new FIndicadorMaxMin();
-		I->PonParametros(L[0], L[1]);
-		return I;
-	}
-	case ETipoIndicador::MFI:
-	{
-		FIndicadorMFI* I = new FIndicadorMFI();
-		I->PonParametros(L[0]);
-		return I;
-	}
-	case ETipoIndicador::IVN:
-	{
-		FIndicadorIVN* I = new FIndicadorIVN();
-		I->PonParametros(L[0], L[1], L[2]);
-		return I;
-	}
-	case ETipoIndicador::IVP:
-	{
-		FIndicadorIVP* I = new FIndicadorIVP();
-		I->PonParametros(L[0], L[1], L[2]);
-		return I;
-	}
-	default: return nullptr;
 	}
 }

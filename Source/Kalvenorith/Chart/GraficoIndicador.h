@@ -62,7 +62,7 @@ public:
 
 	// Rebuilds the outputs from the series the chart shows (oldest bar first). Datos must point
 	// at the chart's value record; without one, positions on the time axis stay 0.
-	virtual void Calcula(TArray<FBarraGrafico> Serie);
+	virtual void Calcula(const TArray<FBarraGrafico>& Serie);
 	// Legend label over the price pane; returns the horizontal room it takes.
 	virtual int32 PintaEtiqueta(UCanvas* Canvas, int32 X, int32 Y);
 	// 3D ribbon of the outputs into Pieza3D.
@@ -148,7 +148,3 @@ protected:
 	// A fresh output point at the end of Serie.
 	static FBarraGrafico& AnadePunto(TArray<FBarraGrafico>& Serie, float Valor, const FDateTime& Fecha);
 };
-
-// The factory behind FGraficoMotor::CreaIndicador: a new indicator of the template's kind with the
-// template's lines, or null for a kind that is not built. The caller owns the result.
-FGraficoIndicador* CreaIndicadorDeTipo(const FGraficoIndicador& Plantilla);

@@ -2,6 +2,7 @@
 
 #include "Chart/CalendarioMercado.h"
 #include "Chart/GraficoIndicador.h"
+#include "Chart/TablaIndicadores.h"
 #include "Session/LectorCampos.h"
 
 #include <algorithm>
@@ -78,7 +79,7 @@ namespace
 	}
 }
 
-FGraficoMotor::FGraficoMotor() : PiezaActual(MakeUnique<FPiezaGrafico3D>()) {}
+FGraficoMotor::FGraficoMotor() = default;
 
 FGraficoMotor::~FGraficoMotor() = default;
 
@@ -89,134 +90,14 @@ FGraficoMotor& FGraficoMotor::operator=(FGraficoMotor&& Otro) noexcept
 		return *this;
 	}
 	const bool bDatosPropiosOtro = Otro.Datos == &Otro.DatosPropios;
-	Indicadores = std::move(Otro.Indicadores);
-	VeoCotizacion = Otro.VeoCotizacion;
-	MostrarUltimo = Otro.MostrarUltimo;
-	MostrarPrimer = Otro.MostrarPrimer;
-	MostrarPosiciones = Otro.MostrarPosiciones;
-	MostrarCarteras = Otro.MostrarCarteras;
-	MostrarAlarmas = Otro.MostrarAlarmas;
-	AjustoDividendos = Otro.AjustoDividendos;
-	SeparacionEtiquetas = Otro.SeparacionEtiquetas;
-	Escala = Otro.Escala;
-	DiasRango = Otro.DiasRango;
-	Modo3D = Otro.Modo3D;
-	Profundidad = Otro.Profundidad;
-	SinVelas = Otro.SinVelas;
-	Juego = Otro.Juego;
-	RenderTarget = Otro.RenderTarget;
-	Dibujos = std::move(Otro.Dibujos);
-	DibujoSeleccionado = Otro.DibujoSeleccionado;
-	DibujoActivo = Otro.DibujoActivo;
-	Barras = std::move(Otro.Barras);
-	NivelesVolumen = std::move(Otro.NivelesVolumen);
-	RatonX = Otro.RatonX;
-	RatonY = Otro.RatonY;
-	FechaRaton = Otro.FechaRaton;
-	DatosPropios = std::move(Otro.DatosPropios);
-	RegistroActual = std::move(Otro.RegistroActual);
-	RegistroAnterior = std::move(Otro.RegistroAnterior);
+	FCamposGraficoMotor::operator=(std::move(Otro));
 	// A pointer at the source's own record would dangle once the source is gone.
-	Datos = bDatosPropiosOtro ? &DatosPropios : Otro.Datos;
-	RaizPiezas = Otro.RaizPiezas;
-	Componentes = std::move(Otro.Componentes);
-	Plaza = std::move(Otro.Plaza);
-	ISIN = std::move(Otro.ISIN);
-	ColorTexto = Otro.ColorTexto;
-	ColorTexto2 = Otro.ColorTexto2;
-	ColorFondo = Otro.ColorFondo;
-	ColorFondoGra = Otro.ColorFondoGra;
-	ColorFondo2 = Otro.ColorFondo2;
-	CambioUltimo = Otro.CambioUltimo;
-	CambioHora = Otro.CambioHora;
-	CambioAuxiliar1 = Otro.CambioAuxiliar1;
-	CambioAuxiliar2 = Otro.CambioAuxiliar2;
-	CambioCompra = Otro.CambioCompra;
-	CambioVolumenCompra = Otro.CambioVolumenCompra;
-	CambioVenta = Otro.CambioVenta;
-	CambioVolumenVenta = Otro.CambioVolumenVenta;
-	ColorRojo = Otro.ColorRojo;
-	ColorVerde = Otro.ColorVerde;
-	ColorBlue = Otro.ColorBlue;
-	ColorRojoOscuro = Otro.ColorRojoOscuro;
-	ColorVerdeOscuro = Otro.ColorVerdeOscuro;
-	ColorIgualOscuro = Otro.ColorIgualOscuro;
-	ColorTema1 = Otro.ColorTema1;
-	ColorTema2 = Otro.ColorTema2;
-	ColorTema3 = Otro.ColorTema3;
-	ColorTema4 = Otro.ColorTema4;
-	ColorTema5 = Otro.ColorTema5;
-	ColorTema6 = Otro.ColorTema6;
-	ColorTema7 = Otro.ColorTema7;
-	ColorTema8 = Otro.ColorTema8;
-	ColorLinea = Otro.ColorLinea;
-	ColorMarco = Otro.ColorMarco;
-	ColorMarco2 = Otro.ColorMarco2;
-	ColorTema9 = Otro.ColorTema9;
-	ColorTema10 = Otro.ColorTema10;
-	ColorTema11 = Otro.ColorTema11;
-	ColorVolumenBaja = Otro.ColorVolumenBaja;
-	ColorVolumenSube = Otro.ColorVolumenSube;
-	ColorArea = Otro.ColorArea;
-	ColorLineal = Otro.ColorLineal;
-	ColorRelleno = Otro.ColorRelleno;
-	FormatoLarge = Otro.FormatoLarge;
-	FormatoDark = Otro.FormatoDark;
-	ColorTendencia = Otro.ColorTendencia;
-	TemaGris = Otro.TemaGris;
-	EscalaPiezas = Otro.EscalaPiezas;
-	AjuXpan = Otro.AjuXpan;
-	AjuYpan = Otro.AjuYpan;
-	DesplazamientoPrecio = Otro.DesplazamientoPrecio;
-	PrecioArriba = Otro.PrecioArriba;
-	PrecioAbajo = Otro.PrecioAbajo;
-	MaximoVisible = Otro.MaximoVisible;
-	MinimoVisible = Otro.MinimoVisible;
-	MargenEscala = Otro.MargenEscala;
-	PiezaFondo2 = std::move(Otro.PiezaFondo2);
-	PiezaFondo = std::move(Otro.PiezaFondo);
-	TipoGrafico = Otro.TipoGrafico;
-	CheckTiempo = Otro.CheckTiempo;
-	VerPivotsPoint = Otro.VerPivotsPoint;
-	MostrarSoportes = Otro.MostrarSoportes;
-	PrimeraBarraVisible = Otro.PrimeraBarraVisible;
-	FinBarrasVisibles = Otro.FinBarrasVisibles;
-	BarraRatonAnterior = Otro.BarraRatonAnterior;
-	BarraRaton = Otro.BarraRaton;
-	PanelIndicador = Otro.PanelIndicador;
-	AnchoVela = Otro.AnchoVela;
-	AnchoBarra = Otro.AnchoBarra;
-	PosicionAux = Otro.PosicionAux;
-	PrecioReferencia = Otro.PrecioReferencia;
-	Ancho = Otro.Ancho;
-	Alto = Otro.Alto;
-	AnchoTotal = Otro.AnchoTotal;
-	AltoTotal = Otro.AltoTotal;
-	OrigenX = Otro.OrigenX;
-	OrigenY = Otro.OrigenY;
-	TamanoFuente = Otro.TamanoFuente;
-	MargenSuperior = Otro.MargenSuperior;
-	AnchoEscala = Otro.AnchoEscala;
-	EstadoSerie = Otro.EstadoSerie;
-	VerEtiquetasEje = Otro.VerEtiquetasEje;
-	ColorFuente = std::move(Otro.ColorFuente);
-	PosicionAuxY = Otro.PosicionAuxY;
-	PixelesPorUnidad = Otro.PixelesPorUnidad;
-	EscalaTexto = Otro.EscalaTexto;
-	Tactil = Otro.Tactil;
-	SegundosRango = Otro.SegundosRango;
-	Canvas = Otro.Canvas;
-	PiezasLineas = std::move(Otro.PiezasLineas);
-	PiezasEje = std::move(Otro.PiezasEje);
-	PiezasNiveles = std::move(Otro.PiezasNiveles);
-	PiezasGrafico = std::move(Otro.PiezasGrafico);
-	PosicionPrimeraBarra = Otro.PosicionPrimeraBarra;
+	if (bDatosPropiosOtro)
+	{
+		Datos = &DatosPropios;
+	}
 	// The piece being filled is never null, on either side.
-	PiezaActual = std::move(Otro.PiezaActual);
 	Otro.PiezaActual = MakeUnique<FPiezaGrafico3D>();
-	EstadoArrastre = Otro.EstadoArrastre;
-	ArrastreY = Otro.ArrastreY;
-	ArrastreX = Otro.ArrastreX;
 	return *this;
 }
 
@@ -1239,11 +1120,6 @@ float FGraficoMotor::TextoAFloat(const FString& Texto)
 
 namespace
 {
-	bool MercadoEEUU(const FString& Plaza)
-	{
-		return Es(Plaza, TEXT("65")) || Es(Plaza, TEXT("67")) || Es(Plaza, TEXT("145")) || Es(Plaza, TEXT("152"));
-	}
-
 	// A record of a page may start when eight characters are left and its second one does not
 	// close the page.
 	bool QuedaRegistro(const FString& Texto, const FLectorCampos& L)
@@ -1324,9 +1200,8 @@ void FGraficoMotor::ParseaHistorico(FString Texto)
 	D.Historico = 1;
 	FLectorCampos L(Texto);
 	L.Cabecera();
-	const bool bVolumenPorDiez = MercadoEEUU(Plaza);
-	const FDateTime CambioVolumen(2012, 2, 21);
-	const FCalendarioMercado::ECalendario Calendario = FCalendarioMercado::De(Plaza);
+	const MarketCalendar::Market Mercado = FCalendarioMercado::Mercado(Plaza);
+	const FCalendarioMercado::ECalendario Calendario = FCalendarioMercado::De(Mercado);
 	// Roughly one record per 40 characters; reserving spares the regrowth of a long history.
 	D.Diarias.Reserve(FMath::Min(Texto.Len() / 40 + 1, MaximoRegistrosPagina + 1));
 	FDateTime UltimaLeida;
@@ -1349,11 +1224,12 @@ void FGraficoMotor::ParseaHistorico(FString Texto)
 		LeeFechaPagina(Fecha, Anio, Mes, Dia);
 		Barra.Fecha = FDateTime(Anio, Mes, Dia);
 		UltimaLeida = Barra.Fecha;
-		if (bVolumenPorDiez && Barra.Fecha > CambioVolumen)
+		const int64 DiaBarra = FCalendarioMercado::NumeroDia(Barra.Fecha);
+		if (MarketCalendar::VolumeInTens(Mercado, FCalendarioMercado::DiaComun(DiaBarra)))
 		{
 			Barra.Volumen *= 10;
 		}
-		if (!FCalendarioMercado::EsFestivo(FCalendarioMercado::NumeroDia(Barra.Fecha), Calendario))
+		if (!FCalendarioMercado::EsFestivo(DiaBarra, Calendario))
 		{
 			D.Diarias.Add(std::move(Barra));
 		}

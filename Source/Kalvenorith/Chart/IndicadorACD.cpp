@@ -1,8 +1,11 @@
 #include "Chart/IndicadorACD.h"
 
+#include "Chart/TablaIndicadores.h"
+
 namespace
 {
 	const TCHAR* const Formato = TEXT("ACD ");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorACD, 1>(ETipoIndicador::ACD, Formato);
 }
 
 void FIndicadorACD::PonParametros(FLineaIndicador Linea0)
@@ -16,7 +19,7 @@ void FIndicadorACD::PonParametros(FLineaIndicador Linea0)
 	PonNombre(Formato, 0);
 }
 
-void FIndicadorACD::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorACD::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 0);
 	Puntos2.Reset();

@@ -1,10 +1,13 @@
 #include "Chart/IndicadorADX.h"
 
+#include "Chart/TablaIndicadores.h"
+
 #include <cmath>
 
 namespace
 {
 	const TCHAR* const Formato = TEXT("ADX (%.0f)");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorADX, 3>(ETipoIndicador::ADX, Formato);
 
 	// +DI or -DI in Wilder's smoothing: the seed at bar p is the plain sum of the movements and of
 	// the true ranges of bars 1 ... p, and every later bar adds its own to the decayed sums.
@@ -75,7 +78,7 @@ void FIndicadorADX::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1
 	PonNombre(Formato, 1);
 }
 
-void FIndicadorADX::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorADX::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
 	const float Periodo = Lineas[0].Valor;

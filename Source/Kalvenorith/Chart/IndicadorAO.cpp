@@ -1,8 +1,11 @@
 #include "Chart/IndicadorAO.h"
 
+#include "Chart/TablaIndicadores.h"
+
 namespace
 {
 	const TCHAR* const Formato = TEXT("AO");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorAO, 0>(ETipoIndicador::AO, Formato);
 	constexpr int32 Corto = 5;
 	constexpr int32 Largo = 34;
 }
@@ -13,7 +16,7 @@ void FIndicadorAO::PonParametros()
 	PonNombre(Formato, 0);
 }
 
-void FIndicadorAO::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorAO::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 0);
 	Puntos = OsciladorAsombroso(Serie);

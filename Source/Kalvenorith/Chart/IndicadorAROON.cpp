@@ -1,8 +1,11 @@
 #include "Chart/IndicadorAROON.h"
 
+#include "Chart/TablaIndicadores.h"
+
 namespace
 {
 	const TCHAR* const Formato = TEXT("AROON (%.0f)");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorAROON, 3>(ETipoIndicador::AROON, Formato);
 }
 
 void FIndicadorAROON::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1, FLineaIndicador Linea2)
@@ -18,7 +21,7 @@ void FIndicadorAROON::PonParametros(FLineaIndicador Linea0, FLineaIndicador Line
 	PonNombre(Formato, 1);
 }
 
-void FIndicadorAROON::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorAROON::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
 	Puntos = Aroon(Serie, Lineas[0].Valor, true);

@@ -1,8 +1,11 @@
 #include "Chart/IndicadorATR.h"
 
+#include "Chart/TablaIndicadores.h"
+
 namespace
 {
 	const TCHAR* const Formato = TEXT("ATR (%.0f)");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorATR, 1>(ETipoIndicador::ATR, Formato);
 }
 
 void FIndicadorATR::PonParametros(FLineaIndicador Linea0)
@@ -12,7 +15,7 @@ void FIndicadorATR::PonParametros(FLineaIndicador Linea0)
 	PonNombre(Formato, 1);
 }
 
-void FIndicadorATR::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorATR::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
 	Puntos2.Reset();

@@ -1,10 +1,13 @@
 #include "Chart/IndicadorBOLL.h"
 
+#include "Chart/TablaIndicadores.h"
+
 #include <cmath>
 
 namespace
 {
 	const TCHAR* const Formato = TEXT("BOLL (%.0f,%.0f)");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorBOLL, 3>(ETipoIndicador::BOLL, Formato);
 }
 
 void FIndicadorBOLL::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1, FLineaIndicador Linea2)
@@ -16,11 +19,11 @@ void FIndicadorBOLL::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea
 	PonNombre(Formato, 2);
 }
 
-void FIndicadorBOLL::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorBOLL::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	Puntos = BandasBollinger(Serie, Lineas[0].Valor, Lineas[1].Valor, Lineas[2].Valor);
 	PonPosiciones(Puntos);
-	Barras = std::move(Serie);
+	Barras = Serie;
 }
 
 TArray<FBarraGrafico> FIndicadorBOLL::BandasBollinger(const TArray<FBarraGrafico>& Serie, float Periodo, float Superior, float Inferior)

@@ -1,10 +1,13 @@
 #include "Chart/IndicadorCCI.h"
 
+#include "Chart/TablaIndicadores.h"
+
 #include <cmath>
 
 namespace
 {
 	const TCHAR* const Formato = TEXT("CCI (%.0f)");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorCCI, 1>(ETipoIndicador::CCI, Formato);
 
 	// The simple average of the p values before each point, each window summed on its own in double
 	// precision. The running sum of MediaSimple may end a rounding step away from a constant price,
@@ -48,7 +51,7 @@ void FIndicadorCCI::PonParametros(FLineaIndicador Linea0)
 	PonNombre(Formato, 1);
 }
 
-void FIndicadorCCI::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorCCI::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
 	const float Periodo = Lineas[0].Valor;

@@ -1,8 +1,11 @@
 #include "Chart/IndicadorEMA.h"
 
+#include "Chart/TablaIndicadores.h"
+
 namespace
 {
 	const TCHAR* const Formato = TEXT("EMA (%.0f)");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorEMA, 1>(ETipoIndicador::EMA, Formato);
 }
 
 void FIndicadorEMA::PonParametros(FLineaIndicador Linea0)
@@ -12,7 +15,7 @@ void FIndicadorEMA::PonParametros(FLineaIndicador Linea0)
 	PonNombre(Formato, 1);
 }
 
-void FIndicadorEMA::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorEMA::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
 	Puntos = MediaExponencial(Serie, Lineas[0].Valor);

@@ -1,8 +1,11 @@
 #include "Chart/IndicadorElderRay.h"
 
+#include "Chart/TablaIndicadores.h"
+
 namespace
 {
 	const TCHAR* const Formato = TEXT("ElderRay (%.0f)");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorElderRay, 3>(ETipoIndicador::ElderRay, Formato);
 }
 
 void FIndicadorElderRay::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1, FLineaIndicador Linea2)
@@ -14,7 +17,7 @@ void FIndicadorElderRay::PonParametros(FLineaIndicador Linea0, FLineaIndicador L
 	PonNombre(Formato, 1);
 }
 
-void FIndicadorElderRay::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorElderRay::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
 	const FBarraGrafico* S = Serie.GetData();

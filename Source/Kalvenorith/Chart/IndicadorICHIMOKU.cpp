@@ -1,5 +1,6 @@
 #include "Chart/IndicadorICHIMOKU.h"
 
+#include "Chart/TablaIndicadores.h"
 #include "Session/DatosGrafico.h"
 
 #include <limits>
@@ -7,6 +8,7 @@
 namespace
 {
 	const TCHAR* const Formato = TEXT("ICHIMOKU (%.0f,%.0f,%.0f)");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorICHIMOKU, 5>(ETipoIndicador::ICHIMOKU, Formato);
 
 	// Fecha plus Pasos steps; far-fetched intervals saturate instead of overflowing.
 	FDateTime Proyecta(const FDateTime& Fecha, int64 Pasos, int64 Paso)
@@ -33,7 +35,7 @@ void FIndicadorICHIMOKU::PonParametros(
 	PonNombre(Formato, 3);
 }
 
-void FIndicadorICHIMOKU::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorICHIMOKU::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	const float Kijun = Lineas[0].Valor;
 	const float Tenkan = Lineas[1].Valor;
@@ -142,7 +144,7 @@ void FIndicadorICHIMOKU::Calcula(TArray<FBarraGrafico> Serie)
 	PonPosiciones(Puntos5);
 	PonPosiciones(Puntos6);
 	PonPosiciones(Puntos7);
-	Barras = std::move(Serie);
+	Barras = Serie;
 }
 
 TArray<FBarraGrafico> FIndicadorICHIMOKU::PuntoMedio(const TArray<FBarraGrafico>& Serie, float Periodo)

@@ -1,8 +1,11 @@
 #include "Chart/IndicadorIVN.h"
 
+#include "Chart/TablaIndicadores.h"
+
 namespace
 {
 	const TCHAR* const Formato = TEXT("IVN (%.0f)");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorIVN, 3>(ETipoIndicador::IVN, Formato);
 }
 
 void FIndicadorIVN::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1, FLineaIndicador Linea2)
@@ -14,7 +17,7 @@ void FIndicadorIVN::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1
 	PonNombre(Formato, 1);
 }
 
-void FIndicadorIVN::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorIVN::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
 	Puntos = VolumenNegativo(Serie, Lineas[0].Valor);

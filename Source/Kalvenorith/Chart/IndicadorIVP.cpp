@@ -1,8 +1,11 @@
 #include "Chart/IndicadorIVP.h"
 
+#include "Chart/TablaIndicadores.h"
+
 namespace
 {
 	const TCHAR* const Formato = TEXT("IVP (%.0f)");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorIVP, 3>(ETipoIndicador::IVP, Formato);
 }
 
 void FIndicadorIVP::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1, FLineaIndicador Linea2)
@@ -14,7 +17,7 @@ void FIndicadorIVP::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1
 	PonNombre(Formato, 1);
 }
 
-void FIndicadorIVP::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorIVP::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
 	Puntos = VolumenPositivo(Serie, Lineas[0].Valor);

@@ -1,8 +1,11 @@
 #include "Chart/IndicadorMACD.h"
 
+#include "Chart/TablaIndicadores.h"
+
 namespace
 {
 	const TCHAR* const Formato = TEXT("MACD (%.0f,%.0f,%.0f)");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorMACD, 4>(ETipoIndicador::MACD, Formato);
 }
 
 void FIndicadorMACD::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1, FLineaIndicador Linea2, FLineaIndicador Linea3)
@@ -16,7 +19,7 @@ void FIndicadorMACD::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea
 	PonNombre(Formato, 3);
 }
 
-void FIndicadorMACD::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorMACD::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 3);
 	Puntos = MediaExponencial(Serie, Lineas[0].Valor);

@@ -1,10 +1,13 @@
 #include "Chart/IndicadorMFI.h"
 
+#include "Chart/TablaIndicadores.h"
+
 #include <vector>
 
 namespace
 {
 	const TCHAR* const Formato = TEXT("MFI (%.0f)");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorMFI, 1>(ETipoIndicador::MFI, Formato);
 }
 
 void FIndicadorMFI::PonParametros(FLineaIndicador Linea0)
@@ -18,7 +21,7 @@ void FIndicadorMFI::PonParametros(FLineaIndicador Linea0)
 	PonNombre(Formato, 1);
 }
 
-void FIndicadorMFI::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorMFI::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
 	Puntos.Reset();
@@ -57,8 +60,17 @@ void FIndicadorMFI::Calcula(TArray<FBarraGrafico> Serie)
 			Positivos += Positivo[static_cast<SIZE_T>(K)];
 			Negativos += Negativo[static_cast<SIZE_T>(K)];
 		}
-		// Without a negative flow the index stands at its top.
-		const float Valor = Negativos == 0.0f ? 100.0f : 100.0f - 100.0f / (Positivos / Negativos + 1.0f);
+		// A positive flow without a negative one puts the index at its top; a window without any
+		// flow takes ratio 1, the neutral 50.
+		float Valor = 50.0f;
+		if (Negativos != 0.0f)
+		{
+			Valor = 100.0f - 100.0f / (Positivos / Negativos + 1.0f);
+		}
+		else if (Positivos != 0.0f)
+		{
+			Valor = 100.0f;
+		}
 		AnadePunto(Puntos, Valor, S[T].Fecha);
 	}
 	PonPosiciones(Puntos);

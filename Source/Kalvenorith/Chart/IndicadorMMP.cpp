@@ -1,10 +1,13 @@
 #include "Chart/IndicadorMMP.h"
 
+#include "Chart/TablaIndicadores.h"
+
 #include <cmath>
 
 namespace
 {
 	const TCHAR* const Formato = TEXT("MMP (%.0f)");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorMMP, 1>(ETipoIndicador::MMP, Formato);
 }
 
 void FIndicadorMMP::PonParametros(FLineaIndicador Linea0)
@@ -14,7 +17,7 @@ void FIndicadorMMP::PonParametros(FLineaIndicador Linea0)
 	PonNombre(Formato, 1);
 }
 
-void FIndicadorMMP::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorMMP::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
 	Puntos = MediaPonderada(Serie, Lineas[0].Valor);

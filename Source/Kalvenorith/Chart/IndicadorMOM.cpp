@@ -1,8 +1,11 @@
 #include "Chart/IndicadorMOM.h"
 
+#include "Chart/TablaIndicadores.h"
+
 namespace
 {
 	const TCHAR* const Formato = TEXT("MOM (%.0f)");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorMOM, 1>(ETipoIndicador::MOM, Formato);
 }
 
 void FIndicadorMOM::PonParametros(FLineaIndicador Linea0)
@@ -12,7 +15,7 @@ void FIndicadorMOM::PonParametros(FLineaIndicador Linea0)
 	PonNombre(Formato, 1);
 }
 
-void FIndicadorMOM::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorMOM::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
 	const float Periodo = Lineas[0].Valor;

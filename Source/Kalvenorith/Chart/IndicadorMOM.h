@@ -8,7 +8,7 @@ class FIndicadorMOM : public FGraficoIndicador
 public:
 	void PonParametros(FLineaIndicador Linea0);
 
-	void Calcula(TArray<FBarraGrafico> Serie) override;
+	void Calcula(const TArray<FBarraGrafico>& Serie) override;
 	void PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) override;
 	void PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Arriba,
 	    int32 Tema, float Izquierda, int32 Pasada) override;

@@ -1,10 +1,13 @@
 #include "Chart/IndicadorMaxMin.h"
 
+#include "Chart/TablaIndicadores.h"
+
 #include <limits>
 
 namespace
 {
 	const TCHAR* const Formato = TEXT("MaxMin (%.0f)");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorMaxMin, 2>(ETipoIndicador::MaxMin, Formato);
 }
 
 void FIndicadorMaxMin::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1)
@@ -15,7 +18,7 @@ void FIndicadorMaxMin::PonParametros(FLineaIndicador Linea0, FLineaIndicador Lin
 	PonNombre(Formato, 1);
 }
 
-void FIndicadorMaxMin::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorMaxMin::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	const int32 N = Serie.Num();
 	const float Periodo = Lineas[0].Valor;

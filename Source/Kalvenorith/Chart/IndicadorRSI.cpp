@@ -1,8 +1,11 @@
 #include "Chart/IndicadorRSI.h"
 
+#include "Chart/TablaIndicadores.h"
+
 namespace
 {
 	const TCHAR* const Formato = TEXT("RSI (%.0f)");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorRSI, 1>(ETipoIndicador::RSI, Formato);
 }
 
 void FIndicadorRSI::PonParametros(FLineaIndicador Linea0)
@@ -16,7 +19,7 @@ void FIndicadorRSI::PonParametros(FLineaIndicador Linea0)
 	PonNombre(Formato, 1);
 }
 
-void FIndicadorRSI::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorRSI::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
 	Puntos2.Reset();
@@ -64,8 +67,17 @@ TArray<FBarraGrafico> FIndicadorRSI::FuerzaRelativa(const TArray<FBarraGrafico>&
 		const float Baja = Cambio <= 0.0f ? -Cambio : 0.0f;
 		Perdida = ((PF - 1.0f) * Perdida + Baja) * Inverso;
 		Ganancia = ((PF - 1.0f) * Ganancia + Sube) * Inverso;
-		// Without a losing change the index stands at its top, whatever the size of the gains.
-		const float Valor = Perdida == 0.0f ? 100.0f : 100.0f - 100.0f / (Ganancia / Perdida + 1.0f);
+		// Gains without a losing change put the index at its top, whatever their size; a window
+		// without any change divides by 1 and reads 0.
+		float Valor = 0.0f;
+		if (Perdida != 0.0f)
+		{
+			Valor = 100.0f - 100.0f / (Ganancia / Perdida + 1.0f);
+		}
+		else if (Ganancia != 0.0f)
+		{
+			Valor = 100.0f;
+		}
 		FBarraGrafico& Resultado = AnadePunto(Salida, Valor, S[T].Fecha);
 		Resultado.Apertura = S[T].Cierre;
 		Resultado.Maximo = Valor;

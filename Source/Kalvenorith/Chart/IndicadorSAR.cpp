@@ -1,8 +1,14 @@
 #include "Chart/IndicadorSAR.h"
 
+#include "Chart/TablaIndicadores.h"
+
+#include <cmath>
+#include <limits>
+
 namespace
 {
 	const TCHAR* const Formato = TEXT("SAR (%.0f)");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorSAR, 2>(ETipoIndicador::SAR, Formato);
 }
 
 void FIndicadorSAR::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1)
@@ -16,7 +22,7 @@ void FIndicadorSAR::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1
 	PonNombre(Formato, 1);
 }
 
-void FIndicadorSAR::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorSAR::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	Puntos = ParabolicoSAR(Serie, Lineas[0].Valor, Lineas[0].ValorSecundario);
 	PonPosiciones(Puntos);
@@ -36,6 +42,10 @@ TArray<FBarraGrafico> FIndicadorSAR::ParabolicoSAR(const TArray<FBarraGrafico>& 
 	float ExtremoAlto = S[0].Maximo;
 	float ExtremoBajo = S[0].Minimo;
 	float Factor = Paso;
+	// The steps are counted, not compared as a float sum: 0.02 added ten times stays below 0.2, and
+	// an eleventh step would pass a maximum that is a whole multiple of the step.
+	const int32 Tope = PasosHastaMaximo(Paso, Maximo);
+	int32 Pasos = 0;
 	Salida.Reserve(N - 2);
 	// Bar 1 only serves as a previous bar.
 	for (int32 T = 2; T < N; ++T)
@@ -52,9 +62,10 @@ TArray<FBarraGrafico> FIndicadorSAR::ParabolicoSAR(const TArray<FBarraGrafico>& 
 			{
 				ExtremoAlto = B.Maximo;
 				// The step is added while below the maximum, so it may end above it by less than one step.
-				if (Factor < Maximo)
+				if (Pasos < Tope)
 				{
 					Factor += Paso;
+					++Pasos;
 				}
 			}
 			if (Siguiente >= B.Minimo)
@@ -64,6 +75,7 @@ TArray<FBarraGrafico> FIndicadorSAR::ParabolicoSAR(const TArray<FBarraGrafico>& 
 				ExtremoAlto = B.Maximo;
 				ExtremoBajo = B.Minimo;
 				Factor = Paso;
+				Pasos = 0;
 			}
 			else
 			{
@@ -84,9 +96,10 @@ TArray<FBarraGrafico> FIndicadorSAR::ParabolicoSAR(const TArray<FBarraGrafico>& 
 			if (B.Minimo < ExtremoBajo)
 			{
 				ExtremoBajo = B.Minimo;
-				if (Factor < Maximo)
+				if (Pasos < Tope)
 				{
 					Factor += Paso;
+					++Pasos;
 				}
 			}
 			if (Siguiente <= B.Maximo)
@@ -96,6 +109,7 @@ TArray<FBarraGrafico> FIndicadorSAR::ParabolicoSAR(const TArray<FBarraGrafico>& 
 				ExtremoBajo = B.Minimo;
 				ExtremoAlto = B.Maximo;
 				Factor = Paso;
+				Pasos = 0;
 			}
 			else
 			{
@@ -110,6 +124,22 @@ TArray<FBarraGrafico> FIndicadorSAR::ParabolicoSAR(const TArray<FBarraGrafico>& 
 		P.Maximo = bSube ? 0.0f : 1.0f;
 	}
 	return Salida;
+}
+
+int32 FIndicadorSAR::PasosHastaMaximo(float Paso, float Maximo)
+{
+	if (!(Paso > 0.0f))
+	{
+		return 0;
+	}
+	// Maximo / Paso within a ten-thousandth of a whole number counts as that number: the two are
+	// decimals typed by the user, which floats hold only approximately.
+	const double Cociente = static_cast<double>(Maximo) / static_cast<double>(Paso) - 1.0 - 1e-4;
+	if (!(Cociente > 0.0))
+	{
+		return 0;
+	}
+	return Cociente >= 2147483647.0 ? std::numeric_limits<int32>::max() : static_cast<int32>(std::ceil(Cociente));
 }
 
 void FIndicadorSAR::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}

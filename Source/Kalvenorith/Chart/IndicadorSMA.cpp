@@ -1,8 +1,11 @@
 #include "Chart/IndicadorSMA.h"
 
+#include "Chart/TablaIndicadores.h"
+
 namespace
 {
 	const TCHAR* const Formato = TEXT("SMA (%.0f)");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorSMA, 1>(ETipoIndicador::SMA, Formato);
 }
 
 void FIndicadorSMA::PonParametros(FLineaIndicador Linea0)
@@ -12,7 +15,7 @@ void FIndicadorSMA::PonParametros(FLineaIndicador Linea0)
 	PonNombre(Formato, 1);
 }
 
-void FIndicadorSMA::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorSMA::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
 	Puntos = MediaSimple(Serie, Lineas[0].Valor);

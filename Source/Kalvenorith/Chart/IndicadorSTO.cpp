@@ -1,8 +1,11 @@
 #include "Chart/IndicadorSTO.h"
 
+#include "Chart/TablaIndicadores.h"
+
 namespace
 {
 	const TCHAR* const Formato = TEXT("STO (%.0f,%.0f,%.0f)");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorSTO, 3>(ETipoIndicador::STO, Formato);
 }
 
 void FIndicadorSTO::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1, FLineaIndicador Linea2)
@@ -18,7 +21,7 @@ void FIndicadorSTO::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1
 	PonNombre(Formato, 3);
 }
 
-void FIndicadorSTO::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorSTO::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 3);
 	Puntos = Estocastico(Serie, Lineas[0].Valor, Lineas[1].Valor);

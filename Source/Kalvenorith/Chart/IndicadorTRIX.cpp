@@ -1,8 +1,11 @@
 #include "Chart/IndicadorTRIX.h"
 
+#include "Chart/TablaIndicadores.h"
+
 namespace
 {
 	const TCHAR* const Formato = TEXT("TRIX (%.0f,%.0f)");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorTRIX, 2>(ETipoIndicador::TRIX, Formato);
 }
 
 void FIndicadorTRIX::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1)
@@ -13,7 +16,7 @@ void FIndicadorTRIX::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea
 	PonNombre(Formato, 2);
 }
 
-void FIndicadorTRIX::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorTRIX::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 2);
 	const float Periodo = Lineas[0].Valor;

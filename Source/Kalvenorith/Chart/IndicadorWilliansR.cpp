@@ -1,8 +1,11 @@
 #include "Chart/IndicadorWilliansR.h"
 
+#include "Chart/TablaIndicadores.h"
+
 namespace
 {
 	const TCHAR* const Formato = TEXT("WilliansR (%.0f)");
+	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorWilliansR, 1>(ETipoIndicador::WilliansR, Formato);
 }
 
 void FIndicadorWilliansR::PonParametros(FLineaIndicador Linea0)
@@ -16,7 +19,7 @@ void FIndicadorWilliansR::PonParametros(FLineaIndicador Linea0)
 	PonNombre(Formato, 1);
 }
 
-void FIndicadorWilliansR::Calcula(TArray<FBarraGrafico> Serie)
+void FIndicadorWilliansR::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
 	Puntos2.Reset();

@@ -5,9 +5,10 @@
 #include "Engine/Engine.h"
 #include "Engine/GameplayStatics.h"
 #include "Engine/PlayerController.h"
-#include "Engine/Texture2D.h"
 #include "Engine/World.h"
 #include "ImageWrapper/IImageWrapperModule.h"
+#include "MarketCalendar/MarketCalendar.h"
+#include "Render2D/Texture2D.h"
 #include "Scene/ActorTicker.h"
 #include "Scene/ActorTicker3D.h"
 #include "Scene/ActorTickerMadrid.h"
@@ -308,90 +309,15 @@ namespace
 
 	FString AgrupaMiles(uint64 Valor) { return AgrupaMiles(Vista(FString(std::to_string(Valor)))); }
 
-	// Trading calendar. Each market follows one column; a year's row lists its weekday holidays as
-	// month * 100 + day, ended by 0. Years outside 2011-2022 have none.
-	enum class EColumnaFestivos : uint8
+	// The quote hub's own calendar: the shared tables as they stood through 2022.
+	MarketCalendar::Calendar CalendarioDe(const FString& Plaza)
 	{
-		Madrid,
-		Codigo22,
-		EstadosUnidos,
-		Codigo244,
-		SinFestivos
-	};
-
-	constexpr int32 PrimerAnioFestivos = 2011;
-	constexpr int32 UltimoAnioFestivos = 2022;
-	constexpr uint16 Festivos[4][12][10] = {
-	    {{422, 425, 1226}, {406, 409, 501, 1225, 1226}, {101, 329, 401, 501, 1225, 1226}, {101, 418, 421, 501, 1225, 1226},
-	        {101, 403, 406, 501, 1225}, {101, 325, 328, 1226}, {414, 417, 501, 1225, 1226}, {101, 330, 402, 501, 1225, 1226},
-	        {101, 419, 422, 501, 1225, 1226}, {101, 410, 413, 501, 1225}, {101, 402, 405, 1224, 1231}, {415, 418, 1226}},
-	    {{422, 425, 1226}, {406, 409, 501, 1225, 1226}, {101, 329, 401, 501, 1225, 1226}, {101, 418, 421, 501, 1225, 1226},
-	        {101, 403, 406, 501, 1225}, {101, 325, 328, 1003, 1226}, {414, 417, 501, 605, 1003, 1225, 1226},
-	        {101, 330, 402, 501, 1003, 1225, 1226, 1231}, {101, 419, 422, 501, 1003, 1225, 1226, 1231}, {101, 410, 413, 501, 1225, 1231},
-	        {101, 402, 405, 1224, 1231}, {415, 418, 1003, 1226}},
-	    {{117, 221, 401, 422, 530, 704, 905, 1124, 1226}, {102, 116, 220, 406, 528, 704, 903, 1122, 1225},
-	        {101, 121, 218, 329, 527, 704, 902, 1128, 1225}, {101, 120, 217, 418, 526, 704, 901, 1127, 1225},
-	        {101, 119, 216, 403, 525, 703, 907, 1126, 1225}, {101, 119, 216, 525, 704, 905, 1124, 1226},
-	        {102, 116, 220, 414, 529, 704, 904, 1123, 1225}, {101, 115, 219, 330, 528, 704, 903, 1122},
-	        {101, 121, 218, 419, 527, 704, 902, 1225}, {101, 121, 217, 410, 525, 902, 1225, 1228}, {101, 118, 215, 402, 902, 1228},
-	        {118, 215, 415, 704, 902, 1228}},
-	    {{406, 1226}, {406}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}},
-	};
-
-	bool EsPlazaEstadosUnidos(const FString& Plaza)
-	{
-		return Plaza == TEXT("65") || Plaza == TEXT("67") || Plaza == TEXT("145") || Plaza == TEXT("152");
+		return MarketCalendar::CalendarOf(MarketCalendar::Classify(Vista(Plaza)), MarketCalendar::HolidayTables::Through2022);
 	}
 
-	EColumnaFestivos ColumnaDe(const FString& Plaza)
+	bool EsFestivoEn(const FDiaCivil& Dia, MarketCalendar::Calendar Calendario)
 	{
-		if (Plaza == TEXT("2"))
-		{
-			return EColumnaFestivos::SinFestivos;
-		}
-		if (EsPlazaEstadosUnidos(Plaza))
-		{
-			return EColumnaFestivos::EstadosUnidos;
-		}
-		if (Plaza == TEXT("22"))
-		{
-			return EColumnaFestivos::Codigo22;
-		}
-		if (Plaza == TEXT("244") || Plaza == TEXT("3801") || Plaza == TEXT("0"))
-		{
-			return EColumnaFestivos::Codigo244;
-		}
-		return EColumnaFestivos::Madrid;
-	}
-
-	bool EsFestivoEn(const FDiaCivil& Dia, EColumnaFestivos Columna)
-	{
-		if (Columna == EColumnaFestivos::SinFestivos)
-		{
-			return false;
-		}
-		const int64 DiaSemana = ((Dia.Dias % 7) + 7) % 7;
-		if (DiaSemana >= static_cast<int64>(EDayOfWeek::Saturday))
-		{
-			return true;
-		}
-		if (Dia.Anio < PrimerAnioFestivos || Dia.Anio > UltimoAnioFestivos)
-		{
-			return false;
-		}
-		const uint16 Clave = static_cast<uint16>(Dia.Mes * 100 + Dia.Dia);
-		for (const uint16 Festivo : Festivos[static_cast<int32>(Columna)][Dia.Anio - PrimerAnioFestivos])
-		{
-			if (Festivo == 0)
-			{
-				break;
-			}
-			if (Festivo == Clave)
-			{
-				return true;
-			}
-		}
-		return false;
+		return MarketCalendar::IsHoliday(Dia.Dias - MarketCalendar::DaysFromYearOne, Calendario);
 	}
 }
 
@@ -1072,10 +998,8 @@ void UZendavoGameInstance::ParseaHistoricoDiario(const FString& Texto, FDatosGra
 {
 	constexpr int32 MaximoRegistros = 55000;
 	Registro.HistoricoCargado = 1;
-	const EColumnaFestivos Columna = ColumnaDe(Registro.Plaza);
-	const bool bVolumenPorDiez = EsPlazaEstadosUnidos(Registro.Plaza);
-	// Those markets' volumes are published in tens since this day.
-	constexpr FDateTime InicioVolumenPorDiez = FDatosGrafico::FechaFija(2012, 2, 21, 0);
+	const MarketCalendar::Market Mercado = MarketCalendar::Classify(Vista(Registro.Plaza));
+	const MarketCalendar::Calendar Calendario = CalendarioDe(Registro.Plaza);
 
 	FLectorCampos Lector(Texto);
 	Lector.Cabecera();
@@ -1113,12 +1037,12 @@ void UZendavoGameInstance::ParseaHistoricoDiario(const FString& Texto, FDatosGra
 		bHayUltima = true;
 		UltimoDia = Dia.Dias;
 		Barra.Fecha = FDateTime(Dia.Dias * ETimespan::TicksPerDay);
-		if (bVolumenPorDiez && Barra.Fecha > InicioVolumenPorDiez)
+		if (MarketCalendar::VolumeInTens(Mercado, Dia.Dias - MarketCalendar::DaysFromYearOne))
 		{
 			Barra.Volumen = Barra.Volumen > std::numeric_limits<int64>::max() / 10 ? std::numeric_limits<int64>::max() : Barra.Volumen * 10;
 		}
 		Barra.Referencia = Referencia;
-		if (EsFestivoEn(Dia, Columna))
+		if (EsFestivoEn(Dia, Calendario))
 		{
 			Diarias.RemoveAt(Diarias.Num() - 1);
 		}
@@ -1139,7 +1063,10 @@ void UZendavoGameInstance::ParseaHistoricoDiario(const FString& Texto, FDatosGra
 	}
 }
 
-bool UZendavoGameInstance::EsFestivo(const FDateTime& Fecha, const FString& Plaza) { return EsFestivoEn(DiaDe(Fecha), ColumnaDe(Plaza)); }
+bool UZendavoGameInstance::EsFestivo(const FDateTime& Fecha, const FString& Plaza)
+{
+	return EsFestivoEn(DiaDe(Fecha), CalendarioDe(Plaza));
+}
 
 // Version check, login and the session the login reply fills.
 

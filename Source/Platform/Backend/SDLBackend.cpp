@@ -1,6 +1,6 @@
 #include "Backend/SDLBackend.h"
 
-#include "Engine/Painter.h"
+#include "Render2D/Painter.h"
 #include "UMG/UMGSettings.h"
 
 #include <SDL.h>

@@ -1,7 +1,7 @@
 #include "Backend/UIDriver.h"
 
 #include "Engine/EngineLoop.h"
-#include "Engine/Painter.h"
+#include "Render2D/Painter.h"
 #include "UMG/SlateApplication.h"
 #include "UMG/UMGSettings.h"
 

@@ -4,6 +4,7 @@
 #include "Engine/GameInstance.h"
 #include "Engine/GenericPlatformMisc.h"
 #include "Engine/World.h"
+#include "Render2D/Font.h"
 
 DEFINE_LOG_CATEGORY_STATIC(LogEngine, Log, All);
 
@@ -16,15 +17,6 @@ IMPLEMENT_KALV_CLASS(UNetDriver)
 }
 
 IMPLEMENT_KALV_CLASS(UEngine) { KPROP(GameViewport); }
-
-namespace
-{
-	UEngine::FFontProvider& FontProvider()
-	{
-		static UEngine::FFontProvider Provider;
-		return Provider;
-	}
-}
 
 void UEngine::HandleNetworkFailure(UWorld* World, UNetDriver* NetDriver, ENetworkFailure::Type FailureType, const FString& ErrorString)
 {
@@ -124,17 +116,15 @@ void UEngine::TickDebugMessages(float DeltaSeconds)
 	DebugMessages.RemoveAll([](const FOnScreenDebugMessage& M) { return M.RemainingTime <= 0.f; });
 }
 
-void UEngine::SetFontProvider(FFontProvider Provider) { FontProvider() = std::move(Provider); }
+UFont* UEngine::GetTinyFont() const { return UFont::GetTinyFont(); }
 
-UFont* UEngine::GetTinyFont() const { return FontProvider() ? FontProvider()(EEngineFont::Tiny) : nullptr; }
+UFont* UEngine::GetSmallFont() const { return UFont::GetSmallFont(); }
 
-UFont* UEngine::GetSmallFont() const { return FontProvider() ? FontProvider()(EEngineFont::Small) : nullptr; }
+UFont* UEngine::GetMediumFont() const { return UFont::GetMediumFont(); }
 
-UFont* UEngine::GetMediumFont() const { return FontProvider() ? FontProvider()(EEngineFont::Medium) : nullptr; }
+UFont* UEngine::GetLargeFont() const { return UFont::GetLargeFont(); }
 
-UFont* UEngine::GetLargeFont() const { return FontProvider() ? FontProvider()(EEngineFont::Large) : nullptr; }
-
-UFont* UEngine::GetSubtitleFont() const { return FontProvider() ? FontProvider()(EEngineFont::Subtitle) : nullptr; }
+UFont* UEngine::GetSubtitleFont() const { return UFont::GetSubtitleFont(); }
 
 UWorld* UEngine::GetWorldFromContextObject(const UObject* Object, EGetWorldErrorMode ErrorMode) const
 {

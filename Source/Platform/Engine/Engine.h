@@ -30,15 +30,6 @@ enum class EGetWorldErrorMode
 	Assert
 };
 
-enum class EEngineFont : uint8
-{
-	Tiny,
-	Small,
-	Medium,
-	Large,
-	Subtitle
-};
-
 struct FOnScreenDebugMessage
 {
 	int32 Key = -1;
@@ -49,7 +40,7 @@ struct FOnScreenDebugMessage
 };
 
 // The engine object of the run: the game viewport, the network and travel failure events, travel
-// requests, the frame-rate cap, on-screen debug messages and the fonts the painter provides.
+// requests, the frame-rate cap, on-screen debug messages and the stock fonts.
 class UEngine : public UObject
 {
 	DECLARE_KALV_CLASS(UEngine, UObject)
@@ -88,9 +79,7 @@ public:
 	void ClearOnScreenDebugMessages() { DebugMessages.Empty(); }
 	void TickDebugMessages(float DeltaSeconds);
 
-	// The painter registers the fonts; null until it does.
-	using FFontProvider = TFunction<UFont*(EEngineFont)>;
-	static void SetFontProvider(FFontProvider Provider);
+	// The 2D stack's stock fonts.
 	UFont* GetTinyFont() const;
 	UFont* GetSmallFont() const;
 	UFont* GetMediumFont() const;

@@ -1,11 +1,11 @@
 #include "Render3D/MeshGeometry.h"
 
-#include "Engine/Font.h"
 #include "Engine/MaterialInterface.h"
 #include "Engine/StaticMeshComponent.h"
 #include "Engine/TextRenderComponent.h"
 #include "Engine/WidgetComponent.h"
 #include "ProceduralMesh/ProceduralMeshComponent.h"
+#include "Render2D/Font.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/EngineTypes.h"
-#include "Engine/Painter.h"
+#include "Render2D/Painter.h"
 
 #include <unordered_map>
 

@@ -4,11 +4,11 @@
 #include "Engine/MaterialInterface.h"
 #include "Engine/StaticMeshComponent.h"
 #include "Engine/TextRenderComponent.h"
-#include "Engine/Texture.h"
-#include "Engine/TextureRenderTarget2D.h"
 #include "Engine/WidgetComponent.h"
 #include "Engine/World.h"
 #include "ProceduralMesh/ProceduralMeshComponent.h"
+#include "Render2D/Texture.h"
+#include "Render2D/TextureRenderTarget2D.h"
 #include "Render3D/WorldWidgets.h"
 
 #include <algorithm>

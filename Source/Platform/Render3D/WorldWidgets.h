@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/InputCoreTypes.h"
-#include "Engine/Painter.h"
+#include "Render2D/Painter.h"
 
 class UWidgetComponent;
 

@@ -2,8 +2,8 @@
 
 #include "Engine/MaterialInstanceDynamic.h"
 #include "Engine/MaterialInterface.h"
-#include "Engine/Painter.h"
-#include "Engine/Texture2D.h"
+#include "Render2D/Painter.h"
+#include "Render2D/Texture2D.h"
 #include "UMG/SlateApplication.h"
 #include "UMG/SlateWidgets.h"
 

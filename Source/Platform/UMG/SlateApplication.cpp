@@ -1,6 +1,6 @@
 #include "UMG/SlateApplication.h"
 
-#include "Engine/Painter.h"
+#include "Render2D/Painter.h"
 #include "UMG/Panels.h"
 #include "UMG/UMGSettings.h"
 #include "UMG/UserWidget.h"

@@ -2,7 +2,7 @@
 
 #include "CoreUObject/CoreUObject.h"
 #include "Engine/InputCoreTypes.h"
-#include "Engine/SlateFontInfo.h"
+#include "Render2D/SlateFontInfo.h"
 
 // Value types of the widget layer: visibility, alignment, margins, anchors, colours, brushes, styles.
 

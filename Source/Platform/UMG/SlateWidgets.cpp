@@ -1,6 +1,6 @@
 #include "UMG/SlateWidgets.h"
 
-#include "Engine/Painter.h"
+#include "Render2D/Painter.h"
 
 void FSimpleSlot::PaintIn(const FPaintContext& Context, const FGeometry& Geometry) const
 {

@@ -1,8 +1,8 @@
 #include "UMG/TextWidgets.h"
 
-#include "Engine/Font.h"
-#include "Engine/Painter.h"
 #include "Engine/PlatformServices.h"
+#include "Render2D/Font.h"
+#include "Render2D/Painter.h"
 #include "UMG/SlateApplication.h"
 
 #include <cfloat>

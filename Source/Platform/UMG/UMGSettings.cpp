@@ -5,9 +5,9 @@
 #include "Engine/GameViewportClient.h"
 #include "Engine/MaterialInterface.h"
 #include "Engine/NotificationManager.h"
-#include "Engine/Painter.h"
-#include "Engine/Texture2D.h"
 #include "Engine/WidgetComponent.h"
+#include "Render2D/Painter.h"
+#include "Render2D/Texture2D.h"
 #include "UMG/Panels.h"
 #include "UMG/SlateApplication.h"
 

@@ -1,8 +1,8 @@
 #include "UMG/Widget.h"
 
-#include "Engine/Font.h"
-#include "Engine/Painter.h"
-#include "Engine/Texture.h"
+#include "Render2D/Font.h"
+#include "Render2D/Painter.h"
+#include "Render2D/Texture.h"
 #include "UMG/SlateApplication.h"
 #include "UMG/UserWidget.h"
 

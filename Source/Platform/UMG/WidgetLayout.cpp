@@ -1,8 +1,8 @@
 #include "UMG/WidgetLayout.h"
 
-#include "Engine/Font.h"
 #include "Engine/MaterialInterface.h"
-#include "Engine/Texture.h"
+#include "Render2D/Font.h"
+#include "Render2D/Texture.h"
 #include "UMG/TextWidgets.h"
 
 #include <fstream>

@@ -1,3 +1,5 @@
+#include "Chart/GraficoIndicador.h"
+
 #include "GraficoTestSupport.h"
 
 #include <vector>
@@ -194,4 +196,40 @@ TEST(GraficoParseo, CotizacionSustituyeRegistrosSinFugas)
 	FGraficoMotor Otro;
 	Otro = std::move(M.Motor);
 	EXPECT_EQ(Otro.Datos, Vacio);
+}
+
+TEST(GraficoParseo, MoverMotorTomaCadaCampoYConservaSuRenderer)
+{
+	FGraficoIndicador Indicador;
+	FDatosGrafico Externo;
+	for (const bool bPropio : {true, false})
+	{
+		SCOPED_TRACE(bPropio ? "own record" : "record of the host");
+		FGraficoMotor Origen;
+		Origen.DatosPropios.ISIN = TEXT("ES0000000001");
+		Origen.Datos = bPropio ? &Origen.DatosPropios : &Externo;
+		Origen.Indicadores.Add(&Indicador);
+		Origen.Barras.Add(Barra(Fecha(2024, 1, 2), 5.0f));
+		Origen.Ancho = 900.0f;
+		Origen.ColorFuente = TEXT("white");
+		Origen.ArrastreX = 7;
+		const FPiezaGrafico3D* Pieza = Origen.PiezaActual.get();
+
+		FMotorContador Destino;
+		static_cast<FGraficoMotor&>(Destino) = std::move(Origen);
+		EXPECT_EQ(Destino.Datos, bPropio ? &Destino.DatosPropios : &Externo);
+		EXPECT_EQ(U8(Destino.DatosPropios.ISIN), "ES0000000001");
+		ASSERT_EQ(Destino.Indicadores.Num(), 1);
+		EXPECT_EQ(Destino.Indicadores[0], &Indicador);
+		EXPECT_EQ(Destino.Barras.Num(), 1);
+		EXPECT_EQ(Destino.Ancho, 900.0f);
+		EXPECT_EQ(U8(Destino.ColorFuente), "white");
+		EXPECT_EQ(Destino.ArrastreX, 7);
+		EXPECT_EQ(Destino.PiezaActual.get(), Pieza);
+		// The source keeps a piece to fill, and the target its own renderer.
+		ASSERT_NE(Origen.PiezaActual, nullptr);
+		EXPECT_NE(Origen.PiezaActual.get(), Pieza);
+		static_cast<FGraficoMotor&>(Destino).Redibuja(0, 0);
+		EXPECT_EQ(Destino.Redibujos, 1);
+	}
 }

@@ -148,8 +148,8 @@ TEST(IndicadorDegenerados, FlatSeries)
 	    {ETipoIndicador::SMA, 40, 10},
 	    {ETipoIndicador::EMA, 60, 10},
 	    {ETipoIndicador::BOLL, 40, 10},
-	    // No losing change: at the top.
-	    {ETipoIndicador::RSI, 44, 100},
+	    // No change at all: the average loss divides by 1 and the index reads 0.
+	    {ETipoIndicador::RSI, 44, 0},
 	    {ETipoIndicador::MOM, 50, 0},
 	    // Flat windows leave no point.
 	    {ETipoIndicador::STO, 0, {}},
@@ -169,8 +169,8 @@ TEST(IndicadorDegenerados, FlatSeries)
 	    {ETipoIndicador::ADX, 33, {}},
 	    {ETipoIndicador::ElderRay, 60, 0},
 	    {ETipoIndicador::MaxMin, 8, 10},
-	    // No negative flow: at the top.
-	    {ETipoIndicador::MFI, 45, 100},
+	    // No flow at all: the neutral 50.
+	    {ETipoIndicador::MFI, 45, 50},
 	    {ETipoIndicador::IVN, 60, 1000},
 	    {ETipoIndicador::IVP, 60, 1000},
 	};
@@ -197,6 +197,73 @@ TEST(IndicadorDegenerados, FlatSeries)
 				EXPECT_NEAR(P.Cierre, *Caso.Valor, 1e-4f);
 			}
 		}
+	}
+}
+
+TEST(IndicadorDegenerados, WindowsWithoutChangeOrFlowAndTheCappedAcceleration)
+{
+	struct FBorde
+	{
+		const char* Nombre;
+		int32 Tipo;
+		std::vector<float> Periodos;
+		// SAR's maximum acceleration.
+		float Maximo;
+		TArray<FBarraGrafico> Barras;
+		// The bar of the point looked at, and its value.
+		int32 Barra;
+		float Valor;
+	};
+	const auto Serie = [](float Alto, float Bajo, float Sube, int64 Volumen)
+	{
+		TArray<FBarraGrafico> Barras;
+		for (int32 I = 0; I < 17; ++I)
+		{
+			FBarraGrafico& B = Barras.AddDefaulted_GetRef();
+			B.Maximo = Alto + Sube * I;
+			B.Minimo = Bajo + Sube * I;
+			B.Apertura = B.Cierre = (B.Maximo + B.Minimo) * 0.5f;
+			B.Volumen = Volumen;
+			B.Fecha = Origen + FTimespan(ETimespan::TicksPerDay * I);
+		}
+		return Barras;
+	};
+	const TArray<FBarraGrafico> Plana = Serie(10, 10, 0, 1000);
+	const FBorde Casos[] = {
+	    {"RSI of 17 equal closes", ETipoIndicador::RSI, {14}, 0, Plana, 16, 0},
+	    // Gains without a losing change still read 100.
+	    {"RSI of rising closes", ETipoIndicador::RSI, {14}, 0, Serie(10, 10, 1, 1000), 16, 100},
+	    {"MFI of flat bars with volume", ETipoIndicador::MFI, {14}, 0, TArray<FBarraGrafico>(Plana.GetData(), 16), 15, 50},
+	    {"MFI of rising bars without volume", ETipoIndicador::MFI, {14}, 0, TArray<FBarraGrafico>(Serie(10, 10, 1, 0).GetData(), 16), 15,
+	        50},
+	    {"MFI of rising bars with volume", ETipoIndicador::MFI, {14}, 0, TArray<FBarraGrafico>(Serie(10, 10, 1, 1000).GetData(), 16), 15,
+	        100},
+	    // A new high at every bar: the factor reaches 0.2 after nine steps and stays there.
+	    {"SAR at its maximum acceleration", ETipoIndicador::SAR, {0.02f}, 0.2f, TArray<FBarraGrafico>(Serie(11, 10, 1, 0).GetData(), 16),
+	        12, 17.2976f},
+	    // A maximum that is not a whole multiple of the step is passed by less than one step:
+	    // the factor grows to 0.04 and then to 0.06.
+	    {"SAR past a maximum between steps", ETipoIndicador::SAR, {0.02f}, 0.05f, TArray<FBarraGrafico>(Serie(11, 10, 1, 0).GetData(), 16),
+	        6, 10.9537f},
+	};
+	for (const FBorde& Caso : Casos)
+	{
+		SCOPED_TRACE(Caso.Nombre);
+		FDatosGrafico Datos = DatosDiarios();
+		FGraficoIndicador Plantilla;
+		Plantilla.Indicador = Caso.Tipo;
+		Plantilla.Lineas[0].Valor = Caso.Periodos[0];
+		Plantilla.Lineas[0].ValorSecundario = Caso.Maximo;
+		const TUniquePtr<FGraficoIndicador> I(CreaIndicadorDeTipo(Plantilla));
+		I->Datos = &Datos;
+		I->Calcula(Caso.Barras);
+		const FBarraGrafico* Punto = nullptr;
+		for (const FBarraGrafico& P : I->Puntos)
+		{
+			Punto = Dia(P) == Caso.Barra ? &P : Punto;
+		}
+		ASSERT_NE(Punto, nullptr);
+		EXPECT_NEAR(Punto->Cierre, Caso.Valor, 1e-3f);
 	}
 }
 

@@ -3,6 +3,7 @@
 #include "Chart/IndicadorRSI.h"
 #include "Chart/IndicadorSAR.h"
 #include "Chart/IndicadorWilliansR.h"
+#include "Chart/TablaIndicadores.h"
 
 #include "IndicadorTestSupport.h"
 
@@ -156,4 +157,54 @@ TEST(IndicadorFabrica, CaptionsRoundTheirValues)
 		I->Calcula(Prueba::Aleatoria(60));
 		EXPECT_EQ(I->Nombre.ToUtf8() == "x", Tipo != ETipoIndicador::SMA) << Tipo;
 	}
+}
+
+TEST(IndicadorFabrica, OneTableRowPerBuiltKind)
+{
+	const std::vector<int32> Construidos = {ETipoIndicador::SMA, ETipoIndicador::EMA, ETipoIndicador::BOLL, ETipoIndicador::RSI,
+	    ETipoIndicador::MOM, ETipoIndicador::STO, ETipoIndicador::MACD, ETipoIndicador::MMP, ETipoIndicador::WilliansR,
+	    ETipoIndicador::TRIX, ETipoIndicador::CCI, ETipoIndicador::AROON, ETipoIndicador::ACD, ETipoIndicador::SAR, ETipoIndicador::ATR,
+	    ETipoIndicador::AO, ETipoIndicador::ICHIMOKU, ETipoIndicador::ADX, ETipoIndicador::ElderRay, ETipoIndicador::MaxMin,
+	    ETipoIndicador::MFI, ETipoIndicador::IVN, ETipoIndicador::IVP};
+	std::vector<int32> Filas;
+	for (const FFilaIndicador& Fila : FTablaIndicadores::Filas())
+	{
+		Filas.push_back(Fila.Indicador);
+		SCOPED_TRACE(testing::Message() << "kind " << Fila.Indicador);
+		EXPECT_EQ(FTablaIndicadores::Busca(Fila.Indicador), &Fila);
+		FGraficoIndicador Ceros = Plantilla(Fila.Indicador);
+		for (FLineaIndicador& L : Ceros.Lineas)
+		{
+			L.Valor = 0.0f;
+		}
+		// The row's caption is the one the kind writes.
+		const TUniquePtr<FGraficoIndicador> C(Fila.Crea(Ceros.Lineas));
+		EXPECT_EQ(C->Indicador, Fila.Indicador);
+		EXPECT_EQ(C->Nombre.ToUtf8(), FString(Fila.Formato).Replace(TEXT("%.0f"), TEXT("0")).ToUtf8());
+		// The kind takes exactly the row's number of template lines.
+		const FGraficoIndicador T = Plantilla(Fila.Indicador);
+		const TUniquePtr<FGraficoIndicador> I(Fila.Crea(T.Lineas));
+		for (int32 L = 0; L < FGraficoIndicador::NumLineas; ++L)
+		{
+			if (L < Fila.NumLineas)
+			{
+				EXPECT_EQ(I->Lineas[L].Valor, T.Lineas[L].Valor) << "line " << L;
+			}
+			else
+			{
+				EXPECT_TRUE(I->Lineas[L].Texto1.IsEmpty()) << "line " << L;
+			}
+		}
+	}
+	// By kind number, each once.
+	EXPECT_EQ(Filas, Construidos);
+
+	// A second row for a kind, or one without a maker, is refused and changes nothing.
+	const FFilaIndicador* Sma = FTablaIndicadores::Busca(ETipoIndicador::SMA);
+	const FFilaIndicador Otra{ETipoIndicador::SMA, TEXT("x"), 0, [](const FLineaIndicador*) { return new FGraficoIndicador(); }};
+	EXPECT_FALSE(FTablaIndicadores::Registra(Otra));
+	EXPECT_FALSE(FTablaIndicadores::Registra(FFilaIndicador{3, TEXT("x"), 0, nullptr}));
+	EXPECT_EQ(FTablaIndicadores::Busca(ETipoIndicador::SMA), Sma);
+	EXPECT_EQ(FTablaIndicadores::Busca(3), nullptr);
+	EXPECT_EQ(FTablaIndicadores::Filas().Num(), static_cast<int32>(Construidos.size()));
 }

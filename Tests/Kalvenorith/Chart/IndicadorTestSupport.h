@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Chart/GraficoIndicador.h"
+#include "Chart/TablaIndicadores.h"
 #include "Session/DatosGrafico.h"
 
 #include <gtest/gtest.h>

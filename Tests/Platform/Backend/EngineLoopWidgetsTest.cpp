@@ -3,7 +3,7 @@
 #include "Engine/Engine.h"
 #include "Engine/EngineLoop.h"
 #include "Engine/GameViewportClient.h"
-#include "Engine/Painter.h"
+#include "Render2D/Painter.h"
 #include "UMG/SlateApplication.h"
 #include "UMG/UMGSettings.h"
 

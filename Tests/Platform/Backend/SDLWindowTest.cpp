@@ -1,6 +1,6 @@
 #include "Backend/SDLBackend.h"
 #include "Backend/UIDriver.h"
-#include "Engine/Painter.h"
+#include "Render2D/Painter.h"
 #include "UMG/SlateApplication.h"
 #include "UMG/UMGSettings.h"
 

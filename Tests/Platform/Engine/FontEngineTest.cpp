@@ -1,5 +1,5 @@
 #include "Engine/Engine.h"
-#include "Engine/Font.h"
+#include "Render2D/Font.h"
 
 #include <gtest/gtest.h>
 

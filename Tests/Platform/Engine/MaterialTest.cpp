@@ -2,7 +2,7 @@
 
 #include "Engine/MaterialInstanceDynamic.h"
 #include "Engine/StaticMeshActor.h"
-#include "Engine/Texture2D.h"
+#include "Render2D/Texture2D.h"
 
 TEST_F(FEngineWorldTest, MaterialInstancesReadTheirParentsAndKeepTheirOwnValues)
 {

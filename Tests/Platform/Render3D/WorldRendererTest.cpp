@@ -1,9 +1,9 @@
 #include "Render3DTestScene.h"
 
-#include "Engine/KismetRenderingLibrary.h"
 #include "Engine/TextRenderComponent.h"
-#include "Engine/TextureRenderTarget2D.h"
 #include "ProceduralMesh/ProceduralMeshComponent.h"
+#include "Render2D/KismetRenderingLibrary.h"
+#include "Render2D/TextureRenderTarget2D.h"
 
 // Screenshots of small scenes, checked by their pixels.
 

@@ -2,7 +2,7 @@
 #include "Engine/GameViewportClient.h"
 #include "Engine/MaterialInstanceDynamic.h"
 #include "Engine/MaterialInterface.h"
-#include "Engine/TextureRenderTarget2D.h"
+#include "Render2D/TextureRenderTarget2D.h"
 #include "TestWidgets.h"
 #include "UMG/WidgetLayout.h"
 

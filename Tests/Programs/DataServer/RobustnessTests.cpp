@@ -36,6 +36,14 @@ namespace DataServerTest
 		    {"POST", "/ValoresActuUnreal", {"Valores", "Hora", "Cuantos", "Foro", "Not", "Men", "bhes", "IDB"}},
 		    {"GET", "/__stats", {"since"}},
 		    {"GET", "/GrafHisto/GrH", {"x"}},
+		    {"POST", "/Login?Estado=RegisUnreal", {"Nombre", "Contra", "Email"}},
+		    {"GET", "/Login?Estado=RegisUnreal", {"Nombre", "Contra", "Email"}},
+		    {"GET", "/Login?Estado=LogGooEspe", {"Uk"}},
+		    {"GET", "/LogZendavo", {"IdTick"}},
+		    {"POST", "/LogZendavo", {"IdTick", "Nombre", "Contra"}},
+		    {"POST", "/Login?Estado=LoginFireBase", {"Nombre", "Email", "Uk", "Foto", "Version"}},
+		    {"GET", "/Identity/Account/ExternalLogin", {"provider", "IdTick"}},
+		    {"GET", "/Identity/Account/ForgotPassword", {"x"}},
 		};
 
 		std::string Encode(const std::string& text)
@@ -111,6 +119,9 @@ namespace DataServerTest
 									value = "[ES0SI0000005[55[";
 								if (name == "Avatar")
 									value = "%7B%7D";
+								// A well-formed ticket, so the other fields of the sign-in are read.
+								if (name == "IdTick" || (name == "Uk" && route.Base.find("LogGooEspe") != std::string::npos))
+									value = "12345678901234567890";
 								if (q == p)
 									value = encoded ? Encode(hostile) : hostile;
 								target += (target.find('?') == std::string::npos ? "?" : "&") + name + "=" + value;
@@ -148,6 +159,11 @@ namespace DataServerTest
 			    {"POST", "/ValoresActuUnreal", 400},
 			    {"GET", "/__stats?since=x", 400},
 			    {"GET", "/Configuraciones/1Confi.xml", 404},
+			    {"GET", "/Login?Estado=RegisUnreal", 400},
+			    {"POST", "/Login?Estado=RegisUnreal&Nombre=abcd", 400},
+			    {"GET", "/Login?Estado=LogGooEspe", 400},
+			    {"GET", "/LogZendavo", 400},
+			    {"POST", "/LogZendavo?IdTick=12345678901234567890", 400},
 			    {"GET", "/FilesCompartir/../../etc/passwd", 404},
 			    {"GET", "/%00", 404},
 			    {"GET", "/Login?Estado=LogUnreal&" + std::string(200000, '&'), 200},

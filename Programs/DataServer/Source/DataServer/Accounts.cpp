@@ -63,6 +63,10 @@ namespace DataServer
 			return std::nullopt;
 		const Bytes salt = RandomBytes(16);
 		const Bytes hash = Pbkdf2Sha256(password, salt, Iterations);
+		// Two registrations of one name may race: look again while holding the connection.
+		auto lock = StoreRef.Db().Lock();
+		if (StoreRef.FindUserByName(name))
+			return std::nullopt;
 		return StoreRef.CreateUser(name, email, salt, hash, Iterations, ClockRef.Now());
 	}
 

@@ -7,8 +7,9 @@ namespace DataServer
 {
 
 	// Trading calendar of the markets the server simulates: which days a market trades and
-	// its session hours on the markets' local clock. The holiday tables are the terminal's
-	// own (its charts drop the days these mark), so generated series line up with them.
+	// its session hours on the markets' local clock. Days count from 1970-01-01. The rules
+	// are the shared market library's, the terminal's own, so generated series line up with
+	// the days its charts keep.
 	bool EsFestivo(int64_t day, std::string_view plaza);
 
 	struct SessionHours

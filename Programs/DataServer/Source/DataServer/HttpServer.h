@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <thread>
@@ -10,29 +12,52 @@
 namespace DataServer
 {
 
-	// The HTTP front of a Service on 127.0.0.1: every GET and POST goes to the router,
-	// through the fault injector, and is recorded in the request log.
+	// How long and how much a client may take. Connections are read and written by one
+	// event loop, so a slow or idle client holds no worker; these bound what it holds at all.
+	struct HttpLimits
+	{
+		int HeadMillis = 5000;  // from a request's first byte to the end of its head
+		int BodyMillis = 10000; // from the end of the head to the end of the body
+		int IdleMillis = 3000;  // a connection with no request under way
+		int WriteMillis = 10000;
+		int StopMillis = 400; // answers under way when stopping get this long to go out
+		size_t MaxConnections = 4096;
+		size_t MaxPerAddress = 256;
+		size_t MaxLineBytes = 8192;
+		size_t MaxHeadBytes = 16384;
+		size_t MaxBodyBytes = 4 * 1024 * 1024;
+	};
+
+	// The HTTP/1.1 front of a Service on 127.0.0.1: every GET and POST goes to the router on
+	// a pool of workers, through the fault injector, and is recorded in the request log.
 	class HttpServer
 	{
 	public:
-		explicit HttpServer(Service& service);
+		explicit HttpServer(Service& service, HttpLimits limits = {});
 		~HttpServer();
 		HttpServer(const HttpServer&) = delete;
 		HttpServer& operator=(const HttpServer&) = delete;
 
-		// Binds to the port (0 = any free one) and returns the port, or -1.
+		// Binds to the port (0 = any free one) and listens; returns the port, or -1.
 		int Bind(int port);
-		// Serves until Stop; call after Bind.
+		// Serves until a stop is asked for; call after Bind.
 		void Serve();
 		// Serves on a thread of its own.
 		void Start();
+		// Asks the server to stop; safe in a signal handler. Serve returns once the answers
+		// under way went out (at most StopMillis later).
+		void RequestStop();
+		// RequestStop, then waits for the thread Start made.
 		void Stop();
 		int Port() const { return BoundPort; }
+		// The listen queue length asked of the system.
+		int Backlog() const { return BacklogValue; }
 
 	private:
 		struct Impl;
 		std::unique_ptr<Impl> Self;
 		int BoundPort = -1;
+		int BacklogValue = 0;
 		std::thread Worker;
 	};
 

@@ -1,6 +1,8 @@
 #include "DataServer/RequestLog.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "DataServer/Text.h"
 
@@ -11,7 +13,7 @@ namespace DataServer
 
 		bool IsSecret(std::string_view key)
 		{
-			static const char* const secrets[] = {"uk", "contra", "pass", "password", "key", "token", "men"};
+			static const char* const secrets[] = {"uk", "contra", "pass", "password", "key", "token", "men", "idtick"};
 			for (const char* s : secrets)
 			{
 				if (EqualsNoCase(key, s))
@@ -20,7 +22,12 @@ namespace DataServer
 			return false;
 		}
 
-		constexpr size_t MaxLoggedValue = 120;
+		std::string Cut(const std::string& text)
+		{
+			if (text.size() <= RequestLog::MaxValueBytes)
+				return text;
+			return text.substr(0, RequestLog::MaxValueBytes) + "...(" + std::to_string(text.size()) + " bytes)";
+		}
 
 	} // namespace
 
@@ -55,16 +62,27 @@ namespace DataServer
 		return out;
 	}
 
-	RequestLog::RequestLog(size_t capacity) : Capacity(capacity) {}
+	RequestLog::RequestLog(size_t capacity, size_t maxBytes) : Capacity(capacity), MaxBytes(maxBytes) {}
+
+	size_t RequestLog::SizeOf(const RequestLogEntry& e)
+	{
+		return sizeof e + e.Method.size() + e.Route.size() + e.Query.size() + e.Fault.size();
+	}
 
 	void RequestLog::Record(RequestLogEntry entry)
 	{
+		auto shared = std::make_shared<RequestLogEntry>(std::move(entry));
+		const size_t size = SizeOf(*shared);
 		std::lock_guard<std::mutex> lock(Mutex);
-		entry.Seq = NextSeq++;
-		++Counts[entry.Route];
-		Entries.push_back(std::move(entry));
-		while (Entries.size() > Capacity)
+		shared->Seq = NextSeq++;
+		++Counts[shared->Route];
+		HeldBytes += size;
+		Entries.push_back(std::move(shared));
+		while (!Entries.empty() && (Entries.size() > Capacity || HeldBytes > MaxBytes))
+		{
+			HeldBytes -= SizeOf(*Entries.front());
 			Entries.pop_front();
+		}
 	}
 
 	uint64_t RequestLog::Total() const
@@ -80,19 +98,42 @@ namespace DataServer
 		return it == Counts.end() ? 0 : it->second;
 	}
 
+	size_t RequestLog::Size() const
+	{
+		std::lock_guard<std::mutex> lock(Mutex);
+		return Entries.size();
+	}
+
+	size_t RequestLog::Bytes() const
+	{
+		std::lock_guard<std::mutex> lock(Mutex);
+		return HeldBytes;
+	}
+
 	void RequestLog::Clear()
 	{
 		std::lock_guard<std::mutex> lock(Mutex);
 		Entries.clear();
 		Counts.clear();
+		HeldBytes = 0;
 	}
 
 	std::string RequestLog::ToJson(uint64_t since) const
 	{
-		std::lock_guard<std::mutex> lock(Mutex);
-		std::string out = "{\"total\":" + std::to_string(NextSeq - 1) + ",\"routes\":{";
+		uint64_t total = 0;
+		std::map<std::string, uint64_t> counts;
+		std::vector<EntryPtr> entries;
+		{
+			std::lock_guard<std::mutex> lock(Mutex);
+			total = NextSeq - 1;
+			counts = Counts;
+			// Sequence numbers rise along the deque: skip what the caller has seen.
+			const auto first = std::partition_point(Entries.begin(), Entries.end(), [since](const EntryPtr& e) { return e->Seq <= since; });
+			entries.assign(first, Entries.end());
+		}
+		std::string out = "{\"total\":" + std::to_string(total) + ",\"routes\":{";
 		bool first = true;
-		for (const auto& [route, count] : Counts)
+		for (const auto& [route, count] : counts)
 		{
 			if (!first)
 				out += ',';
@@ -101,10 +142,9 @@ namespace DataServer
 		}
 		out += "},\"requests\":[";
 		first = true;
-		for (const RequestLogEntry& e : Entries)
+		for (const EntryPtr& p : entries)
 		{
-			if (e.Seq <= since)
-				continue;
+			const RequestLogEntry& e = *p;
 			if (!first)
 				out += ',';
 			first = false;
@@ -122,24 +162,20 @@ namespace DataServer
 	std::string RequestLog::MaskedParams(const Request& request)
 	{
 		std::string out;
+		size_t kept = 0;
 		for (const auto& [key, value] : request.Params)
 		{
+			if (kept == MaxParams || out.size() >= MaxQueryBytes)
+			{
+				out += "&...(" + std::to_string(request.Params.size() - kept) + " more parameters)";
+				break;
+			}
 			if (!out.empty())
 				out += '&';
-			out += key.size() > MaxLoggedValue ? key.substr(0, MaxLoggedValue) + "..." : key;
+			out += Cut(key);
 			out += '=';
-			if (IsSecret(key))
-			{
-				out += "***";
-			}
-			else if (value.size() > MaxLoggedValue)
-			{
-				out += value.substr(0, MaxLoggedValue) + "...(" + std::to_string(value.size()) + " bytes)";
-			}
-			else
-			{
-				out += value;
-			}
+			out += IsSecret(key) ? std::string("***") : Cut(value);
+			++kept;
 		}
 		return out;
 	}

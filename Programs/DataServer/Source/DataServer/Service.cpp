@@ -26,6 +26,8 @@ namespace DataServer
 	{
 		RegisterVersionPaths(Routes, *this);
 		RegisterLoginPaths(Routes, *this);
+		RegisterRegistrationPaths(Routes, *this);
+		RegisterWebSignInPaths(Routes, *this);
 		RegisterPriceUpdatePaths(Routes, *this);
 		RegisterWebPaths(Routes, *this);
 		RegisterChartPagePaths(Routes, *this);

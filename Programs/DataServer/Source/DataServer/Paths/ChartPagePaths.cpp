@@ -10,6 +10,7 @@
 #include "DataServer/Service.h"
 #include "DataServer/Text.h"
 #include "DataServer/WireFormat.h"
+#include "MarketCalendar/MarketCalendar.h"
 
 namespace DataServer
 {
@@ -20,11 +21,6 @@ namespace DataServer
 		constexpr size_t MaxRecords = 55000;
 		// The several-day page reaches this many calendar days before today's session.
 		constexpr int64_t SeveralDaysBack = 62;
-
-		bool IsUsMarket(std::string_view plaza)
-		{
-			return EqualsNoCase(plaza, "65") || EqualsNoCase(plaza, "67") || EqualsNoCase(plaza, "145") || EqualsNoCase(plaza, "152");
-		}
 
 		// The pages are named by the value's ISIN and market code run together, "ES0113900J3755".
 		const ValueInfo* ValueOfName(const Universe& values, std::string_view name)
@@ -49,7 +45,10 @@ namespace DataServer
 		}
 
 		// The terminal moves the records of the crypto market an hour on when it reads them.
-		LocalSeconds PageTime(const ValueInfo& v, LocalSeconds t) { return EqualsNoCase(v.Plaza, "3801") ? t - 3600 : t; }
+		LocalSeconds PageTime(const ValueInfo& v, LocalSeconds t)
+		{
+			return t - MarketCalendar::PageClockLagSeconds(MarketCalendar::Classify(v.Plaza));
+		}
 
 		void WriteIntradayRecord(ReplyWriter& w, const ValueInfo& v, const IntradayBar& bar)
 		{
@@ -63,7 +62,7 @@ namespace DataServer
 
 		// Daily history: a header, then close, high, low, volume, open and date of every settled
 		// session, oldest first. Today's bar is not on it: the terminal builds that one from the
-		// quote. The US markets' volumes are written in tens, as the terminal multiplies them.
+		// quote. The US markets' volumes are written in tens on the days the terminal multiplies them.
 		std::string DailyPage(Market& market, const ValueInfo& v, LocalSeconds now)
 		{
 			const Quote q = market.QuoteAt(v, now);
@@ -71,7 +70,7 @@ namespace DataServer
 			ReplyWriter w;
 			w.Reserve(bars.size() * 48 + 64);
 			w.Raw("{").Put(v.Isin + v.Plaza);
-			const bool tens = IsUsMarket(v.Plaza);
+			const MarketCalendar::Market rules = MarketCalendar::Classify(v.Plaza);
 			size_t first = 0;
 			size_t end = bars.size();
 			while (end > 0 && bars[end - 1].Day >= q.SessionDay)
@@ -81,7 +80,7 @@ namespace DataServer
 			for (size_t i = first; i < end; ++i)
 			{
 				const DailyBar& b = bars[i];
-				const int64_t volume = tens ? (b.Volume + 5) / 10 : b.Volume;
+				const int64_t volume = MarketCalendar::VolumeInTens(rules, b.Day) ? (b.Volume + 5) / 10 : b.Volume;
 				w.Decimal(b.Close, v.Decimals)
 				    .Decimal(b.High, v.Decimals)
 				    .Decimal(b.Low, v.Decimals)

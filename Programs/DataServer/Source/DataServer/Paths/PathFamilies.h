@@ -11,8 +11,11 @@ namespace DataServer
 	class Service;
 
 	// One file per path family; each registers its paths on the router.
-	void RegisterVersionPaths(Router& router, Service& service);     // /Login?Estado=ControlVersion, PidoVersion
-	void RegisterLoginPaths(Router& router, Service& service);       // /Login?Estado=LogUnreal, LogUnrealGoo, Perso
+	void RegisterVersionPaths(Router& router, Service& service);      // /Login?Estado=ControlVersion, PidoVersion
+	void RegisterLoginPaths(Router& router, Service& service);        // /Login?Estado=LogUnreal, LogUnrealGoo, Perso
+	void RegisterRegistrationPaths(Router& router, Service& service); // /Login?Estado=RegisUnreal
+	// /LogZendavo, /Login?Estado=LogGooEspe, LoginFireBase, /Identity/Account/..., /Condiciones
+	void RegisterWebSignInPaths(Router& router, Service& service);
 	void RegisterPriceUpdatePaths(Router& router, Service& service); // /ValoresActuUnreal
 	void RegisterWebPaths(Router& router, Service& service);         // /GrafUserMen/, /Configuraciones/, /FilesCompartir/
 	void RegisterChartPagePaths(Router& router, Service& service);   // /GrafHisto/, /GrafIntraPruNu/, /GrafIntraHis/, /DatosIntradia.aspx
