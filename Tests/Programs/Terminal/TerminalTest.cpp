@@ -26,6 +26,8 @@ namespace
 	{
 		int Status = -1;
 		std::string Output;
+		// The engine's log.
+		std::string Errors;
 	};
 
 	std::string TempDir()
@@ -39,6 +41,7 @@ namespace
 	FRun RunTerminal(const std::vector<std::string>& Args, const std::vector<std::string>& ExtraEnv, const std::string& Dir)
 	{
 		const std::string OutPath = Dir + "/terminal.out";
+		const std::string ErrPath = Dir + "/terminal.err";
 		std::vector<std::string> Env = {"XDG_DATA_HOME=" + Dir + "/data"};
 		for (char** E = environ; E && *E; ++E)
 		{
@@ -64,6 +67,7 @@ namespace
 		posix_spawn_file_actions_t Actions;
 		posix_spawn_file_actions_init(&Actions);
 		posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, OutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+		posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, ErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 		FRun Run;
 		pid_t Pid = -1;
 		if (posix_spawn(&Pid, Argv[0], &Actions, nullptr, Argv.data(), Envp.data()) == 0)
@@ -75,6 +79,10 @@ namespace
 		std::stringstream Text;
 		Text << In.rdbuf();
 		Run.Output = Text.str();
+		std::ifstream Err(ErrPath);
+		std::stringstream ErrText;
+		ErrText << Err.rdbuf();
+		Run.Errors = ErrText.str();
 		return Run;
 	}
 
