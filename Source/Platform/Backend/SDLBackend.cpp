@@ -1,5 +1,8 @@
 #include "Backend/SDLBackend.h"
 
+#include "Backend/SDLGLPresenter.h"
+#include "Render3D/Render3D.h"
+
 #include "Render2D/Painter.h"
 #include "UMG/UMGSettings.h"
 
@@ -230,13 +233,18 @@ bool FSDLBackend::Startup(FString& OutError)
 		OutError = FString::Printf(TEXT("SDL could not start: %s"), SDL_GetError());
 		return false;
 	}
-	NativeWindow = SDL_CreateWindow(
-	    Title.ToUtf8().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+	NativeWindow = SDL_CreateWindow(Title.ToUtf8().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height,
+	    SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL);
 	if (!NativeWindow)
 	{
 		OutError = FString::Printf(TEXT("no window: %s"), SDL_GetError());
 		SDL_QuitSubSystem(SDL_INIT_VIDEO);
 		return false;
+	}
+	if (StartOpenGL())
+	{
+		FinishStartup();
+		return true;
 	}
 	Renderer = SDL_CreateRenderer(NativeWindow, -1, SDL_RENDERER_ACCELERATED);
 	if (!Renderer)
@@ -251,6 +259,12 @@ bool FSDLBackend::Startup(FString& OutError)
 		SDL_QuitSubSystem(SDL_INIT_VIDEO);
 		return false;
 	}
+	FinishStartup();
+	return true;
+}
+
+void FSDLBackend::FinishStartup()
+{
 	SDL_StartTextInput();
 	Window = MakeShared<FSDLWindow>(NativeWindow);
 	Window->SetText(*Title);
@@ -258,7 +272,6 @@ bool FSDLBackend::Startup(FString& OutError)
 	FPlatformServices::Get().SetClipboard(MakeShared<FSDLClipboard>());
 	FKalvWidgetLayer::EnsureInitialized();
 	bStarted = true;
-	return true;
 }
 
 void FSDLBackend::Shutdown()
@@ -275,6 +288,12 @@ void FSDLBackend::Shutdown()
 			SDL_FreeCursor(C);
 			C = nullptr;
 		}
+	}
+	if (Presenter)
+	{
+		// The 3D view's objects live in this context: they go first.
+		FRender3D::Get().SetContext(nullptr);
+		Presenter.reset();
 	}
 	if (Texture)
 	{
@@ -396,6 +415,12 @@ void FSDLBackend::Present()
 		return;
 	}
 	FPainterSurface& Frame = FKalvWidgetLayer::GetFrameSurface();
+	if (Presenter)
+	{
+		Presenter->Present(Frame);
+		++PresentedFrames;
+		return;
+	}
 	if (!Frame.IsValid())
 	{
 		return;
@@ -424,6 +449,10 @@ void FSDLBackend::Present()
 
 bool FSDLBackend::ReadWindowPixels(TArray<FColor>& OutPixels, int32& OutWidth, int32& OutHeight) const
 {
+	if (bStarted && Presenter)
+	{
+		return Presenter->ReadPixels(OutPixels, OutWidth, OutHeight);
+	}
 	if (!bStarted || !Renderer)
 	{
 		return false;

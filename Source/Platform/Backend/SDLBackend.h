@@ -7,6 +7,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Cursor;
+class FSDLGLPresenter;
 
 // The OS window through SDL2: moving, sizing, maximising and focus act on the real window.
 class FSDLWindow : public FGenericWindow
@@ -59,8 +60,14 @@ public:
 	int32 GetPresentedFrames() const { return PresentedFrames; }
 	// What the window shows now (its renderer's pixels), B, G, R, A.
 	bool ReadWindowPixels(TArray<FColor>& OutPixels, int32& OutWidth, int32& OutHeight) const;
+	// True when the window draws through OpenGL: the 3D view under the widget layer, composited there.
+	bool IsUsingOpenGL() const { return Presenter != nullptr; }
 
 private:
+	// The window's GL context under the widget layer; false (logged) leaves the SDL renderer to show frames.
+	bool StartOpenGL();
+	void FinishStartup();
+
 	int32 Width;
 	int32 Height;
 	FString Title;
@@ -70,6 +77,8 @@ private:
 	int32 TextureWidth = 0;
 	int32 TextureHeight = 0;
 	SDL_Cursor* Cursors[16] = {};
+	// The OpenGL path; without it an SDL renderer shows the painted frame.
+	TUniquePtr<FSDLGLPresenter> Presenter;
 	TSharedPtr<FSDLWindow> Window;
 	bool bStarted = false;
 	int32 PresentedFrames = 0;

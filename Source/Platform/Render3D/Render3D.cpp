@@ -1,6 +1,7 @@
 #include "Render3D/Render3D.h"
 
 #include "Engine/Engine.h"
+#include "Engine/GameViewportClient.h"
 #include "Engine/PlayerController.h"
 #include "Engine/World.h"
 #include "UMG/SlateApplication.h"
@@ -60,8 +61,10 @@ FRender3D& FRender3D::Get()
 	return *Instance;
 }
 
-void FRender3D::SetContext(IRenderGLContext* InContext)
+void FRender3D::SetContext(IRenderGLContext* InContext, bool bInCompositeInWindow)
 {
+	bCompositeInWindow = InContext && bInCompositeInWindow;
+	bWorldPending = false;
 	if (InContext == Context)
 	{
 		return;
@@ -161,6 +164,9 @@ bool FRender3D::IsWorldChanged()
 
 bool FRender3D::PaintWorld(FPainterSurface& Surface)
 {
+	const bool bCapture = bCaptureNext || FScreenshotRequest::IsScreenshotRequested();
+	bCaptureNext = false;
+	bWorldPending = false;
 	FRenderView View;
 	if (!PrepareFrame(View) || bFailed)
 	{
@@ -182,7 +188,28 @@ bool FRender3D::PaintWorld(FPainterSurface& Surface)
 		return false;
 	}
 	R->Prepare(World, View);
+	if (bCompositeInWindow && !bCapture)
+	{
+		// The window draws the world under the widgets; here the widgets get a clear surface.
+		if ((Surface.GetWidth() != View.Width || Surface.GetHeight() != View.Height) && !Surface.Allocate(View.Width, View.Height))
+		{
+			return false;
+		}
+		Surface.Fill(FColor(0, 0, 0, 0));
+		bWorldPending = true;
+		return true;
+	}
 	return R->Draw(Surface);
+}
+
+bool FRender3D::DrawWorldIntoWindow()
+{
+	if (!bWorldPending || !Renderer)
+	{
+		return false;
+	}
+	bWorldPending = false;
+	return Renderer->DrawToWindow();
 }
 
 void FRender3D::Shutdown()

@@ -11,8 +11,18 @@ class FRender3D
 public:
 	static FRender3D& Get();
 
-	// The context of a window that shows the frame (not owned); null goes back to a headless one.
-	void SetContext(IRenderGLContext* InContext);
+	// The context of a window that shows the frame (not owned); null goes back to a headless one. With
+	// bCompositeInWindow the world is drawn straight into the window and the widget layer is painted over
+	// transparent pixels, for the window to put on top.
+	void SetContext(IRenderGLContext* InContext, bool bCompositeInWindow = false);
+	bool IsCompositingInWindow() const { return bCompositeInWindow; }
+	// The next paint puts the world into the frame's pixels even when the window composites (screenshots).
+	void CaptureNextPaint() { bCaptureNext = true; }
+	// In the window's context, once the frame is painted: the world into the back buffer; false when the
+	// frame has no world (the window clears to black instead).
+	bool DrawWorldIntoWindow();
+	// The world last drawn into the window, again (reading back what the window shows).
+	bool BlitWorldIntoWindow() { return Renderer && Renderer->BlitToWindow(); }
 	// True until a context has been asked for and could not be had.
 	bool IsAvailable() const { return !bFailed; }
 	const FString& GetFailure() const { return Failure; }
@@ -38,5 +48,8 @@ private:
 	TUniquePtr<FHeadlessGLContext> Headless;
 	TUniquePtr<FWorldRenderer> Renderer;
 	bool bFailed = false;
+	bool bCompositeInWindow = false;
+	bool bCaptureNext = false;
+	bool bWorldPending = false;
 	FString Failure;
 };

@@ -712,12 +712,32 @@ bool FWorldRenderer::Draw(FPainterSurface& Target)
 	return true;
 }
 
-void FWorldRenderer::DrawToBoundFramebuffer()
+bool FWorldRenderer::DrawToWindow()
 {
-	if (Program && PreparedView.Width > 0 && PreparedView.Height > 0)
+	const FRenderView& V = PreparedView;
+	if (!Program || V.Width <= 0 || V.Height <= 0 || !EnsureFramebuffer(V.Width, V.Height))
 	{
-		Render(false);
-		DrawnSignature = Signature;
-		ForgetUnused();
+		return false;
 	}
+	// Drawn in its own sRGB framebuffer and copied: the copy keeps the encoded bytes whatever the window's
+	// buffer is.
+	glBindFramebuffer(GL_FRAMEBUFFER, Framebuffer);
+	Render(false);
+	DrawnSignature = Signature;
+	ForgetUnused();
+	return BlitToWindow();
+}
+
+bool FWorldRenderer::BlitToWindow()
+{
+	if (!Framebuffer)
+	{
+		return false;
+	}
+	glBindFramebuffer(GL_READ_FRAMEBUFFER, Framebuffer);
+	glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+	glBlitFramebuffer(
+	    0, 0, FramebufferWidth, FramebufferHeight, 0, 0, FramebufferWidth, FramebufferHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+	glBindFramebuffer(GL_FRAMEBUFFER, 0);
+	return true;
 }

@@ -57,8 +57,10 @@ public:
 	bool HasDrawItems() const { return !Items.IsEmpty(); }
 	// The prepared frame into Target (resized to the view), premultiplied B, G, R, A rows.
 	bool Draw(FPainterSurface& Target);
-	// Draws the prepared frame into the framebuffer bound now (a window's), bottom row first.
-	void DrawToBoundFramebuffer();
+	// Draws the prepared frame into the window's back buffer (framebuffer 0), bottom row first.
+	bool DrawToWindow();
+	// The frame drawn last into the window's back buffer again.
+	bool BlitToWindow();
 	// Forgets the frame drawn last, so the next Prepare reports a change.
 	void Invalidate() { DrawnSignature = 0; }
 

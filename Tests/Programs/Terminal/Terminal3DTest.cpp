@@ -23,7 +23,8 @@ namespace
 		std::string Log;
 	};
 
-	F3DRun Run3D(const std::string& Dir, const std::vector<std::string>& ExtraEnv)
+	// Headless, or windowed under a virtual X display.
+	F3DRun Run3D(const std::string& Dir, const std::vector<std::string>& ExtraEnv, bool bWindowed = false)
 	{
 		std::vector<std::string> Env = {"XDG_DATA_HOME=" + Dir + "/data"};
 		for (char** E = environ; E && *E; ++E)
@@ -35,8 +36,16 @@ namespace
 			}
 		}
 		Env.insert(Env.end(), ExtraEnv.begin(), ExtraEnv.end());
-		const std::vector<std::string> Args = {KALV_TERMINAL_EXE, "--headless", "--3d", "--seconds", "1", "--fixed-step", "0.1",
-		    "--data-server", KALV_DATASERVER_EXE, "--saved-dir", Dir + "/saved", "--screenshots", Dir + "/shots"};
+		std::vector<std::string> Args;
+		if (bWindowed)
+		{
+			// The display libraries keep allocations for the process's life: no leak check in that run.
+			Env.push_back("LSAN_OPTIONS=detect_leaks=0");
+			Args = {"timeout", "-k", "5", "90", "xvfb-run", "-a", "-s", "-screen 0 1280x720x24"};
+		}
+		const std::vector<std::string> Terminal = {KALV_TERMINAL_EXE, bWindowed ? "--windowed" : "--headless", "--3d", "--seconds", "1",
+		    "--fixed-step", "0.1", "--data-server", KALV_DATASERVER_EXE, "--saved-dir", Dir + "/saved", "--screenshots", Dir + "/shots"};
+		Args.insert(Args.end(), Terminal.begin(), Terminal.end());
 		std::vector<char*> Argv;
 		for (const std::string& A : Args)
 		{
@@ -55,7 +64,7 @@ namespace
 		posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, (Dir + "/log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 		F3DRun Run;
 		pid_t Pid = -1;
-		if (posix_spawn(&Pid, Argv[0], &Actions, nullptr, Argv.data(), Envp.data()) == 0)
+		if (posix_spawnp(&Pid, Argv[0], &Actions, nullptr, Argv.data(), Envp.data()) == 0)
 		{
 			waitpid(Pid, &Run.Status, 0);
 		}
@@ -100,6 +109,32 @@ namespace
 		return N;
 	}
 
+	// The standing view of the home level: the beige floor low in the picture, the grey wall above it, dark
+	// blue boards between.
+	void ExpectStandingView(const std::vector<uint8>& Pixels, int32 W, int32 H)
+	{
+		int Floor = 0;
+		int Wall = 0;
+		int Board = 0;
+		for (int32 Y = H / 6; Y < H * 5 / 6; ++Y)
+		{
+			for (int32 X = 0; X < W; ++X)
+			{
+				const uint8* P = &Pixels[(static_cast<size_t>(Y) * W + X) * 4];
+				const int B = P[0];
+				const int G = P[1];
+				const int R = P[2];
+				Floor += R > 120 && R > B + 20 && G > B + 5 ? 1 : 0;
+				Wall += R > 140 && std::abs(R - G) < 12 && B >= R && B < R + 20 ? 1 : 0;
+				Board += B > 60 && B > R + 30 && B > G + 15 ? 1 : 0;
+			}
+		}
+		const int Area = W * H;
+		EXPECT_GT(Floor, Area / 20) << "floor";
+		EXPECT_GT(Wall, Area / 20) << "wall";
+		EXPECT_GT(Board, Area / 40) << "boards";
+	}
+
 	std::string TempDir()
 	{
 		char Template[] = "/tmp/kalv-terminal3d-XXXXXX";
@@ -124,27 +159,7 @@ TEST(Terminal3DTest, HeadlessHomeLevelShowsFloorWallsAndBoards)
 	{
 		std::filesystem::copy_file(Dir + "/shots/end.png", Copy, std::filesystem::copy_options::overwrite_existing);
 	}
-	// The standing view: the beige floor low in the picture, the grey wall above it, a dark blue board between.
-	int Floor = 0;
-	int Wall = 0;
-	int Board = 0;
-	for (int32 Y = H / 6; Y < H * 5 / 6; ++Y)
-	{
-		for (int32 X = 0; X < W; ++X)
-		{
-			const uint8* P = &Pixels[(static_cast<size_t>(Y) * W + X) * 4];
-			const int B = P[0];
-			const int G = P[1];
-			const int R = P[2];
-			Floor += R > 120 && R > B + 20 && G > B + 5 ? 1 : 0;
-			Wall += R > 140 && std::abs(R - G) < 12 && B >= R && B < R + 20 ? 1 : 0;
-			Board += B > 60 && B > R + 30 && B > G + 15 ? 1 : 0;
-		}
-	}
-	const int Area = W * H;
-	EXPECT_GT(Floor, Area / 20) << "floor";
-	EXPECT_GT(Wall, Area / 20) << "wall";
-	EXPECT_GT(Board, Area / 40) << "boards";
+	ExpectStandingView(Pixels, W, H);
 	std::error_code Ignored;
 	std::filesystem::remove_all(Dir, Ignored);
 }
@@ -168,6 +183,26 @@ TEST(Terminal3DTest, WithoutAGLDriverItStartsLogsOnceAndShowsTheDesktop)
 	EXPECT_EQ(Middle[0] + Middle[1] + Middle[2], 0);
 	const uint8* Menu = &Pixels[(static_cast<size_t>(H - 20) * W + W / 2) * 4];
 	EXPECT_GT(Menu[0] + Menu[1] + Menu[2], 30);
+	std::error_code Ignored;
+	std::filesystem::remove_all(Dir, Ignored);
+}
+
+TEST(Terminal3DTest, WindowedUnderAVirtualDisplayTheWindowDrawsTheWorld)
+{
+	if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
+	{
+		GTEST_SKIP() << "xvfb-run is not installed";
+	}
+	const std::string Dir = TempDir();
+	const F3DRun Run = Run3D(Dir, {}, true);
+	ASSERT_TRUE(WIFEXITED(Run.Status)) << Run.Output << Run.Log;
+	EXPECT_EQ(WEXITSTATUS(Run.Status), 0) << Run.Output << Run.Log;
+	EXPECT_EQ(Count(Run.Log, "3D view on the SDL window"), 1) << Run.Log;
+	std::vector<uint8> Pixels;
+	int32 W = 0;
+	int32 H = 0;
+	ASSERT_TRUE(ReadPng(Dir + "/shots/end.png", Pixels, W, H));
+	ExpectStandingView(Pixels, W, H);
 	std::error_code Ignored;
 	std::filesystem::remove_all(Dir, Ignored);
 }
