@@ -1,12 +1,17 @@
-// Every indicator kind with the indicator dialog's periods on 30,000 bars, as the chart engine runs
-// it: a copy of the series per calculation (the copy itself is not timed; "SerieCopy" times it).
-// Items are bars, so the time per item is the cost per bar.
+// Every indicator kind with the indicator dialog's periods on 30,000 daily bars, as the chart
+// engine runs it: the bars' steps on the time axis measured once beforehand ("Medicion" times that
+// step) and shared. Each kind reports its floor, measured in the same run ("suelo_us": a plain loop
+// writing the same output records, see SueloIndicador.h), and its time as a multiple of it
+// ("x_suelo"). Items are bars, so the time per item is the cost per bar.
 #include "Chart/GraficoIndicador.h"
+#include "Chart/PosicionesSerie.h"
 #include "Chart/TablaIndicadores.h"
 #include "Session/DatosGrafico.h"
+#include "SueloIndicador.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -49,6 +54,28 @@ namespace
 		return Barras;
 	}
 
+	// The position of every bar on the axis of a historic chart of "55".
+	const std::vector<float>& PosicionesDiarias()
+	{
+		static const std::vector<float> Posiciones = []
+		{
+			FDatosGrafico Datos;
+			Datos.Plaza = TEXT("55");
+			Datos.Historico = 1;
+			FPosicionesSerie Tabla;
+			Tabla.Resuelve(&Datos);
+			TArray<FBarraGrafico> Copia = Diarias();
+			Tabla.PonPosiciones(Copia);
+			std::vector<float> Salida;
+			for (const FBarraGrafico& B : Copia)
+			{
+				Salida.push_back(B.PosicionX);
+			}
+			return Salida;
+		}();
+		return Posiciones;
+	}
+
 	void Calcula(benchmark::State& Estado, int32 Tipo, const std::vector<float>& Periodos, FDatosGrafico* Datos)
 	{
 		FGraficoIndicador Plantilla;
@@ -60,15 +87,28 @@ namespace
 		Plantilla.Lineas[0].ValorSecundario = 0.2f;
 		const TUniquePtr<FGraficoIndicador> I(CreaIndicadorDeTipo(Plantilla));
 		I->Datos = Datos;
+		const TArray<FBarraGrafico>& Barras = Diarias();
+		FPosicionesSerie Tabla;
+		if (Datos)
+		{
+			Tabla.Mide(Barras, Datos);
+			I->Posiciones = &Tabla;
+		}
+		I->Calcula(Barras);
+		Suelo::FSuelo Minimo;
+		Minimo.Tamanos = Suelo::Tamanos(*I);
+		const double SueloSegundos = Minimo.Mide(Barras, PosicionesDiarias());
+		std::vector<double> Tiempos;
 		for (auto _ : Estado)
 		{
-			Estado.PauseTiming();
-			TArray<FBarraGrafico> Copia = Diarias();
-			Estado.ResumeTiming();
-			I->Calcula(Copia);
+			const auto Inicio = std::chrono::steady_clock::now();
+			I->Calcula(Barras);
+			Tiempos.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - Inicio).count());
 			benchmark::DoNotOptimize(I->Puntos.GetData());
 		}
 		Estado.SetItemsProcessed(Estado.iterations() * NumBarras);
+		Estado.counters["suelo_us"] = SueloSegundos * 1e6;
+		Estado.counters["x_suelo"] = SueloSegundos > 0.0 ? Suelo::Mediana(Tiempos) / SueloSegundos : 0.0;
 	}
 
 	void Indicador(benchmark::State& Estado, int32 Tipo, std::vector<float> Periodos)
@@ -82,6 +122,21 @@ namespace
 	// Without a value record no position is computed: the calculation alone.
 	void SinCalendario(benchmark::State& Estado, int32 Tipo, std::vector<float> Periodos) { Calcula(Estado, Tipo, Periodos, nullptr); }
 
+	// The steps of the bars on the axis, measured once per recalculation for all indicators.
+	void Medicion(benchmark::State& Estado)
+	{
+		FDatosGrafico Datos;
+		Datos.Plaza = TEXT("55");
+		Datos.Historico = 1;
+		FPosicionesSerie Tabla;
+		for (auto _ : Estado)
+		{
+			Tabla.Mide(Diarias(), &Datos);
+			benchmark::DoNotOptimize(&Tabla);
+		}
+		Estado.SetItemsProcessed(Estado.iterations() * NumBarras);
+	}
+
 	void SerieCopy(benchmark::State& Estado)
 	{
 		for (auto _ : Estado)
@@ -94,6 +149,7 @@ namespace
 }
 
 BENCHMARK(SerieCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Medicion)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(SinCalendario, EMA, ETipoIndicador::EMA, {20})->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(SinCalendario, ICHIMOKU, ETipoIndicador::ICHIMOKU, {26, 9, 26, 26, 52})->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Indicador, SMA, ETipoIndicador::SMA, {20})->Unit(benchmark::kMicrosecond);

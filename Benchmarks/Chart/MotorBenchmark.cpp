@@ -1,11 +1,14 @@
 // The chart engine on long series: a full recalculation (series and indicators), a pan step,
-// reading a page at its record cap, and the trading-time axis over a 60-day intraday view.
+// reading a page at its record cap, a daily series reaching far ahead, and the trading-time axis
+// over a 60-day intraday view.
 #include "Chart/GraficoIndicador.h"
 #include "Chart/GraficoMotor.h"
 #include "Session/DatosGrafico.h"
+#include "SueloIndicador.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -96,16 +99,39 @@ namespace
 		}
 	};
 
+	// "x_suelo": the time as a multiple of the sum of its indicators' floors (SueloIndicador.h),
+	// measured in the same run over the series the engine built.
 	void Recalcula0(benchmark::State& Estado, bool bIntradia, int32 Barras)
 	{
 		FMotor M(bIntradia, Barras, static_cast<int32>(Estado.range(0)));
+		M.Motor.Recalcula(0);
+		std::vector<float> Posiciones;
+		for (const FBarraGrafico& B : M.Motor.Barras)
+		{
+			Posiciones.push_back(M.Motor.Datos->Posicion(B.Fecha));
+		}
+		double Suelos = 0.0;
+		for (const std::unique_ptr<FGraficoIndicador>& I : M.Propios)
+		{
+			Suelo::FSuelo Minimo;
+			Minimo.Tamanos = Suelo::Tamanos(*I);
+			Suelos += Minimo.Mide(M.Motor.Barras, Posiciones, 15);
+		}
+		std::vector<double> Tiempos;
 		for (auto _ : Estado)
 		{
+			const auto Inicio = std::chrono::steady_clock::now();
 			M.Motor.Recalcula(0);
+			Tiempos.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - Inicio).count());
 			benchmark::DoNotOptimize(M.Motor.Barras.Num());
 		}
 		Estado.SetItemsProcessed(Estado.iterations() * Barras);
 		Estado.counters["barras"] = static_cast<double>(M.Motor.Barras.Num());
+		if (Suelos > 0.0)
+		{
+			Estado.counters["suelo_us"] = Suelos * 1e6;
+			Estado.counters["x_suelo"] = Suelo::Mediana(Tiempos) / Suelos;
+		}
 	}
 
 	void Desplaza(benchmark::State& Estado, bool bIntradia, int32 Barras)
@@ -251,8 +277,55 @@ namespace
 			benchmark::DoNotOptimize(A + (L - P).GetTotalSeconds());
 		}
 	}
+
+	// The daily series of 7,500 bars whose last bar is dated in the year 6012 and a range reaching
+	// it: the builder steps per bar of the record, not per calendar day of the range.
+	void ConstruyeHistoricoLejano(benchmark::State& Estado)
+	{
+		FMotor M(false, 7500, 0);
+		FDatosGrafico& D = M.Motor.DatosPropios;
+		D.Diarias.Last().Fecha = FDateTime(6012, 3, 5);
+		D.FechaFin = D.Diarias.Last().Fecha + FTimespan(2 * Dia);
+		for (auto _ : Estado)
+		{
+			M.Motor.Barras.Empty();
+			M.Motor.ConstruyeHistorico(1, D.FechaInicio, D.FechaFin);
+			benchmark::DoNotOptimize(M.Motor.Barras.Num());
+		}
+		Estado.SetItemsProcessed(Estado.iterations() * 7500);
+	}
+
+	// Its floor: the same bars copied into the series with their dates and a running position.
+	void CopiaBarrasDiarias(benchmark::State& Estado)
+	{
+		FMotor M(false, 7500, 0);
+		const TArray<FBarraGrafico>& Diarias = M.Motor.DatosPropios.Diarias;
+		TArray<FBarraGrafico> Serie;
+		for (auto _ : Estado)
+		{
+			Serie.Empty();
+			Serie.Reserve(Diarias.Num());
+			float X = 0.0f;
+			for (const FBarraGrafico& B : Diarias)
+			{
+				FBarraGrafico& Copia = Serie.AddDefaulted_GetRef();
+				Copia.Fecha = B.Fecha;
+				Copia.Apertura = B.Apertura;
+				Copia.Cierre = B.Cierre;
+				Copia.Maximo = B.Maximo;
+				Copia.Minimo = B.Minimo;
+				Copia.Volumen = B.Volumen;
+				Copia.PosicionX = X;
+				X += 1.0f;
+			}
+			benchmark::DoNotOptimize(Serie.Num());
+		}
+		Estado.SetItemsProcessed(Estado.iterations() * 7500);
+	}
 }
 
+BENCHMARK(ConstruyeHistoricoLejano)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CopiaBarrasDiarias)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Recalcula0, Diario7500, false, 7500)->Arg(0)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Recalcula0, Minuto30000, true, 30000)->Arg(0)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Desplaza, Diario7500, false, 7500)->Unit(benchmark::kMicrosecond);

@@ -3,8 +3,17 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <sstream>
 
 #include "DataServer/HttpServer.h"
 #include "DataServer/Service.h"
@@ -112,6 +121,129 @@ namespace
 		http.Stop();
 	}
 	BENCHMARK(PriceUpdateOverLoopback)->Unit(benchmark::kMicrosecond);
+
+	// CPU seconds of this process's threads but the callers', so the server's share shows.
+	double ServerCpuSeconds(const std::set<pid_t>& callers)
+	{
+		double ticks = 0;
+		const std::filesystem::path tasks = "/proc/self/task";
+		std::error_code error;
+		for (const auto& task : std::filesystem::directory_iterator(tasks, error))
+		{
+			const pid_t tid = static_cast<pid_t>(std::atoi(task.path().filename().c_str()));
+			if (callers.count(tid))
+				continue;
+			std::ifstream stat(task.path() / "stat");
+			std::string line;
+			std::getline(stat, line);
+			// Fields after the command name, which is in brackets and may hold blanks.
+			std::istringstream rest(line.substr(line.rfind(')') + 2));
+			std::string field;
+			double utime = 0, stime = 0;
+			for (int i = 3; i <= 15 && rest >> field; ++i)
+			{
+				if (i == 14)
+					utime = std::atof(field.c_str());
+				if (i == 15)
+					stime = std::atof(field.c_str());
+			}
+			ticks += utime + stime;
+		}
+		return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+	}
+
+	// Several terminals at once, each on its own kept-alive connection: the server should
+	// answer them side by side, not one after another.
+	struct SharedServer
+	{
+		std::unique_ptr<Service> App;
+		std::unique_ptr<HttpServer> Http;
+		std::string Keys;
+		std::mutex CallersMutex;
+		std::set<pid_t> Callers;
+		double CpuAtStart = 0;
+		std::chrono::steady_clock::time_point StartedAt;
+	};
+	SharedServer Shared;
+
+	void PriceUpdateManyClients(benchmark::State& state)
+	{
+		if (state.thread_index() == 0)
+		{
+			Shared.App = MakeService();
+			Shared.Http = std::make_unique<HttpServer>(*Shared.App);
+			Shared.Http->Bind(0);
+			Shared.Http->Start();
+			Shared.Keys = Keys(Shared.App->Values());
+			for (int64_t i = 0; i < 300; ++i)
+				Shared.App->Handle(Request::From("POST", "/ValoresActuUnreal", Body(Shared.Keys, Tick(*Shared.App, i))));
+		}
+		{
+			std::lock_guard<std::mutex> lock(Shared.CallersMutex);
+			Shared.Callers.insert(static_cast<pid_t>(syscall(SYS_gettid)));
+		}
+		// The server exists once every thread is inside the loop.
+		std::unique_ptr<httplib::Client> client;
+		for (auto _ : state)
+		{
+			if (!client)
+			{
+				client = std::make_unique<httplib::Client>("127.0.0.1", Shared.Http->Port());
+				client->set_keep_alive(true);
+				client->set_tcp_nodelay(true);
+				if (state.thread_index() == 0)
+				{
+					Shared.CpuAtStart = ServerCpuSeconds(Shared.Callers);
+					Shared.StartedAt = std::chrono::steady_clock::now();
+				}
+			}
+			const LocalSeconds now = Shared.App->Time().Now();
+			const auto r = client->Post(
+			    "/ValoresActuUnreal", Body(Shared.Keys, DayOf(now) * SecondsPerDay + 7 * 3600), "application/x-www-form-urlencoded");
+			if (!r || r->status != 200)
+			{
+				state.SkipWithError("request failed");
+				break;
+			}
+			benchmark::DoNotOptimize(r->body.data());
+		}
+		state.SetItemsProcessed(state.iterations());
+		if (state.thread_index() == 0)
+		{
+			const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - Shared.StartedAt).count();
+			state.counters["server_cores"] = (ServerCpuSeconds(Shared.Callers) - Shared.CpuAtStart) / wall;
+			Shared.Http->Stop();
+			Shared.Http.reset();
+			Shared.App.reset();
+			std::lock_guard<std::mutex> lock(Shared.CallersMutex);
+			Shared.Callers.clear();
+		}
+	}
+	// The same requests straight to the shared service, without the HTTP front: what the
+	// handler alone allows side by side.
+	void PriceUpdateManyThreadsInProcess(benchmark::State& state)
+	{
+		if (state.thread_index() == 0)
+		{
+			Shared.App = MakeService();
+			Shared.Keys = Keys(Shared.App->Values());
+			for (int64_t i = 0; i < 300; ++i)
+				Shared.App->Handle(Request::From("POST", "/ValoresActuUnreal", Body(Shared.Keys, Tick(*Shared.App, i))));
+		}
+		for (auto _ : state)
+		{
+			const LocalSeconds now = Shared.App->Time().Now();
+			const Reply r =
+			    Shared.App->Handle(Request::From("POST", "/ValoresActuUnreal", Body(Shared.Keys, DayOf(now) * SecondsPerDay + 7 * 3600)));
+			benchmark::DoNotOptimize(r.Body.data());
+		}
+		state.SetItemsProcessed(state.iterations());
+		if (state.thread_index() == 0)
+			Shared.App.reset();
+	}
+	BENCHMARK(PriceUpdateManyThreadsInProcess)->Threads(1)->Threads(8)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+	BENCHMARK(PriceUpdateManyClients)->Threads(1)->Threads(8)->Threads(64)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 	// The first answer of a fresh server: every value's series generated from nothing.
 	void PriceUpdateColdStart(benchmark::State& state)

@@ -9,6 +9,7 @@
 #include "Engine/World.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/HUDZendavo.h"
+#include "UMG/UMGSettings.h"
 
 #include "ServerProcess.h"
 
@@ -55,6 +56,7 @@ namespace
 		double FixedStep = 0.0;
 		bool bQuiet = false;
 		bool b3D = false;
+		bool bShowRepaints = false;
 	};
 
 	void PrintUsage()
@@ -71,13 +73,15 @@ namespace
 		            "                       for a started in-memory server)\n"
 		            "  --seconds N          how long to run (default 0: until the window closes or Ctrl-C)\n"
 		            "  --fixed-step S       advance in frames of S seconds without waiting for the clock\n"
+		            "  --real-time          run against the clock (the default; undoes an earlier --fixed-step)\n"
 		            "  --headless | --windowed   (default: windowed when a display is there)\n"
 		            "  --screenshots DIR    write a screenshot there at start and at the end\n"
 		            "  --game-instance C    the game instance's class (default UZendavoGameInstanceBP)\n"
 		            "  --level L            the level to open (default %s)\n"
 		            "  --content DIR        the content folder (default Content/ or $KALV_CONTENT_DIR)\n"
 		            "  --3d                 start in the 3D scene and draw the world whenever the HUD shows it\n"
-		            "  --quiet              no engine log on the console\n",
+		            "  --quiet              no engine log on the console\n"
+		            "  --show-repaints      tint every rectangle painted again (for developers)\n",
 		    HomeLevel);
 	}
 
@@ -118,10 +122,18 @@ namespace
 			}
 			else if (Arg == "--seconds" || Arg == "--fixed-step")
 			{
-				double& Target = Arg == "--seconds" ? Out.Seconds : Out.FixedStep;
-				if (!Value(V) || !ReadNumber(V.c_str(), Target) || (Arg == "--fixed-step" && (Target <= 0.0 || Target > 1.0)))
+				const bool bFrame = Arg == "--fixed-step";
+				double& Target = bFrame ? Out.FixedStep : Out.Seconds;
+				if (!Value(V))
 				{
-					std::fprintf(stderr, "Terminal: %s takes a number of seconds (a frame: above 0, at most 1)\n", Arg.c_str());
+					return 2;
+				}
+				if (!ReadNumber(V.c_str(), Target) || (bFrame && (Target <= 0.0 || Target > 1.0)))
+				{
+					std::fprintf(stderr,
+					    bFrame ? "Terminal: --fixed-step takes the length of a frame in seconds, above 0 and at most 1, not \"%s\"\n"
+					           : "Terminal: --seconds takes a number of seconds, 0 or more, not \"%s\"\n",
+					    V.c_str());
 					return 2;
 				}
 			}
@@ -140,9 +152,13 @@ namespace
 				                      : Arg == "--password-env" ? Out.PasswordEnv
 				                      : Arg == "--saved-dir"    ? Out.SavedDir
 				                                                : Out.ScreenshotDir;
-				if (!Value(Target) || Target.empty())
+				if (!Value(Target))
 				{
-					std::fprintf(stderr, "Terminal: %s needs a value\n", Arg.c_str());
+					return 2;
+				}
+				if (Target.empty())
+				{
+					std::fprintf(stderr, "Terminal: %s needs a value that is not empty\n", Arg.c_str());
 					return 2;
 				}
 			}
@@ -166,6 +182,10 @@ namespace
 				}
 				FString& Target = Arg == "--game-instance" ? Out.GameInstanceClass : (Arg == "--level" ? Out.Level : Out.ContentDir);
 				Target = FString(V.c_str());
+			}
+			else if (Arg == "--show-repaints")
+			{
+				Out.bShowRepaints = true;
 			}
 			else if (Arg == "--quiet")
 			{
@@ -420,6 +440,8 @@ int main(int argc, char** argv)
 	}
 
 	int ExitCode = 0;
+	// What stopped the run, said again as its last line.
+	std::string Failure;
 	{
 		FString Error;
 		UClass* InstanceClass = KalvProperties::ResolveClass(Options.GameInstanceClass, UGameInstance::StaticClass(), Error);
@@ -433,20 +455,24 @@ int main(int argc, char** argv)
 			Settings.Backend = MakeShared<FSDLBackend>();
 		}
 		FEngineLoop& Loop = FEngineLoop::Get();
+		FKalvWidgetLayer::SetShowRepaints(Options.bShowRepaints);
 		if (!InstanceClass)
 		{
-			std::fprintf(stderr, "Terminal: game instance class: %s\n", Error.ToUtf8().c_str());
+			Failure = "game instance class: " + Error.ToUtf8();
+			std::fprintf(stderr, "Terminal: %s\n", Failure.c_str());
 			ExitCode = 1;
 		}
 		else if (!Loop.Init(Settings, Error))
 		{
-			std::fprintf(stderr, "Terminal: the engine did not start: %s\n", Error.ToUtf8().c_str());
+			Failure = "the engine did not start: " + Error.ToUtf8();
+			std::fprintf(stderr, "Terminal: %s\n", Failure.c_str());
 			ExitCode = 1;
 		}
 		else if (!PrepareSession(Cast<UZendavoGameInstance>(Loop.GetGameInstance()), Options.User, Password, Options.b3D) ||
 		         !Loop.LoadLevel(Options.Level, FString(), Error))
 		{
-			std::fprintf(stderr, "Terminal: could not open %s: %s\n", Options.Level.ToUtf8().c_str(), Error.ToUtf8().c_str());
+			Failure = "could not open " + Options.Level.ToUtf8() + ": " + Error.ToUtf8();
+			std::fprintf(stderr, "Terminal: %s\n", Failure.c_str());
 			Loop.Exit();
 			ExitCode = 1;
 		}
@@ -484,6 +510,9 @@ int main(int argc, char** argv)
 			std::signal(SIGINT, OnInterrupt);
 			std::signal(SIGTERM, OnInterrupt);
 			Screenshot(Options, "start.png");
+			// Until a price update is read this is the time the game instance was made, which no
+			// server's whole-second time equals.
+			const FDateTime HoraInicial = Juego ? Juego->UltimaHora : FDateTime();
 			int32 Frames = 0;
 			const double Step = Options.FixedStep;
 			const double Total = Options.Seconds;
@@ -501,7 +530,14 @@ int main(int argc, char** argv)
 			if (Juego)
 			{
 				PrintSession(Juego);
-				std::printf("last server time: %s\n", Juego->UltimaHora.ToString(TEXT("%d/%m/%Y %H:%M:%S")).ToUtf8().c_str());
+				if (Juego->UltimaHora != HoraInicial)
+				{
+					std::printf("last server time: %s\n", Juego->UltimaHora.ToString(TEXT("%d/%m/%Y %H:%M:%S")).ToUtf8().c_str());
+				}
+				else
+				{
+					std::printf("no price update was answered\n");
+				}
 			}
 			Loop.Exit();
 		}
@@ -512,6 +548,13 @@ int main(int argc, char** argv)
 		std::error_code Error;
 		std::filesystem::remove_all(TemporarySaved, Error);
 	}
-	std::printf("exited cleanly\n");
+	if (ExitCode == 0)
+	{
+		std::printf("exited cleanly\n");
+	}
+	else
+	{
+		std::printf("exited after an error: %s\n", Failure.c_str());
+	}
 	return ExitCode;
 }

@@ -18,15 +18,25 @@ FDateTime FCalendarioMercado::FechaDeDia(int64 Dia) { return FDateTime(Dia * ETi
 
 int32 FCalendarioMercado::DiasEntre(const FDateTime& Desde, const FDateTime& Hasta, const FString& Plaza, int32 Periodo)
 {
+	return DiasEntre(Desde, Hasta, Mercado(Plaza), Periodo);
+}
+
+double FCalendarioMercado::SegundosHabiles(
+    const FDateTime& Tiempo, const FDateTime& Referencia, const FDateTime& Apertura, const FDateTime& Cierre, const FString& Plaza)
+{
+	return SegundosHabiles(Tiempo, Referencia, Apertura, Cierre, De(Plaza));
+}
+
+int32 FCalendarioMercado::DiasEntre(const FDateTime& Desde, const FDateTime& Hasta, MarketCalendar::Market M, int32 Periodo)
+{
 	const int64 DiaDesde = NumeroDia(Desde);
 	const int64 DiaHasta = NumeroDia(Hasta);
-	const MarketCalendar::Market M = Mercado(Plaza);
 	const int64 Dias = Periodo == 1 && !MarketCalendar::CountsCalendarDays(M) ? Habiles(DiaDesde, DiaHasta, De(M)) : DiaHasta - DiaDesde;
 	return static_cast<int32>(std::clamp<int64>(Dias, INT32_MIN, INT32_MAX));
 }
 
 double FCalendarioMercado::SegundosHabiles(
-    const FDateTime& Tiempo, const FDateTime& Referencia, const FDateTime& Apertura, const FDateTime& Cierre, const FString& Plaza)
+    const FDateTime& Tiempo, const FDateTime& Referencia, const FDateTime& Apertura, const FDateTime& Cierre, ECalendario Calendario)
 {
 	const bool bAdelante = Tiempo > Referencia;
 	const FDateTime Temprano = bAdelante ? Referencia : Tiempo;
@@ -39,7 +49,6 @@ double FCalendarioMercado::SegundosHabiles(
 		return (Tarde - Temprano).GetTotalSeconds() * Signo;
 	}
 
-	const ECalendario Calendario = De(Plaza);
 	const int64 HoraApertura = Apertura.GetTimeOfDay().GetTicks();
 	const int64 FinSesion = Cierre.GetTimeOfDay().GetTicks() + ETimespan::TicksPerSecond;
 	const int64 Sesion = (FinSesion - HoraApertura) / ETimespan::TicksPerSecond;

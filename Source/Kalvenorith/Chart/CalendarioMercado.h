@@ -79,4 +79,9 @@ public:
 	// Two points on one date give their plain difference, with its fraction of a second.
 	static double SegundosHabiles(
 	    const FDateTime& Tiempo, const FDateTime& Referencia, const FDateTime& Apertura, const FDateTime& Cierre, const FString& Plaza);
+
+	// The same two counts for a market classified once, for loops over many dates.
+	static int32 DiasEntre(const FDateTime& Desde, const FDateTime& Hasta, MarketCalendar::Market Mercado, int32 Periodo);
+	static double SegundosHabiles(
+	    const FDateTime& Tiempo, const FDateTime& Referencia, const FDateTime& Apertura, const FDateTime& Cierre, ECalendario Calendario);
 };

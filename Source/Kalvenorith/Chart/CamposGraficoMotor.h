@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Chart/PiezaGrafico3D.h"
+#include "Chart/PosicionesSerie.h"
 #include "CoreUObject/CoreUObject.h"
 #include "Session/BarraGrafico.h"
 #include "Session/DatosGrafico.h"
@@ -159,6 +160,8 @@ struct FCamposGraficoMotor
 	int32 EstadoArrastre = 0;
 	int32 ArrastreY = 0;
 	int32 ArrastreX = 0;
+	// The steps of Barras on the time axis, shared by the indicators while they calculate.
+	FPosicionesSerie PosicionesBarras;
 
 protected:
 	// Set while ConstruyeIntradia runs over intraday bars in time order: an empty slot then

@@ -1,5 +1,6 @@
 #include "Chart/GraficoIndicador.h"
 
+#include "Chart/PosicionesSerie.h"
 #include "Session/DatosGrafico.h"
 
 #include <cmath>
@@ -41,11 +42,15 @@ float FGraficoIndicador::PosicionSiguiente(
 
 void FGraficoIndicador::PonPosiciones(TArray<FBarraGrafico>& Serie) const
 {
-	FBarraGrafico* P = Serie.GetData();
-	for (int32 I = 0; I < Serie.Num(); ++I)
+	if (Posiciones != nullptr && Posiciones->Vale(Datos))
 	{
-		P[I].PosicionX = I == 0 ? 0.0f : PosicionSiguiente(P[I - 1].PosicionX, P[I - 1].Fecha, P[I].Fecha, I);
+		Posiciones->PonPosiciones(Serie);
+		return;
 	}
+	// The market is classified once for the whole series.
+	FPosicionesSerie Propias;
+	Propias.Resuelve(Datos);
+	Propias.PonPosiciones(Serie);
 }
 
 void FGraficoIndicador::CopiaPosiciones(TArray<FBarraGrafico>& Serie, const TArray<FBarraGrafico>& Modelo)
@@ -65,13 +70,13 @@ FBarraGrafico& FGraficoIndicador::AnadePunto(TArray<FBarraGrafico>& Serie, float
 	return P;
 }
 
-TArray<FBarraGrafico> FGraficoIndicador::MediaSimple(const TArray<FBarraGrafico>& Serie, float Periodo)
+void FGraficoIndicador::MediaSimple(const TArray<FBarraGrafico>& Serie, float Periodo, TArray<FBarraGrafico>& Salida)
 {
-	TArray<FBarraGrafico> Salida;
+	Salida.Reset();
 	// A negative period would take values back out of the sum from beyond the series.
 	if (!(Periodo > 0.0f))
 	{
-		return Salida;
+		return;
 	}
 	const FBarraGrafico* S = Serie.GetData();
 	const int32 N = Serie.Num();
@@ -89,12 +94,11 @@ TArray<FBarraGrafico> FGraficoIndicador::MediaSimple(const TArray<FBarraGrafico>
 		}
 		Suma += S[I].Cierre;
 	}
-	return Salida;
 }
 
-TArray<FBarraGrafico> FGraficoIndicador::MediaExponencial(const TArray<FBarraGrafico>& Serie, float Periodo)
+void FGraficoIndicador::MediaExponencial(const TArray<FBarraGrafico>& Serie, float Periodo, TArray<FBarraGrafico>& Salida)
 {
-	TArray<FBarraGrafico> Salida;
+	Salida.Reset();
 	Salida.Reserve(Serie.Num());
 	const float Alfa = 2.0f / (Periodo + 1.0f);
 	float E = 0.0f;
@@ -106,18 +110,16 @@ TArray<FBarraGrafico> FGraficoIndicador::MediaExponencial(const TArray<FBarraGra
 		P.Apertura = B.Cierre;
 		P.IndiceBarra = I;
 	}
-	return Salida;
 }
 
-TArray<FBarraGrafico> FGraficoIndicador::PrecioTipico(const TArray<FBarraGrafico>& Barras)
+void FGraficoIndicador::PrecioTipico(const TArray<FBarraGrafico>& Barras, TArray<FBarraGrafico>& Salida)
 {
-	TArray<FBarraGrafico> Salida;
+	Salida.Reset();
 	Salida.Reserve(Barras.Num());
 	for (const FBarraGrafico& B : Barras)
 	{
 		AnadePunto(Salida, (B.Minimo + B.Maximo + B.Cierre) * 0.33333334f, B.Fecha);
 	}
-	return Salida;
 }
 
 float FGraficoIndicador::RangoVerdadero(const FBarraGrafico& Barra, float CierreAnterior)
@@ -201,15 +203,15 @@ void FGraficoIndicador::IndicesExtremos(
 	}
 }
 
-TArray<FBarraGrafico> FGraficoIndicador::ValorVentanas(
-    const TArray<FBarraGrafico>& Serie, float Periodo, float (*Valor)(float Alto, float Bajo, float Cierre))
+void FGraficoIndicador::ValorVentanas(const TArray<FBarraGrafico>& Serie, float Periodo,
+    float (*Valor)(float Alto, float Bajo, float Cierre), TArray<FBarraGrafico>& Salida, bool bEnExtremos)
 {
-	TArray<FBarraGrafico> Salida;
+	Salida.Reset();
 	const int32 P = PeriodoEntero(Periodo);
 	const int32 N = Serie.Num();
 	if (P == 0 || P >= N)
 	{
-		return Salida;
+		return;
 	}
 	TArray<int32> IndiceMaximo;
 	TArray<int32> IndiceMinimo;
@@ -230,19 +232,24 @@ TArray<FBarraGrafico> FGraficoIndicador::ValorVentanas(
 		const float Bajo = S[IndiceMinimo[T]].Minimo;
 		if (Alto != Bajo)
 		{
-			AnadePunto(Salida, Valor(Alto, Bajo, S[T].Cierre), S[T].Fecha);
+			const float V = Valor(Alto, Bajo, S[T].Cierre);
+			FBarraGrafico& Punto = AnadePunto(Salida, V, S[T].Fecha);
+			if (bEnExtremos)
+			{
+				Punto.Maximo = V;
+				Punto.Minimo = V;
+			}
 		}
 	}
-	return Salida;
 }
 
-TArray<FBarraGrafico> FGraficoIndicador::IndiceVolumen(const TArray<FBarraGrafico>& Barras, float Inicial, bool bSube)
+void FGraficoIndicador::IndiceVolumen(const TArray<FBarraGrafico>& Barras, float Inicial, bool bSube, TArray<FBarraGrafico>& Salida)
 {
-	TArray<FBarraGrafico> Salida;
+	Salida.Reset();
 	const int32 N = Barras.Num();
 	if (N == 0)
 	{
-		return Salida;
+		return;
 	}
 	const FBarraGrafico* S = Barras.GetData();
 	float Valor = static_cast<float>(Truncado(Inicial));
@@ -256,7 +263,6 @@ TArray<FBarraGrafico> FGraficoIndicador::IndiceVolumen(const TArray<FBarraGrafic
 		}
 		AnadePunto(Salida, Valor, S[T].Fecha);
 	}
-	return Salida;
 }
 
 int32 FGraficoIndicador::Truncado(float Valor)

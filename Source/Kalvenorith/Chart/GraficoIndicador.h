@@ -6,6 +6,7 @@
 
 class UCanvas;
 class UGraficoCanvas;
+class FPosicionesSerie;
 struct FDatosGrafico;
 struct FPiezaGrafico3D;
 
@@ -99,6 +100,10 @@ public:
 	bool Activo = true;
 	// The chart's value record; not owned.
 	FDatosGrafico* Datos = nullptr;
+	// The steps of the input series on the time axis, measured by the engine for all of its
+	// indicators; set only for the length of one Calcula, not owned. Without it each output
+	// series is counted on its own.
+	const FPosicionesSerie* Posiciones = nullptr;
 	TArray<FBarraGrafico> Puntos;
 	TArray<FBarraGrafico> Puntos2;
 
@@ -115,11 +120,11 @@ public:
 	//
 	// Simple average of Cierre over the p values before each point: the first point is at element
 	// p and the last element enters no average.
-	static TArray<FBarraGrafico> MediaSimple(const TArray<FBarraGrafico>& Serie, float Periodo);
+	static void MediaSimple(const TArray<FBarraGrafico>& Serie, float Periodo, TArray<FBarraGrafico>& Salida);
 	// Exponential average with alpha 2 / (p + 1), started at the first value; one point per element.
-	static TArray<FBarraGrafico> MediaExponencial(const TArray<FBarraGrafico>& Serie, float Periodo);
+	static void MediaExponencial(const TArray<FBarraGrafico>& Serie, float Periodo, TArray<FBarraGrafico>& Salida);
 	// (Minimo + Maximo + Cierre) / 3 of every bar, at position 0.
-	static TArray<FBarraGrafico> PrecioTipico(const TArray<FBarraGrafico>& Barras);
+	static void PrecioTipico(const TArray<FBarraGrafico>& Barras, TArray<FBarraGrafico>& Salida);
 	// The largest of the bar's range and its distances to the previous close.
 	static float RangoVerdadero(const FBarraGrafico& Barra, float CierreAnterior);
 
@@ -130,12 +135,12 @@ public:
 	// One point per bar t from the whole period on, valued by Valor from the highest high (never
 	// below 0) and the lowest low of the period's bars ending at t and the bar's close. A window
 	// without a low, or a flat one, gives no point; a period below one bar or not shorter than
-	// the series gives none at all.
-	static TArray<FBarraGrafico> ValorVentanas(
-	    const TArray<FBarraGrafico>& Serie, float Periodo, float (*Valor)(float Alto, float Bajo, float Cierre));
+	// the series gives none at all. bEnExtremos puts the value in Maximo and Minimo too.
+	static void ValorVentanas(const TArray<FBarraGrafico>& Serie, float Periodo, float (*Valor)(float Alto, float Bajo, float Cierre),
+	    TArray<FBarraGrafico>& Salida, bool bEnExtremos = false);
 	// Volume index started at the whole part of Inicial: it follows the closes only on the bars
 	// whose volume rises (bSube) or falls against the bar before.
-	static TArray<FBarraGrafico> IndiceVolumen(const TArray<FBarraGrafico>& Barras, float Inicial, bool bSube);
+	static void IndiceVolumen(const TArray<FBarraGrafico>& Barras, float Inicial, bool bSube, TArray<FBarraGrafico>& Salida);
 
 	// A period converted to whole bars toward zero; NaN gives 0 and huge values saturate.
 	static int32 Truncado(float Valor);

@@ -4,6 +4,7 @@
 #include "Chart/GraficoIndicador.h"
 #include "Chart/TablaIndicadores.h"
 #include "Session/LectorCampos.h"
+#include "Session/PaginaDiaria.h"
 
 #include <algorithm>
 #include <cmath>
@@ -360,12 +361,20 @@ void FGraficoMotor::Recalcula(int32 SoloGeometria)
 	FDatosGrafico& D = *Datos;
 	const auto CalculaIndicadores = [this]()
 	{
+		if (Indicadores.IsEmpty())
+		{
+			return;
+		}
+		// The bars' steps on the time axis are measured once and read by every indicator.
+		PosicionesBarras.Mide(Barras, Datos);
 		for (FGraficoIndicador* Indicador : Indicadores)
 		{
 			if (Indicador)
 			{
 				Indicador->Datos = Datos;
+				Indicador->Posiciones = &PosicionesBarras;
 				Indicador->Calcula(Barras);
+				Indicador->Posiciones = nullptr;
 			}
 		}
 	};
@@ -1082,38 +1091,10 @@ FDatosGrafico* FGraficoMotor::ParseaCotizacion(FString Texto)
 
 FDateTime FGraficoMotor::TextoAFecha(const FString& Texto)
 {
-	int32 Dia = 1;
-	int32 Mes = 1;
-	int32 Anio = 2000;
-	const std::u16string_view T(Texto.GetStorage());
-	const size_t Barra1 = T.find(u'/');
-	if (Barra1 != std::u16string_view::npos)
-	{
-		const std::u16string_view Resto = T.substr(Barra1 + 1);
-		const size_t Barra2 = Resto.find(u'/');
-		const std::u16string_view TextoMes = Barra2 == std::u16string_view::npos ? Resto : Resto.substr(0, Barra2);
-		const std::u16string_view TextoAnio = Barra2 == std::u16string_view::npos ? std::u16string_view() : Resto.substr(Barra2 + 1);
-		if (!LeeEntero(SinCeros(T.substr(0, Barra1)), Dia))
-		{
-			Dia = 1;
-		}
-		if (!LeeEntero(SinCeros(TextoMes), Mes))
-		{
-			Mes = 1;
-		}
-		if (!LeeEntero(TextoAnio, Anio))
-		{
-			Anio = 2000;
-		}
-	}
-	return FDateTime(Anio, Mes, Dia);
+	return FLectorCampos::TextoAFecha(std::u16string_view(Texto.GetStorage()), 0);
 }
 
-float FGraficoMotor::TextoAFloat(const FString& Texto)
-{
-	double Valor = 0.0;
-	return FLectorCampos::TextoADecimal(std::u16string_view(Texto.GetStorage()), Valor) ? static_cast<float>(Valor) : 1.0f;
-}
+float FGraficoMotor::TextoAFloat(const FString& Texto) { return FLectorCampos::TextoAFloat(std::u16string_view(Texto.GetStorage())); }
 
 // ---------------------------------------------------------------------------------------------
 // Daily and intraday pages
@@ -1198,54 +1179,12 @@ void FGraficoMotor::ParseaHistorico(FString Texto)
 	FDatosGrafico& D = *Datos;
 	D.Diarias.Empty();
 	D.Historico = 1;
-	FLectorCampos L(Texto);
-	L.Cabecera();
-	const MarketCalendar::Market Mercado = FCalendarioMercado::Mercado(Plaza);
-	const FCalendarioMercado::ECalendario Calendario = FCalendarioMercado::De(Mercado);
-	// Roughly one record per 40 characters; reserving spares the regrowth of a long history.
-	D.Diarias.Reserve(FMath::Min(Texto.Len() / 40 + 1, MaximoRegistrosPagina + 1));
-	FDateTime UltimaLeida;
-	for (int32 Leidos = 0; Leidos < MaximoRegistrosPagina && QuedaRegistro(Texto, L); ++Leidos)
-	{
-		FBarraGrafico Barra;
-		L.LeeDecimal(Barra.Cierre);
-		L.LeeDecimal(Barra.Maximo);
-		L.LeeDecimal(Barra.Minimo);
-		L.LeeEntero(Barra.Volumen);
-		L.LeeDecimal(Barra.Apertura);
-		const std::u16string_view Fecha = L.Siguiente();
-		if (L.Agotado())
-		{
-			break;
-		}
-		int32 Anio = 0;
-		int32 Mes = 0;
-		int32 Dia = 0;
-		LeeFechaPagina(Fecha, Anio, Mes, Dia);
-		Barra.Fecha = FDateTime(Anio, Mes, Dia);
-		UltimaLeida = Barra.Fecha;
-		const int64 DiaBarra = FCalendarioMercado::NumeroDia(Barra.Fecha);
-		if (MarketCalendar::VolumeInTens(Mercado, FCalendarioMercado::DiaComun(DiaBarra)))
-		{
-			Barra.Volumen *= 10;
-		}
-		if (!FCalendarioMercado::EsFestivo(DiaBarra, Calendario))
-		{
-			D.Diarias.Add(std::move(Barra));
-		}
-	}
-	// Today's bar comes from the quote: the page holds the settled sessions.
-	if (D.FechaHora.GetDate() > UltimaLeida.GetDate())
-	{
-		FBarraGrafico Hoy;
-		Hoy.Apertura = D.Apertura;
-		Hoy.Maximo = D.Maximo;
-		Hoy.Minimo = D.Minimo;
-		Hoy.Volumen = D.Volumen;
-		Hoy.Cierre = D.Ultimo;
-		Hoy.Fecha = D.FechaHora;
-		D.Diarias.Add(std::move(Hoy));
-	}
+	// The engine's own market decides, not the record's.
+	FPaginaDiaria::FOpciones Opciones;
+	Opciones.Mercado = FCalendarioMercado::Mercado(Plaza);
+	Opciones.Calendario = FCalendarioMercado::Comun(FCalendarioMercado::De(Opciones.Mercado));
+	Opciones.bLimitesDesdeElRegistro = true;
+	FPaginaDiaria::Lee(Texto, Opciones, D);
 	if (AjustoDividendos == 1)
 	{
 		AjustaDividendos(D.Diarias);
@@ -1288,7 +1227,8 @@ void FGraficoMotor::ParseaIntradia(FString Texto, int32 VariosDias)
 
 	const bool bLimite = VariosDias != 0 && !D.Intradia.IsEmpty();
 	const FDateTime Limite = bLimite ? D.Intradia[0].Fecha : FDateTime();
-	const bool bMasUnaHora = Es(Plaza, TEXT("3801"));
+	// Some markets write their pages behind their own clock.
+	const FTimespan Retraso(MarketCalendar::PageClockLagSeconds(FCalendarioMercado::Mercado(Plaza)) * ETimespan::TicksPerSecond);
 	TArray<FBarraGrafico> Nuevas;
 	Nuevas.Reserve(FMath::Min(Texto.Len() / 40 + 1, MaximoRegistrosPagina + 1));
 	FPartesHora Partes;
@@ -1307,10 +1247,12 @@ void FGraficoMotor::ParseaIntradia(FString Texto, int32 VariosDias)
 		}
 		Partes.Lee(Fecha);
 		Barra.Fecha = Partes.Fecha();
-		if (bMasUnaHora)
+		// A date outside the calendar's years is a corrupt record.
+		if (!MarketCalendar::Covers(FCalendarioMercado::DiaComun(FCalendarioMercado::NumeroDia(Barra.Fecha))))
 		{
-			Barra.Fecha += FTimespan(ETimespan::TicksPerHour);
+			continue;
 		}
+		Barra.Fecha += Retraso;
 		Barra.Dato10 = static_cast<float>(Partes.Anio);
 		Barra.Datos11[0] = static_cast<float>(Partes.Mes);
 		Barra.Datos11[1] = static_cast<float>(Partes.Dia);
@@ -1891,12 +1833,25 @@ void FGraficoMotor::ConstruyeHistorico(int32 Periodo, const FDateTime& Desde, co
 	{
 		return;
 	}
+	// Other periods fill no bar.
+	if (Periodo < 1 || Periodo > 3)
+	{
+		return;
+	}
 	const int32 N = Datos->Diarias.Num();
 	FDateTime T = Desde.GetDate() + FTimespan(Desde.GetHour(), 0, 0) - FTimespan(100 * TicksDia);
 	const FDateTime Fin = Hasta + FTimespan(TicksDia);
+	if (Fin < T)
+	{
+		return;
+	}
+	// One step per calendar day of the range, each taking the next daily bars whatever the day:
+	// once the bars are used up the steps left add nothing, so the walk ends with the bars and a
+	// range reaching centuries ahead costs no more than the page.
+	const int64 Pasos = (Fin - T).GetTicks() / TicksDia + 1;
 	int32 K = 0;
 	Barras.Reserve(Barras.Num() + N);
-	for (; !(Fin < T); T += FTimespan(TicksDia))
+	for (int64 Paso = 0; Paso < Pasos && K < N; ++Paso, T += FTimespan(TicksDia))
 	{
 		FBarraGrafico Barra;
 		const int32 R = AgregaHistorico(T, K, Periodo, Barra);

@@ -23,13 +23,13 @@ void FIndicadorACD::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 0);
 	Puntos2.Reset();
-	Puntos = AcumulacionDistribucion(Serie);
+	AcumulacionDistribucion(Serie, Puntos);
 	PonPosiciones(Puntos);
 }
 
-TArray<FBarraGrafico> FIndicadorACD::AcumulacionDistribucion(const TArray<FBarraGrafico>& Barras)
+void FIndicadorACD::AcumulacionDistribucion(const TArray<FBarraGrafico>& Barras, TArray<FBarraGrafico>& Salida)
 {
-	TArray<FBarraGrafico> Salida;
+	Salida.Reset();
 	Salida.Reserve(Barras.Num());
 	float Valor = 0.0f;
 	for (const FBarraGrafico& B : Barras)
@@ -42,7 +42,6 @@ TArray<FBarraGrafico> FIndicadorACD::AcumulacionDistribucion(const TArray<FBarra
 		Valor += Posicion * static_cast<float>(B.Volumen);
 		AnadePunto(Salida, Valor, B.Fecha);
 	}
-	return Salida;
 }
 
 void FIndicadorACD::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}

@@ -11,14 +11,14 @@ namespace
 
 	// +DI or -DI in Wilder's smoothing: the seed at bar p is the plain sum of the movements and of
 	// the true ranges of bars 1 ... p, and every later bar adds its own to the decayed sums.
-	TArray<FBarraGrafico> Direccional(const TArray<FBarraGrafico>& Barras, float Periodo, bool bMas)
+	void Direccional(const TArray<FBarraGrafico>& Barras, float Periodo, bool bMas, TArray<FBarraGrafico>& Salida)
 	{
-		TArray<FBarraGrafico> Salida;
+		Salida.Reset();
 		const int32 P = FGraficoIndicador::PeriodoEntero(Periodo);
 		const int32 N = Barras.Num();
 		if (P == 0 || P >= N)
 		{
-			return Salida;
+			return;
 		}
 		const FBarraGrafico* S = Barras.GetData();
 		const float Inverso = 1.0f / static_cast<float>(P);
@@ -59,7 +59,6 @@ namespace
 			Resultado.Cierre = Movimiento / Rango * 100.0f;
 			Resultado.Fecha = S[T].Fecha;
 		}
-		return Salida;
 	}
 }
 
@@ -82,8 +81,8 @@ void FIndicadorADX::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
 	const float Periodo = Lineas[0].Valor;
-	Puntos3 = DireccionalMas(Serie, Periodo);
-	Puntos4 = DireccionalMenos(Serie, Periodo);
+	DireccionalMas(Serie, Periodo, Puntos3);
+	DireccionalMenos(Serie, Periodo, Puntos4);
 	PonPosiciones(Puntos3);
 	CopiaPosiciones(Puntos4, Puntos3);
 	Puntos.Reset();
@@ -120,14 +119,14 @@ void FIndicadorADX::Calcula(const TArray<FBarraGrafico>& Serie)
 	}
 }
 
-TArray<FBarraGrafico> FIndicadorADX::DireccionalMas(const TArray<FBarraGrafico>& Barras, float Periodo)
+void FIndicadorADX::DireccionalMas(const TArray<FBarraGrafico>& Barras, float Periodo, TArray<FBarraGrafico>& Salida)
 {
-	return Direccional(Barras, Periodo, true);
+	Direccional(Barras, Periodo, true, Salida);
 }
 
-TArray<FBarraGrafico> FIndicadorADX::DireccionalMenos(const TArray<FBarraGrafico>& Barras, float Periodo)
+void FIndicadorADX::DireccionalMenos(const TArray<FBarraGrafico>& Barras, float Periodo, TArray<FBarraGrafico>& Salida)
 {
-	return Direccional(Barras, Periodo, false);
+	Direccional(Barras, Periodo, false, Salida);
 }
 
 void FIndicadorADX::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}

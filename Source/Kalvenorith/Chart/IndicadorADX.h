@@ -14,8 +14,8 @@ public:
 	    int32 Tema, float Izquierda, int32 Pasada) override;
 	void TextoValor(UCanvas* Canvas) override;
 
-	static TArray<FBarraGrafico> DireccionalMas(const TArray<FBarraGrafico>& Barras, float Periodo);
-	static TArray<FBarraGrafico> DireccionalMenos(const TArray<FBarraGrafico>& Barras, float Periodo);
+	static void DireccionalMas(const TArray<FBarraGrafico>& Barras, float Periodo, TArray<FBarraGrafico>& Salida);
+	static void DireccionalMenos(const TArray<FBarraGrafico>& Barras, float Periodo, TArray<FBarraGrafico>& Salida);
 
 	// Depth at which PintaPanel would place its quads.
 	float Profundidad = 11.31f;

@@ -2,6 +2,8 @@
 
 #include "Chart/TablaIndicadores.h"
 
+#include <vector>
+
 namespace
 {
 	const TCHAR* const Formato = TEXT("AO");
@@ -19,42 +21,50 @@ void FIndicadorAO::PonParametros()
 void FIndicadorAO::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 0);
-	Puntos = OsciladorAsombroso(Serie);
+	OsciladorAsombroso(Serie, Puntos);
 	PonPosiciones(Puntos);
 }
 
-TArray<FBarraGrafico> FIndicadorAO::OsciladorAsombroso(const TArray<FBarraGrafico>& Barras)
+void FIndicadorAO::OsciladorAsombroso(const TArray<FBarraGrafico>& Barras, TArray<FBarraGrafico>& Salida)
 {
-	TArray<FBarraGrafico> Salida;
+	Salida.Reset();
 	const int32 N = Barras.Num();
 	if (N <= Largo)
 	{
-		return Salida;
+		return;
 	}
-	TArray<FBarraGrafico> Medianas;
-	Medianas.Reserve(N);
-	for (const FBarraGrafico& B : Barras)
-	{
-		AnadePunto(Medianas, (B.Maximo + B.Minimo) * 0.5f, B.Fecha).Apertura = B.Cierre;
-	}
-	// Both averages take the medians before the point's bar and end at the same one: the long one
-	// the 34 before it, the short one the 5 before it.
-	const TArray<FBarraGrafico> Cortas = MediaSimple(Medianas, static_cast<float>(Corto));
-	const FBarraGrafico* M = Medianas.GetData();
-	Salida.Reserve(N - Largo);
-	float Suma = 0.0f;
+	// The medians in plain floats; both averages take the medians before the point's bar and end
+	// at the same one: the long one the 34 before it, the short one (MediaSimple's running sum)
+	// the 5 before it.
+	std::vector<float> Medianas(static_cast<SIZE_T>(N));
 	for (int32 J = 0; J < N; ++J)
 	{
+		const FBarraGrafico& B = Barras.GetData()[J];
+		Medianas[static_cast<SIZE_T>(J)] = (B.Maximo + B.Minimo) * 0.5f;
+	}
+	const float* M = Medianas.data();
+	Salida.Reserve(N - Largo);
+	float Suma = 0.0f;
+	float SumaCorta = 0.0f;
+	const float PeriodoCorto = static_cast<float>(Corto);
+	for (int32 J = 0; J < N; ++J)
+	{
+		float Corta = 0.0f;
+		if (J >= Corto)
+		{
+			Corta = SumaCorta / PeriodoCorto;
+			SumaCorta -= M[J - Corto];
+		}
+		SumaCorta += M[J];
 		if (J >= Largo)
 		{
 			const float Larga = Suma * 0.029411765f;
-			FBarraGrafico& Resultado = AnadePunto(Salida, Cortas[J - Corto].Cierre - Larga, M[J].Fecha);
+			FBarraGrafico& Resultado = AnadePunto(Salida, Corta - Larga, Barras.GetData()[J].Fecha);
 			Resultado.Apertura = Larga;
-			Suma -= M[J - Largo].Cierre;
+			Suma -= M[J - Largo];
 		}
-		Suma += M[J].Cierre;
+		Suma += M[J];
 	}
-	return Salida;
 }
 
 void FIndicadorAO::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}

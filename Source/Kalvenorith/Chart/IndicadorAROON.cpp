@@ -24,24 +24,44 @@ void FIndicadorAROON::PonParametros(FLineaIndicador Linea0, FLineaIndicador Line
 void FIndicadorAROON::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
-	Puntos = Aroon(Serie, Lineas[0].Valor, true);
-	Puntos2 = Aroon(Serie, Lineas[0].Valor, false);
+	// One scan of the windows' extremes serves both lines.
+	const int32 P = PeriodoEntero(Lineas[0].Valor);
+	TArray<int32> IndiceMaximo;
+	TArray<int32> IndiceMinimo;
+	if (P != 0 && P < Serie.Num())
+	{
+		IndicesExtremos(Serie, P, IndiceMaximo, IndiceMinimo);
+	}
+	AroonDeExtremos(Serie, P, IndiceMaximo, IndiceMinimo, true, Puntos);
+	AroonDeExtremos(Serie, P, IndiceMaximo, IndiceMinimo, false, Puntos2);
 	PonPosiciones(Puntos);
 	CopiaPosiciones(Puntos2, Puntos);
 }
 
-TArray<FBarraGrafico> FIndicadorAROON::Aroon(const TArray<FBarraGrafico>& Barras, float Periodo, bool bArriba)
+void FIndicadorAROON::Aroon(const TArray<FBarraGrafico>& Barras, float Periodo, bool bArriba, TArray<FBarraGrafico>& Salida)
 {
-	TArray<FBarraGrafico> Salida;
+	Salida.Reset();
 	const int32 P = PeriodoEntero(Periodo);
 	const int32 N = Barras.Num();
 	if (P == 0 || P >= N)
 	{
-		return Salida;
+		return;
 	}
 	TArray<int32> IndiceMaximo;
 	TArray<int32> IndiceMinimo;
 	IndicesExtremos(Barras, P, IndiceMaximo, IndiceMinimo);
+	AroonDeExtremos(Barras, P, IndiceMaximo, IndiceMinimo, bArriba, Salida);
+}
+
+void FIndicadorAROON::AroonDeExtremos(const TArray<FBarraGrafico>& Barras, int32 P, const TArray<int32>& IndiceMaximo,
+    const TArray<int32>& IndiceMinimo, bool bArriba, TArray<FBarraGrafico>& Salida)
+{
+	Salida.Reset();
+	const int32 N = Barras.Num();
+	if (P == 0 || P >= N)
+	{
+		return;
+	}
 	const FBarraGrafico* S = Barras.GetData();
 	const float PF = static_cast<float>(P);
 	Salida.Reserve(N - P);
@@ -68,7 +88,6 @@ TArray<FBarraGrafico> FIndicadorAROON::Aroon(const TArray<FBarraGrafico>& Barras
 		}
 		AnadePunto(Salida, (PF - static_cast<float>(Distancia)) / PF * 100.0f, S[T].Fecha);
 	}
-	return Salida;
 }
 
 void FIndicadorAROON::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}

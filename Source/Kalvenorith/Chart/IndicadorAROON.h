@@ -14,7 +14,10 @@ public:
 	    int32 Tema, float Izquierda, int32 Pasada) override;
 	void TextoValor(UCanvas* Canvas) override;
 
-	static TArray<FBarraGrafico> Aroon(const TArray<FBarraGrafico>& Barras, float Periodo, bool bArriba);
+	static void Aroon(const TArray<FBarraGrafico>& Barras, float Periodo, bool bArriba, TArray<FBarraGrafico>& Salida);
+	// The same from the windows' extremes IndicesExtremos gives for a period of P bars.
+	static void AroonDeExtremos(const TArray<FBarraGrafico>& Barras, int32 P, const TArray<int32>& IndiceMaximo,
+	    const TArray<int32>& IndiceMinimo, bool bArriba, TArray<FBarraGrafico>& Salida);
 
 	// Reference levels drawn across the pane.
 	float NivelSuperior = 0.0f;

@@ -19,18 +19,18 @@ void FIndicadorATR::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
 	Puntos2.Reset();
-	Puntos = MediaRangoVerdadero(Serie, Lineas[0].Valor);
+	MediaRangoVerdadero(Serie, Lineas[0].Valor, Puntos);
 	PonPosiciones(Puntos);
 }
 
-TArray<FBarraGrafico> FIndicadorATR::MediaRangoVerdadero(const TArray<FBarraGrafico>& Barras, float Periodo)
+void FIndicadorATR::MediaRangoVerdadero(const TArray<FBarraGrafico>& Barras, float Periodo, TArray<FBarraGrafico>& Salida)
 {
-	TArray<FBarraGrafico> Salida;
+	Salida.Reset();
 	const int32 P = PeriodoEntero(Periodo);
 	const int32 N = Barras.Num();
 	if (P == 0 || P >= N - 1)
 	{
-		return Salida;
+		return;
 	}
 	const FBarraGrafico* S = Barras.GetData();
 	const float PF = static_cast<float>(P);
@@ -52,7 +52,6 @@ TArray<FBarraGrafico> FIndicadorATR::MediaRangoVerdadero(const TArray<FBarraGraf
 		Media = I == P ? Suma / PF : (1.0f / PF) * ((PF - 1.0f) * Media + Rango);
 		AnadePunto(Salida, Media, B.Fecha).Apertura = Rango;
 	}
-	return Salida;
 }
 
 void FIndicadorATR::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}

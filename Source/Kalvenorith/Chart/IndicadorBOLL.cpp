@@ -21,23 +21,25 @@ void FIndicadorBOLL::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea
 
 void FIndicadorBOLL::Calcula(const TArray<FBarraGrafico>& Serie)
 {
-	Puntos = BandasBollinger(Serie, Lineas[0].Valor, Lineas[1].Valor, Lineas[2].Valor);
+	BandasBollinger(Serie, Lineas[0].Valor, Lineas[1].Valor, Lineas[2].Valor, Puntos);
 	PonPosiciones(Puntos);
 	Barras = Serie;
 }
 
-TArray<FBarraGrafico> FIndicadorBOLL::BandasBollinger(const TArray<FBarraGrafico>& Serie, float Periodo, float Superior, float Inferior)
+void FIndicadorBOLL::BandasBollinger(
+    const TArray<FBarraGrafico>& Serie, float Periodo, float Superior, float Inferior, TArray<FBarraGrafico>& Salida)
 {
 	const int32 Q = PeriodoEntero(Periodo);
 	if (Q == 0)
 	{
-		return {};
+		Salida.Reset();
+		return;
 	}
 	const float K1 = static_cast<float>(Truncado(Superior));
 	const float K2 = static_cast<float>(Truncado(Inferior));
 	// The middle line is the simple average of the q closes before each bar, one bar late like the
 	// simple average itself, and the bands use the same window.
-	TArray<FBarraGrafico> Salida = MediaSimple(Serie, static_cast<float>(Q));
+	MediaSimple(Serie, static_cast<float>(Q), Salida);
 	const FBarraGrafico* S = Serie.GetData();
 	// The squared deviations come from sums of the closes and of their squares, taken from an anchor
 	// near the window's mean and slid from one window to the next; they are formed afresh every q
@@ -129,7 +131,6 @@ TArray<FBarraGrafico> FIndicadorBOLL::BandasBollinger(const TArray<FBarraGrafico
 		P.Maximo = P.Cierre + K1 * Sigma;
 		P.Minimo = P.Cierre + K2 * Sigma;
 	}
-	return Salida;
 }
 
 void FIndicadorBOLL::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}

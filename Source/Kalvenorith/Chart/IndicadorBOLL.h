@@ -14,7 +14,8 @@ public:
 	    int32 Tema, float Izquierda, int32 Pasada) override;
 
 	// Middle line with both bands in each point; the multipliers are signed.
-	static TArray<FBarraGrafico> BandasBollinger(const TArray<FBarraGrafico>& Serie, float Periodo, float Superior, float Inferior);
+	static void BandasBollinger(
+	    const TArray<FBarraGrafico>& Serie, float Periodo, float Superior, float Inferior, TArray<FBarraGrafico>& Salida);
 
 	// Depth at which PintaPanel would place its quads.
 	float Profundidad = 11.31f;

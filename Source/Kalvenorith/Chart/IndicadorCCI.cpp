@@ -3,41 +3,12 @@
 #include "Chart/TablaIndicadores.h"
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
 	const TCHAR* const Formato = TEXT("CCI (%.0f)");
 	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorCCI, 1>(ETipoIndicador::CCI, Formato);
-
-	// The simple average of the p values before each point, each window summed on its own in double
-	// precision. The running sum of MediaSimple may end a rounding step away from a constant price,
-	// and the index divides that step by a deviation of the same size: a flat series would read
-	// +-66.67 instead of 0.
-	TArray<FBarraGrafico> MediaExacta(const TArray<FBarraGrafico>& Serie, float Periodo)
-	{
-		TArray<FBarraGrafico> Salida;
-		const int32 P = FGraficoIndicador::PeriodoEntero(Periodo);
-		const int32 N = Serie.Num();
-		if (P == 0 || P >= N)
-		{
-			return Salida;
-		}
-		const FBarraGrafico* S = Serie.GetData();
-		Salida.Reserve(N - P);
-		for (int32 I = P; I < N; ++I)
-		{
-			double Suma = 0.0;
-			for (int32 J = I - P; J < I; ++J)
-			{
-				Suma += S[J].Cierre;
-			}
-			FBarraGrafico& Media = Salida.AddDefaulted_GetRef();
-			Media.Cierre = static_cast<float>(Suma / P);
-			Media.Fecha = S[I].Fecha;
-			Media.IndiceBarra = I;
-		}
-		return Salida;
-	}
 }
 
 void FIndicadorCCI::PonParametros(FLineaIndicador Linea0)
@@ -54,32 +25,57 @@ void FIndicadorCCI::PonParametros(FLineaIndicador Linea0)
 void FIndicadorCCI::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
-	const float Periodo = Lineas[0].Valor;
-	Puntos2 = PrecioTipico(Serie);
-	const TArray<FBarraGrafico> Medias = MediaExacta(Puntos2, Periodo);
-	const TArray<FBarraGrafico> Desviaciones = DesviacionMedia(Puntos2, Medias, Periodo);
-	Puntos.Reset(Medias.Num());
-	for (int32 J = 0; J < Medias.Num() && J < Desviaciones.Num(); ++J)
+	PrecioTipico(Serie, Puntos2);
+	Puntos.Reset();
+	const int32 P = PeriodoEntero(Lineas[0].Valor);
+	const int32 N = Puntos2.Num();
+	if (P == 0 || P >= N)
 	{
+		return;
+	}
+	// The typical prices once in plain floats: every window reads them twice. Average j is that of
+	// the typical prices j ... j + p - 1, each window summed on its own in double precision: a
+	// running sum may end a rounding step away from a constant price, and the index divides that
+	// step by a deviation of the same size (a flat series would read +-66.67 instead of 0).
+	std::vector<float> Tipicos(static_cast<SIZE_T>(N));
+	for (int32 I = 0; I < N; ++I)
+	{
+		Tipicos[static_cast<SIZE_T>(I)] = Puntos2.GetData()[I].Cierre;
+	}
+	const float* T = Tipicos.data();
+	const float Inverso = 1.0f / static_cast<float>(P);
+	Puntos.Reserve(N - P);
+	for (int32 J = 0; J < N - P; ++J)
+	{
+		double Suma = 0.0;
+		for (int32 K = J; K < J + P; ++K)
+		{
+			Suma += T[K];
+		}
+		const float Media = static_cast<float>(Suma / P);
+		float Absolutas = 0.0f;
+		for (int32 K = J; K < J + P; ++K)
+		{
+			Absolutas += std::fabs(Media - T[K]);
+		}
 		// Against the newest typical price of the average's window.
-		const int32 Nuevo = J + PeriodoEntero(Periodo) - 1;
-		const double Diferencia = Puntos2[Nuevo].Cierre - Medias[J].Cierre;
-		const double Desviacion = Desviaciones[J].Cierre;
+		const double Diferencia = T[J + P - 1] - Media;
+		const double Desviacion = Absolutas * Inverso;
 		// 66.67 is 1 / 0.015; without any deviation the difference is not divided.
 		const double Valor = Desviacion != 0.0 ? Diferencia * (66.66666666666667 / Desviacion) : Diferencia * 66.66666666666667;
-		AnadePunto(Puntos, static_cast<float>(Valor), Medias[J].Fecha);
+		AnadePunto(Puntos, static_cast<float>(Valor), Puntos2.GetData()[J + P].Fecha);
 	}
 	PonPosiciones(Puntos);
 }
 
-TArray<FBarraGrafico> FIndicadorCCI::DesviacionMedia(
-    const TArray<FBarraGrafico>& Tipicos, const TArray<FBarraGrafico>& Medias, float Periodo)
+void FIndicadorCCI::DesviacionMedia(
+    const TArray<FBarraGrafico>& Tipicos, const TArray<FBarraGrafico>& Medias, float Periodo, TArray<FBarraGrafico>& Salida)
 {
-	TArray<FBarraGrafico> Salida;
+	Salida.Reset();
 	const int32 P = PeriodoEntero(Periodo);
 	if (P == 0)
 	{
-		return Salida;
+		return;
 	}
 	const float Inverso = 1.0f / static_cast<float>(P);
 	const int32 N = Tipicos.Num();
@@ -96,7 +92,6 @@ TArray<FBarraGrafico> FIndicadorCCI::DesviacionMedia(
 		}
 		AnadePunto(Salida, Suma * Inverso, Medias[J].Fecha);
 	}
-	return Salida;
 }
 
 void FIndicadorCCI::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}

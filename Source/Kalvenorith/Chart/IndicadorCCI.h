@@ -15,7 +15,8 @@ public:
 	void TextoValor(UCanvas* Canvas) override;
 
 	// Mean absolute deviation of the typical prices around each of their averages.
-	static TArray<FBarraGrafico> DesviacionMedia(const TArray<FBarraGrafico>& Tipicos, const TArray<FBarraGrafico>& Medias, float Periodo);
+	static void DesviacionMedia(
+	    const TArray<FBarraGrafico>& Tipicos, const TArray<FBarraGrafico>& Medias, float Periodo, TArray<FBarraGrafico>& Salida);
 
 	// Reference levels drawn across the pane.
 	float NivelSuperior = 0.0f;

@@ -18,7 +18,7 @@ void FIndicadorEMA::PonParametros(FLineaIndicador Linea0)
 void FIndicadorEMA::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
-	Puntos = MediaExponencial(Serie, Lineas[0].Valor);
+	MediaExponencial(Serie, Lineas[0].Valor, Puntos);
 	PonPosiciones(Puntos);
 }
 

@@ -22,7 +22,7 @@ void FIndicadorElderRay::Calcula(const TArray<FBarraGrafico>& Serie)
 	PonNombre(Formato, 1);
 	const FBarraGrafico* S = Serie.GetData();
 	// Bull power: the high above the average.
-	Puntos3 = MediaExponencial(Serie, Lineas[0].Valor);
+	MediaExponencial(Serie, Lineas[0].Valor, Puntos3);
 	PonPosiciones(Puntos3);
 	Puntos.Reset(Puntos3.Num());
 	for (int32 I = 0; I < Puntos3.Num(); ++I)
@@ -31,7 +31,7 @@ void FIndicadorElderRay::Calcula(const TArray<FBarraGrafico>& Serie)
 		AnadePunto(Puntos, S[I].Maximo - E.Cierre, E.Fecha).PosicionX = E.PosicionX;
 	}
 	// Bear power: the low against the second average, which stays in Puntos3.
-	Puntos3 = MediaExponencial(Serie, Lineas[1].Valor);
+	MediaExponencial(Serie, Lineas[1].Valor, Puntos3);
 	CopiaPosiciones(Puntos3, Puntos);
 	Puntos2.Reset(Puntos3.Num());
 	for (int32 I = 0; I < Puntos3.Num(); ++I)

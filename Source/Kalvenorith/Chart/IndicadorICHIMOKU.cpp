@@ -45,8 +45,8 @@ void FIndicadorICHIMOKU::Calcula(const TArray<FBarraGrafico>& Serie)
 	const int32 N = Serie.Num();
 	const FBarraGrafico* S = Serie.GetData();
 
-	Puntos3 = PuntoMedio(Serie, Kijun);
-	Puntos4 = PuntoMedio(Serie, Tenkan);
+	PuntoMedio(Serie, Kijun, Puntos3);
+	PuntoMedio(Serie, Tenkan, Puntos4);
 
 	// The close drawn back at the bar Chikou bars before.
 	Puntos5.Reset();
@@ -115,7 +115,8 @@ void FIndicadorICHIMOKU::Calcula(const TArray<FBarraGrafico>& Serie)
 	}
 
 	// Senkou span B: the midpoint of the longer window, drawn Kijun points ahead.
-	const TArray<FBarraGrafico> Medio = PuntoMedio(Serie, PeriodoB);
+	TArray<FBarraGrafico>& Medio = MedioLargo;
+	PuntoMedio(Serie, PeriodoB, Medio);
 	const int32 NM = Medio.Num();
 	Puntos7.Reset();
 	int64 Pasos = 0;
@@ -147,10 +148,11 @@ void FIndicadorICHIMOKU::Calcula(const TArray<FBarraGrafico>& Serie)
 	Barras = Serie;
 }
 
-TArray<FBarraGrafico> FIndicadorICHIMOKU::PuntoMedio(const TArray<FBarraGrafico>& Serie, float Periodo)
+void FIndicadorICHIMOKU::PuntoMedio(const TArray<FBarraGrafico>& Serie, float Periodo, TArray<FBarraGrafico>& Salida)
 {
 	// The window ends at the bar, and the first one starts at bar 1.
-	return ValorVentanas(Serie, Periodo, [](float Alto, float Bajo, float) { return (Alto + Bajo) * 0.5f; });
+	ValorVentanas(
+	    Serie, Periodo, [](float Alto, float Bajo, float) { return (Alto + Bajo) * 0.5f; }, Salida);
 }
 
 void FIndicadorICHIMOKU::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}

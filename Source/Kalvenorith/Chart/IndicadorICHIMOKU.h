@@ -15,7 +15,7 @@ public:
 	    int32 Tema, float Izquierda, int32 Pasada) override;
 
 	// Midpoint of the highest high and the lowest low of the bars ending at each bar.
-	static TArray<FBarraGrafico> PuntoMedio(const TArray<FBarraGrafico>& Serie, float Periodo);
+	static void PuntoMedio(const TArray<FBarraGrafico>& Serie, float Periodo, TArray<FBarraGrafico>& Salida);
 
 	// Depth at which PintaPanel would place its quads.
 	float Profundidad = 11.31f;
@@ -26,4 +26,8 @@ public:
 	TArray<FBarraGrafico> Puntos5;
 	TArray<FBarraGrafico> Puntos6;
 	TArray<FBarraGrafico> Puntos7;
+
+private:
+	// The midpoints of the Senkou B window, kept so that its capacity serves the next calculation.
+	TArray<FBarraGrafico> MedioLargo;
 };

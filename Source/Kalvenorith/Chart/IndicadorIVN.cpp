@@ -20,15 +20,15 @@ void FIndicadorIVN::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1
 void FIndicadorIVN::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
-	Puntos = VolumenNegativo(Serie, Lineas[0].Valor);
+	VolumenNegativo(Serie, Lineas[0].Valor, Puntos);
 	PonPosiciones(Puntos);
-	Puntos2 = MediaExponencial(Puntos, Lineas[1].Valor);
+	MediaExponencial(Puntos, Lineas[1].Valor, Puntos2);
 	CopiaPosiciones(Puntos2, Puntos);
 }
 
-TArray<FBarraGrafico> FIndicadorIVN::VolumenNegativo(const TArray<FBarraGrafico>& Barras, float Inicial)
+void FIndicadorIVN::VolumenNegativo(const TArray<FBarraGrafico>& Barras, float Inicial, TArray<FBarraGrafico>& Salida)
 {
-	return IndiceVolumen(Barras, Inicial, false);
+	IndiceVolumen(Barras, Inicial, false, Salida);
 }
 
 void FIndicadorIVN::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}

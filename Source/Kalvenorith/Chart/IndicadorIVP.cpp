@@ -20,15 +20,15 @@ void FIndicadorIVP::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1
 void FIndicadorIVP::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
-	Puntos = VolumenPositivo(Serie, Lineas[0].Valor);
+	VolumenPositivo(Serie, Lineas[0].Valor, Puntos);
 	PonPosiciones(Puntos);
-	Puntos2 = MediaExponencial(Puntos, Lineas[1].Valor);
+	MediaExponencial(Puntos, Lineas[1].Valor, Puntos2);
 	CopiaPosiciones(Puntos2, Puntos);
 }
 
-TArray<FBarraGrafico> FIndicadorIVP::VolumenPositivo(const TArray<FBarraGrafico>& Barras, float Inicial)
+void FIndicadorIVP::VolumenPositivo(const TArray<FBarraGrafico>& Barras, float Inicial, TArray<FBarraGrafico>& Salida)
 {
-	return IndiceVolumen(Barras, Inicial, true);
+	IndiceVolumen(Barras, Inicial, true, Salida);
 }
 
 void FIndicadorIVP::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}

@@ -14,7 +14,7 @@ public:
 	    int32 Tema, float Izquierda, int32 Pasada) override;
 	void TextoValor(UCanvas* Canvas) override;
 
-	static TArray<FBarraGrafico> VolumenPositivo(const TArray<FBarraGrafico>& Barras, float Inicial);
+	static void VolumenPositivo(const TArray<FBarraGrafico>& Barras, float Inicial, TArray<FBarraGrafico>& Salida);
 
 	// Depth at which PintaPanel would place its quads.
 	float Profundidad = 11.31f;

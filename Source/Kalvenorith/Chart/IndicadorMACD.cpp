@@ -22,16 +22,20 @@ void FIndicadorMACD::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea
 void FIndicadorMACD::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 3);
-	Puntos = MediaExponencial(Serie, Lineas[0].Valor);
-	const TArray<FBarraGrafico> Larga = MediaExponencial(Serie, Lineas[1].Valor);
-	// Both averages have one point per bar; the line keeps the bar's close in Apertura.
+	MediaExponencial(Serie, Lineas[0].Valor, Puntos);
+	// Both averages have one point per bar; the long one is taken in a plain float, with the steps
+	// of MediaExponencial, and the line keeps the bar's close in Apertura.
+	const float Alfa = 2.0f / (Lineas[1].Valor + 1.0f);
+	float Larga = 0.0f;
 	for (int32 I = 0; I < Puntos.Num(); ++I)
 	{
-		Puntos.GetData()[I].Cierre -= Larga.GetData()[I].Cierre;
+		const float Cierre = Serie.GetData()[I].Cierre;
+		Larga = I == 0 ? Cierre : (1.0f - Alfa) * Larga + Alfa * Cierre;
+		Puntos.GetData()[I].Cierre -= Larga;
 	}
 	PonPosiciones(Puntos);
 	// The signal line holds the MACD value in Apertura.
-	Puntos2 = MediaExponencial(Puntos, Lineas[2].Valor);
+	MediaExponencial(Puntos, Lineas[2].Valor, Puntos2);
 	CopiaPosiciones(Puntos2, Puntos);
 }
 

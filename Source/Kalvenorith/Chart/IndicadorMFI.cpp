@@ -25,7 +25,7 @@ void FIndicadorMFI::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
 	Puntos.Reset();
-	Puntos2 = PrecioTipico(Serie);
+	PrecioTipico(Serie, Puntos2);
 	const int32 P = PeriodoEntero(Lineas[0].Valor);
 	const int32 N = Serie.Num();
 	if (P == 0 || P >= N - 1)

@@ -20,18 +20,18 @@ void FIndicadorMMP::PonParametros(FLineaIndicador Linea0)
 void FIndicadorMMP::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
-	Puntos = MediaPonderada(Serie, Lineas[0].Valor);
+	MediaPonderada(Serie, Lineas[0].Valor, Puntos);
 	PonPosiciones(Puntos);
 }
 
-TArray<FBarraGrafico> FIndicadorMMP::MediaPonderada(const TArray<FBarraGrafico>& Serie, float Periodo)
+void FIndicadorMMP::MediaPonderada(const TArray<FBarraGrafico>& Serie, float Periodo, TArray<FBarraGrafico>& Salida)
 {
-	TArray<FBarraGrafico> Salida;
+	Salida.Reset();
 	const int32 P = PeriodoEntero(Periodo);
 	const int32 N = Serie.Num();
 	if (P == 0 || P >= N)
 	{
-		return Salida;
+		return;
 	}
 	const FBarraGrafico* S = Serie.GetData();
 	const float Pesos = static_cast<float>(static_cast<double>(P) * (static_cast<double>(P) + 1.0) * 0.5);
@@ -104,7 +104,6 @@ TArray<FBarraGrafico> FIndicadorMMP::MediaPonderada(const TArray<FBarraGrafico>&
 		}
 		AnadePunto(Salida, Valor, S[I + P].Fecha).Apertura = S[I].Cierre;
 	}
-	return Salida;
 }
 
 void FIndicadorMMP::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}

@@ -14,7 +14,7 @@ public:
 	    int32 Tema, float Izquierda, int32 Pasada) override;
 
 	// Weights 1 (oldest) to p (newest) over the p closes before each point.
-	static TArray<FBarraGrafico> MediaPonderada(const TArray<FBarraGrafico>& Serie, float Periodo);
+	static void MediaPonderada(const TArray<FBarraGrafico>& Serie, float Periodo, TArray<FBarraGrafico>& Salida);
 
 	// The 3D piece PintaPanel would fill; not owned, and nothing sets it.
 	FPiezaGrafico3D* Pieza3D = nullptr;

@@ -23,19 +23,19 @@ void FIndicadorRSI::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
 	Puntos2.Reset();
-	Puntos = FuerzaRelativa(Serie, Lineas[0].Valor);
+	FuerzaRelativa(Serie, Lineas[0].Valor, Puntos);
 	PonPosiciones(Puntos);
 }
 
-TArray<FBarraGrafico> FIndicadorRSI::FuerzaRelativa(const TArray<FBarraGrafico>& Barras, float Periodo)
+void FIndicadorRSI::FuerzaRelativa(const TArray<FBarraGrafico>& Barras, float Periodo, TArray<FBarraGrafico>& Salida)
 {
-	TArray<FBarraGrafico> Salida;
+	Salida.Reset();
 	const int32 P = PeriodoEntero(Periodo);
 	const int32 N = Barras.Num();
 	// The seed is taken at bar p + 1 and the first value at the bar after it.
 	if (P == 0 || P >= N - 2)
 	{
-		return Salida;
+		return;
 	}
 	const int32 Semilla = P + 1;
 	const FBarraGrafico* S = Barras.GetData();
@@ -84,7 +84,6 @@ TArray<FBarraGrafico> FIndicadorRSI::FuerzaRelativa(const TArray<FBarraGrafico>&
 		Resultado.Minimo = Valor;
 		Resultado.IndiceBarra = T;
 	}
-	return Salida;
 }
 
 void FIndicadorRSI::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}

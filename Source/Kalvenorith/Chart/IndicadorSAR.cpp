@@ -24,17 +24,17 @@ void FIndicadorSAR::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1
 
 void FIndicadorSAR::Calcula(const TArray<FBarraGrafico>& Serie)
 {
-	Puntos = ParabolicoSAR(Serie, Lineas[0].Valor, Lineas[0].ValorSecundario);
+	ParabolicoSAR(Serie, Lineas[0].Valor, Lineas[0].ValorSecundario, Puntos);
 	PonPosiciones(Puntos);
 }
 
-TArray<FBarraGrafico> FIndicadorSAR::ParabolicoSAR(const TArray<FBarraGrafico>& Serie, float Paso, float Maximo)
+void FIndicadorSAR::ParabolicoSAR(const TArray<FBarraGrafico>& Serie, float Paso, float Maximo, TArray<FBarraGrafico>& Salida)
 {
-	TArray<FBarraGrafico> Salida;
+	Salida.Reset();
 	const int32 N = Serie.Num();
 	if (N < 4)
 	{
-		return Salida;
+		return;
 	}
 	const FBarraGrafico* S = Serie.GetData();
 	bool bSube = true;
@@ -123,7 +123,6 @@ TArray<FBarraGrafico> FIndicadorSAR::ParabolicoSAR(const TArray<FBarraGrafico>& 
 		FBarraGrafico& P = AnadePunto(Salida, Sar, B.Fecha);
 		P.Maximo = bSube ? 0.0f : 1.0f;
 	}
-	return Salida;
 }
 
 int32 FIndicadorSAR::PasosHastaMaximo(float Paso, float Maximo)

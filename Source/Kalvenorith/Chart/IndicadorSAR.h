@@ -14,7 +14,7 @@ public:
 	    int32 Tema, float Izquierda, int32 Pasada) override;
 
 	// Cierre the stop level; Maximo 0 while the trend rises, 1 while it falls.
-	static TArray<FBarraGrafico> ParabolicoSAR(const TArray<FBarraGrafico>& Serie, float Paso, float Maximo);
+	static void ParabolicoSAR(const TArray<FBarraGrafico>& Serie, float Paso, float Maximo, TArray<FBarraGrafico>& Salida);
 	// How many times the factor may grow by Paso while it is below Maximo.
 	static int32 PasosHastaMaximo(float Paso, float Maximo);
 

@@ -18,7 +18,7 @@ void FIndicadorSMA::PonParametros(FLineaIndicador Linea0)
 void FIndicadorSMA::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
-	Puntos = MediaSimple(Serie, Lineas[0].Valor);
+	MediaSimple(Serie, Lineas[0].Valor, Puntos);
 	PonPosiciones(Puntos);
 }
 

@@ -24,24 +24,20 @@ void FIndicadorSTO::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1
 void FIndicadorSTO::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 3);
-	Puntos = Estocastico(Serie, Lineas[0].Valor, Lineas[1].Valor);
+	Estocastico(Serie, Lineas[0].Valor, Lineas[1].Valor, Puntos, CrudoK);
 	PonPosiciones(Puntos);
-	Puntos2 = MediaExponencial(Puntos, Lineas[2].Valor);
+	MediaExponencial(Puntos, Lineas[2].Valor, Puntos2);
 	CopiaPosiciones(Puntos2, Puntos);
 }
 
-TArray<FBarraGrafico> FIndicadorSTO::Estocastico(const TArray<FBarraGrafico>& Barras, float Periodo, float Suavizado)
+void FIndicadorSTO::Estocastico(
+    const TArray<FBarraGrafico>& Barras, float Periodo, float Suavizado, TArray<FBarraGrafico>& Salida, TArray<FBarraGrafico>& Crudo)
 {
-	TArray<FBarraGrafico> Crudo =
-	    ValorVentanas(Barras, Periodo, [](float Alto, float Bajo, float Cierre) { return (Cierre - Bajo) / (Alto - Bajo) * 100.0f; });
-	for (FBarraGrafico& Punto : Crudo)
-	{
-		Punto.Maximo = Punto.Cierre;
-		Punto.Minimo = Punto.Cierre;
-	}
+	ValorVentanas(
+	    Barras, Periodo, [](float Alto, float Bajo, float Cierre) { return (Cierre - Bajo) / (Alto - Bajo) * 100.0f; }, Crudo);
 	// %K is smoothed with an exponential average, not a simple one: the chart's stochastic has
 	// always been the smoother of the two.
-	return MediaExponencial(Crudo, Suavizado);
+	MediaExponencial(Crudo, Suavizado, Salida);
 }
 
 void FIndicadorSTO::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}

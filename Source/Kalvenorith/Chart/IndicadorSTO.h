@@ -15,7 +15,9 @@ public:
 	void TextoValor(UCanvas* Canvas) override;
 
 	// Smoothed %K in Cierre, raw %K in Apertura.
-	static TArray<FBarraGrafico> Estocastico(const TArray<FBarraGrafico>& Barras, float Periodo, float Suavizado);
+	// Crudo receives the raw %K, the smoothed one goes to Salida.
+	static void Estocastico(
+	    const TArray<FBarraGrafico>& Barras, float Periodo, float Suavizado, TArray<FBarraGrafico>& Salida, TArray<FBarraGrafico>& Crudo);
 
 	// Reference levels drawn across the pane.
 	float NivelSuperior = 0.0f;
@@ -24,4 +26,8 @@ public:
 	FPiezaGrafico3D* Pieza3D = nullptr;
 	// Depth at which PintaPanel would place its quads.
 	float Profundidad = 11.31f;
+
+private:
+	// The raw %K of the last calculation, kept so that its capacity serves the next one.
+	TArray<FBarraGrafico> CrudoK;
 };

@@ -20,17 +20,30 @@ void FIndicadorTRIX::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 2);
 	const float Periodo = Lineas[0].Valor;
-	const TArray<FBarraGrafico> Triple = MediaExponencial(MediaExponencial(MediaExponencial(Serie, Periodo), Periodo), Periodo);
-	Puntos.Reset(Triple.Num());
-	// Change in percent of the triple average from one bar to the next; a zero average gives a
-	// non-finite value, stored as it comes.
-	for (int32 I = 1; I < Triple.Num(); ++I)
+	// The three exponential averages in a row, in plain floats: the same steps as MediaExponencial
+	// applied to each result, with no series of records in between.
+	const float Alfa = 2.0f / (Periodo + 1.0f);
+	const int32 N = Serie.Num();
+	const FBarraGrafico* S = Serie.GetData();
+	Puntos.Reset(N);
+	float E1 = 0.0f;
+	float E2 = 0.0f;
+	float E3 = 0.0f;
+	for (int32 I = 0; I < N; ++I)
 	{
-		const FBarraGrafico& E = Triple.GetData()[I];
-		AnadePunto(Puntos, E.Cierre * 100.0f / Triple.GetData()[I - 1].Cierre - 100.0f, E.Fecha);
+		const float Anterior = E3;
+		E1 = I == 0 ? S[I].Cierre : (1.0f - Alfa) * E1 + Alfa * S[I].Cierre;
+		E2 = I == 0 ? E1 : (1.0f - Alfa) * E2 + Alfa * E1;
+		E3 = I == 0 ? E2 : (1.0f - Alfa) * E3 + Alfa * E2;
+		// Change in percent of the triple average from one bar to the next; a zero average gives a
+		// non-finite value, stored as it comes.
+		if (I > 0)
+		{
+			AnadePunto(Puntos, E3 * 100.0f / Anterior - 100.0f, S[I].Fecha);
+		}
 	}
 	PonPosiciones(Puntos);
-	Puntos2 = MediaExponencial(Puntos, Lineas[1].Valor);
+	MediaExponencial(Puntos, Lineas[1].Valor, Puntos2);
 	CopiaPosiciones(Puntos2, Puntos);
 }
 

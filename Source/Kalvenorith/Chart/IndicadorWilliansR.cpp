@@ -23,20 +23,14 @@ void FIndicadorWilliansR::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
 	Puntos2.Reset();
-	Puntos = PorcentajeR(Serie, Lineas[0].Valor);
+	PorcentajeR(Serie, Lineas[0].Valor, Puntos);
 	PonPosiciones(Puntos);
 }
 
-TArray<FBarraGrafico> FIndicadorWilliansR::PorcentajeR(const TArray<FBarraGrafico>& Barras, float Periodo)
+void FIndicadorWilliansR::PorcentajeR(const TArray<FBarraGrafico>& Barras, float Periodo, TArray<FBarraGrafico>& Salida)
 {
-	TArray<FBarraGrafico> Salida =
-	    ValorVentanas(Barras, Periodo, [](float Alto, float Bajo, float Cierre) { return (Alto - Cierre) / (Alto - Bajo) * -100.0f; });
-	for (FBarraGrafico& Punto : Salida)
-	{
-		Punto.Maximo = Punto.Cierre;
-		Punto.Minimo = Punto.Cierre;
-	}
-	return Salida;
+	ValorVentanas(
+	    Barras, Periodo, [](float Alto, float Bajo, float Cierre) { return (Alto - Cierre) / (Alto - Bajo) * -100.0f; }, Salida, true);
 }
 
 void FIndicadorWilliansR::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}

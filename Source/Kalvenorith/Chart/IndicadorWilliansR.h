@@ -14,7 +14,7 @@ public:
 	    int32 Tema, float Izquierda, int32 Pasada) override;
 	void TextoValor(UCanvas* Canvas) override;
 
-	static TArray<FBarraGrafico> PorcentajeR(const TArray<FBarraGrafico>& Barras, float Periodo);
+	static void PorcentajeR(const TArray<FBarraGrafico>& Barras, float Periodo, TArray<FBarraGrafico>& Salida);
 
 	// Reference levels drawn across the pane.
 	float NivelSuperior = 0.0f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -313,4 +314,56 @@ bool FLectorCampos::TextoAEntero(std::u16string_view Texto, int64& Valor)
 		Cifras.Anade(C);
 	}
 	return Entero(Cifras, Valor);
+}
+
+float FLectorCampos::TextoAFloat(std::u16string_view Texto)
+{
+	double Valor = 0.0;
+	return TextoADecimal(Texto, Valor) && CabeEnFloat(Valor) ? static_cast<float>(Valor) : 1.0f;
+}
+
+namespace
+{
+	// A date part: "07" reads 7; the part keeps Valor when it is no whole number of 32 bits.
+	void LeeParteFecha(std::u16string_view Texto, int32& Valor)
+	{
+		std::u16string SinCeros;
+		if (!Texto.empty() && Texto[0] == u'0')
+		{
+			SinCeros.reserve(Texto.size());
+			std::copy_if(Texto.begin(), Texto.end(), std::back_inserter(SinCeros), [](TCHAR C) { return C != u'0'; });
+			Texto = SinCeros;
+		}
+		int64 Leido = 0;
+		if (FLectorCampos::TextoAEntero(Texto, Leido) && CabeEnInt32(Leido))
+		{
+			Valor = static_cast<int32>(Leido);
+		}
+	}
+}
+
+FDateTime FLectorCampos::TextoAFecha(std::u16string_view Texto, int32 Hora)
+{
+	int32 Dia = 1;
+	int32 Mes = 1;
+	int32 Anio = 2000;
+	const size_t Barra1 = Texto.find(u'/');
+	if (Barra1 != std::u16string_view::npos)
+	{
+		LeeParteFecha(Texto.substr(0, Barra1), Dia);
+		const std::u16string_view Resto = Texto.substr(Barra1 + 1);
+		const size_t Barra2 = Resto.find(u'/');
+		if (Barra2 != std::u16string_view::npos)
+		{
+			LeeParteFecha(Resto.substr(0, Barra2), Mes);
+			LeeParteFecha(Resto.substr(Barra2 + 1), Anio);
+		}
+	}
+	if (!FDateTime::Validate(Anio, Mes, Dia, 0, 0, 0, 0))
+	{
+		Anio = 2000;
+		Mes = 1;
+		Dia = 1;
+	}
+	return FDateTime(Anio, Mes, Dia) + FTimespan(Hora, 0, 0);
 }

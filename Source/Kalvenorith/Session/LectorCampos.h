@@ -45,6 +45,14 @@ public:
 	static bool TextoADecimal(std::u16string_view Texto, double& Valor);
 	// The same rules for a whole number: a "," makes the text no whole number.
 	static bool TextoAEntero(std::u16string_view Texto, int64& Valor);
+	// TextoADecimal as a float; a text that is no number, or one too large for a float, reads 1.
+	static float TextoAFloat(std::u16string_view Texto);
+	// "d/m/yyyy", parts of any width, at Hora o'clock: the day is the text before the first "/",
+	// the month and the year the texts before and after the next one. A part that starts with
+	// "0" loses every "0" (05 is 5); a part that is then no whole number keeps its default (day
+	// 1, month 1, year 2000), and so do month and year without a second "/". A text that names
+	// no calendar date gives 1 January 2000.
+	static FDateTime TextoAFecha(std::u16string_view Texto, int32 Hora);
 
 private:
 	// Scans the next field, handing each character to the number being read.

@@ -13,6 +13,7 @@
 #include "Scene/ActorTicker3D.h"
 #include "Scene/ActorTickerMadrid.h"
 #include "Session/LectorCampos.h"
+#include "Session/PaginaDiaria.h"
 #include "Shell/HUDZendavo.h"
 #include "Shell/ThirdPersonCharacter.h"
 #include "Shell/UserWidgetAviso.h"
@@ -249,48 +250,6 @@ namespace
 		return true;
 	}
 
-	// A day of the calendar with its count of days since 0001-01-01 (a Monday).
-	struct FDiaCivil
-	{
-		int32 Anio = 0;
-		int32 Mes = 0;
-		int32 Dia = 0;
-		int64 Dias = 0;
-	};
-
-	bool CreaDia(int32 Anio, int32 Mes, int32 Dia, FDiaCivil& Salida)
-	{
-		if (Anio < 1 || Anio > 9999 || Mes < 1 || Mes > 12 || Dia < 1 || Dia > FDateTime::DaysInMonth(Anio, Mes))
-		{
-			return false;
-		}
-		Salida = {Anio, Mes, Dia, FDatosGrafico::FechaFija(Anio, Mes, Dia, 0).GetTicks() / ETimespan::TicksPerDay};
-		return true;
-	}
-
-	FDiaCivil DiaDe(const FDateTime& Fecha)
-	{
-		FDiaCivil Salida;
-		Fecha.GetDate(Salida.Anio, Salida.Mes, Salida.Dia);
-		const int64 Ticks = Fecha.GetTicks();
-		Salida.Dias = Ticks / ETimespan::TicksPerDay - (Ticks % ETimespan::TicksPerDay < 0 ? 1 : 0);
-		return Salida;
-	}
-
-	// dd/mm/yyyy of a daily bar. False for a text that is no date.
-	bool LeeFechaBarra(FVista Campo, FDiaCivil& Dia)
-	{
-		const auto Cifra = [&](SIZE_T I) { return static_cast<uint32>(Campo[I]) - u'0'; };
-		if (Campo.size() == 10 && Cifra(0) <= 9 && Cifra(1) <= 9 && Cifra(3) <= 9 && Cifra(4) <= 9 && Cifra(6) <= 9 && Cifra(7) <= 9 &&
-		    Cifra(8) <= 9 && Cifra(9) <= 9)
-		{
-			// The page's usual form, read straight.
-			return CreaDia(static_cast<int32>(Cifra(6) * 1000 + Cifra(7) * 100 + Cifra(8) * 10 + Cifra(9)),
-			    static_cast<int32>(Cifra(3) * 10 + Cifra(4)), static_cast<int32>(Cifra(0) * 10 + Cifra(1)), Dia);
-		}
-		return CreaDia(Atoi(Trozo(Campo, 6, 4)), LeeParte(Trozo(Campo, 3, 2)), LeeParte(Trozo(Campo, 0, 2)), Dia);
-	}
-
 	// "." every three digits of a run of decimal digits.
 	FString AgrupaMiles(FVista Cifras)
 	{
@@ -315,10 +274,6 @@ namespace
 		return MarketCalendar::CalendarOf(MarketCalendar::Classify(Vista(Plaza)), MarketCalendar::HolidayTables::Through2022);
 	}
 
-	bool EsFestivoEn(const FDiaCivil& Dia, MarketCalendar::Calendar Calendario)
-	{
-		return MarketCalendar::IsHoliday(Dia.Dias - MarketCalendar::DaysFromYearOne, Calendario);
-	}
 }
 
 namespace
@@ -358,7 +313,8 @@ namespace
 	bool EsCorrecta(const FHttpResponsePtr& Respuesta) { return Respuesta.IsValid() && Respuesta->GetResponseCode() == 200; }
 }
 
-UZendavoGameInstance::UZendavoGameInstance() : UrlServidor(LeeAjusteUrl("KALV_SERVER_URL")), UrlWeb(LeeAjusteUrl("KALV_WEB_URL"))
+UZendavoGameInstance::UZendavoGameInstance()
+    : UrlServidor(LeeAjusteUrl("KALV_SERVER_URL")), UrlWeb(LeeAjusteUrl("KALV_WEB_URL")), UrlCondiciones(UrlWeb + TEXT("/Condiciones"))
 {
 	GraficoDefecto.TipoGrafico = 2;
 }
@@ -718,15 +674,7 @@ void UZendavoGameInstance::LeeListaFilas(const FString& Cuerpo)
 	}
 }
 
-float UZendavoGameInstance::TextoAFloat(const FString& Texto)
-{
-	double Valor = 0.0;
-	if (!FLectorCampos::TextoADecimal(Vista(Texto), Valor) || !std::isfinite(static_cast<float>(Valor)))
-	{
-		return 1.0f;
-	}
-	return static_cast<float>(Valor);
-}
+float UZendavoGameInstance::TextoAFloat(const FString& Texto) { return FLectorCampos::TextoAFloat(Vista(Texto)); }
 
 int32 UZendavoGameInstance::TextoAEntero(const FString& Texto)
 {
@@ -739,24 +687,7 @@ int32 UZendavoGameInstance::TextoAEntero(const FString& Texto)
 	return static_cast<int32>(Valor);
 }
 
-FDateTime UZendavoGameInstance::LeeFecha(const FString& Texto)
-{
-	int32 Dia = 1;
-	int32 Mes = 1;
-	int32 Anio = 2000;
-	FVista Resto = Vista(Texto);
-	FVista Parte;
-	if (Corta(Resto, u'/', Parte))
-	{
-		Dia = LeeParte(Parte);
-		if (Corta(Resto, u'/', Parte))
-		{
-			Mes = LeeParte(Parte);
-			Anio = Atoi(Resto);
-		}
-	}
-	return ComponeFecha(Anio, Mes, Dia, 12, 0, 0);
-}
+FDateTime UZendavoGameInstance::LeeFecha(const FString& Texto) { return FLectorCampos::TextoAFecha(Vista(Texto), 12); }
 
 FDateTime UZendavoGameInstance::LeeFechaHora(const FString& Texto)
 {
@@ -860,16 +791,22 @@ FString UZendavoGameInstance::FormateaPrecio(float Valor, int32 Decimales)
 	{
 		Texto = AgrupaMiles(Vista(FString::Printf(TEXT("%.0f"), std::trunc(Magnitud))));
 	}
-	else if (Magnitud < 1e16)
+	else if (Magnitud > 1e16)
 	{
-		// Two decimals, rounded half away from zero on the exact value (a float times 100 is exact).
-		const uint64 Centimos = static_cast<uint64>(std::llround(Magnitud * 100.0));
-		Texto = AgrupaMiles(Centimos / 100) + FString::Printf(TEXT(",%02d"), static_cast<int32>(Centimos % 100));
+		// A float this large has no fraction.
+		Texto = AgrupaMiles(Vista(FString::Printf(TEXT("%.0f"), Magnitud))) + TEXT(",0");
+	}
+	else if (Magnitud > 10000.0)
+	{
+		// One decimal above ten thousand, for either sign, rounded half away from zero on the
+		// exact value (a float times 10 is exact in a double).
+		const uint64 Decimas = static_cast<uint64>(std::llround(Magnitud * 10.0));
+		Texto = AgrupaMiles(Decimas / 10) + FString::Printf(TEXT(",%d"), static_cast<int32>(Decimas % 10));
 	}
 	else
 	{
-		// A float this large has no fraction.
-		Texto = AgrupaMiles(Vista(FString::Printf(TEXT("%.0f"), Magnitud))) + TEXT(",00");
+		const uint64 Centimos = static_cast<uint64>(std::llround(Magnitud * 100.0));
+		Texto = AgrupaMiles(Centimos / 100) + FString::Printf(TEXT(",%02d"), static_cast<int32>(Centimos % 100));
 	}
 	return bNegativo ? TEXT("-") + Texto : Texto;
 }
@@ -996,76 +933,20 @@ FDatosGrafico UZendavoGameInstance::ParseaDatosGrafico(const FString& Texto, int
 
 void UZendavoGameInstance::ParseaHistoricoDiario(const FString& Texto, FDatosGrafico& Registro)
 {
-	constexpr int32 MaximoRegistros = 55000;
 	Registro.HistoricoCargado = 1;
-	const MarketCalendar::Market Mercado = MarketCalendar::Classify(Vista(Registro.Plaza));
-	const MarketCalendar::Calendar Calendario = CalendarioDe(Registro.Plaza);
-
-	FLectorCampos Lector(Texto);
-	Lector.Cabecera();
-	TArray<FBarraGrafico>& Diarias = Registro.Diarias;
-	const int64 Campos = std::count(Texto.GetStorage().begin(), Texto.GetStorage().end(), u'[');
-	Diarias.Reserve(Diarias.Num() + static_cast<int32>(std::min<int64>(Campos / 6, MaximoRegistros)) + 1);
-
-	int32 Leidos = 0;
-	bool bHayUltima = false;
-	int64 UltimoDia = 0;
-	while (!Lector.Agotado() && Lector.Restantes() >= 8 && Lector.CaracterSiguiente() != u'}' && Leidos < MaximoRegistros)
-	{
-		// Built in place and taken back when the day is dropped.
-		const float Referencia = Diarias.IsEmpty() ? 0.0f : Diarias.Last().Cierre;
-		FBarraGrafico& Barra = Diarias.AddDefaulted_GetRef();
-		Lector.LeeDecimal(Barra.Cierre);
-		Lector.LeeDecimal(Barra.Maximo);
-		Lector.LeeDecimal(Barra.Minimo);
-		Lector.LeeEntero(Barra.Volumen);
-		Lector.LeeDecimal(Barra.Apertura);
-		const FVista CampoFecha = Lector.Siguiente();
-		FDiaCivil Dia;
-		if (Lector.Agotado())
-		{
-			// A record cut short by the end of the text is no trading day.
-			Diarias.RemoveAt(Diarias.Num() - 1);
-			break;
-		}
-		++Leidos;
-		if (!LeeFechaBarra(CampoFecha, Dia))
-		{
-			Diarias.RemoveAt(Diarias.Num() - 1);
-			continue;
-		}
-		bHayUltima = true;
-		UltimoDia = Dia.Dias;
-		Barra.Fecha = FDateTime(Dia.Dias * ETimespan::TicksPerDay);
-		if (MarketCalendar::VolumeInTens(Mercado, Dia.Dias - MarketCalendar::DaysFromYearOne))
-		{
-			Barra.Volumen = Barra.Volumen > std::numeric_limits<int64>::max() / 10 ? std::numeric_limits<int64>::max() : Barra.Volumen * 10;
-		}
-		Barra.Referencia = Referencia;
-		if (EsFestivoEn(Dia, Calendario))
-		{
-			Diarias.RemoveAt(Diarias.Num() - 1);
-		}
-	}
-
-	// Today's bar comes from the quote until the page has it.
-	if (!bHayUltima || DiaDe(Registro.FechaHora).Dias > UltimoDia)
-	{
-		FBarraGrafico Hoy;
-		Hoy.Apertura = Registro.Apertura;
-		Hoy.Cierre = Registro.Ultimo;
-		Hoy.Maximo = Registro.Maximo;
-		Hoy.Minimo = Registro.Minimo;
-		Hoy.Volumen = Registro.Volumen;
-		Hoy.Fecha = Registro.FechaHora;
-		Hoy.Referencia = Diarias.IsEmpty() ? 0.0f : Diarias.Last().Cierre;
-		Diarias.Add(std::move(Hoy));
-	}
+	FPaginaDiaria::FOpciones Opciones;
+	Opciones.Mercado = MarketCalendar::Classify(Vista(Registro.Plaza));
+	Opciones.Calendario = CalendarioDe(Registro.Plaza);
+	Opciones.bReferencias = true;
+	Opciones.bCotizacionSinRegistros = true;
+	FPaginaDiaria::Lee(Texto, Opciones, Registro);
 }
 
 bool UZendavoGameInstance::EsFestivo(const FDateTime& Fecha, const FString& Plaza)
 {
-	return EsFestivoEn(DiaDe(Fecha), CalendarioDe(Plaza));
+	const int64 Ticks = Fecha.GetTicks();
+	const int64 Dia = Ticks / ETimespan::TicksPerDay - (Ticks % ETimespan::TicksPerDay < 0 ? 1 : 0);
+	return MarketCalendar::IsHoliday(Dia - MarketCalendar::DaysFromYearOne, CalendarioDe(Plaza));
 }
 
 // Version check, login and the session the login reply fills.
@@ -1171,7 +1052,15 @@ namespace
 	void RellenaCajaFavoritos(UZendavoGameInstance*) {}
 	void PanelActualizaFavoritos(AHUDZendavo*) {}
 	void PanelVerCarteras(AHUDZendavo*) {}
-	void MuestraFotoUsuario(AHUDZendavo*, UTexture2D*) {}
+	// A photo that does not decode leaves the image empty.
+	void MuestraFotoUsuario(AHUDZendavo* Hud, UTexture2D* Foto)
+	{
+		if (UImage* Icono =
+		        Hud ? Cast<UImage>(Hud->MenuAbajo ? Hud->MenuAbajo->GetWidgetFromName(FName(TEXT("ImageIconoUser"))) : nullptr) : nullptr)
+		{
+			Icono->SetBrushFromTexture(Foto, false);
+		}
+	}
 }
 
 void UZendavoGameInstance::ControlVersion()
@@ -1341,9 +1230,9 @@ void UZendavoGameInstance::Login()
 void UZendavoGameInstance::LoginRecibido(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado)
 {
 	FString Cuerpo;
-	if (LoginAceptado(*this, Respuesta, bConectado, true, Cuerpo))
+	if (LoginAceptado(*this, Respuesta, bConectado, true, Cuerpo) && !RespuestaLogin(Cuerpo, 0))
 	{
-		RespuestaLogin(Cuerpo, 0);
+		HudAbreLogin(HUD.Get());
 	}
 }
 
@@ -1354,7 +1243,11 @@ void UZendavoGameInstance::LoginExternoRecibido(FHttpRequestPtr Peticion, FHttpR
 	{
 		return;
 	}
-	RespuestaLogin(Cuerpo, 0);
+	if (!RespuestaLogin(Cuerpo, 0))
+	{
+		HudAbreLogin(HUD.Get());
+		return;
+	}
 	Personaje.NombreUser = NombreLogin;
 	Pass = TEXT("&ik=") + FString::FromInt(Personaje.IdUser) + TEXT("&uk=") + IkUser;
 	AutoLogin = true;
@@ -1362,11 +1255,18 @@ void UZendavoGameInstance::LoginExternoRecibido(FHttpRequestPtr Peticion, FHttpR
 	DeepLink(DeepLinkPendiente);
 }
 
-void UZendavoGameInstance::RespuestaLogin(FString Cuerpo, int32 Externo)
+bool UZendavoGameInstance::RespuestaLogin(FString Cuerpo, int32 Externo)
 {
-	MensajesPrivados = 0;
 	FLectorLogin L(Cuerpo);
 	const int32 IdUser = UZendavoGameInstance::TextoAEntero(FString(L.Lector.Cabecera()));
+	// The server did not accept a session: saving, restoring windows and updating for it would
+	// act for nobody.
+	if (IdUser == 0)
+	{
+		UE_LOG(LogZendavo, Warning, TEXT("The login reply carries no user; the session is left as it was"));
+		return false;
+	}
+	MensajesPrivados = 0;
 	IkUser = L.Cadena();
 	const FString Icono = L.Cadena();
 	FUsuariosDef Leido = Personaje;
@@ -1387,87 +1287,85 @@ void UZendavoGameInstance::RespuestaLogin(FString Cuerpo, int32 Externo)
 		GuardarPartida();
 	}
 
-	if (IdUser != 0)
-	{
-		Logeado = 1;
-		Favoritos.Empty();
-		UsuariosBloqueados.Empty();
-		Carteras.Empty();
-		Configuraciones.Empty();
+	Logeado = 1;
+	Favoritos.Empty();
+	UsuariosBloqueados.Empty();
+	Carteras.Empty();
+	Configuraciones.Empty();
+	// Replaced like every other list: appending would repeat each position and alarm per login.
+	Posiciones.Empty();
+	Alarmas.Empty();
 
-		for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
-		{
-			const int32 IdValor = L.Entero();
-			L.Salta();
-			FDatosGrafico Favorito = L.Cotizacion();
-			Favorito.IdValor = IdValor;
-			Favoritos.Add(std::move(Favorito));
-		}
-		for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
-		{
-			UsuariosBloqueados.Add(L.Entero());
-		}
-		for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
-		{
-			TUniquePtr<FDatosCartera> Cartera = MakeUnique<FDatosCartera>();
-			Cartera->Nombre = L.Cadena();
-			Cartera->IdCartera = L.Entero();
-			Carteras.Add(std::move(Cartera));
-		}
-		const int32 PrimeraPosicion = Posiciones.Num();
-		for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
-		{
-			FDatosCartera& Posicion = Posiciones.AddDefaulted_GetRef();
-			Posicion.IdPosicion = L.Entero();
-			L.Salta();
-			Posicion.IdCartera = L.Entero();
-			Posicion.ISIN = L.Cadena();
-			Posicion.Plaza = L.Cadena();
-			Posicion.Titulos = static_cast<int32>(FMath::Clamp(L.Decimal(), -2.0e9f, 2.0e9f));
-			Posicion.PrecioCompra = L.Decimal();
-			Posicion.Comisiones = L.Decimal();
-			Posicion.FechaCompra = LeeFechaHora(L.Cadena());
-			Posicion.Dividendos = L.Decimal();
-		}
-		const int32 PrimeraAlarma = Alarmas.Num();
-		for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
-		{
-			FDatosAlarma& Alarma = Alarmas.AddDefaulted_GetRef();
-			Alarma.IdAlarma = L.Entero();
-			L.Salta();
-			Alarma.ISIN = L.Cadena();
-			Alarma.Plaza = L.Cadena();
-			Alarma.Precio = L.Decimal();
-			Alarma.Tipo = L.Entero();
-			Alarma.Aviso = L.Entero();
-			Alarma.Top = L.Entero();
-			Alarma.Email = L.Entero();
-		}
-		TArray<FDatosGrafico> Cotizaciones;
-		for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
-		{
-			Cotizaciones.Add(L.Cotizacion());
-		}
-		for (int32 I = PrimeraPosicion; I < Posiciones.Num(); ++I)
-		{
-			CasaCotizacion(Cotizaciones, Posiciones[I].ISIN, Posiciones[I].Plaza, Posiciones[I].IdPosicion, Posiciones[I].Grafico);
-		}
-		for (int32 I = PrimeraAlarma; I < Alarmas.Num(); ++I)
-		{
-			CasaCotizacion(Cotizaciones, Alarmas[I].ISIN, Alarmas[I].Plaza, Alarmas[I].IdAlarma, Alarmas[I].Grafico);
-		}
-		ConfiguracionDefecto = L.Entero();
-		for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
-		{
-			TUniquePtr<FDatosCartera> Configuracion = MakeUnique<FDatosCartera>();
-			Configuracion->IdCartera = L.Entero();
-			Configuracion->Nombre = L.Cadena();
-			Configuraciones.Add(std::move(Configuracion));
-		}
-		MensajesPrivados = FMath::Max(0, L.Entero());
-		Personaje.Email = L.Cadena();
-		NombreLogin = L.Cadena();
+	for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
+	{
+		const int32 IdValor = L.Entero();
+		L.Salta();
+		FDatosGrafico Favorito = L.Cotizacion();
+		Favorito.IdValor = IdValor;
+		Favoritos.Add(std::move(Favorito));
 	}
+	for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
+	{
+		UsuariosBloqueados.Add(L.Entero());
+	}
+	for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
+	{
+		TUniquePtr<FDatosCartera> Cartera = MakeUnique<FDatosCartera>();
+		Cartera->Nombre = L.Cadena();
+		Cartera->IdCartera = L.Entero();
+		Carteras.Add(std::move(Cartera));
+	}
+	for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
+	{
+		FDatosCartera& Posicion = Posiciones.AddDefaulted_GetRef();
+		Posicion.IdPosicion = L.Entero();
+		L.Salta();
+		Posicion.IdCartera = L.Entero();
+		Posicion.ISIN = L.Cadena();
+		Posicion.Plaza = L.Cadena();
+		Posicion.Titulos = static_cast<int32>(FMath::Clamp(L.Decimal(), -2.0e9f, 2.0e9f));
+		Posicion.PrecioCompra = L.Decimal();
+		Posicion.Comisiones = L.Decimal();
+		Posicion.FechaCompra = LeeFechaHora(L.Cadena());
+		Posicion.Dividendos = L.Decimal();
+	}
+	for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
+	{
+		FDatosAlarma& Alarma = Alarmas.AddDefaulted_GetRef();
+		Alarma.IdAlarma = L.Entero();
+		L.Salta();
+		Alarma.ISIN = L.Cadena();
+		Alarma.Plaza = L.Cadena();
+		Alarma.Precio = L.Decimal();
+		Alarma.Tipo = L.Entero();
+		Alarma.Aviso = L.Entero();
+		Alarma.Top = L.Entero();
+		Alarma.Email = L.Entero();
+	}
+	TArray<FDatosGrafico> Cotizaciones;
+	for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
+	{
+		Cotizaciones.Add(L.Cotizacion());
+	}
+	for (int32 I = 0; I < Posiciones.Num(); ++I)
+	{
+		CasaCotizacion(Cotizaciones, Posiciones[I].ISIN, Posiciones[I].Plaza, Posiciones[I].IdPosicion, Posiciones[I].Grafico);
+	}
+	for (int32 I = 0; I < Alarmas.Num(); ++I)
+	{
+		CasaCotizacion(Cotizaciones, Alarmas[I].ISIN, Alarmas[I].Plaza, Alarmas[I].IdAlarma, Alarmas[I].Grafico);
+	}
+	ConfiguracionDefecto = L.Entero();
+	for (int32 I = 0, N = L.Cuenta(); I < N && L.Sigue(); ++I)
+	{
+		TUniquePtr<FDatosCartera> Configuracion = MakeUnique<FDatosCartera>();
+		Configuracion->IdCartera = L.Entero();
+		Configuracion->Nombre = L.Cadena();
+		Configuraciones.Add(std::move(Configuracion));
+	}
+	MensajesPrivados = FMath::Max(0, L.Entero());
+	Personaje.Email = L.Cadena();
+	NombreLogin = L.Cadena();
 
 	GuardarPartida();
 	Actualizar = 1;
@@ -1522,6 +1420,7 @@ void UZendavoGameInstance::RespuestaLogin(FString Cuerpo, int32 Externo)
 	{
 		Hud->AplicaMenus();
 	}
+	return true;
 }
 
 void UZendavoGameInstance::FotoRecibida(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado)

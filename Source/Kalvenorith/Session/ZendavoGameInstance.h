@@ -80,6 +80,8 @@ public:
 	// Base of every relative request path, and the maker's web server: settings.
 	FString UrlServidor;
 	FString UrlWeb;
+	// The terms of registration, a page of the maker's web server.
+	FString UrlCondiciones;
 	int32 VersionCliente = 112;
 	FHttpModule* ModuloHttp = nullptr;
 	// The current level's HUD, which registers itself when it starts.
@@ -157,8 +159,9 @@ public:
 	float DistanciaCamara(AActor* Actor) const;
 	void ControlVersion();
 
-	// Reads a login reply and applies the session; Externo 1 after an external sign-in.
-	void RespuestaLogin(FString Cuerpo, int32 Externo);
+	// Reads a login reply and applies the session; Externo 1 after an external sign-in. A reply
+	// without a user id is a refusal: nothing is applied and the result is false.
+	bool RespuestaLogin(FString Cuerpo, int32 Externo);
 	// Sends the avatar parts of Personaje to the server.
 	void CambiaPersonaje();
 	// Posts the once-a-second price update; true in every case.

@@ -15,6 +15,9 @@ IMPLEMENT_KALV_CLASS(UZendavoGameInstanceBP)
 
 void UZendavoGameInstanceBP::CargarPartida()
 {
+	// Once per run, before anything is saved: writes killed before their rename leave
+	// temporary files behind, one of which may hold the password.
+	FSaveGameStore::RemoveStaleTemporaryFiles();
 	FString Texto;
 	switch (FSaveGameStore::Load(RanuraPartida, Texto))
 	{
@@ -34,7 +37,10 @@ void UZendavoGameInstanceBP::CargarPartida()
 	Partida.ServerID = ServerID;
 	if (!FJsonObjectConverter::JsonObjectStringToUStruct(Texto, &Partida))
 	{
-		UE_LOG(LogZendavo, Warning, TEXT("Parts of the saved state could not be read; they keep their defaults"));
+		// The next save would replace it: keep the file as it was, like a damaged one.
+		FSaveGameStore::SetAside(RanuraPartida);
+		UE_LOG(
+		    LogZendavo, Warning, TEXT("Parts of the saved state could not be read; they keep their defaults and the file was set aside"));
 	}
 	Personaje = Partida.Personaje;
 	AutoLogin = Partida.AutoLogin;

@@ -17,6 +17,9 @@
 #include "Session/GraficoDefectoDef.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/ShellUtil.h"
+#include "Shell/UserWidEntrada.h"
+#include "Shell/UserWidLogin.h"
+#include "Shell/UserWidgetConfigurar.h"
 #include "UMG/DataTable.h"
 #include "UMG/UMGSettings.h"
 #include "Json/JsonObjectConverter.h"
@@ -83,6 +86,8 @@ IMPLEMENT_KALV_CLASS(AHUDZendavo)
 	KFUNC(ButBuscarUsuario);
 	KFUNC(ButMallaMasSuben);
 	KFUNC(ButMallaMasBajan);
+	KFUNC(MontaMundo3D);
+	KFUNC(MontaPantalla2D);
 }
 
 namespace
@@ -1198,7 +1203,6 @@ void AHUDZendavo::ButEco() {}
 void AHUDZendavo::ButtonCambio2() {}
 void AHUDZendavo::ButMenus() {}
 void AHUDZendavo::ButMenus1() {}
-void AHUDZendavo::ButLogin() {}
 void AHUDZendavo::ButTarjeta() {}
 void AHUDZendavo::But2D() {}
 void AHUDZendavo::ButMinAll() {}
@@ -1213,8 +1217,6 @@ void AHUDZendavo::ButCambioMensajes() {}
 void AHUDZendavo::ButCambioVolumen() {}
 void AHUDZendavo::ButDark() {}
 void AHUDZendavo::ButUser3d() {}
-void AHUDZendavo::ButAyuda() {}
-void AHUDZendavo::ButConfi() {}
 void AHUDZendavo::SubirCamara() {}
 void AHUDZendavo::BajarCamara() {}
 void AHUDZendavo::ButCamaraTour() {}
@@ -1230,3 +1232,83 @@ void AHUDZendavo::ButBuscarValor() {}
 void AHUDZendavo::ButBuscarUsuario() {}
 void AHUDZendavo::ButMallaMasSuben() {}
 void AHUDZendavo::ButMallaMasBajan() {}
+
+namespace
+{
+	// A widget of a layout class made for the HUD's world; null when the class does not load or is of another kind.
+	template <typename T>
+	T* CreaDe(const AHUDZendavo* Hud, const TCHAR* Ruta)
+	{
+		UClass* Clase = LoadClass<UUserWidget>(nullptr, Ruta);
+		return Clase ? CreateWidget<T>(Hud->GetWorld(), Clase) : nullptr;
+	}
+}
+
+void AHUDZendavo::ButLogin()
+{
+	if (VentanaLogin.IsValid())
+	{
+		return;
+	}
+	UUserWidLogin* Ventana = CreaDe<UUserWidLogin>(this, TEXT("/Game/Geometry/Meshes/WidgetLogin.WidgetLogin_C"));
+	if (Ventana == nullptr)
+	{
+		return;
+	}
+	VentanaLogin = Ventana;
+	MuestraEnCaja(Ventana);
+	if (UZendavoGameInstance* J = Juego())
+	{
+		J->TecladoShow = true;
+	}
+}
+
+void AHUDZendavo::LoginTrasRegistro()
+{
+	UZendavoGameInstance* J = Juego();
+	UUserWidLogin* Ventana = CreaDe<UUserWidLogin>(this, TEXT("/Game/Geometry/Meshes/WidgetLogin.WidgetLogin_C"));
+	if (J == nullptr || Ventana == nullptr)
+	{
+		return;
+	}
+	VentanaLogin = Ventana;
+	Ventana->AddToViewport(0);
+	// The fresh form shows the password only when it is remembered; this login needs it either way.
+	ShellUtil::PonTexto(Ventana, TEXT("EditablePass"), J->Pass);
+	Ventana->ButLogin();
+	J->TecladoShow = true;
+}
+
+void AHUDZendavo::ButConfi()
+{
+	if (UUserWidgetConfigurar* Dialogo =
+	        CreaDe<UUserWidgetConfigurar>(this, TEXT("/Game/Geometry/Meshes/WidgetConfigurar.WidgetConfigurar_C")))
+	{
+		Dialogo->AddToViewport(0);
+	}
+}
+
+void AHUDZendavo::ButAyuda()
+{
+	UZendavoGameInstance* J = Juego();
+	if (J == nullptr)
+	{
+		return;
+	}
+	UUserWidEntrada* Entrada =
+	    CreaDe<UUserWidEntrada>(this, J->Sin3D ? TEXT("/Game/Geometry/Meshes/WidgetEntradaSin3D.WidgetEntradaSin3D_C")
+	                                           : TEXT("/Game/Geometry/Meshes/WidgetEntradaNew.WidgetEntradaNew_C"));
+	if (Entrada == nullptr)
+	{
+		return;
+	}
+	Ayuda = Entrada;
+	if (J->Mobile || !J->ZendavoVariables.PrimeraVez)
+	{
+		MuestraEnCaja(Entrada);
+	}
+	else
+	{
+		Entrada->AddToViewport(0);
+	}
+}

@@ -13,6 +13,7 @@ class ULevelSequencePlayer;
 class USoundCue;
 class UTexture2D;
 class UUserWidgetVetana;
+class UUserWidLogin;
 class UZendavoGameInstance;
 
 // The HUD of a level: the two menus, the main views, the open windows and the interface scale.
@@ -54,6 +55,8 @@ public:
 	int32 AltoReferencia = 2350;
 	int32 ModoMargenes = 1;
 	int32 MensajesPrivadosHUD = 0;
+	// The login window while it is open: one at a time.
+	TWeakObjectPtr<UUserWidLogin> VentanaLogin;
 	// Clocks.
 	float Acumulador1s = 0.f;
 	float Acumulador05s = 0.f;
@@ -180,6 +183,9 @@ public:
 	void ButBuscarUsuario();
 	void ButMallaMasSuben();
 	void ButMallaMasBajan();
+
+	// A fresh login window that logs in at once with the credentials a registration left.
+	void LoginTrasRegistro();
 
 private:
 	UZendavoGameInstance* Juego() const;

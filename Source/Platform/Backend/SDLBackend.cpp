@@ -11,6 +11,9 @@
 
 DEFINE_LOG_CATEGORY_STATIC(LogSDLBackend, Log, All);
 
+// The socket of the window's display connection, or -1 (defined last: the X11 headers define macros).
+static int DisplayConnectionFd(SDL_Window* Window);
+
 // ---- Window ----
 
 FSDLWindow::FSDLWindow(SDL_Window* InWindow) : Window(InWindow)
@@ -246,14 +249,14 @@ bool FSDLBackend::Startup(FString& OutError)
 		FinishStartup();
 		return true;
 	}
-	Renderer = SDL_CreateRenderer(NativeWindow, -1, SDL_RENDERER_ACCELERATED);
-	if (!Renderer)
+	// Without OpenGL the window keeps its own copy of the frame, so that only what changed is sent to
+	// the display; a window made for OpenGL cannot, so it is made again without.
+	SDL_DestroyWindow(NativeWindow);
+	NativeWindow = SDL_CreateWindow(
+	    Title.ToUtf8().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+	if (!NativeWindow || !SDL_GetWindowSurface(NativeWindow))
 	{
-		Renderer = SDL_CreateRenderer(NativeWindow, -1, SDL_RENDERER_SOFTWARE);
-	}
-	if (!Renderer)
-	{
-		OutError = FString::Printf(TEXT("no renderer: %s"), SDL_GetError());
+		OutError = FString::Printf(TEXT("no window surface: %s"), SDL_GetError());
 		SDL_DestroyWindow(NativeWindow);
 		NativeWindow = nullptr;
 		SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -265,6 +268,9 @@ bool FSDLBackend::Startup(FString& OutError)
 
 void FSDLBackend::FinishStartup()
 {
+	DisplayFd = DisplayConnectionFd(NativeWindow);
+	bPresentWhole = true;
+	PresentedSurface = nullptr;
 	SDL_StartTextInput();
 	Window = MakeShared<FSDLWindow>(NativeWindow);
 	Window->SetText(*Title);
@@ -295,16 +301,8 @@ void FSDLBackend::Shutdown()
 		FRender3D::Get().SetContext(nullptr);
 		Presenter.reset();
 	}
-	if (Texture)
-	{
-		SDL_DestroyTexture(Texture);
-		Texture = nullptr;
-	}
-	if (Renderer)
-	{
-		SDL_DestroyRenderer(Renderer);
-		Renderer = nullptr;
-	}
+	PresentedSurface = nullptr;
+	DisplayFd = -1;
 	if (NativeWindow)
 	{
 		SDL_DestroyWindow(NativeWindow);
@@ -386,7 +384,11 @@ void FSDLBackend::PumpEvents(TArray<FPlatformInputEvent>& OutEvents)
 			}
 			switch (E.window.event)
 			{
-			case SDL_WINDOWEVENT_SIZE_CHANGED: Window->NotifyResized(E.window.data1, E.window.data2); break;
+			case SDL_WINDOWEVENT_SIZE_CHANGED:
+				Window->NotifyResized(E.window.data1, E.window.data2);
+				bPresentWhole = true;
+				break;
+			case SDL_WINDOWEVENT_EXPOSED: bPresentWhole = true; break;
 			case SDL_WINDOWEVENT_MOVED: Window->NotifyMoved(E.window.data1, E.window.data2); break;
 			case SDL_WINDOWEVENT_FOCUS_GAINED: Window->NotifyFocusChanged(true); break;
 			case SDL_WINDOWEVENT_FOCUS_LOST: Window->NotifyFocusChanged(false); break;
@@ -414,37 +416,93 @@ void FSDLBackend::Present()
 	{
 		return;
 	}
-	FPainterSurface& Frame = FKalvWidgetLayer::GetFrameSurface();
+	TArray<FPainterRect> Region;
+	FKalvWidgetLayer::TakeFrameDamage(Region);
+	const FPainterSurface& Frame = FKalvWidgetLayer::GetFrameSurface();
 	if (Presenter)
 	{
-		Presenter->Present(Frame);
-		++PresentedFrames;
-		return;
-	}
-	if (!Frame.IsValid())
-	{
-		return;
-	}
-	if (!Texture || TextureWidth != Frame.GetWidth() || TextureHeight != Frame.GetHeight())
-	{
-		if (Texture)
+		// The window is composed whole (the world, then the layer), and only when something was painted.
+		LastPresented.Empty();
+		if (Frame.IsValid() && (!Region.IsEmpty() || bPresentWhole))
 		{
-			SDL_DestroyTexture(Texture);
+			Presenter->Present(Frame);
+			LastPresented.Add(FPainterRect{0, 0, Frame.GetWidth(), Frame.GetHeight()});
+			bPresentWhole = false;
+			++PresentedFrames;
 		}
-		// ARGB8888 is B, G, R, A in memory on this machine: the painter's own layout.
-		Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, Frame.GetWidth(), Frame.GetHeight());
-		TextureWidth = Frame.GetWidth();
-		TextureHeight = Frame.GetHeight();
+		return;
 	}
-	if (!Texture)
+	SDL_Surface* Target = SDL_GetWindowSurface(NativeWindow);
+	if (Frame.IsValid() && (bPresentWhole || Target != PresentedSurface))
+	{
+		Region = {FPainterRect{0, 0, Frame.GetWidth(), Frame.GetHeight()}};
+	}
+	LastPresented.Empty();
+	if (!Region.IsEmpty())
+	{
+		PresentRegion(Region);
+	}
+}
+
+void FSDLBackend::PresentRegion(const TArray<FPainterRect>& Region)
+{
+	FPainterSurface& Frame = FKalvWidgetLayer::GetFrameSurface();
+	SDL_Surface* Target = SDL_GetWindowSurface(NativeWindow);
+	if (!Frame.IsValid() || !Target)
 	{
 		return;
 	}
-	SDL_UpdateTexture(Texture, nullptr, Frame.GetData(), Frame.GetStride());
-	SDL_RenderClear(Renderer);
-	SDL_RenderCopy(Renderer, Texture, nullptr, nullptr);
-	SDL_RenderPresent(Renderer);
-	++PresentedFrames;
+	// ARGB8888 is B, G, R, A in memory on this machine: the painter's own layout.
+	SDL_Surface* Source = SDL_CreateRGBSurfaceWithFormatFrom(
+	    Frame.GetData(), Frame.GetWidth(), Frame.GetHeight(), 32, Frame.GetStride(), SDL_PIXELFORMAT_ARGB8888);
+	if (!Source)
+	{
+		return;
+	}
+	SDL_SetSurfaceBlendMode(Source, SDL_BLENDMODE_NONE);
+	TArray<SDL_Rect> Rects;
+	for (const FPainterRect& R : Region)
+	{
+		SDL_Rect Rect{R.X, R.Y, R.Width, R.Height};
+		SDL_Rect Copy = Rect;
+		// The window can be a little smaller or larger than the frame while a resize settles.
+		if (SDL_BlitSurface(Source, &Rect, Target, &Copy) == 0 && Copy.w > 0 && Copy.h > 0)
+		{
+			Rects.Add(Copy);
+			LastPresented.Add(FPainterRect{Copy.x, Copy.y, Copy.w, Copy.h});
+		}
+	}
+	SDL_FreeSurface(Source);
+	if (!Rects.IsEmpty() && SDL_UpdateWindowSurfaceRects(NativeWindow, Rects.GetData(), Rects.Num()) == 0)
+	{
+		PresentedSurface = Target;
+		bPresentWhole = false;
+		++PresentedFrames;
+	}
+}
+
+bool FSDLBackend::PrepareToWait(std::vector<pollfd>& Fds, double& MaxSeconds)
+{
+	if (!bStarted)
+	{
+		return true;
+	}
+	// Reads what the display sent; anything queued means no rest.
+	SDL_PumpEvents();
+	if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+	{
+		return false;
+	}
+	if (DisplayFd >= 0)
+	{
+		Fds.push_back(pollfd{DisplayFd, POLLIN, 0});
+	}
+	else
+	{
+		// A display whose connection cannot be watched is looked at often instead.
+		MaxSeconds = FMath::Min(MaxSeconds, 0.01);
+	}
+	return true;
 }
 
 bool FSDLBackend::ReadWindowPixels(TArray<FColor>& OutPixels, int32& OutWidth, int32& OutHeight) const
@@ -453,23 +511,33 @@ bool FSDLBackend::ReadWindowPixels(TArray<FColor>& OutPixels, int32& OutWidth, i
 	{
 		return Presenter->ReadPixels(OutPixels, OutWidth, OutHeight);
 	}
-	if (!bStarted || !Renderer)
+	if (!bStarted || !NativeWindow)
 	{
 		return false;
 	}
-	int W = 0, H = 0;
-	if (SDL_GetRendererOutputSize(Renderer, &W, &H) != 0 || W <= 0 || H <= 0)
+	SDL_Surface* Surface = SDL_GetWindowSurface(NativeWindow);
+	if (!Surface || Surface->w <= 0 || Surface->h <= 0)
 	{
 		return false;
 	}
-	OutPixels.SetNum(W * H);
-	if (SDL_RenderReadPixels(Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, OutPixels.GetData(), W * 4) != 0)
+	OutPixels.SetNum(Surface->w * Surface->h);
+	if (SDL_ConvertPixels(Surface->w, Surface->h, Surface->format->format, Surface->pixels, Surface->pitch, SDL_PIXELFORMAT_ARGB8888,
+	        OutPixels.GetData(), Surface->w * 4) != 0)
 	{
 		return false;
 	}
-	OutWidth = W;
-	OutHeight = H;
+	OutWidth = Surface->w;
+	OutHeight = Surface->h;
 	return true;
+}
+
+void FInjectedHeadlessBackend::Present()
+{
+	TArray<FPainterRect> Region;
+	if (FKalvWidgetLayer::TakeFrameDamage(Region))
+	{
+		++PresentedFrames;
+	}
 }
 
 void FSDLBackend::SetMouseCursor(EMouseCursor::Type Cursor, bool bVisible)
@@ -488,4 +556,20 @@ void FSDLBackend::SetMouseCursor(EMouseCursor::Type Cursor, bool bVisible)
 	{
 		SDL_SetCursor(Cursors[Index]);
 	}
+}
+
+// Last in the file: the window system's headers define short macros (None, Status) that clash with our names.
+#include <SDL_syswm.h>
+
+static int DisplayConnectionFd(SDL_Window* Window)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+	SDL_SysWMinfo Info;
+	SDL_VERSION(&Info.version);
+	if (SDL_GetWindowWMInfo(Window, &Info) && Info.subsystem == SDL_SYSWM_X11)
+	{
+		return ConnectionNumber(Info.info.x11.display);
+	}
+#endif
+	return -1;
 }

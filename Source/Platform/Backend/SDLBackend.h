@@ -2,10 +2,10 @@
 
 #include "Engine/PlatformBackend.h"
 #include "Engine/PlatformServices.h"
+#include "Render2D/Painter.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 struct SDL_Cursor;
 class FSDLGLPresenter;
 
@@ -54,30 +54,38 @@ public:
 	void PumpEvents(TArray<FPlatformInputEvent>& OutEvents) override;
 	TSharedPtr<FGenericWindow> GetMainWindow() override { return Window; }
 	void Present() override;
+	bool PrepareToWait(std::vector<pollfd>& Fds, double& MaxSeconds) override;
 	void SetMouseCursor(EMouseCursor::Type Cursor, bool bVisible) override;
 	// True when a display can be opened here (DISPLAY or WAYLAND_DISPLAY set).
 	static bool IsDisplayAvailable();
 	int32 GetPresentedFrames() const { return PresentedFrames; }
-	// What the window shows now (its renderer's pixels), B, G, R, A.
+	// What the window shows now (its surface's pixels), B, G, R, A.
 	bool ReadWindowPixels(TArray<FColor>& OutPixels, int32& OutWidth, int32& OutHeight) const;
 	// True when the window draws through OpenGL: the 3D view under the widget layer, composited there.
 	bool IsUsingOpenGL() const { return Presenter != nullptr; }
+	// The rectangles the last Present copied to the window.
+	const TArray<FPainterRect>& GetLastPresentedRegion() const { return LastPresented; }
 
 private:
-	// The window's GL context under the widget layer; false (logged) leaves the SDL renderer to show frames.
+	// The window's GL context under the widget layer; false (logged) leaves the window surface to show frames.
 	bool StartOpenGL();
 	void FinishStartup();
+	// Copies the painted rectangles of the frame to the window and shows only those.
+	void PresentRegion(const TArray<FPainterRect>& Region);
 
 	int32 Width;
 	int32 Height;
 	FString Title;
 	SDL_Window* NativeWindow = nullptr;
-	SDL_Renderer* Renderer = nullptr;
-	SDL_Texture* Texture = nullptr;
-	int32 TextureWidth = 0;
-	int32 TextureHeight = 0;
+	// The window's surface the last present drew on; a new one (after a resize) is drawn whole.
+	SDL_Surface* PresentedSurface = nullptr;
+	// The window lost what it showed (exposed again): the next present draws it whole.
+	bool bPresentWhole = true;
+	// The display connection's socket, watched while the loop rests; -1 when there is none to watch.
+	int DisplayFd = -1;
+	TArray<FPainterRect> LastPresented;
 	SDL_Cursor* Cursors[16] = {};
-	// The OpenGL path; without it an SDL renderer shows the painted frame.
+	// The OpenGL path; without it the window's surface shows the painted frame.
 	TUniquePtr<FSDLGLPresenter> Presenter;
 	TSharedPtr<FSDLWindow> Window;
 	bool bStarted = false;
@@ -95,7 +103,9 @@ public:
 		OutEvents.Append(Pending);
 		Pending.Empty();
 	}
-	void Present() override { ++PresentedFrames; }
+	// Counts frames that painted something; a frame that painted nothing shows nothing.
+	void Present() override;
+	bool PrepareToWait(std::vector<pollfd>& Fds, double& MaxSeconds) override { return Pending.IsEmpty(); }
 	int32 GetPresentedFrames() const { return PresentedFrames; }
 
 private:

@@ -293,7 +293,7 @@ bool FUIDriver::Screenshot(const FString& PngPath)
 {
 	// A window that composites the world itself still gets it into the picture.
 	FRender3D::Get().CaptureNextPaint();
-	FKalvWidgetLayer::PaintNow();
+	FKalvWidgetLayer::PaintNow(true);
 	return FKalvWidgetLayer::GetFrameSurface().SavePng(PngPath);
 }
 

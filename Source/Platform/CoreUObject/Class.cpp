@@ -47,6 +47,32 @@ const FProperty* UStruct::FindPropertyByName(FName PropName) const
 	return nullptr;
 }
 
+const FEventProperty* UClass::FindEventByName(FName EventName) const
+{
+	for (const UClass* C = this; C; C = C->GetSuperClass())
+	{
+		for (const auto& E : C->Events)
+		{
+			if (E->Name == EventName)
+			{
+				return E.get();
+			}
+		}
+	}
+	return nullptr;
+}
+
+UEnum* UEnum::Register(const TCHAR* Name, std::initializer_list<std::pair<const TCHAR*, int64>> Entries)
+{
+	UEnum* Enum = new UEnum();
+	Enum->Name = FName(Name);
+	for (const auto& [EntryName, Value] : Entries)
+	{
+		Enum->Entries.Add({FName(EntryName), Value});
+	}
+	return Enum;
+}
+
 UFunction* UClass::FindFunctionByName(FName FuncName) const
 {
 	for (const UClass* C = this; C; C = C->GetSuperClass())

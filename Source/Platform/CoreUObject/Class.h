@@ -4,9 +4,11 @@
 #include "CoreUObject/ObjectMacros.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <tuple>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 class UObject;
@@ -72,6 +74,9 @@ public:
 
 	// Address of this property's value in a container (an object or a record); nullptr gives identity.
 	void* (*Access)(void* Container) = nullptr;
+	// Set through the class's own setter: Fill writes a copy of the current value, which is handed to
+	// the setter only when Fill succeeds. Null for a plain field.
+	bool (*SetThroughSetter)(void* Container, const std::function<bool(void* Value)>& Fill) = nullptr;
 
 	void* ContainerPtrToValuePtr(void* Container) const { return Access ? Access(Container) : Container; }
 	const void* ContainerPtrToValuePtr(const void* Container) const { return ContainerPtrToValuePtr(const_cast<void*>(Container)); }
@@ -88,6 +93,16 @@ public:
 	void SetFloatingValue(void* ValuePtr, double Value) const;
 	bool IsInteger() const;
 	bool IsFloating() const { return Kind == EPropertyKind::Float || Kind == EPropertyKind::Double; }
+};
+
+// A delegate member others bind by name (a layout's events): its signature and how to bind it.
+class FEventProperty
+{
+public:
+	FName Name;
+	std::type_index Signature = typeid(void);
+	// Binds Owner's function to the event of Target; a multicast event adds it.
+	void (*Bind)(UObject* Target, UObject* Owner, FName FunctionName) = nullptr;
 };
 
 // A function callable by name, with typed arguments or from text.
@@ -109,6 +124,8 @@ public:
 class UEnum
 {
 public:
+	// Registers an enum's names (see IMPLEMENT_KALV_ENUM); several names may share a value.
+	static UEnum* Register(const TCHAR* Name, std::initializer_list<std::pair<const TCHAR*, int64>> Entries);
 	FName Name;
 	TArray<TPair<FName, int64>> Entries;
 	FString GetNameStringByValue(int64 Value) const;
@@ -161,6 +178,8 @@ public:
 	UClass* GetSuperClass() const { return static_cast<UClass*>(SuperStruct); }
 	// Own or inherited function, found without regard to case.
 	UFunction* FindFunctionByName(FName FuncName) const;
+	// Own or inherited event, found without regard to case.
+	const FEventProperty* FindEventByName(FName EventName) const;
 	bool HasAnyClassFlags(uint32 F) const { return (ClassFlags & F) != 0; }
 	// The nearest native class (itself unless generated from an asset).
 	UClass* GetNativeClass() const;
@@ -173,6 +192,7 @@ public:
 	// Makes a native instance; generated classes use their native parent's.
 	std::function<UObject*()> ClassConstructor;
 	std::vector<std::shared_ptr<UFunction>> Functions;
+	std::vector<std::shared_ptr<FEventProperty>> Events;
 	// Asset a generated class came from (a layout file, a level actor description).
 	FString AssetFile;
 	std::shared_ptr<void> AssetData;

@@ -55,4 +55,10 @@ public:                                                                         
 
 // Inside a reflection body.
 #define KPROP(Member) Reflect.template Property<&std::remove_reference_t<decltype(Reflect)>::OwnerType::Member>(TEXT(#Member))
+// A property written through its setter: KPROP_SET(MinValue, SetMinValue).
+#define KPROP_SET(Member, Setter)                                                                                                          \
+	Reflect.template PropertyWithSetter<&std::remove_reference_t<decltype(Reflect)>::OwnerType::Member,                                    \
+	    &std::remove_reference_t<decltype(Reflect)>::OwnerType::Setter>(TEXT(#Member))
+// A delegate member bound by name: KEVENT(OnClicked).
+#define KEVENT(Member) Reflect.template Event<&std::remove_reference_t<decltype(Reflect)>::OwnerType::Member>(TEXT(#Member))
 #define KFUNC(Member) Reflect.template Function<&std::remove_reference_t<decltype(Reflect)>::OwnerType::Member>(TEXT(#Member))

@@ -46,6 +46,43 @@ UEnum* KalvStaticEnum()
 	return nullptr;
 }
 
+template <typename Signature>
+class TDynamicDelegate;
+template <typename Signature>
+class TDynamicMulticastDelegate;
+
+template <typename E>
+UEnum* KalvRegisterEnum(const TCHAR* Name, std::initializer_list<std::pair<const TCHAR*, E>> Entries)
+{
+	std::vector<std::pair<const TCHAR*, int64>> Values;
+	for (const auto& [EntryName, Value] : Entries)
+	{
+		Values.emplace_back(EntryName, static_cast<int64>(Value));
+	}
+	UEnum* Enum = UEnum::Register(Name, {});
+	for (const auto& [EntryName, Value] : Values)
+	{
+		Enum->Entries.Add({FName(EntryName), Value});
+	}
+	return Enum;
+}
+
+// Next to the enum, in its header (before any property of that type is reflected):
+//   DECLARE_KALV_ENUM(EStretch::Type);
+#define DECLARE_KALV_ENUM(TEnum)                                                                                                           \
+	template <>                                                                                                                            \
+	UEnum* KalvStaticEnum<TEnum>()
+
+// In one source: the names a value is read and written by.
+//   IMPLEMENT_KALV_ENUM(EStretch::Type, {{TEXT("None"), EStretch::None}, {TEXT("Fill"), EStretch::Fill}});
+#define IMPLEMENT_KALV_ENUM(TEnum, ...)                                                                                                    \
+	template <>                                                                                                                            \
+	UEnum* KalvStaticEnum<TEnum>()                                                                                                         \
+	{                                                                                                                                      \
+		static UEnum* Enum = KalvRegisterEnum<TEnum>(TEXT(#TEnum), __VA_ARGS__);                                                           \
+		return Enum;                                                                                                                       \
+	}
+
 namespace KalvReflection
 {
 	template <typename T>
@@ -224,6 +261,22 @@ namespace KalvReflection
 		using Value = V;
 	};
 
+	// The call signature of a dynamic delegate type, arguments decayed as reflected functions take them.
+	template <typename D>
+	struct TDelegateTraits;
+	template <typename R, typename... A>
+	struct TDelegateTraits<TDynamicDelegate<R(A...)>>
+	{
+		using Signature = R(std::decay_t<A>...);
+		static constexpr bool bMulticast = false;
+	};
+	template <typename... A>
+	struct TDelegateTraits<TDynamicMulticastDelegate<void(A...)>>
+	{
+		using Signature = void(std::decay_t<A>...);
+		static constexpr bool bMulticast = true;
+	};
+
 	template <typename F>
 	struct TMethodTraits;
 	template <typename C, typename R, typename... A>
@@ -352,10 +405,53 @@ public:
 		{ return &(static_cast<typename Traits::Class*>(static_cast<UObject*>(Container))->*Member); };
 		Class->OwnProperties.push_back(P);
 	}
+	// A property whose writes go through the class's setter (which may clamp, or flag an override).
+	template <auto Member, auto Setter>
+	void PropertyWithSetter(const TCHAR* Name)
+	{
+		Property<Member>(Name);
+		using Traits = KalvReflection::TMemberTraits<decltype(Member)>;
+		Class->OwnProperties.back()->SetThroughSetter = [](void* Container, const std::function<bool(void*)>& Fill)
+		{
+			auto* Object = static_cast<typename Traits::Class*>(static_cast<UObject*>(Container));
+			typename Traits::Value Value = Object->*Member;
+			if (!Fill(&Value))
+			{
+				return false;
+			}
+			(Object->*Setter)(Value);
+			return true;
+		};
+	}
 	template <auto Method>
 	void Function(const TCHAR* Name)
 	{
 		Class->Functions.push_back(KalvReflection::MakeFunction<Method>(FName(Name)));
+	}
+	// A dynamic delegate member (single or multicast) others bind by function name.
+	template <auto Member>
+	void Event(const TCHAR* Name)
+	{
+		using Traits = KalvReflection::TMemberTraits<decltype(Member)>;
+		using D = typename Traits::Value;
+		auto E = std::make_shared<FEventProperty>();
+		E->Name = FName(Name);
+		E->Signature = std::type_index(typeid(typename KalvReflection::TDelegateTraits<D>::Signature));
+		E->Bind = [](UObject* Target, UObject* Owner, FName Function)
+		{
+			D& Delegate = static_cast<typename Traits::Class*>(Target)->*Member;
+			if constexpr (KalvReflection::TDelegateTraits<D>::bMulticast)
+			{
+				typename D::FDelegate Single;
+				Single.BindUFunction(Owner, Function);
+				Delegate.Add(Single);
+			}
+			else
+			{
+				Delegate.BindUFunction(Owner, Function);
+			}
+		};
+		Class->Events.push_back(E);
 	}
 
 	UClass* Class;

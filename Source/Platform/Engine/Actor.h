@@ -70,6 +70,9 @@ public:
 	virtual void BeginPlay();
 	virtual void EndPlay(const EEndPlayReason::Type EndPlayReason);
 	virtual void Tick(float DeltaSeconds) {}
+	// Whether a tick every frame may wait while the loop rests for input: true only for classes whose
+	// per-frame tick has nothing to do now. A subclass whose Tick works every frame returns false.
+	virtual bool KalvTickCanRest() const { return false; }
 	virtual void TickActor(float DeltaTime, ELevelTick TickType, FActorTickFunction& ThisTickFunction);
 	virtual void Destroyed() {}
 	bool HasActorBegunPlay() const { return bActorHasBegunPlay; }

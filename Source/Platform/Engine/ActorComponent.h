@@ -41,6 +41,8 @@ public:
 	virtual void BeginPlay();
 	virtual void EndPlay(const EEndPlayReason::Type EndPlayReason);
 	virtual void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) {}
+	// As AActor::KalvTickCanRest.
+	virtual bool KalvTickCanRest() const { return false; }
 	bool HasBegunPlay() const { return bHasBegunPlay; }
 
 	virtual void Activate(bool bReset = false);

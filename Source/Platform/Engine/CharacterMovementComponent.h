@@ -42,6 +42,8 @@ class UCharacterMovementComponent : public UPawnMovementComponent
 	DECLARE_KALV_CLASS(UCharacterMovementComponent, UPawnMovementComponent)
 public:
 	UCharacterMovementComponent();
+	// Standing still on the ground with nothing pushing it.
+	bool KalvTickCanRest() const override;
 
 	float GravityScale = 1.f;
 	float MaxStepHeight = 45.f;

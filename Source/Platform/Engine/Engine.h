@@ -46,6 +46,8 @@ class UEngine : public UObject
 	DECLARE_KALV_CLASS(UEngine, UObject)
 public:
 	TObjectPtr<UGameViewportClient> GameViewport;
+	// The display gamma the settings dialog sets; not saved.
+	float DisplayGamma = 2.2f;
 
 	FOnNetworkFailure& OnNetworkFailure() { return NetworkFailureEvent; }
 	FOnTravelFailure& OnTravelFailure() { return TravelFailureEvent; }

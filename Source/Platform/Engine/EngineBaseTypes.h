@@ -24,6 +24,8 @@ struct FTickFunction
 	bool bHasTicked = false;
 	// Advances by Delta; true when the function ticks now, with the time to pass in OutDelta.
 	bool Advance(double Delta, double& OutDelta);
+	// Seconds until it ticks next: 0 for every frame or before its first tick.
+	double GetSecondsUntilDue() const { return !bHasTicked || TickInterval <= 0.f ? 0.0 : (Cooldown > 0.0 ? Cooldown : 0.0); }
 	void ResetCooldown()
 	{
 		SinceLastTick = 0.0;

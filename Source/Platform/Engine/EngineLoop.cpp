@@ -54,6 +54,20 @@ namespace
 		return List;
 	}
 
+	struct FDemandEntry
+	{
+		int32 Handle;
+		FEngineLoop::FFrameDemand Function;
+	};
+	TArray<FDemandEntry>& FrameDemands()
+	{
+		static TArray<FDemandEntry> List;
+		return List;
+	}
+
+	// Nothing due is known: the loop still looks round this often, for work that reports no deadline.
+	constexpr double LongestRestSeconds = 1.0;
+
 	// How long a room's server has to answer before the join counts as failed.
 	constexpr double ConnectTimeoutSeconds = 10.0;
 
@@ -135,6 +149,19 @@ int32 FEngineLoop::AddInputPreprocessor(FInputPreprocessor Preprocessor)
 void FEngineLoop::RemoveInputPreprocessor(int32 Handle)
 {
 	Preprocessors().RemoveAll([Handle](const FPreprocessorEntry& E) { return E.Handle == Handle; });
+}
+
+int32 FEngineLoop::AddFrameDemand(FFrameDemand Demand)
+{
+	static int32 NextHandle = 0;
+	const int32 Handle = ++NextHandle;
+	FrameDemands().Add({Handle, std::move(Demand)});
+	return Handle;
+}
+
+void FEngineLoop::RemoveFrameDemand(int32 Handle)
+{
+	FrameDemands().RemoveAll([Handle](const FDemandEntry& E) { return E.Handle == Handle; });
 }
 
 bool FEngineLoop::Init(const FEngineLoopSettings& Settings, FString& OutError)
@@ -310,29 +337,105 @@ int32 FEngineLoop::AdvanceSeconds(double Seconds, float StepSeconds)
 	return AdvanceFrames(Frames, StepSeconds);
 }
 
+double FEngineLoop::GetSecondsUntilFrameNeeded() const
+{
+	if (!bInitialized || !QueuedEvents.IsEmpty() || bTravelPending || Connection)
+	{
+		return 0.0;
+	}
+	if (!FSlateNotificationManager::Get().GetNotifications().IsEmpty())
+	{
+		// Toasts fade in and out frame by frame.
+		return 0.0;
+	}
+	double Next = LongestRestSeconds;
+	const UWorld* World = GetWorld();
+	if (World)
+	{
+		Next = std::min(Next, World->KalvSecondsUntilNextTick());
+	}
+	if (GameInstance && (!World || !World->IsPaused()))
+	{
+		Next = std::min(Next, GameInstance->GetTimerManager().GetSecondsUntilNextTimer());
+	}
+	for (const FDemandEntry& D : FrameDemands())
+	{
+		if (D.Function)
+		{
+			Next = std::min(Next, D.Function());
+		}
+	}
+	return std::max(0.0, Next);
+}
+
+void FEngineLoop::WaitForWork(double MaxSeconds)
+{
+	std::vector<pollfd> Fds;
+	if (Backend && !Backend->PrepareToWait(Fds, MaxSeconds))
+	{
+		return;
+	}
+#if KALV_HAS_HTTP_MODULE
+	FHttpModule::Get().AddWaitHandles(Fds, MaxSeconds);
+#endif
+	if (MaxSeconds <= 0.0)
+	{
+		return;
+	}
+	// Rounded up, so that a timer is never woken for just before it is due.
+	const int TimeoutMs = static_cast<int>(std::ceil(std::min(MaxSeconds, LongestRestSeconds) * 1000.0));
+	if (::poll(Fds.data(), Fds.size(), TimeoutMs) < 0 && errno != EINTR)
+	{
+		std::this_thread::sleep_for(std::chrono::milliseconds(TimeoutMs));
+	}
+}
+
 int32 FEngineLoop::RunRealTime(double Seconds)
 {
 	int32 Frames = 0;
+	RestsTaken = 0;
 	const FClock::time_point Start = FClock::now();
 	FClock::time_point Last = Start;
+	// The longest gap to the next frame the loop chose itself: a rest counts in full.
+	double PlannedGap = 0.0;
 	while (bInitialized && !IsExitRequested())
 	{
 		const FClock::time_point FrameStart = FClock::now();
-		// A long stall (a debugger, a blocking dialog) counts as a quarter second, not as a jump.
-		const double Delta = std::min(std::chrono::duration<double>(FrameStart - Last).count(), 0.25);
+		// A long stall (a debugger, a blocking dialog) counts as a quarter second beyond the planned gap, not as a jump.
+		const double Delta = std::min(std::chrono::duration<double>(FrameStart - Last).count(), PlannedGap + 0.25);
 		Last = FrameStart;
 		Tick(static_cast<float>(Delta));
 		++Frames;
-		if (Seconds > 0.0 && std::chrono::duration<double>(FClock::now() - Start).count() >= Seconds)
+		const double Ran = std::chrono::duration<double>(FClock::now() - Start).count();
+		if (Seconds > 0.0 && Ran >= Seconds)
+		{
+			break;
+		}
+		if (!bInitialized || IsExitRequested())
 		{
 			break;
 		}
 		const float MaxFPS = Engine ? Engine->GetMaxFPS() : 60.f;
-		if (MaxFPS > 0.f)
+		const double Period = MaxFPS > 0.f ? 1.0 / MaxFPS : 0.0;
+		const FClock::time_point Cadence = FrameStart + std::chrono::duration_cast<FClock::duration>(std::chrono::duration<double>(Period));
+		double Needed = GetSecondsUntilFrameNeeded();
+		if (Seconds > 0.0)
 		{
-			std::this_thread::sleep_until(
-			    FrameStart + std::chrono::duration_cast<FClock::duration>(std::chrono::duration<double>(1.0 / MaxFPS)));
+			Needed = std::min(Needed, Seconds - Ran);
 		}
+		const FClock::time_point Due = FClock::now() + std::chrono::duration_cast<FClock::duration>(std::chrono::duration<double>(Needed));
+		if (Due > Cadence)
+		{
+			// Nothing needs the next frame at the cadence: rest until something happens.
+			++RestsTaken;
+			WaitForWork(std::chrono::duration<double>(Due - FClock::now()).count());
+			PlannedGap = std::chrono::duration<double>(Due - FrameStart).count();
+		}
+		else
+		{
+			PlannedGap = Period;
+		}
+		std::this_thread::sleep_until(Cadence);
 	}
 	return Frames;
 }

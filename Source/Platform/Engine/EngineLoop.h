@@ -52,9 +52,15 @@ public:
 	// Frames of StepSeconds until Seconds have passed or exit is asked for; returns the frames run.
 	int32 AdvanceSeconds(double Seconds, float StepSeconds = 1.f / 60.f);
 	int32 AdvanceFrames(int32 Frames, float StepSeconds = 1.f / 60.f);
-	// Frames measured against the clock, paced by the engine's frame-rate cap, until Seconds have passed
-	// (0 or less: until exit is asked for).
+	// Frames measured against the clock until Seconds have passed (0 or less: until exit is asked for).
+	// While anything needs every frame they come at the engine's frame-rate cap; otherwise the loop
+	// rests until the next input event, HTTP activity, timer or due tick.
 	int32 RunRealTime(double Seconds);
+	// How soon the next frame is needed: 0 for the next frame at the cadence, otherwise the seconds
+	// until a timer, a tick or another part of the engine needs one (large when only input can).
+	double GetSecondsUntilFrameNeeded() const;
+	// Frames of the last RunRealTime that followed a rest rather than the cadence.
+	int32 GetRestsTaken() const { return RestsTaken; }
 	// Ends play in the world, shuts the game instance down and lets every object go.
 	void Exit();
 	bool IsExitRequested() const;
@@ -87,6 +93,11 @@ public:
 	using FInputPreprocessor = TFunction<bool(const FPlatformInputEvent&)>;
 	static int32 AddInputPreprocessor(FInputPreprocessor Preprocessor);
 	static void RemoveInputPreprocessor(int32 Handle);
+	// Another layer's need for frames (the widget layer's repaints and animations): seconds until it
+	// needs one, 0 for the next.
+	using FFrameDemand = TFunction<double()>;
+	static int32 AddFrameDemand(FFrameDemand Demand);
+	static void RemoveFrameDemand(int32 Handle);
 
 private:
 	void ProcessTravel();
@@ -96,6 +107,8 @@ private:
 	bool OpenLevelNow(const FString& LevelName, const FString& Options, FString& OutError);
 	void DestroyWorld(EEndPlayReason::Type Reason);
 	void StartConnection(const FString& Address, const FString& Options);
+	// Blocks until input, HTTP activity or the deadline, whichever comes first.
+	void WaitForWork(double MaxSeconds);
 
 	bool bInitialized = false;
 	TObjectPtr<UEngine> Engine;
@@ -106,6 +119,7 @@ private:
 	ETravelType PendingTravelType = TRAVEL_Absolute;
 	bool bTravelPending = false;
 	uint64 FrameCounter = 0;
+	int32 RestsTaken = 0;
 	FLevelLoadReport LastLevelReport;
 	struct FPendingConnection;
 	TSharedPtr<FPendingConnection> Connection;

@@ -14,6 +14,8 @@ class AGameModeBase : public AActor
 {
 	DECLARE_KALV_CLASS(AGameModeBase, AActor)
 public:
+	// Its own tick has nothing to do every frame.
+	bool KalvTickCanRest() const override { return true; }
 	AGameModeBase();
 
 	TSubclassOf<AHUD> HUDClass;

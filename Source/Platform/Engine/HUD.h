@@ -11,6 +11,8 @@ class AHUD : public AActor
 {
 	DECLARE_KALV_CLASS(AHUD, AActor)
 public:
+	// Its own tick has nothing to do every frame.
+	bool KalvTickCanRest() const override { return true; }
 	AHUD();
 
 	TObjectPtr<APlayerController> PlayerOwner;

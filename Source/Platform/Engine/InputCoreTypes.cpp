@@ -1,5 +1,15 @@
 #include "Engine/InputCoreTypes.h"
 
+// The cursors a layout names.
+IMPLEMENT_KALV_ENUM(
+    EMouseCursor::Type, {{TEXT("None"), EMouseCursor::None}, {TEXT("Default"), EMouseCursor::Default},
+                            {TEXT("TextEditBeam"), EMouseCursor::TextEditBeam}, {TEXT("ResizeLeftRight"), EMouseCursor::ResizeLeftRight},
+                            {TEXT("ResizeUpDown"), EMouseCursor::ResizeUpDown}, {TEXT("ResizeSouthEast"), EMouseCursor::ResizeSouthEast},
+                            {TEXT("ResizeSouthWest"), EMouseCursor::ResizeSouthWest}, {TEXT("CardinalCross"), EMouseCursor::CardinalCross},
+                            {TEXT("Crosshairs"), EMouseCursor::Crosshairs}, {TEXT("Hand"), EMouseCursor::Hand},
+                            {TEXT("GrabHand"), EMouseCursor::GrabHand}, {TEXT("GrabHandClosed"), EMouseCursor::GrabHandClosed},
+                            {TEXT("SlashedCircle"), EMouseCursor::SlashedCircle}, {TEXT("EyeDropper"), EMouseCursor::EyeDropper}})
+
 #define KALV_DEFINE_KEY(Name) const FKey EKeys::Name(TEXT(#Name))
 
 KALV_DEFINE_KEY(AnyKey);

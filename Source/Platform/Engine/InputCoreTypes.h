@@ -231,3 +231,4 @@ namespace EMouseCursor
 		TotalCursorCount
 	};
 }
+DECLARE_KALV_ENUM(EMouseCursor::Type);

@@ -11,6 +11,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <unordered_map>
 
 DEFINE_LOG_CATEGORY_STATIC(LogLevelLoader, Log, All);
 
@@ -575,6 +576,140 @@ namespace
 	}
 }
 
+namespace
+{
+	std::unordered_map<const UScriptStruct*, KalvProperties::FStructReader>& StructReaders()
+	{
+		static auto* Readers = new std::unordered_map<const UScriptStruct*, KalvProperties::FStructReader>();
+		return *Readers;
+	}
+
+	// "HAlign_Center", "Center", "EStretch::Fill" or "Fill", in any case: the exact name first.
+	bool FindEnumValue(const UEnum& Enum, const FString& Text, int64& Out)
+	{
+		for (int32 Pass = 0; Pass < 2; ++Pass)
+		{
+			for (const auto& E : Enum.Entries)
+			{
+				FString Name = E.Key.ToString();
+				if (Pass == 1)
+				{
+					int32 Cut = Name.Find(TEXT("::"), ESearchCase::CaseSensitive, ESearchDir::FromEnd);
+					if (Cut != INDEX_NONE)
+					{
+						Name = Name.Mid(Cut + 2);
+					}
+					else if (Name.FindChar(u'_', Cut))
+					{
+						Name = Name.Mid(Cut + 1);
+					}
+				}
+				if (Name == Text)
+				{
+					Out = E.Value;
+					return true;
+				}
+			}
+		}
+		return false;
+	}
+
+	FString EnumChoices(const UEnum& Enum)
+	{
+		FString Out = TEXT("expects one of");
+		for (const auto& E : Enum.Entries)
+		{
+			Out += TEXT(" ") + E.Key.ToString();
+		}
+		return Out;
+	}
+
+	// Reads a struct into a copy, so a value that fails half-way leaves the struct as it was.
+	template <typename Fn>
+	bool FillStructCopy(const UScriptStruct& S, void* Ptr, Fn&& Fill)
+	{
+		if (!S.NewInstance || !S.CopyInstance || !S.DeleteInstance)
+		{
+			return Fill(Ptr);
+		}
+		void* Copy = S.NewInstance();
+		S.CopyInstance(Copy, Ptr);
+		const bool bOk = Fill(Copy);
+		if (bOk)
+		{
+			S.CopyInstance(Ptr, Copy);
+		}
+		S.DeleteInstance(Copy);
+		return bOk;
+	}
+}
+
+namespace
+{
+	// A struct from a list of its first fields, or an object of its fields by name.
+	bool SetStructFields(const UScriptStruct& S, void* Ptr, const json& Value, FString& OutError)
+	{
+		const std::vector<const FProperty*>& Fields = S.GetProperties();
+		if (Value.is_array())
+		{
+			if (Value.size() > Fields.size())
+			{
+				OutError =
+				    FString::Printf(TEXT("has %d fields, not %d"), static_cast<int32>(Fields.size()), static_cast<int32>(Value.size()));
+				return false;
+			}
+			for (size_t I = 0; I < Value.size(); ++I)
+			{
+				FString Inner;
+				if (!KalvProperties::SetValue(*Fields[I], Fields[I]->ContainerPtrToValuePtr(Ptr), Value[I], Inner))
+				{
+					OutError = FString::Printf(TEXT("field %s %s"), *Fields[I]->GetName(), *Inner);
+					return false;
+				}
+			}
+			return true;
+		}
+		for (auto It = Value.begin(); It != Value.end(); ++It)
+		{
+			const FProperty* Field = S.FindPropertyByName(FName(FString(It.key())));
+			if (!Field)
+			{
+				OutError = FString::Printf(TEXT("has no field %s"), *FString(It.key()));
+				return false;
+			}
+			FString Inner;
+			if (!KalvProperties::SetValue(*Field, Field->ContainerPtrToValuePtr(Ptr), It.value(), Inner))
+			{
+				OutError = FString::Printf(TEXT("field %s %s"), *Field->GetName(), *Inner);
+				return false;
+			}
+		}
+		return true;
+	}
+}
+
+void KalvProperties::RegisterStructReader(const UScriptStruct* Struct, FStructReader Reader)
+{
+	if (Struct)
+	{
+		StructReaders()[Struct] = std::move(Reader);
+	}
+}
+
+bool KalvProperties::SetObjectValue(UObject* Target, const FProperty& P, const json& Value, FString& OutError)
+{
+	if (!Target)
+	{
+		OutError = TEXT("has no object");
+		return false;
+	}
+	if (P.SetThroughSetter)
+	{
+		return P.SetThroughSetter(static_cast<void*>(Target), [&](void* Ptr) { return SetValue(P, Ptr, Value, OutError); });
+	}
+	return SetValue(P, P.ContainerPtrToValuePtr(static_cast<void*>(Target)), Value, OutError);
+}
+
 bool KalvProperties::SetValue(const FProperty& P, void* Ptr, const json& Value, FString& OutError)
 {
 	switch (P.Kind)
@@ -646,27 +781,15 @@ bool KalvProperties::SetValue(const FProperty& P, void* Ptr, const json& Value, 
 	case EPropertyKind::Enum:
 	{
 		int64 V = 0;
-		if (ReadInteger(Value, V))
+		// A number must be one of the values when the enum's names are known.
+		const bool bKnownNumber =
+		    ReadInteger(Value, V) && (!P.Enum || P.Enum->Entries.ContainsByPredicate([V](const auto& E) { return E.Value == V; }));
+		if (bKnownNumber || (Value.is_string() && P.Enum && FindEnumValue(*P.Enum, FString(Value.get<std::string>()), V)))
 		{
 			P.SetIntegerValue(Ptr, V);
 			return true;
 		}
-		if (Value.is_string() && P.Enum)
-		{
-			FString Name(Value.get<std::string>());
-			int32 Colons = Name.Find(TEXT("::"), ESearchCase::CaseSensitive, ESearchDir::FromEnd);
-			if (Colons != INDEX_NONE)
-			{
-				Name = Name.Mid(Colons + 2);
-			}
-			const int64 Found = P.Enum->GetValueByNameString(Name, std::numeric_limits<int64>::min());
-			if (Found != std::numeric_limits<int64>::min())
-			{
-				P.SetIntegerValue(Ptr, Found);
-				return true;
-			}
-		}
-		OutError = TEXT("expects one of the enum's values");
+		OutError = P.Enum ? EnumChoices(*P.Enum) : FString(TEXT("expects one of the enum's values"));
 		return false;
 	}
 	case EPropertyKind::Struct:
@@ -677,7 +800,21 @@ bool KalvProperties::SetValue(const FProperty& P, void* Ptr, const json& Value, 
 			OutError = TEXT("has a record type this layer cannot fill");
 			return false;
 		}
+		if (auto Reader = StructReaders().find(S); Reader != StructReaders().end())
+		{
+			return FillStructCopy(*S, Ptr, [&](void* Copy) { return Reader->second(Copy, Value, OutError); });
+		}
 		const FString StructName = S->GetName();
+		if (StructName == TEXT("FVector2D") && Value.is_number())
+		{
+			*static_cast<FVector2D*>(Ptr) = FVector2D(Value.get<double>(), Value.get<double>());
+			return true;
+		}
+		if (StructName == TEXT("FVector2D") && Value.is_array() && Value.size() != 2)
+		{
+			OutError = TEXT("expects [x, y] or one number for both");
+			return false;
+		}
 		if (StructName == TEXT("FLinearColor"))
 		{
 			FLinearColor C;
@@ -713,44 +850,9 @@ bool KalvProperties::SetValue(const FProperty& P, void* Ptr, const json& Value, 
 			*static_cast<FColor*>(Ptr) = FColor(Byte(V[0]), Byte(V[1]), Byte(V[2]), Byte(V[3]));
 			return true;
 		}
-		const std::vector<const FProperty*>& Fields = S->GetProperties();
-		if (Value.is_array())
+		if (Value.is_array() || Value.is_object())
 		{
-			if (Value.size() > Fields.size())
-			{
-				OutError =
-				    FString::Printf(TEXT("has %d fields, not %d"), static_cast<int32>(Fields.size()), static_cast<int32>(Value.size()));
-				return false;
-			}
-			for (size_t I = 0; I < Value.size(); ++I)
-			{
-				FString Inner;
-				if (!SetValue(*Fields[I], Fields[I]->ContainerPtrToValuePtr(Ptr), Value[I], Inner))
-				{
-					OutError = FString::Printf(TEXT("field %s %s"), *Fields[I]->GetName(), *Inner);
-					return false;
-				}
-			}
-			return true;
-		}
-		if (Value.is_object())
-		{
-			for (auto It = Value.begin(); It != Value.end(); ++It)
-			{
-				const FProperty* Field = S->FindPropertyByName(FName(FString(It.key())));
-				if (!Field)
-				{
-					OutError = FString::Printf(TEXT("has no field %s"), *FString(It.key()));
-					return false;
-				}
-				FString Inner;
-				if (!SetValue(*Field, Field->ContainerPtrToValuePtr(Ptr), It.value(), Inner))
-				{
-					OutError = FString::Printf(TEXT("field %s %s"), *Field->GetName(), *Inner);
-					return false;
-				}
-			}
-			return true;
+			return FillStructCopy(*S, Ptr, [&](void* Copy) { return SetStructFields(*S, Copy, Value, OutError); });
 		}
 		OutError = TEXT("expects an object or a list of its fields");
 		return false;
@@ -897,7 +999,7 @@ void KalvProperties::ApplyObjectProperties(UObject* Target, const json& Properti
 			continue;
 		}
 		FString Error;
-		if (!SetValue(*P, P->ContainerPtrToValuePtr(static_cast<void*>(Target)), It.value(), Error))
+		if (!SetObjectValue(Target, *P, It.value(), Error))
 		{
 			OutWarnings.Add(FString::Printf(TEXT("%s: property %s %s (%s); skipped"), *Context, *Name, *Error, *JsonToText(It.value())));
 		}

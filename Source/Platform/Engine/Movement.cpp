@@ -79,6 +79,13 @@ IMPLEMENT_KALV_CLASS(UCharacterMovementComponent)
 
 UCharacterMovementComponent::UCharacterMovementComponent() {}
 
+bool UCharacterMovementComponent::KalvTickCanRest() const
+{
+	const ACharacter* Character = GetCharacterOwner();
+	return IsMovingOnGround() && Velocity.IsNearlyZero() && !bHasPendingLaunch && GetPendingInputVector().IsNearlyZero() &&
+	       (!Character || !Character->IsJumpProvidingForce());
+}
+
 ACharacter* UCharacterMovementComponent::GetCharacterOwner() const { return Cast<ACharacter>(GetOwner()); }
 
 float UCharacterMovementComponent::GetMaxSpeed() const

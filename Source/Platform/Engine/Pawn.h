@@ -12,6 +12,8 @@ class APawn : public AActor
 	DECLARE_KALV_CLASS(APawn, AActor)
 public:
 	APawn();
+	// The pawn's own tick has nothing to do every frame.
+	bool KalvTickCanRest() const override { return true; }
 
 	bool bUseControllerRotationPitch = false;
 	bool bUseControllerRotationYaw = true;

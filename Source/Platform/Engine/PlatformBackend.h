@@ -3,6 +3,9 @@
 #include "Engine/GenericWindow.h"
 #include "Engine/InputCoreTypes.h"
 
+#include <poll.h>
+#include <vector>
+
 enum class EPlatformEventType : uint8
 {
 	KeyDown,
@@ -48,8 +51,11 @@ public:
 	// Appends the events that arrived since the last call.
 	virtual void PumpEvents(TArray<FPlatformInputEvent>& OutEvents) = 0;
 	virtual TSharedPtr<FGenericWindow> GetMainWindow() = 0;
-	// Once the frame is painted.
+	// Once the frame is painted: shows what the frame painted (nothing when it painted nothing).
 	virtual void Present() {}
+	// Before the loop rests: false when input is already waiting; otherwise adds what to watch for the
+	// next event and may lower the longest wait (a platform that cannot be watched asks to be polled).
+	virtual bool PrepareToWait(std::vector<pollfd>& Fds, double& MaxSeconds) { return true; }
 	// The cursor the player controller asks for.
 	virtual void SetMouseCursor(EMouseCursor::Type Cursor, bool bVisible) {}
 };

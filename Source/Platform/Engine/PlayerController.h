@@ -14,6 +14,8 @@ class AController : public AActor
 {
 	DECLARE_KALV_CLASS(AController, AActor)
 public:
+	// Its own tick has nothing to do every frame.
+	bool KalvTickCanRest() const override { return true; }
 	AController();
 
 	TObjectPtr<APawn> Pawn;

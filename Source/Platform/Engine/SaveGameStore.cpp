@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -174,7 +176,7 @@ namespace
 	}
 
 	// Keeps a damaged save beside the others under a name no slot can have, so nothing is lost.
-	void MoveAside(const FString& SlotName, const std::string& Path)
+	bool MoveAside(const FString& SlotName, const std::string& Path)
 	{
 		const std::time_t Now = std::time(nullptr);
 		std::tm Utc{};
@@ -194,14 +196,51 @@ namespace
 			if (::rename(Path.c_str(), AsidePath.c_str()) == 0)
 			{
 				UE_LOG(LogSaveGame, Warning, TEXT("Save \"%s\" kept as %s"), *SlotName, *FPaths::GetCleanFilename(Aside));
+				return true;
 			}
-			else
-			{
-				UE_LOG(LogSaveGame, Error, TEXT("Could not keep the damaged save \"%s\" aside: %s"), *SlotName, *ErrnoText(errno));
-			}
-			return;
+			UE_LOG(LogSaveGame, Error, TEXT("Could not keep the damaged save \"%s\" aside: %s"), *SlotName, *ErrnoText(errno));
+			return false;
 		}
 		UE_LOG(LogSaveGame, Error, TEXT("Could not keep the damaged save \"%s\" aside: too many earlier ones"), *SlotName);
+		return false;
+	}
+
+	// ".<name>.tmp-XXXXXX", the names WriteFileAtomically gives its temporary files.
+	bool IsTemporaryName(const char* Name)
+	{
+		const size_t Length = std::strlen(Name);
+		const char* const Tail = ".tmp-";
+		if (Name[0] != '.' || Length < 1 + 1 + 5 + 6 || std::strncmp(Name + Length - 11, Tail, 5) != 0)
+		{
+			return false;
+		}
+		for (size_t I = Length - 6; I < Length; ++I)
+		{
+			const char C = Name[I];
+			if (!((C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9')))
+			{
+				return false;
+			}
+		}
+		return true;
+	}
+
+	// Removes Path when it is a temporary file of ours that no writer holds.
+	bool RemoveIfStale(int DirFd, const char* Name)
+	{
+		const int Fd = ::openat(DirFd, Name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+		if (Fd < 0)
+		{
+			return false;
+		}
+		struct stat Info;
+		bool bRemoved = false;
+		if (::fstat(Fd, &Info) == 0 && S_ISREG(Info.st_mode) && Info.st_uid == ::getuid() && ::flock(Fd, LOCK_EX | LOCK_NB) == 0)
+		{
+			bRemoved = ::unlinkat(DirFd, Name, 0) == 0;
+		}
+		::close(Fd);
+		return bRemoved;
 	}
 }
 
@@ -253,26 +292,36 @@ bool FSaveGameStore::WriteFileAtomically(const FString& Path, const std::string&
 	if (Fd < 0)
 	{
 		UE_LOG(LogSaveGame, Error, TEXT("Cannot create a temporary file in %s: %s"), *Dir, *ErrnoText(errno));
+		RemoveStaleTemporaryFiles();
 		return false;
 	}
-	const bool bWritten = ::fchmod(Fd, 0600) == 0 && WriteAll(Fd, Bytes.data(), Bytes.size()) && ::fsync(Fd) == 0;
-	const int WriteErrno = errno;
-	const bool bClosed = ::close(Fd) == 0;
-	if (!bWritten || !bClosed)
+	// Held until the rename, so that a sweep for leftovers of killed writes passes this one by.
+	::flock(Fd, LOCK_EX);
+	auto Fail = [&](const TCHAR* What, int Error)
 	{
-		UE_LOG(LogSaveGame, Error, TEXT("Cannot write %s: %s"), *Path, *ErrnoText(bWritten ? errno : WriteErrno));
+		UE_LOG(LogSaveGame, Error, TEXT("%s %s: %s"), What, *Path, *ErrnoText(Error));
 		::unlink(Temp.c_str());
+		::close(Fd);
+		RemoveStaleTemporaryFiles();
 		return false;
+	};
+	if (::fchmod(Fd, 0600) != 0 || !WriteAll(Fd, Bytes.data(), Bytes.size()) || ::fsync(Fd) != 0)
+	{
+		return Fail(TEXT("Cannot write"), errno);
 	}
 	if (GStopBeforeRename)
 	{
+		// As a kill here would: the temporary file stays behind.
+		::close(Fd);
 		return false;
 	}
 	if (::rename(Temp.c_str(), Path.ToUtf8().c_str()) != 0)
 	{
-		UE_LOG(LogSaveGame, Error, TEXT("Cannot replace %s: %s"), *Path, *ErrnoText(errno));
-		::unlink(Temp.c_str());
-		return false;
+		return Fail(TEXT("Cannot replace"), errno);
+	}
+	if (::close(Fd) != 0)
+	{
+		UE_LOG(LogSaveGame, Warning, TEXT("Closing %s: %s"), *Path, *ErrnoText(errno));
 	}
 	// The rename itself is durable only once the folder is synced.
 	const int DirFd = ::open(Dir.ToUtf8().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -288,6 +337,36 @@ bool FSaveGameStore::WriteFileAtomically(const FString& Path, const std::string&
 }
 
 void FSaveGameStore::SetStopBeforeRenameForTests(bool bStop) { GStopBeforeRename = bStop; }
+
+int32 FSaveGameStore::RemoveStaleTemporaryFiles()
+{
+	const std::string Dir = GetSaveDir().ToUtf8();
+	DIR* Listing = ::opendir(Dir.c_str());
+	if (!Listing)
+	{
+		return 0;
+	}
+	int32 Removed = 0;
+	while (const dirent* Entry = ::readdir(Listing))
+	{
+		if (IsTemporaryName(Entry->d_name) && RemoveIfStale(::dirfd(Listing), Entry->d_name))
+		{
+			++Removed;
+		}
+	}
+	::closedir(Listing);
+	if (Removed > 0)
+	{
+		UE_LOG(LogSaveGame, Log, TEXT("Removed %d temporary file(s) left by an interrupted save"), Removed);
+	}
+	return Removed;
+}
+
+bool FSaveGameStore::SetAside(const FString& SlotName)
+{
+	const FString Path = GetSlotPath(SlotName);
+	return !Path.IsEmpty() && MoveAside(SlotName, Path.ToUtf8());
+}
 
 bool FSaveGameStore::Save(const FString& SlotName, const FString& Text)
 {

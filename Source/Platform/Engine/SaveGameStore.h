@@ -26,6 +26,13 @@ public:
 	static bool Save(const FString& SlotName, const FString& Text);
 	static ELoadResult Load(const FString& SlotName, FString& OutText);
 	static bool DoesSaveExist(const FString& SlotName);
+	// Renames the slot's file "<slot>.corrupt-<time>", as Load does with a damaged one: for a save
+	// whose check passed but whose content the caller cannot read.
+	static bool SetAside(const FString& SlotName);
+	// Removes the temporary files a write killed before its rename left in the save folder (they may
+	// hold a password). Files being written right now are locked by their writer and kept.
+	// Returns how many were removed.
+	static int32 RemoveStaleTemporaryFiles();
 	static bool Delete(const FString& SlotName);
 
 	// The folder of the saves and of the credential file, created readable by the user only.

@@ -9,6 +9,8 @@ class USpringArmComponent : public USceneComponent
 	DECLARE_KALV_CLASS(USpringArmComponent, USceneComponent)
 public:
 	USpringArmComponent();
+	// Without lag the arm only follows its owner, which moves in frames that run anyway.
+	bool KalvTickCanRest() const override { return !bEnableCameraLag && !bEnableCameraRotationLag; }
 
 	static const FName SocketName;
 

@@ -153,6 +153,19 @@ float FTimerManager::GetTimerRemaining(FTimerHandle InHandle) const
 	return static_cast<float>(T->bPaused ? T->PausedRemaining : T->ExpireTime - InternalTime);
 }
 
+double FTimerManager::GetSecondsUntilNextTimer() const
+{
+	double Next = 1e9;
+	for (const FTimerData& T : Timers)
+	{
+		if (!T.bPaused)
+		{
+			Next = std::min(Next, std::max(0.0, T.ExpireTime - InternalTime));
+		}
+	}
+	return Next;
+}
+
 void FTimerManager::Tick(float DeltaTime)
 {
 	bTickedThisFrame = true;

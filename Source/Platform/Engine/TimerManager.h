@@ -80,6 +80,8 @@ public:
 	float GetTimerRemaining(FTimerHandle InHandle) const;
 	bool HasBeenTickedThisFrame() const { return bTickedThisFrame; }
 	int32 GetNumTimers() const { return static_cast<int32>(Timers.size()); }
+	// Seconds until the next running timer fires (0 when one is due); a large number when none runs.
+	double GetSecondsUntilNextTimer() const;
 
 	// Run by the loop once per frame.
 	void Tick(float DeltaTime);

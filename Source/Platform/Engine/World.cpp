@@ -533,6 +533,52 @@ void UWorld::KalvTickActors(float DeltaSeconds)
 	Sounds.RemoveAll([](const TObjectPtr<UAudioComponent>& S) { return !S || !IsValid(S.Get()); });
 }
 
+double UWorld::KalvSecondsUntilNextTick() const
+{
+	for (const TObjectPtr<UAudioComponent>& S : Sounds)
+	{
+		if (S && IsValid(S.Get()) && !bPaused)
+		{
+			return 0.0;
+		}
+	}
+	auto Due = [this](const FTickFunction& F, bool bCanRest)
+	{
+		if (!F.bCanEverTick || !F.IsTickFunctionEnabled() || (bPaused && !F.bTickEvenWhenPaused))
+		{
+			return 1e9;
+		}
+		if (F.TickInterval <= 0.f && F.bHasTicked && bCanRest)
+		{
+			return 1e9;
+		}
+		return F.GetSecondsUntilDue();
+	};
+	double Next = 1e9;
+	for (const TObjectPtr<AActor>& Ref : Actors)
+	{
+		const AActor* A = Ref.Get();
+		if (!A || !IsValid(A) || !A->HasActorBegunPlay() || A->IsActorBeingDestroyed())
+		{
+			continue;
+		}
+		Next = FMath::Min(Next, Due(A->PrimaryActorTick, A->KalvTickCanRest()));
+		for (const TObjectPtr<UActorComponent>& CRef : A->OwnedComponents)
+		{
+			const UActorComponent* C = CRef.Get();
+			if (C && IsValid(C) && C->IsRegistered() && C->HasBegunPlay())
+			{
+				Next = FMath::Min(Next, Due(C->PrimaryComponentTick, C->KalvTickCanRest()));
+			}
+		}
+		if (Next <= 0.0)
+		{
+			return 0.0;
+		}
+	}
+	return Next;
+}
+
 void UWorld::KalvAddSound(UAudioComponent* Sound)
 {
 	if (Sound)

@@ -154,6 +154,9 @@ public:
 	void KalvBeginPlay();
 	void KalvAdvanceTime(float DeltaSeconds);
 	void KalvTickActors(float DeltaSeconds);
+	// Seconds until an actor or component tick is due: 0 while one ticks every frame (and cannot rest)
+	// or a sound plays; a large number when nothing ticks.
+	double KalvSecondsUntilNextTick() const;
 	void KalvUpdateOverlaps();
 	void KalvTearDown(EEndPlayReason::Type Reason);
 	void KalvRemoveActor(AActor* Actor);

@@ -116,6 +116,19 @@ void FHttpModule::Tick(float /*DeltaSeconds*/)
 	}
 }
 
+void FHttpModule::AddWaitHandles(std::vector<pollfd>& Fds, double& MaxSeconds)
+{
+	if (!LocalReplies.IsEmpty())
+	{
+		MaxSeconds = 0.0;
+		return;
+	}
+	if (Transport && !InFlight.empty())
+	{
+		Transport->AddWaitHandles(Fds, MaxSeconds);
+	}
+}
+
 void FHttpModule::WaitBriefly(double MaxSeconds)
 {
 	if (!LocalReplies.IsEmpty())

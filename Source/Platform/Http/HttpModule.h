@@ -27,6 +27,9 @@ public:
 	bool WaitForAll(double TimeoutSeconds);
 	// Pumps until Predicate holds (checked after each pump); false when TimeoutSeconds passed first.
 	bool PumpUntil(const TFunction<bool()>& Predicate, double TimeoutSeconds);
+	// For the main loop's rest: the sockets whose activity may complete a request, and how long at most
+	// it may wait (only ever lowered; 0 when a completion is ready to deliver).
+	void AddWaitHandles(std::vector<pollfd>& Fds, double& MaxSeconds);
 	// Requests started whose completion has not run yet.
 	int32 GetNumRequestsInFlight() const { return static_cast<int32>(InFlight.size()); }
 

@@ -2,6 +2,9 @@
 
 #include "Http/Interfaces/IHttpRequest.h"
 
+#include <poll.h>
+#include <vector>
+
 // What a transport is given: a copy of the request taken when it started.
 struct FHttpTransportRequest
 {
@@ -52,6 +55,9 @@ public:
 	virtual void Poll(TArray<FHttpTransportReply>& OutFinished) = 0;
 	// Blocks until there may be progress, at most MaxSeconds.
 	virtual void Wait(double MaxSeconds) = 0;
+	// For a wait of the whole loop while transfers are in flight: the sockets to watch, and how long at
+	// most to wait (only ever lowered). A transport without sockets asks to be polled soon.
+	virtual void AddWaitHandles(std::vector<pollfd>& Fds, double& MaxSeconds) { MaxSeconds = MaxSeconds < 0.005 ? MaxSeconds : 0.005; }
 	// Extra certificate authorities trusted for HTTPS, on top of the system's; empty for none.
 	virtual void SetCaFile(const FString& Path) {}
 	// Drops every transfer.

@@ -436,6 +436,8 @@ struct FCairoPainter::FImpl
 		bool bIdentity;
 	};
 	std::vector<FSaved> Stack;
+	// The region every clip stays inside; empty for the whole target.
+	std::vector<FPainterRect> Region;
 
 	// What cairo has now, so that a run of primitives in one colour sets it once.
 	cairo_operator_t Operator = CAIRO_OPERATOR_OVER;
@@ -725,10 +727,44 @@ void FCairoPainter::ClipRoundedRect(const FVector2D& Position, const FVector2D& 
 
 void FCairoPainter::ResetClip()
 {
-	if (Impl->Cr)
+	cairo_t* Cr = Impl->Cr;
+	if (!Cr)
 	{
-		cairo_reset_clip(Impl->Cr);
+		return;
 	}
+	cairo_reset_clip(Cr);
+	if (Impl->Region.empty())
+	{
+		return;
+	}
+	cairo_matrix_t Matrix;
+	cairo_get_matrix(Cr, &Matrix);
+	cairo_identity_matrix(Cr);
+	cairo_new_path(Cr);
+	for (const FPainterRect& R : Impl->Region)
+	{
+		cairo_rectangle(Cr, R.X, R.Y, R.Width, R.Height);
+	}
+	cairo_clip(Cr);
+	cairo_set_matrix(Cr, &Matrix);
+}
+
+void FCairoPainter::SetRegionClip(const TArray<FPainterRect>& InRegion)
+{
+	Impl->Region.clear();
+	for (const FPainterRect& R : InRegion)
+	{
+		if (!R.IsEmpty())
+		{
+			Impl->Region.push_back(R);
+		}
+	}
+	if (Impl->Region.empty() && !InRegion.IsEmpty())
+	{
+		// Only empty rectangles: nothing may be painted.
+		Impl->Region.push_back(FPainterRect{0, 0, 0, 0});
+	}
+	ResetClip();
 }
 
 void FCairoPainter::SetBlend(EPainterBlend InBlend) { Impl->Blend = InBlend; }

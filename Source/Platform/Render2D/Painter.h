@@ -76,6 +76,19 @@ private:
 	friend class FCairoPainter;
 };
 
+// A rectangle of whole pixels on a surface.
+struct FPainterRect
+{
+	int32 X = 0;
+	int32 Y = 0;
+	int32 Width = 0;
+	int32 Height = 0;
+
+	bool IsEmpty() const { return Width <= 0 || Height <= 0; }
+	int64 Area() const { return IsEmpty() ? 0 : int64(Width) * Height; }
+	bool operator==(const FPainterRect& O) const { return X == O.X && Y == O.Y && Width == O.Width && Height == O.Height; }
+};
+
 // How a primitive combines with what is below it.
 enum class EPainterBlend : uint8
 {
@@ -141,7 +154,11 @@ public:
 	// Intersects the clip with a rectangle in the current transform.
 	void ClipRect(const FVector2D& Position, const FVector2D& Size);
 	void ClipRoundedRect(const FVector2D& Position, const FVector2D& Size, float Radius);
+	// Back to the region clip (the whole target when none is set).
 	void ResetClip();
+	// Limits everything painted from now on, Clear included, to these pixel rectangles; ResetClip keeps
+	// them. Call before any Save.
+	void SetRegionClip(const TArray<FPainterRect>& Region);
 	void SetBlend(EPainterBlend InBlend);
 	EPainterBlend GetBlend() const;
 	void SetAntialias(bool bEnabled);

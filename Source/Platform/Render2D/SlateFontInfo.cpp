@@ -2,6 +2,14 @@
 
 #include "Render2D/Font.h"
 
+// The plain fields; the font object and the family stay out of reflection.
+IMPLEMENT_KALV_STRUCT(FSlateFontInfo)
+{
+	KPROP(TypefaceFontName);
+	KPROP(Size);
+	KPROP(LetterSpacing);
+}
+
 const FFontOutlineSettings FFontOutlineSettings::NoOutline;
 
 FString FCompositeFont::FindFontFile(const FName& TypefaceName) const

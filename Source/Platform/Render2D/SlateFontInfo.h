@@ -84,6 +84,8 @@ enum class EFontHinting : uint8
 // Size is in points at 96 DPI: S points are S * 96 / 72 pixels (see Font.h).
 struct FSlateFontInfo
 {
+	DECLARE_KALV_STRUCT(FSlateFontInfo)
+
 	FSlateFontInfo() = default;
 	FSlateFontInfo(const UObject* InFontObject, float InSize, const FName& InTypefaceFontName = NAME_None,
 	    const FFontOutlineSettings& InOutlineSettings = FFontOutlineSettings());

@@ -49,7 +49,9 @@ namespace
 		FRegistrar()
 		{
 			UWorld::KalvSetComplexTrace(&TraceTriangles);
-			FSlateApplication::Get().PaintBackground = [](FPainterSurface& Surface) { return FRender3D::Get().PaintWorld(Surface); };
+			FSlateApplication::Get().PaintBackground = [](FPainterSurface& Surface, const TArray<FPainterRect>& Region)
+			{ return FRender3D::Get().PaintWorld(Surface, &Region); };
+			FSlateApplication::Get().BackgroundChanged = [] { return FRender3D::Get().IsWorldChanged(); };
 		}
 	} GRegistrar;
 }
@@ -146,60 +148,92 @@ bool FRender3D::PrepareFrame(FRenderView& OutView)
 	return true;
 }
 
-bool FRender3D::IsWorldChanged()
+void FRender3D::CaptureNextPaint()
 {
-	FRenderView View;
-	if (!PrepareFrame(View) || bFailed)
+	bCaptureNext = true;
+	// Where the window composites, the frame holds no world: the capture paints it whole.
+	if (bCompositeInWindow)
+	{
+		FSlateApplication::Get().InvalidateAll();
+	}
+}
+
+bool FRender3D::WouldShow(FRenderView& OutView)
+{
+	if (!PrepareFrame(OutView) || bFailed)
 	{
 		return false;
 	}
-	// Gathering needs no GL; a renderer is only made once there is something to draw.
-	if (!Renderer)
+	if (Renderer)
 	{
-		FWorldRenderer Probe;
-		return Probe.Prepare(GEngine->GameViewport->GetWorld(), View) && Probe.HasDrawItems();
+		return true;
+	}
+	// Gathering needs no GL; a renderer is only made once there is something to draw.
+	FWorldRenderer Probe;
+	Probe.Prepare(GEngine->GameViewport->GetWorld(), OutView);
+	return Probe.HasDrawItems();
+}
+
+bool FRender3D::IsWorldChanged()
+{
+	FRenderView View;
+	const bool bShow = WouldShow(View);
+	if (bShow != bShownLast)
+	{
+		return true;
+	}
+	if (!bShow)
+	{
+		return false;
+	}
+	// A capture left the world in the frame's pixels where the window composites its own.
+	if (bCapturedLast && bCompositeInWindow)
+	{
+		return true;
 	}
 	return Renderer->Prepare(GEngine->GameViewport->GetWorld(), View);
 }
 
-bool FRender3D::PaintWorld(FPainterSurface& Surface)
+bool FRender3D::PaintWorld(FPainterSurface& Surface, const TArray<FPainterRect>* Region)
 {
 	const bool bCapture = bCaptureNext || FScreenshotRequest::IsScreenshotRequested();
 	bCaptureNext = false;
 	bWorldPending = false;
+	bShownLast = false;
+	bCapturedLast = false;
 	FRenderView View;
-	if (!PrepareFrame(View) || bFailed)
+	if (!WouldShow(View))
 	{
 		return false;
-	}
-	UWorld* World = GEngine->GameViewport->GetWorld();
-	if (!Renderer)
-	{
-		FWorldRenderer Probe;
-		Probe.Prepare(World, View);
-		if (!Probe.HasDrawItems())
-		{
-			return false;
-		}
 	}
 	FWorldRenderer* R = GetRenderer();
 	if (!R)
 	{
 		return false;
 	}
-	R->Prepare(World, View);
+	R->Prepare(GEngine->GameViewport->GetWorld(), View);
+	bShownLast = true;
 	if (bCompositeInWindow && !bCapture)
 	{
-		// The window draws the world under the widgets; here the widgets get a clear surface.
+		// The window draws the world under the widgets; here the widgets get clear pixels.
 		if ((Surface.GetWidth() != View.Width || Surface.GetHeight() != View.Height) && !Surface.Allocate(View.Width, View.Height))
 		{
 			return false;
 		}
-		Surface.Fill(FColor(0, 0, 0, 0));
+		FCairoPainter Painter(Surface);
+		if (Region)
+		{
+			Painter.SetRegionClip(*Region);
+		}
+		Painter.Clear(FLinearColor::Transparent);
+		Painter.Flush();
 		bWorldPending = true;
 		return true;
 	}
-	return R->Draw(Surface);
+	bCapturedLast = bCompositeInWindow;
+	// The window shows this frame as it is: nothing of its own under it.
+	bWorldPending = false;
+	return R->Draw(Surface, Region);
 }
 
 bool FRender3D::DrawWorldIntoWindow()

@@ -17,7 +17,7 @@ public:
 	void SetContext(IRenderGLContext* InContext, bool bCompositeInWindow = false);
 	bool IsCompositingInWindow() const { return bCompositeInWindow; }
 	// The next paint puts the world into the frame's pixels even when the window composites (screenshots).
-	void CaptureNextPaint() { bCaptureNext = true; }
+	void CaptureNextPaint();
 	// In the window's context, once the frame is painted: the world into the back buffer; false when the
 	// frame has no world (the window clears to black instead).
 	bool DrawWorldIntoWindow();
@@ -30,11 +30,12 @@ public:
 	// The player's view of the current world at the viewport's size; false when the world is not drawn
 	// (no world or player, world rendering switched off, an empty viewport).
 	static bool GetPlayerView(FRenderView& OutView);
-	// Whether the frame the world would draw now differs from the last one drawn (a transform, a material
-	// parameter, a texture, the camera): the main loop repaints only then.
+	// Whether the world the frame would show now differs from the one last painted (a transform, a material
+	// parameter, a texture, the camera, world drawing switched on or off): the frame is painted whole then.
 	bool IsWorldChanged();
-	// The world drawn into Surface, under the widgets; false when it is not drawn (then the caller clears).
-	bool PaintWorld(FPainterSurface& Surface);
+	// The world drawn into Surface under the widgets, into the region's rectangles (all of it without one);
+	// false when it is not drawn (then the caller clears).
+	bool PaintWorld(FPainterSurface& Surface, const TArray<FPainterRect>* Region = nullptr);
 	// The renderer, made (with its context) when first needed; null when there is no GL.
 	FWorldRenderer* GetRenderer();
 	// Lets go of every GL object and the headless context.
@@ -43,6 +44,8 @@ public:
 private:
 	FRender3D() = default;
 	bool PrepareFrame(FRenderView& OutView);
+	// Whether a paint now would show the world, with the view it would show.
+	bool WouldShow(FRenderView& OutView);
 
 	IRenderGLContext* Context = nullptr;
 	TUniquePtr<FHeadlessGLContext> Headless;
@@ -51,5 +54,8 @@ private:
 	bool bCompositeInWindow = false;
 	bool bCaptureNext = false;
 	bool bWorldPending = false;
+	// What the last paint showed: the world, and whether it went into the frame's pixels for a capture.
+	bool bShownLast = false;
+	bool bCapturedLast = false;
 	FString Failure;
 };

@@ -674,7 +674,7 @@ void FWorldRenderer::ForgetUnused()
 	FRenderMeshCache::Get().Purge();
 }
 
-bool FWorldRenderer::Draw(FPainterSurface& Target)
+bool FWorldRenderer::Draw(FPainterSurface& Target, const TArray<FPainterRect>* Region)
 {
 	const FRenderView& V = PreparedView;
 	if (!Program || V.Width <= 0 || V.Height <= 0)
@@ -704,9 +704,18 @@ bool FWorldRenderer::Draw(FPainterSurface& Target)
 		ForgetUnused();
 	}
 	uint8* Dest = Target.GetData();
-	for (int32 Y = 0; Y < V.Height; ++Y)
+	const TArray<FPainterRect> Whole{FPainterRect{0, 0, V.Width, V.Height}};
+	for (const FPainterRect& R : Region ? *Region : Whole)
 	{
-		std::memcpy(Dest + static_cast<size_t>(Y) * Target.GetStride(), KeptPixels.GetData() + RowBytes * Y, RowBytes);
+		const int32 X0 = FMath::Clamp(R.X, 0, V.Width);
+		const int32 X1 = FMath::Clamp(R.X + R.Width, 0, V.Width);
+		const int32 Y0 = FMath::Clamp(R.Y, 0, V.Height);
+		const int32 Y1 = FMath::Clamp(R.Y + R.Height, 0, V.Height);
+		for (int32 Y = Y0; Y < Y1 && X1 > X0; ++Y)
+		{
+			std::memcpy(Dest + static_cast<size_t>(Y) * Target.GetStride() + static_cast<size_t>(X0) * 4,
+			    KeptPixels.GetData() + RowBytes * Y + static_cast<size_t>(X0) * 4, static_cast<size_t>(X1 - X0) * 4);
+		}
 	}
 	Target.MarkDirty();
 	return true;

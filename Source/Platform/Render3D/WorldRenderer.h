@@ -55,8 +55,9 @@ public:
 	bool Prepare(UWorld* World, const FRenderView& View);
 	// Something visible was gathered.
 	bool HasDrawItems() const { return !Items.IsEmpty(); }
-	// The prepared frame into Target (resized to the view), premultiplied B, G, R, A rows.
-	bool Draw(FPainterSurface& Target);
+	// The prepared frame into Target (resized to the view), premultiplied B, G, R, A rows; with a region,
+	// only into its rectangles.
+	bool Draw(FPainterSurface& Target, const TArray<FPainterRect>* Region = nullptr);
 	// Draws the prepared frame into the window's back buffer (framebuffer 0), bottom row first.
 	bool DrawToWindow();
 	// The frame drawn last into the window's back buffer again.

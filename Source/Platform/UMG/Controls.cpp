@@ -6,8 +6,10 @@
 #include "Render2D/Texture2D.h"
 #include "UMG/SlateApplication.h"
 #include "UMG/SlateWidgets.h"
+#include "UMG/WidgetLayout.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 DEFINE_LOG_CATEGORY_STATIC(LogUMGControls, Log, All);
 
@@ -18,7 +20,13 @@ IMPLEMENT_KALV_CLASS(UButton)
 	KPROP(ColorAndOpacity);
 	KPROP(BackgroundColor);
 	KPROP(IsFocusable);
+	KEVENT(OnClicked);
+	KEVENT(OnPressed);
+	KEVENT(OnReleased);
+	KEVENT(OnHovered);
+	KEVENT(OnUnhovered);
 }
+KALV_LAYOUT_SETTINGS(UButton) { Settings.Alias(TEXT("style"), TEXT("WidgetStyle")); }
 IMPLEMENT_KALV_CLASS(UBorderSlot) {}
 IMPLEMENT_KALV_CLASS(UBorder)
 {
@@ -26,22 +34,57 @@ IMPLEMENT_KALV_CLASS(UBorder)
 	KPROP(BrushColor);
 	KPROP(ContentColorAndOpacity);
 	KPROP(Padding);
+	KPROP(HorizontalAlignment);
+	KPROP(VerticalAlignment);
+	KPROP(DesiredSizeScale);
+	KEVENT(OnMouseButtonDownEvent);
+	KEVENT(OnMouseButtonUpEvent);
+	KEVENT(OnMouseMoveEvent);
+	KEVENT(OnMouseDoubleClickEvent);
+}
+KALV_LAYOUT_SETTINGS(UBorder)
+{
+	Settings.Alias(TEXT("brush"), TEXT("Background"));
+	Settings.Alias(TEXT("contentColor"), TEXT("ContentColorAndOpacity"));
+	Settings.Alias(TEXT("hAlign"), TEXT("HorizontalAlignment"));
+	Settings.Alias(TEXT("vAlign"), TEXT("VerticalAlignment"));
 }
 IMPLEMENT_KALV_CLASS(UImage)
 {
 	KPROP(Brush);
 	KPROP(ColorAndOpacity);
+	KEVENT(OnMouseButtonDownEvent);
 }
-IMPLEMENT_KALV_CLASS(UCheckBox) { KPROP(CheckedState); }
+KALV_LAYOUT_SETTINGS(UImage) { Settings.Alias(TEXT("desiredSize"), TEXT("Brush.ImageSize")); }
+IMPLEMENT_KALV_CLASS(UCheckBox)
+{
+	KPROP(CheckedState);
+	KPROP(CheckColor);
+	KEVENT(OnCheckStateChanged);
+}
+KALV_LAYOUT_SETTINGS(UCheckBox)
+{
+	// A flag, or one of the three states.
+	Settings.Hook(TEXT("checked"),
+	    [](UCheckBox* W, const nlohmann::json& J, FString& E)
+	    {
+		    if (J.is_boolean())
+		    {
+			    W->SetIsChecked(J.get<bool>());
+			    return true;
+		    }
+		    return KalvLayoutValues::ReadEnum(J, W->CheckedState, E);
+	    });
+}
 IMPLEMENT_KALV_CLASS(USizeBoxSlot) {}
 IMPLEMENT_KALV_CLASS(USizeBox)
 {
-	KPROP(WidthOverride);
-	KPROP(HeightOverride);
-	KPROP(MinDesiredWidth);
-	KPROP(MinDesiredHeight);
-	KPROP(MaxDesiredWidth);
-	KPROP(MaxDesiredHeight);
+	KPROP_SET(WidthOverride, SetWidthOverride);
+	KPROP_SET(HeightOverride, SetHeightOverride);
+	KPROP_SET(MinDesiredWidth, SetMinDesiredWidth);
+	KPROP_SET(MinDesiredHeight, SetMinDesiredHeight);
+	KPROP_SET(MaxDesiredWidth, SetMaxDesiredWidth);
+	KPROP_SET(MaxDesiredHeight, SetMaxDesiredHeight);
 }
 IMPLEMENT_KALV_CLASS(UScaleBoxSlot) {}
 IMPLEMENT_KALV_CLASS(UScaleBox)
@@ -58,11 +101,18 @@ IMPLEMENT_KALV_CLASS(UScrollBox)
 	KPROP(AlwaysShowScrollbar);
 	KPROP(ScrollbarThickness);
 	KPROP(WheelScrollMultiplier);
+	KPROP(ConsumeMouseWheel);
+	KEVENT(OnUserScrolled);
 }
+IMPLEMENT_KALV_ENUM(EConsumeMouseWheel::Type, {{TEXT("WhenScrollingPossible"), EConsumeMouseWheel::WhenScrollingPossible},
+                                                  {TEXT("Always"), EConsumeMouseWheel::Always}, {TEXT("Never"), EConsumeMouseWheel::Never}})
 IMPLEMENT_KALV_CLASS(UMenuAnchor)
 {
 	KPROP(MenuClass);
 	KPROP(OpenMenu);
+	KPROP(Placement);
+	KEVENT(OnGetUserMenuContentEvent);
+	KEVENT(OnMenuOpenChanged);
 }
 
 namespace
@@ -100,6 +150,24 @@ UButtonSlot::UButtonSlot()
 }
 
 UButton::UButton() {}
+
+void UButton::SetPressedState(bool bIn)
+{
+	if (bPressed != bIn)
+	{
+		bPressed = bIn;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+}
+
+void UButton::SetHoveredState(bool bIn)
+{
+	if (bHovered != bIn)
+	{
+		bHovered = bIn;
+		Invalidate();
+	}
+}
 
 const FSlateBrush& UButton::CurrentBrush() const
 {
@@ -139,7 +207,7 @@ FReply UButton::SlateOnMouseButtonDown(const FGeometry& Geometry, const FPointer
 	{
 		return FReply::Unhandled();
 	}
-	bPressed = true;
+	SetPressedState(true);
 	TWeakObjectPtr<UButton> Self(this);
 	OnPressed.Broadcast();
 	if (!Self.IsValid())
@@ -148,7 +216,7 @@ FReply UButton::SlateOnMouseButtonDown(const FGeometry& Geometry, const FPointer
 	}
 	if (ClickMethod == EButtonClickMethod::MouseDown)
 	{
-		bPressed = false;
+		SetPressedState(false);
 		OnClicked.Broadcast();
 		return FReply::Handled();
 	}
@@ -167,7 +235,7 @@ FReply UButton::SlateOnMouseButtonUp(const FGeometry& Geometry, const FPointerEv
 		return FReply::Unhandled();
 	}
 	const bool bWasPressed = bPressed;
-	bPressed = false;
+	SetPressedState(false);
 	const bool bOver = Geometry.IsUnderLocation(Event.GetScreenSpacePosition());
 	FReply Reply = FReply::Handled().ReleaseMouseCapture();
 	if (!bWasPressed)
@@ -192,20 +260,20 @@ FReply UButton::SlateOnMouseButtonUp(const FGeometry& Geometry, const FPointerEv
 
 void UButton::SlateOnMouseEnter(const FGeometry& Geometry, const FPointerEvent& Event)
 {
-	bHovered = true;
+	SetHoveredState(true);
 	OnHovered.Broadcast();
 }
 
 void UButton::SlateOnMouseLeave(const FPointerEvent& Event)
 {
-	bHovered = false;
+	SetHoveredState(false);
 	OnUnhovered.Broadcast();
 }
 
 void UButton::OnTreeDestructed()
 {
-	bPressed = false;
-	bHovered = false;
+	SetPressedState(false);
+	SetHoveredState(false);
 }
 
 // ---- Border ----
@@ -214,6 +282,7 @@ UBorder::UBorder() { Background = KalvFlatStyle::ColorBrush(FLinearColor::White)
 
 void UBorder::SetBrushFromTexture(UTexture2D* Texture)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	Background.SetResourceObject(Texture);
 	if (Texture)
 	{
@@ -221,7 +290,11 @@ void UBorder::SetBrushFromTexture(UTexture2D* Texture)
 	}
 }
 
-void UBorder::SetBrushFromMaterial(UMaterialInterface* Material) { Background.SetResourceObject(Material); }
+void UBorder::SetBrushFromMaterial(UMaterialInterface* Material)
+{
+	Background.SetResourceObject(Material);
+	Invalidate(EInvalidateWidgetReason::Layout);
+}
 
 UMaterialInstanceDynamic* UBorder::GetDynamicMaterial()
 {
@@ -274,8 +347,17 @@ void UBorder::ArrangeChildren(const FGeometry& AllottedGeometry, TArray<FArrange
 	OutArranged.Add({C, AllottedGeometry.MakeChild(FVector2D(X, Y), FVector2D(W, H))});
 }
 
+void UBorder::OnWidgetTick(const FGeometry&, float)
+{
+	if (Background.GetResourceObject() && KalvBrushResourceRevision(Background) != PaintedRevision)
+	{
+		Invalidate();
+	}
+}
+
 void UBorder::PaintWidget(FPaintContext& Context, const FGeometry& Geometry) const
 {
+	PaintedRevision = KalvBrushResourceRevision(Background);
 	Context.DrawBrush(Geometry, Background, FVector2D(), Geometry.GetLocalSize(), BrushColor);
 }
 
@@ -305,6 +387,7 @@ UImage::UImage() {}
 
 void UImage::SetBrushFromTexture(UTexture2D* Texture, bool bMatchSize)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	Brush.SetResourceObject(Texture);
 	if (Texture && bMatchSize)
 	{
@@ -312,7 +395,11 @@ void UImage::SetBrushFromTexture(UTexture2D* Texture, bool bMatchSize)
 	}
 }
 
-void UImage::SetBrushFromMaterial(UMaterialInterface* Material) { Brush.SetResourceObject(Material); }
+void UImage::SetBrushFromMaterial(UMaterialInterface* Material)
+{
+	Brush.SetResourceObject(Material);
+	Invalidate(EInvalidateWidgetReason::Layout);
+}
 
 UMaterialInstanceDynamic* UImage::GetDynamicMaterial()
 {
@@ -330,8 +417,17 @@ UMaterialInstanceDynamic* UImage::GetDynamicMaterial()
 	return D;
 }
 
+void UImage::OnWidgetTick(const FGeometry&, float)
+{
+	if (Brush.GetResourceObject() && KalvBrushResourceRevision(Brush) != PaintedRevision)
+	{
+		Invalidate();
+	}
+}
+
 void UImage::PaintWidget(FPaintContext& Context, const FGeometry& Geometry) const
 {
+	PaintedRevision = KalvBrushResourceRevision(Brush);
 	Context.DrawBrush(Geometry, Brush, FVector2D(), Geometry.GetLocalSize(), ColorAndOpacity);
 }
 
@@ -527,12 +623,14 @@ float UScrollBox::GetViewOffsetFraction() const
 
 void UScrollBox::SetScrollOffset(float NewScrollOffset)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	// From code the offset is taken as given (the engine clamps it at the next layout).
 	ScrollOffset = FMath::Max(0.0f, NewScrollOffset);
 }
 
 bool UScrollBox::ScrollBy(float Delta, bool bFromUser)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	const float End = GetScrollOffsetOfEnd();
 	const float Old = FMath::Min(ScrollOffset, End);
 	const float New = FMath::Clamp(Old + Delta, 0.0f, End);

@@ -55,13 +55,29 @@ public:
 	FOnButtonHoverEvent OnHovered;
 	FOnButtonHoverEvent OnUnhovered;
 
-	void SetStyle(const FButtonStyle& InStyle) { WidgetStyle = InStyle; }
+	void SetStyle(const FButtonStyle& InStyle)
+	{
+		WidgetStyle = InStyle;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	const FButtonStyle& GetStyle() const { return WidgetStyle; }
-	void SetColorAndOpacity(FLinearColor InColorAndOpacity) { ColorAndOpacity = InColorAndOpacity; }
+	void SetColorAndOpacity(FLinearColor InColorAndOpacity)
+	{
+		ColorAndOpacity = InColorAndOpacity;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	FLinearColor GetColorAndOpacity() const { return ColorAndOpacity; }
-	void SetBackgroundColor(FLinearColor InBackgroundColor) { BackgroundColor = InBackgroundColor; }
+	void SetBackgroundColor(FLinearColor InBackgroundColor)
+	{
+		BackgroundColor = InBackgroundColor;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	FLinearColor GetBackgroundColor() const { return BackgroundColor; }
-	void SetClickMethod(EButtonClickMethod::Type In) { ClickMethod = In; }
+	void SetClickMethod(EButtonClickMethod::Type In)
+	{
+		ClickMethod = In;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	bool IsPressed() const { return bPressed; }
 
 	FVector2D ComputeDesiredSize() const override;
@@ -74,12 +90,14 @@ public:
 	FReply SlateOnMouseButtonUp(const FGeometry& Geometry, const FPointerEvent& Event) override;
 	void SlateOnMouseEnter(const FGeometry& Geometry, const FPointerEvent& Event) override;
 	void SlateOnMouseLeave(const FPointerEvent& Event) override;
-	void SlateOnMouseCaptureLost() override { bPressed = false; }
+	void SlateOnMouseCaptureLost() override { SetPressedState(false); }
 	void OnTreeDestructed() override;
 
 protected:
 	UClass* GetSlotClass() const override { return UButtonSlot::StaticClass(); }
 	const FSlateBrush& CurrentBrush() const;
+	void SetPressedState(bool bIn);
+	void SetHoveredState(bool bIn);
 	bool bPressed = false;
 	bool bHovered = false;
 };
@@ -111,24 +129,53 @@ public:
 	FOnPointerEvent OnMouseMoveEvent;
 	FOnPointerEvent OnMouseDoubleClickEvent;
 
-	void SetBrushColor(FLinearColor Color) { BrushColor = Color; }
+	void SetBrushColor(FLinearColor Color)
+	{
+		BrushColor = Color;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	FLinearColor GetBrushColor() const { return BrushColor; }
-	void SetContentColorAndOpacity(FLinearColor Color) { ContentColorAndOpacity = Color; }
+	void SetContentColorAndOpacity(FLinearColor Color)
+	{
+		ContentColorAndOpacity = Color;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	FLinearColor GetContentColorAndOpacity() const { return ContentColorAndOpacity; }
-	void SetBrush(const FSlateBrush& InBrush) { Background = InBrush; }
+	void SetBrush(const FSlateBrush& InBrush)
+	{
+		Background = InBrush;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	const FSlateBrush& GetBrush() const { return Background; }
 	void SetBrushFromTexture(UTexture2D* Texture);
 	void SetBrushFromMaterial(UMaterialInterface* Material);
 	UMaterialInstanceDynamic* GetDynamicMaterial();
-	void SetPadding(FMargin InPadding) { Padding = InPadding; }
+	void SetPadding(FMargin InPadding)
+	{
+		Padding = InPadding;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	FMargin GetPadding() const { return Padding; }
-	void SetHorizontalAlignment(EHorizontalAlignment In) { HorizontalAlignment = In; }
-	void SetVerticalAlignment(EVerticalAlignment In) { VerticalAlignment = In; }
-	void SetDesiredSizeScale(FVector2D In) { DesiredSizeScale = In; }
+	void SetHorizontalAlignment(EHorizontalAlignment In)
+	{
+		HorizontalAlignment = In;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	void SetVerticalAlignment(EVerticalAlignment In)
+	{
+		VerticalAlignment = In;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	void SetDesiredSizeScale(FVector2D In)
+	{
+		DesiredSizeScale = In;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 
 	FVector2D ComputeDesiredSize() const override;
 	void ArrangeChildren(const FGeometry& AllottedGeometry, TArray<FArrangedWidget>& OutArranged) const override;
 	void PaintWidget(FPaintContext& Context, const FGeometry& Geometry) const override;
+	void OnWidgetTick(const FGeometry& Geometry, float DeltaTime) override;
 	FLinearColor GetForegroundColorForChildren(const FLinearColor& Inherited) const override { return ContentColorAndOpacity; }
 	FReply SlateOnMouseButtonDown(const FGeometry& Geometry, const FPointerEvent& Event) override;
 	FReply SlateOnMouseButtonUp(const FGeometry& Geometry, const FPointerEvent& Event) override;
@@ -137,6 +184,8 @@ public:
 
 protected:
 	UClass* GetSlotClass() const override { return UBorderSlot::StaticClass(); }
+	// The revision of the brush's pixels last painted (a render target redrawn paints it again).
+	mutable uint64 PaintedRevision = 0;
 };
 
 // ---- Image ----
@@ -151,23 +200,55 @@ public:
 	FLinearColor ColorAndOpacity = FLinearColor::White;
 	FOnPointerEvent OnMouseButtonDownEvent;
 
-	void SetBrush(const FSlateBrush& InBrush) { Brush = InBrush; }
+	void SetBrush(const FSlateBrush& InBrush)
+	{
+		Brush = InBrush;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	const FSlateBrush& GetBrush() const { return Brush; }
 	void SetBrushFromTexture(UTexture2D* Texture, bool bMatchSize = false);
-	void SetBrushResourceObject(UObject* ResourceObject) { Brush.SetResourceObject(ResourceObject); }
+	void SetBrushResourceObject(UObject* ResourceObject)
+	{
+		Brush.SetResourceObject(ResourceObject);
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	void SetBrushFromMaterial(UMaterialInterface* Material);
 	// A dynamic material made from the brush's material the first time (and kept as the brush).
 	UMaterialInstanceDynamic* GetDynamicMaterial();
-	void SetColorAndOpacity(FLinearColor InColorAndOpacity) { ColorAndOpacity = InColorAndOpacity; }
+	void SetColorAndOpacity(FLinearColor InColorAndOpacity)
+	{
+		ColorAndOpacity = InColorAndOpacity;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	FLinearColor GetColorAndOpacity() const { return ColorAndOpacity; }
-	void SetOpacity(float InOpacity) { ColorAndOpacity.A = InOpacity; }
-	void SetBrushTintColor(FSlateColor TintColor) { Brush.TintColor = TintColor; }
-	void SetBrushSize(FVector2D DesiredSize) { Brush.ImageSize = DesiredSize; }
-	void SetDesiredSizeOverride(FVector2D DesiredSize) { Brush.ImageSize = DesiredSize; }
+	void SetOpacity(float InOpacity)
+	{
+		ColorAndOpacity.A = InOpacity;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	void SetBrushTintColor(FSlateColor TintColor)
+	{
+		Brush.TintColor = TintColor;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	void SetBrushSize(FVector2D DesiredSize)
+	{
+		Brush.ImageSize = DesiredSize;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	void SetDesiredSizeOverride(FVector2D DesiredSize)
+	{
+		Brush.ImageSize = DesiredSize;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 
 	FVector2D ComputeDesiredSize() const override { return Brush.ImageSize; }
 	void PaintWidget(FPaintContext& Context, const FGeometry& Geometry) const override;
+	void OnWidgetTick(const FGeometry& Geometry, float DeltaTime) override;
 	FReply SlateOnMouseButtonDown(const FGeometry& Geometry, const FPointerEvent& Event) override;
+
+protected:
+	mutable uint64 PaintedRevision = 0;
 };
 
 // ---- Check box ----
@@ -184,8 +265,16 @@ public:
 
 	bool IsChecked() const { return CheckedState == ECheckBoxState::Checked; }
 	// From code: no event.
-	void SetIsChecked(bool InIsChecked) { CheckedState = InIsChecked ? ECheckBoxState::Checked : ECheckBoxState::Unchecked; }
-	void SetCheckedState(ECheckBoxState InState) { CheckedState = InState; }
+	void SetIsChecked(bool InIsChecked)
+	{
+		CheckedState = InIsChecked ? ECheckBoxState::Checked : ECheckBoxState::Unchecked;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	void SetCheckedState(ECheckBoxState InState)
+	{
+		CheckedState = InState;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	ECheckBoxState GetCheckedState() const { return CheckedState; }
 	bool IsPressed() const { return bPressed; }
 
@@ -231,38 +320,68 @@ public:
 	{
 		bOverride_WidthOverride = true;
 		WidthOverride = In;
+		Invalidate(EInvalidateWidgetReason::Layout);
 	}
-	void ClearWidthOverride() { bOverride_WidthOverride = false; }
+	void ClearWidthOverride()
+	{
+		bOverride_WidthOverride = false;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	void SetHeightOverride(float In)
 	{
 		bOverride_HeightOverride = true;
 		HeightOverride = In;
+		Invalidate(EInvalidateWidgetReason::Layout);
 	}
-	void ClearHeightOverride() { bOverride_HeightOverride = false; }
+	void ClearHeightOverride()
+	{
+		bOverride_HeightOverride = false;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	void SetMinDesiredWidth(float In)
 	{
 		bOverride_MinDesiredWidth = true;
 		MinDesiredWidth = In;
+		Invalidate(EInvalidateWidgetReason::Layout);
 	}
-	void ClearMinDesiredWidth() { bOverride_MinDesiredWidth = false; }
+	void ClearMinDesiredWidth()
+	{
+		bOverride_MinDesiredWidth = false;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	void SetMinDesiredHeight(float In)
 	{
 		bOverride_MinDesiredHeight = true;
 		MinDesiredHeight = In;
+		Invalidate(EInvalidateWidgetReason::Layout);
 	}
-	void ClearMinDesiredHeight() { bOverride_MinDesiredHeight = false; }
+	void ClearMinDesiredHeight()
+	{
+		bOverride_MinDesiredHeight = false;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	void SetMaxDesiredWidth(float In)
 	{
 		bOverride_MaxDesiredWidth = true;
 		MaxDesiredWidth = In;
+		Invalidate(EInvalidateWidgetReason::Layout);
 	}
-	void ClearMaxDesiredWidth() { bOverride_MaxDesiredWidth = false; }
+	void ClearMaxDesiredWidth()
+	{
+		bOverride_MaxDesiredWidth = false;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	void SetMaxDesiredHeight(float In)
 	{
 		bOverride_MaxDesiredHeight = true;
 		MaxDesiredHeight = In;
+		Invalidate(EInvalidateWidgetReason::Layout);
 	}
-	void ClearMaxDesiredHeight() { bOverride_MaxDesiredHeight = false; }
+	void ClearMaxDesiredHeight()
+	{
+		bOverride_MaxDesiredHeight = false;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	float GetWidthOverride() const { return WidthOverride; }
 	float GetHeightOverride() const { return HeightOverride; }
 
@@ -291,9 +410,21 @@ public:
 	EStretchDirection::Type StretchDirection = EStretchDirection::Both;
 	float UserSpecifiedScale = 1.0f;
 
-	void SetStretch(EStretch::Type In) { Stretch = In; }
-	void SetStretchDirection(EStretchDirection::Type In) { StretchDirection = In; }
-	void SetUserSpecifiedScale(float In) { UserSpecifiedScale = In; }
+	void SetStretch(EStretch::Type In)
+	{
+		Stretch = In;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	void SetStretchDirection(EStretchDirection::Type In)
+	{
+		StretchDirection = In;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	void SetUserSpecifiedScale(float In)
+	{
+		UserSpecifiedScale = In;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 
 	FVector2D ComputeDesiredSize() const override;
 	void ArrangeChildren(const FGeometry& AllottedGeometry, TArray<FArrangedWidget>& OutArranged) const override;
@@ -313,6 +444,7 @@ namespace EConsumeMouseWheel
 		Never,
 	};
 }
+DECLARE_KALV_ENUM(EConsumeMouseWheel::Type);
 
 class UScrollBoxSlot : public UAlignedPanelSlot
 {
@@ -344,13 +476,37 @@ public:
 	void ScrollToEnd() { SetScrollOffset(GetScrollOffsetOfEnd()); }
 	// Scrolls so the widget (a child or inside one) is in view.
 	void ScrollWidgetIntoView(UWidget* WidgetToFind, bool AnimateScroll = true, int32 ScrollDestination = 0, float Padding = 0.0f);
-	void SetOrientation(EOrientation In) { Orientation = In; }
+	void SetOrientation(EOrientation In)
+	{
+		Orientation = In;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	EOrientation GetOrientation() const { return Orientation; }
-	void SetScrollBarVisibility(ESlateVisibility In) { ScrollBarVisibility = In; }
-	void SetAlwaysShowScrollbar(bool In) { AlwaysShowScrollbar = In; }
-	void SetConsumeMouseWheel(EConsumeMouseWheel::Type In) { ConsumeMouseWheel = In; }
-	void SetWheelScrollMultiplier(float In) { WheelScrollMultiplier = In; }
-	void SetScrollbarThickness(const FVector2D& In) { ScrollbarThickness = float(In.X); }
+	void SetScrollBarVisibility(ESlateVisibility In)
+	{
+		ScrollBarVisibility = In;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	void SetAlwaysShowScrollbar(bool In)
+	{
+		AlwaysShowScrollbar = In;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	void SetConsumeMouseWheel(EConsumeMouseWheel::Type In)
+	{
+		ConsumeMouseWheel = In;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	void SetWheelScrollMultiplier(float In)
+	{
+		WheelScrollMultiplier = In;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	void SetScrollbarThickness(const FVector2D& In)
+	{
+		ScrollbarThickness = float(In.X);
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	void SetAnimateWheelScrolling(bool) {}
 	void EndInertialScrolling() {}
 
@@ -406,7 +562,11 @@ public:
 	FVector2D GetMenuPosition() const;
 	bool HasOpenSubMenus() const { return false; }
 	void FitInWindow(bool bFit) { bFitInWindow = bFit; }
-	void SetPlacement(EMenuPlacement::Type In) { Placement = In; }
+	void SetPlacement(EMenuPlacement::Type In)
+	{
+		Placement = In;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	UWidget* GetMenuWidget() const { return OpenMenu.Get(); }
 
 	FVector2D ComputeDesiredSize() const override;

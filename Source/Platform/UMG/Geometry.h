@@ -86,4 +86,6 @@ struct FSlateRect
 	bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
 	FVector2D GetSize() const { return FVector2D(Right - Left, Bottom - Top); }
 	FVector2D GetTopLeft() const { return FVector2D(Left, Top); }
+	bool Intersects(const FSlateRect& O) const { return Left < O.Right && O.Left < Right && Top < O.Bottom && O.Top < Bottom; }
+	bool operator==(const FSlateRect& O) const { return Left == O.Left && Top == O.Top && Right == O.Right && Bottom == O.Bottom; }
 };

@@ -1,6 +1,9 @@
 #include "UMG/Panels.h"
 
+#include "UMG/WidgetLayout.h"
+
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 IMPLEMENT_KALV_CLASS(UCanvasPanelSlot)
 {
@@ -8,8 +11,43 @@ IMPLEMENT_KALV_CLASS(UCanvasPanelSlot)
 	KPROP(bAutoSize);
 	KPROP(ZOrder);
 }
+KALV_LAYOUT_SETTINGS(UCanvasPanelSlot)
+{
+	// Position and size are the offsets only with point anchors; the slot's setters know.
+	Settings.Hook(TEXT("position"),
+	    [](UCanvasPanelSlot* S, const nlohmann::json& J, FString& E)
+	    {
+		    FVector2D V;
+		    return KalvLayoutValues::ReadVector(J, V, E) && (S->SetPosition(V), true);
+	    });
+	Settings.Hook(TEXT("size"),
+	    [](UCanvasPanelSlot* S, const nlohmann::json& J, FString& E)
+	    {
+		    FVector2D V;
+		    return KalvLayoutValues::ReadVector(J, V, E) && (S->SetSize(V), true);
+	    });
+	Settings.Alias(TEXT("offsets"), TEXT("LayoutData.Offsets"));
+	Settings.Alias(TEXT("anchors"), TEXT("LayoutData.Anchors"));
+	Settings.Alias(TEXT("alignment"), TEXT("LayoutData.Alignment"));
+}
 IMPLEMENT_KALV_CLASS(UCanvasPanel) {}
 IMPLEMENT_KALV_CLASS(UBoxSlotBase) { KPROP(Size); }
+KALV_LAYOUT_SETTINGS(UBoxSlotBase)
+{
+	// "fill": weight is a size rule and its value in one.
+	Settings.Hook(TEXT("fill"),
+	    [](UBoxSlotBase* S, const nlohmann::json& J, FString& E)
+	    {
+		    if (!J.is_number())
+		    {
+			    E = TEXT("a number is expected");
+			    return false;
+		    }
+		    S->Size = FSlateChildSize(ESlateSizeRule::Fill);
+		    S->Size.Value = J.get<float>();
+		    return true;
+	    });
+}
 IMPLEMENT_KALV_CLASS(UVerticalBoxSlot) {}
 IMPLEMENT_KALV_CLASS(UHorizontalBoxSlot) {}
 IMPLEMENT_KALV_CLASS(UBoxPanelBase) {}
@@ -17,10 +55,10 @@ IMPLEMENT_KALV_CLASS(UVerticalBox) {}
 IMPLEMENT_KALV_CLASS(UHorizontalBox) {}
 IMPLEMENT_KALV_CLASS(UGridSlot)
 {
-	KPROP(Row);
-	KPROP(RowSpan);
-	KPROP(Column);
-	KPROP(ColumnSpan);
+	KPROP_SET(Row, SetRow);
+	KPROP_SET(RowSpan, SetRowSpan);
+	KPROP_SET(Column, SetColumn);
+	KPROP_SET(ColumnSpan, SetColumnSpan);
 	KPROP(Layer);
 	KPROP(Nudge);
 }
@@ -31,8 +69,15 @@ IMPLEMENT_KALV_CLASS(UGridPanel)
 }
 IMPLEMENT_KALV_CLASS(UUniformGridSlot)
 {
-	KPROP(Row);
-	KPROP(Column);
+	KPROP_SET(Row, SetRow);
+	KPROP_SET(Column, SetColumn);
+	KPROP(HorizontalAlignment);
+	KPROP(VerticalAlignment);
+}
+KALV_LAYOUT_SETTINGS(UUniformGridSlot)
+{
+	Settings.Alias(TEXT("hAlign"), TEXT("HorizontalAlignment"));
+	Settings.Alias(TEXT("vAlign"), TEXT("VerticalAlignment"));
 }
 IMPLEMENT_KALV_CLASS(UUniformGridPanel)
 {
@@ -47,14 +92,33 @@ IMPLEMENT_KALV_CLASS(UWrapBoxSlot)
 	KPROP(bFillEmptySpace);
 	KPROP(bForceNewLine);
 }
+KALV_LAYOUT_SETTINGS(UWrapBoxSlot) { Settings.Alias(TEXT("newLine"), TEXT("bForceNewLine")); }
 IMPLEMENT_KALV_CLASS(UWrapBox)
 {
 	KPROP(InnerSlotPadding);
 	KPROP(WrapSize);
 	KPROP(bExplicitWrapSize);
+	KPROP(Orientation);
+}
+KALV_LAYOUT_SETTINGS(UWrapBox)
+{
+	// A wrap size from the file replaces the box's own width.
+	Settings.Hook(TEXT("wrapSize"),
+	    [](UWrapBox* W, const nlohmann::json& J, FString& E)
+	    {
+		    if (!J.is_number())
+		    {
+			    E = TEXT("a number is expected");
+			    return false;
+		    }
+		    W->WrapSize = J.get<float>();
+		    W->bExplicitWrapSize = true;
+		    return true;
+	    });
 }
 IMPLEMENT_KALV_CLASS(UWidgetSwitcherSlot) {}
 IMPLEMENT_KALV_CLASS(UWidgetSwitcher) { KPROP(ActiveWidgetIndex); }
+KALV_LAYOUT_SETTINGS(UWidgetSwitcher) { Settings.Alias(TEXT("activeIndex"), TEXT("ActiveWidgetIndex")); }
 IMPLEMENT_KALV_CLASS(USpacer) { KPROP(Size); }
 
 namespace
@@ -315,6 +379,7 @@ UGridSlot* UGridPanel::AddChildToGrid(UWidget* Content, int32 InRow, int32 InCol
 
 void UGridPanel::SetColumnFill(int32 ColumnIndex, float Coefficient)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	if (ColumnIndex < 0)
 	{
 		return;
@@ -328,6 +393,7 @@ void UGridPanel::SetColumnFill(int32 ColumnIndex, float Coefficient)
 
 void UGridPanel::SetRowFill(int32 RowIndex, float Coefficient)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	if (RowIndex < 0)
 	{
 		return;
@@ -694,6 +760,7 @@ UWidgetSwitcher::UWidgetSwitcher() { Visibility = ESlateVisibility::SelfHitTestI
 
 void UWidgetSwitcher::SetActiveWidgetIndex(int32 Index)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	ActiveWidgetIndex = FMath::Clamp(Index, 0, FMath::Max(0, GetChildrenCount() - 1));
 }
 

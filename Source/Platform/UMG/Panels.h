@@ -175,9 +175,21 @@ public:
 	float MinDesiredSlotHeight = 0.0f;
 
 	UUniformGridSlot* AddChildToUniformGrid(UWidget* Content, int32 InRow = 0, int32 InColumn = 0);
-	void SetSlotPadding(FMargin In) { SlotPadding = In; }
-	void SetMinDesiredSlotWidth(float In) { MinDesiredSlotWidth = In; }
-	void SetMinDesiredSlotHeight(float In) { MinDesiredSlotHeight = In; }
+	void SetSlotPadding(FMargin In)
+	{
+		SlotPadding = In;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	void SetMinDesiredSlotWidth(float In)
+	{
+		MinDesiredSlotWidth = In;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	void SetMinDesiredSlotHeight(float In)
+	{
+		MinDesiredSlotHeight = In;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 
 	FVector2D ComputeDesiredSize() const override;
 	void ArrangeChildren(const FGeometry& AllottedGeometry, TArray<FArrangedWidget>& OutArranged) const override;
@@ -230,7 +242,11 @@ public:
 	EOrientation Orientation = Orient_Horizontal;
 
 	UWrapBoxSlot* AddChildToWrapBox(UWidget* Content) { return Cast<UWrapBoxSlot>(AddChild(Content)); }
-	void SetInnerSlotPadding(FVector2D In) { InnerSlotPadding = In; }
+	void SetInnerSlotPadding(FVector2D In)
+	{
+		InnerSlotPadding = In;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 
 	FVector2D ComputeDesiredSize() const override;
 	void ArrangeChildren(const FGeometry& AllottedGeometry, TArray<FArrangedWidget>& OutArranged) const override;
@@ -278,7 +294,11 @@ class USpacer : public UWidget
 public:
 	USpacer();
 	FVector2D Size = FVector2D(1.0, 1.0);
-	void SetSize(FVector2D InSize) { Size = InSize; }
+	void SetSize(FVector2D InSize)
+	{
+		Size = InSize;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	FVector2D GetSize() const { return Size; }
 	FVector2D ComputeDesiredSize() const override { return Size; }
 };

@@ -6,6 +6,7 @@
 #include "UMG/UserWidget.h"
 
 #include <algorithm>
+#include <cmath>
 
 DEFINE_LOG_CATEGORY_STATIC(LogSlate, Log, All);
 
@@ -50,6 +51,7 @@ void FSlateApplication::SetViewportSize(const FIntPoint& InSize)
 		return;
 	}
 	ViewportSize = Clamped;
+	InvalidateAll();
 	OnViewportResized.Broadcast(ViewportSize);
 }
 
@@ -256,6 +258,7 @@ void FSlateApplication::Layout()
 void FSlateApplication::Tick(float DeltaTime)
 {
 	CurrentTime += DeltaTime;
+	bNextFrameRequested = false;
 	Layout();
 	TArray<TWeakObjectPtr<UWidget>> Roots;
 	for (UUserWidget* W : GetViewportWidgets())
@@ -292,28 +295,217 @@ void FSlateApplication::Tick(float DeltaTime)
 	}
 }
 
-void FSlateApplication::Paint(FPainterSurface& Surface)
+FSlateRect FSlateApplication::ToolTipRect() const
 {
+	if (ActiveToolTip.IsEmpty())
+	{
+		return FSlateRect();
+	}
+	const FGeometry Root = RootGeometry();
+	const FVector2D At = Root.AbsoluteToLocal(CursorPosition) + FVector2D(12, 18);
+	const FVector2D Size = FPainterFont::Make(KalvFlatStyle::DefaultFont(9.0f)).Measure(ActiveToolTip.ToString()) + FVector2D(8, 4);
+	const FVector2D A = Root.LocalToAbsolute(At);
+	const FVector2D B = Root.LocalToAbsolute(At + Size);
+	return FSlateRect(A.X - 1, A.Y - 1, B.X + 1, B.Y + 1);
+}
+
+void FSlateApplication::InvalidateRect(const FSlateRect& Rect)
+{
+	if (!Rect.IsEmpty())
+	{
+		DirtyRects.Add(Rect);
+	}
+}
+
+void FSlateApplication::InvalidateAll() { bRepaintAll = true; }
+
+void FSlateApplication::InvalidateWidget(UWidget* Widget, EInvalidateWidgetReason)
+{
+	if (!Widget)
+	{
+		return;
+	}
+	FSlateRect Last;
+	if (Widget->GetLastPaintBounds(Last))
+	{
+		InvalidateRect(Last);
+	}
+	if (!DirtyWidgets.ContainsByPredicate([Widget](const TWeakObjectPtr<UWidget>& W) { return W.Get() == Widget; }))
+	{
+		DirtyWidgets.Add(Widget);
+	}
+}
+
+double FSlateApplication::GetSecondsUntilNeeded() const
+{
+	if (bNextFrameRequested || HasPendingRepaint())
+	{
+		return 0.0;
+	}
+	// A tooltip shows once the pointer has rested on a widget that has one.
+	if (ActiveToolTip.IsEmpty())
+	{
+		for (const TWeakObjectPtr<UWidget>& W : HoverPath)
+		{
+			if (W.IsValid() && !W->GetToolTipText().IsEmpty())
+			{
+				return FMath::Max(0.0, HoverRestStart + 0.61 - CurrentTime);
+			}
+		}
+	}
+	return 1e9;
+}
+
+void FSlateApplication::SimplifyRegion(TArray<FPainterRect>& Region, const FIntPoint& SurfaceSize)
+{
+	const FPainterRect Whole{0, 0, SurfaceSize.X, SurfaceSize.Y};
+	auto Clip = [&](FPainterRect R)
+	{
+		const int32 X0 = FMath::Max(R.X, 0), Y0 = FMath::Max(R.Y, 0);
+		const int32 X1 = FMath::Min(R.X + R.Width, SurfaceSize.X), Y1 = FMath::Min(R.Y + R.Height, SurfaceSize.Y);
+		return FPainterRect{X0, Y0, X1 - X0, Y1 - Y0};
+	};
+	auto Union = [](const FPainterRect& A, const FPainterRect& B)
+	{
+		const int32 X0 = FMath::Min(A.X, B.X), Y0 = FMath::Min(A.Y, B.Y);
+		const int32 X1 = FMath::Max(A.X + A.Width, B.X + B.Width), Y1 = FMath::Max(A.Y + A.Height, B.Y + B.Height);
+		return FPainterRect{X0, Y0, X1 - X0, Y1 - Y0};
+	};
+	TArray<FPainterRect> Out;
+	for (const FPainterRect& R : Region)
+	{
+		const FPainterRect C = Clip(R);
+		if (!C.IsEmpty())
+		{
+			Out.Add(C);
+		}
+	}
+	// Many small pieces cost more to clip than one box around them.
+	constexpr int32 MaxPieces = 8;
+	if (Out.Num() > 64)
+	{
+		FPainterRect All = Out[0];
+		for (const FPainterRect& R : Out)
+		{
+			All = Union(All, R);
+		}
+		Out = {All};
+	}
+	bool bMerged = true;
+	while (bMerged)
+	{
+		bMerged = false;
+		for (int32 I = 0; I < Out.Num() && !bMerged; ++I)
+		{
+			for (int32 J = I + 1; J < Out.Num(); ++J)
+			{
+				const FPainterRect U = Union(Out[I], Out[J]);
+				// Overlapping, touching, or close enough that one box wastes little.
+				if (U.Area() <= (Out[I].Area() + Out[J].Area()) * 5 / 4 || Out.Num() > MaxPieces)
+				{
+					Out[I] = U;
+					Out.RemoveAt(J);
+					bMerged = true;
+					break;
+				}
+			}
+		}
+	}
+	int64 Covered = 0;
+	for (const FPainterRect& R : Out)
+	{
+		Covered += R.Area();
+	}
+	if (Covered * 10 >= Whole.Area() * 7)
+	{
+		Out = {Whole};
+	}
+	Region = std::move(Out);
+}
+
+const TArray<FPainterRect>& FSlateApplication::Paint(FPainterSurface& Surface, bool bWholeFrame)
+{
+	LastPaintedRegion.Empty();
+	bLastPaintWhole = false;
 	if (Surface.GetWidth() != ViewportSize.X || Surface.GetHeight() != ViewportSize.Y)
 	{
 		if (!Surface.Allocate(ViewportSize.X, ViewportSize.Y))
 		{
-			return;
+			return LastPaintedRegion;
 		}
+		bWholeFrame = true;
 	}
 	Layout();
-	const bool bBackground = PaintBackground && PaintBackground(Surface);
+	// A changed background (the 3D view under the widgets) is painted whole, and the widgets over it.
+	if (BackgroundChanged && BackgroundChanged())
+	{
+		bWholeFrame = true;
+	}
+	const float Scale = GetViewportScale();
+	if (Scale != PaintedScale)
+	{
+		PaintedScale = Scale;
+		bWholeFrame = true;
+	}
+	const FSlateRect NewToolTipRect = ToolTipRect();
+	if (!(NewToolTipRect == PaintedToolTipRect) || !PaintedToolTip.EqualTo(ActiveToolTip))
+	{
+		InvalidateRect(PaintedToolTipRect);
+		InvalidateRect(NewToolTipRect);
+		PaintedToolTipRect = NewToolTipRect;
+		PaintedToolTip = ActiveToolTip;
+	}
+	for (const TWeakObjectPtr<UWidget>& W : DirtyWidgets)
+	{
+		if (UWidget* Widget = W.Get(); Widget && Widget->IsConstructed())
+		{
+			InvalidateRect(Widget->GetPaintBounds());
+		}
+	}
+	DirtyWidgets.Empty();
+	if (bWholeFrame || bRepaintAll)
+	{
+		LastPaintedRegion.Add(FPainterRect{0, 0, ViewportSize.X, ViewportSize.Y});
+	}
+	else
+	{
+		for (const FSlateRect& R : DirtyRects)
+		{
+			const int32 X0 = int32(std::floor(R.Left)), Y0 = int32(std::floor(R.Top));
+			const int32 X1 = int32(std::ceil(R.Right)), Y1 = int32(std::ceil(R.Bottom));
+			LastPaintedRegion.Add(FPainterRect{X0, Y0, X1 - X0, Y1 - Y0});
+		}
+		SimplifyRegion(LastPaintedRegion, ViewportSize);
+	}
+	DirtyRects.Empty();
+	bRepaintAll = false;
+	if (LastPaintedRegion.IsEmpty())
+	{
+		return LastPaintedRegion;
+	}
+	bLastPaintWhole = LastPaintedRegion.Num() == 1 && LastPaintedRegion[0] == FPainterRect{0, 0, ViewportSize.X, ViewportSize.Y};
+	TArray<FSlateRect> Damage;
+	for (const FPainterRect& R : LastPaintedRegion)
+	{
+		Damage.Add(FSlateRect(R.X, R.Y, R.X + R.Width, R.Y + R.Height));
+	}
+	const bool bBackground = PaintBackground && PaintBackground(Surface, LastPaintedRegion);
 	{
 		FCairoPainter Painter(Surface);
 		if (!Painter.IsValid())
 		{
-			return;
+			return LastPaintedRegion;
+		}
+		if (!bLastPaintWhole)
+		{
+			Painter.SetRegionClip(LastPaintedRegion);
 		}
 		if (!bBackground)
 		{
 			Painter.Clear(FLinearColor::Black);
 		}
 		FPaintContext Context{Painter, FSlateRect(0, 0, ViewportSize.X, ViewportSize.Y)};
+		Context.Damage = bLastPaintWhole ? nullptr : &Damage;
 		for (UUserWidget* W : GetViewportWidgets())
 		{
 			W->Paint(Context);
@@ -328,7 +520,7 @@ void FSlateApplication::Paint(FPainterSurface& Surface)
 				}
 			}
 		}
-		if (!ActiveToolTip.IsEmpty())
+		if (!ActiveToolTip.IsEmpty() && Context.Touches(PaintedToolTipRect))
 		{
 			const FSlateFontInfo Font = KalvFlatStyle::DefaultFont(9.0f);
 			const FGeometry Root = RootGeometry();
@@ -342,6 +534,7 @@ void FSlateApplication::Paint(FPainterSurface& Surface)
 		Painter.Flush();
 	}
 	OnPostPaint.Broadcast(Surface);
+	return LastPaintedRegion;
 }
 
 // ---- Hit testing and routing ----
@@ -441,7 +634,7 @@ TArray<TWeakObjectPtr<UWidget>> FSlateApplication::PathToRoot(UWidget* Leaf) con
 }
 
 template <typename HandlerType>
-FReply FSlateApplication::Bubble(const TArray<TWeakObjectPtr<UWidget>>& Path, HandlerType&& Handler)
+FReply FSlateApplication::Bubble(const TArray<TWeakObjectPtr<UWidget>>& Path, HandlerType&& Handler, bool bRepaintHandler)
 {
 	for (int32 I = Path.Num() - 1; I >= 0; --I)
 	{
@@ -451,9 +644,14 @@ FReply FSlateApplication::Bubble(const TArray<TWeakObjectPtr<UWidget>>& Path, Ha
 		{
 			continue;
 		}
+		TWeakObjectPtr<UWidget> Handling(W);
 		FReply Reply = Handler(W);
 		if (Reply.IsEventHandled())
 		{
+			if (bRepaintHandler && Handling.IsValid())
+			{
+				Handling->Invalidate();
+			}
 			ApplyReply(Reply, Path);
 			return Reply;
 		}
@@ -549,10 +747,12 @@ bool FSlateApplication::ProcessMouseMove(const FVector2D& Position)
 	FReply Reply;
 	if (UWidget* Captor = MouseCaptor.Get())
 	{
-		Bubble(PathToRoot(Captor), [&](UWidget* W) { return W->SlateOnMouseMove(W->GetCachedGeometry(), Event); });
+		Bubble(
+		    PathToRoot(Captor), [&](UWidget* W) { return W->SlateOnMouseMove(W->GetCachedGeometry(), Event); }, false);
 		return true;
 	}
-	Reply = Bubble(HoverPath, [&](UWidget* W) { return W->SlateOnMouseMove(W->GetCachedGeometry(), Event); });
+	Reply = Bubble(
+	    HoverPath, [&](UWidget* W) { return W->SlateOnMouseMove(W->GetCachedGeometry(), Event); }, false);
 	return Reply.IsEventHandled();
 }
 
@@ -751,11 +951,13 @@ void FSlateApplication::SetKeyboardFocus(UWidget* Widget, EFocusCause Cause)
 	FocusedWidget = Widget;
 	if (Old)
 	{
+		Old->Invalidate();
 		Old->SlateOnFocusLost(FFocusEvent(Cause));
 	}
 	// The old widget's handler may have moved the focus on.
 	if (Widget && FocusedWidget.Get() == Widget)
 	{
+		Widget->Invalidate();
 		Widget->SlateOnFocusReceived(FFocusEvent(Cause));
 	}
 }
@@ -766,6 +968,7 @@ void FSlateApplication::ClearKeyboardFocus(EFocusCause Cause)
 	FocusedWidget.Reset();
 	if (Old)
 	{
+		Old->Invalidate();
 		Old->SlateOnFocusLost(FFocusEvent(Cause));
 	}
 }
@@ -776,6 +979,7 @@ void FSlateApplication::ReleaseMouseCapture()
 	MouseCaptor.Reset();
 	if (Old)
 	{
+		Old->Invalidate();
 		Old->SlateOnMouseCaptureLost();
 	}
 }

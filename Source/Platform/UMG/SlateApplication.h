@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Render2D/Painter.h"
 #include "UMG/Widget.h"
 
 class FPainterSurface;
@@ -54,14 +55,37 @@ public:
 	// Layout, then NativeTick of every shown user widget, then layout again.
 	void Tick(float DeltaTime);
 	void Layout();
-	// Paints the viewport into a surface of the viewport's size (resized when it differs).
-	void Paint(FPainterSurface& Surface);
+	// Paints what changed since the last paint into a surface of the viewport's size: the rectangles
+	// widgets invalidated, or everything when asked, when the surface is new or resized, or when the UI
+	// scale changed. Returns the rectangles painted (none for an unchanged frame).
+	const TArray<FPainterRect>& Paint(FPainterSurface& Surface, bool bWholeFrame = false);
 	double GetCurrentTime() const { return CurrentTime; }
-	// What the widgets are painted over: the 3D view fills the surface and answers true; otherwise (or
-	// when it answers false) the surface is cleared to black.
-	TFunction<bool(FPainterSurface&)> PaintBackground;
+	// What the widgets are painted over: the 3D view fills the rectangles about to be painted and answers
+	// true; otherwise (or when it answers false) they are cleared to black. BackgroundChanged answers
+	// whether it differs from what it last filled in, which paints the whole frame.
+	TFunction<bool(FPainterSurface&, const TArray<FPainterRect>&)> PaintBackground;
+	TFunction<bool()> BackgroundChanged;
 	// Painting in the frame callback also paints these (notifications of the engine), on top.
 	TMulticastDelegate<void(FPainterSurface&)> OnPostPaint;
+
+	// ---- Repainting ----
+	// Paints a rectangle (absolute pixels) again in the next frame.
+	void InvalidateRect(const FSlateRect& Rect);
+	// Paints the whole viewport again in the next frame (a theme change, say).
+	void InvalidateAll();
+	// A widget's last painted area now, and its area once laid out.
+	void InvalidateWidget(UWidget* Widget, EInvalidateWidgetReason Reason);
+	bool HasPendingRepaint() const { return bRepaintAll || !DirtyRects.IsEmpty() || !DirtyWidgets.IsEmpty(); }
+	// What the last Paint painted; whether that was the whole frame.
+	const TArray<FPainterRect>& GetLastPaintedRegion() const { return LastPaintedRegion; }
+	bool WasLastPaintWhole() const { return bLastPaintWhole; }
+	// An animation asks for the frame after this one even when nothing else needs it.
+	void RequestNextFrame() { bNextFrameRequested = true; }
+	// How soon the widget layer needs a frame: 0 for the next one, a large number when it can wait for input.
+	double GetSecondsUntilNeeded() const;
+	// Joins rectangles that overlap or nearly do and clips them to a surface; a region that covers most
+	// of it becomes the whole surface.
+	static void SimplifyRegion(TArray<FPainterRect>& Region, const FIntPoint& SurfaceSize);
 
 	// ---- Input (positions in viewport pixels); each returns whether a widget handled it ----
 	bool ProcessMouseMove(const FVector2D& Position);
@@ -108,8 +132,10 @@ private:
 	FGeometry RootGeometry() const;
 	void LayoutPopups();
 	// Calls Handler on each widget from the leaf up while it answers unhandled; the reply that ended it.
+	// A widget that takes a press, a release, the wheel or a key is painted again: its look may follow
+	// state the event changed (pressed, checked, typed text). Pointer moves repaint nothing by themselves.
 	template <typename HandlerType>
-	FReply Bubble(const TArray<TWeakObjectPtr<UWidget>>& Path, HandlerType&& Handler);
+	FReply Bubble(const TArray<TWeakObjectPtr<UWidget>>& Path, HandlerType&& Handler, bool bRepaintHandler = true);
 	TArray<TWeakObjectPtr<UWidget>> MakePath(const TArray<UWidget*>& Widgets) const;
 	TArray<TWeakObjectPtr<UWidget>> PathToRoot(UWidget* Leaf) const;
 	void ApplyReply(const FReply& Reply, const TArray<TWeakObjectPtr<UWidget>>& Path);
@@ -136,4 +162,17 @@ private:
 	FKey LastDownButton;
 	double HoverRestStart = 0.0;
 	FText ActiveToolTip;
+	// The tooltip as last painted, so a change repaints where it was.
+	FText PaintedToolTip;
+	FSlateRect PaintedToolTipRect;
+	FSlateRect ToolTipRect() const;
+
+	TArray<FSlateRect> DirtyRects;
+	// Widgets whose new area is added once laid out, just before painting.
+	TArray<TWeakObjectPtr<UWidget>> DirtyWidgets;
+	bool bRepaintAll = true;
+	float PaintedScale = 0.0f;
+	TArray<FPainterRect> LastPaintedRegion;
+	bool bLastPaintWhole = false;
+	bool bNextFrameRequested = false;
 };

@@ -5,6 +5,36 @@
 
 #include <cmath>
 
+// The names layouts and levels write these values by.
+IMPLEMENT_KALV_ENUM(
+    ESlateVisibility, {{TEXT("Visible"), ESlateVisibility::Visible}, {TEXT("Collapsed"), ESlateVisibility::Collapsed},
+                          {TEXT("Hidden"), ESlateVisibility::Hidden}, {TEXT("HitTestInvisible"), ESlateVisibility::HitTestInvisible},
+                          {TEXT("SelfHitTestInvisible"), ESlateVisibility::SelfHitTestInvisible}})
+IMPLEMENT_KALV_ENUM(EHorizontalAlignment, {{TEXT("HAlign_Fill"), HAlign_Fill}, {TEXT("HAlign_Left"), HAlign_Left},
+                                              {TEXT("HAlign_Center"), HAlign_Center}, {TEXT("HAlign_Right"), HAlign_Right}})
+IMPLEMENT_KALV_ENUM(EVerticalAlignment, {{TEXT("VAlign_Fill"), VAlign_Fill}, {TEXT("VAlign_Top"), VAlign_Top},
+                                            {TEXT("VAlign_Center"), VAlign_Center}, {TEXT("VAlign_Bottom"), VAlign_Bottom}})
+IMPLEMENT_KALV_ENUM(EOrientation, {{TEXT("Orient_Horizontal"), Orient_Horizontal}, {TEXT("Orient_Vertical"), Orient_Vertical}})
+IMPLEMENT_KALV_ENUM(ECheckBoxState, {{TEXT("Unchecked"), ECheckBoxState::Unchecked}, {TEXT("Checked"), ECheckBoxState::Checked},
+                                        {TEXT("Undetermined"), ECheckBoxState::Undetermined}})
+IMPLEMENT_KALV_ENUM(
+    ETextJustify::Type, {{TEXT("Left"), ETextJustify::Left}, {TEXT("Center"), ETextJustify::Center}, {TEXT("Right"), ETextJustify::Right}})
+IMPLEMENT_KALV_ENUM(
+    EStretch::Type, {{TEXT("None"), EStretch::None}, {TEXT("Fill"), EStretch::Fill}, {TEXT("ScaleToFit"), EStretch::ScaleToFit},
+                        {TEXT("ScaleToFitX"), EStretch::ScaleToFitX}, {TEXT("ScaleToFitY"), EStretch::ScaleToFitY},
+                        {TEXT("ScaleToFill"), EStretch::ScaleToFill}, {TEXT("UserSpecified"), EStretch::UserSpecified}})
+IMPLEMENT_KALV_ENUM(EStretchDirection::Type,
+    {{TEXT("Both"), EStretchDirection::Both}, {TEXT("DownOnly"), EStretchDirection::DownOnly}, {TEXT("UpOnly"), EStretchDirection::UpOnly}})
+// "None" is the layout's short name for no drawing.
+IMPLEMENT_KALV_ENUM(
+    ESlateBrushDrawType::Type, {{TEXT("NoDrawType"), ESlateBrushDrawType::NoDrawType}, {TEXT("None"), ESlateBrushDrawType::NoDrawType},
+                                   {TEXT("Box"), ESlateBrushDrawType::Box}, {TEXT("Border"), ESlateBrushDrawType::Border},
+                                   {TEXT("Image"), ESlateBrushDrawType::Image}, {TEXT("RoundedBox"), ESlateBrushDrawType::RoundedBox}})
+IMPLEMENT_KALV_ENUM(EMenuPlacement::Type,
+    {{TEXT("MenuPlacement_BelowAnchor"), MenuPlacement_BelowAnchor}, {TEXT("MenuPlacement_ComboBox"), MenuPlacement_ComboBox},
+        {TEXT("MenuPlacement_MenuRight"), MenuPlacement_MenuRight}, {TEXT("MenuPlacement_MenuLeft"), MenuPlacement_MenuLeft},
+        {TEXT("MenuPlacement_AboveAnchor"), MenuPlacement_AboveAnchor}, {TEXT("MenuPlacement_Center"), MenuPlacement_Center}})
+
 IMPLEMENT_KALV_STRUCT(FMargin)
 {
 	KPROP(Left);

@@ -18,6 +18,7 @@ enum class ESlateVisibility : uint8
 	// Drawn; it takes no pointer events, its children do.
 	SelfHitTestInvisible,
 };
+DECLARE_KALV_ENUM(ESlateVisibility);
 
 enum EHorizontalAlignment : uint8
 {
@@ -26,6 +27,7 @@ enum EHorizontalAlignment : uint8
 	HAlign_Center,
 	HAlign_Right,
 };
+DECLARE_KALV_ENUM(EHorizontalAlignment);
 
 enum EVerticalAlignment : uint8
 {
@@ -34,12 +36,14 @@ enum EVerticalAlignment : uint8
 	VAlign_Center,
 	VAlign_Bottom,
 };
+DECLARE_KALV_ENUM(EVerticalAlignment);
 
 enum EOrientation : uint8
 {
 	Orient_Horizontal,
 	Orient_Vertical,
 };
+DECLARE_KALV_ENUM(EOrientation);
 
 namespace ETextCommit
 {
@@ -69,6 +73,7 @@ enum class ECheckBoxState : uint8
 	Checked,
 	Undetermined,
 };
+DECLARE_KALV_ENUM(ECheckBoxState);
 
 namespace ETextJustify
 {
@@ -79,6 +84,7 @@ namespace ETextJustify
 		Right,
 	};
 }
+DECLARE_KALV_ENUM(ETextJustify::Type);
 
 namespace ESlateSizeRule
 {
@@ -102,6 +108,7 @@ namespace EStretch
 		UserSpecified,
 	};
 }
+DECLARE_KALV_ENUM(EStretch::Type);
 
 namespace EStretchDirection
 {
@@ -112,6 +119,7 @@ namespace EStretchDirection
 		UpOnly,
 	};
 }
+DECLARE_KALV_ENUM(EStretchDirection::Type);
 
 enum class EWidgetClipping : uint8
 {
@@ -130,6 +138,7 @@ namespace ESlateBrushDrawType
 		RoundedBox,
 	};
 }
+DECLARE_KALV_ENUM(ESlateBrushDrawType::Type);
 
 enum class EFocusCause : uint8
 {
@@ -160,6 +169,7 @@ namespace EMenuPlacement
 		MenuPlacement_MatchBottomLeft,
 	};
 }
+DECLARE_KALV_ENUM(EMenuPlacement::Type);
 using namespace EMenuPlacement;
 
 struct FMargin

@@ -4,9 +4,12 @@
 #include "Render2D/Font.h"
 #include "Render2D/Painter.h"
 #include "UMG/SlateApplication.h"
+#include "UMG/WidgetLayout.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 DEFINE_LOG_CATEGORY_STATIC(LogUMGText, Log, All);
 
@@ -15,30 +18,157 @@ IMPLEMENT_KALV_CLASS(UTextLayoutWidget)
 	KPROP(Justification);
 	KPROP(AutoWrapText);
 	KPROP(WrapTextAt);
+	KPROP(Margin);
 }
+KALV_LAYOUT_SETTINGS(UTextLayoutWidget) { Settings.Alias(TEXT("autoWrap"), TEXT("AutoWrapText")); }
 IMPLEMENT_KALV_CLASS(UTextBlock)
 {
-	KPROP(Text);
+	KPROP_SET(Text, SetText);
 	KPROP(ColorAndOpacity);
+	KPROP(Font);
 	KPROP(ShadowOffset);
 	KPROP(ShadowColorAndOpacity);
+	KPROP(MinDesiredWidth);
+}
+KALV_LAYOUT_SETTINGS(UTextBlock)
+{
+	Settings.Alias(TEXT("color"), TEXT("ColorAndOpacity"));
+	Settings.Alias(TEXT("shadowColor"), TEXT("ShadowColorAndOpacity"));
 }
 IMPLEMENT_KALV_CLASS(URichTextBlockDecorator) {}
 IMPLEMENT_KALV_CLASS(URichTextBlockImageDecorator) { KPROP(ImageSet); }
 IMPLEMENT_KALV_CLASS(URichTextBlock)
 {
-	KPROP(Text);
+	KPROP_SET(Text, SetText);
 	KPROP(TextStyleSet);
 	KPROP(DecoratorClasses);
+	KPROP(MinDesiredWidth);
+}
+namespace
+{
+	// A decorator's "imageSet" (a data table of images) and its other reflected settings.
+	bool ReadDecoratorSettings(URichTextBlockDecorator* D, const nlohmann::json& J, FString& Err)
+	{
+		for (auto It = J.begin(); It != J.end(); ++It)
+		{
+			const FString K(It.key());
+			if (K == TEXT("class"))
+			{
+				continue;
+			}
+			if (K.Equals(TEXT("imageSet"), ESearchCase::IgnoreCase))
+			{
+				URichTextBlockImageDecorator* Image = Cast<URichTextBlockImageDecorator>(D);
+				UObject* O = nullptr;
+				if (!Image || !KalvLayoutValues::ReadObjectPath(*It, O, Err) || !Cast<UDataTable>(O) ||
+				    Cast<UDataTable>(O)->GetRowStruct() != FRichImageRow::StaticStruct())
+				{
+					Err = TEXT("imageSet: an image decorator and a data table of images are expected");
+					return false;
+				}
+				Image->ImageSet = Cast<UDataTable>(O);
+				continue;
+			}
+			const FProperty* P = D->GetClass()->FindPropertyByName(FName(K));
+			if (!P)
+			{
+				Err = FString::Printf(TEXT("%s has no property %s"), *D->GetClass()->GetName(), *K);
+				return false;
+			}
+			FString Inner;
+			if (!KalvProperties::SetObjectValue(D, *P, *It, Inner))
+			{
+				Err = FString::Printf(TEXT("property %s %s"), *K, *Inner);
+				return false;
+			}
+		}
+		return true;
+	}
+}
+KALV_LAYOUT_SETTINGS(URichTextBlock)
+{
+	Settings.Hook(TEXT("styleSet"),
+	    [](URichTextBlock* W, const nlohmann::json& J, FString& E)
+	    {
+		    UObject* O = nullptr;
+		    if (!KalvLayoutValues::ReadObjectPath(J, O, E))
+		    {
+			    return false;
+		    }
+		    UDataTable* T = Cast<UDataTable>(O);
+		    if (!T || T->GetRowStruct() != FRichTextStyleRow::StaticStruct())
+		    {
+			    E = TEXT("a data table of text styles is expected");
+			    return false;
+		    }
+		    W->SetTextStyleSet(T);
+		    return true;
+	    });
+	// Class names, or {"class", "imageSet", properties}: made here, owned by the block.
+	Settings.Hook(TEXT("decorators"),
+	    [](URichTextBlock* W, const nlohmann::json& J, FString& E)
+	    {
+		    if (!J.is_array())
+		    {
+			    E = TEXT("a list of decorators (class names, or {\"class\", \"imageSet\", properties}) is expected");
+			    return false;
+		    }
+		    TArray<URichTextBlockDecorator*> List;
+		    for (const nlohmann::json& V : J)
+		    {
+			    UClass* C = nullptr;
+			    const nlohmann::json& ClassJson = V.is_object() && V.contains("class") ? V["class"] : V;
+			    if (!KalvLayoutValues::ReadClassPath(ClassJson, URichTextBlockDecorator::StaticClass(), C, E))
+			    {
+				    return false;
+			    }
+			    URichTextBlockDecorator* D = NewObject<URichTextBlockDecorator>(W, C);
+			    if (V.is_object() && !ReadDecoratorSettings(D, V, E))
+			    {
+				    return false;
+			    }
+			    List.Add(D);
+		    }
+		    W->SetDecoratorObjects(List);
+		    return true;
+	    });
+	Settings.Hook(TEXT("defaultStyle"),
+	    [](URichTextBlock* W, const nlohmann::json& J, FString& E)
+	    {
+		    FTextBlockStyle S = W->GetDefaultTextStyle();
+		    return KalvLayoutValues::ReadTextStyle(J, S, E) && (W->SetDefaultTextStyle(S), true);
+	    });
 }
 IMPLEMENT_KALV_STRUCT(FRichImageRow) { KPROP(Brush); }
 IMPLEMENT_KALV_STRUCT(FRichTextStyleRow) { KPROP(TextStyle); }
 IMPLEMENT_KALV_CLASS(UEditableTextBase)
 {
-	KPROP(Text);
-	KPROP(HintText);
+	KPROP_SET(Text, SetText);
+	KPROP_SET(HintText, SetHintText);
 	KPROP(IsPassword);
 	KPROP(IsReadOnly);
+	KPROP(AutoWrapText);
+	KPROP(ClearKeyboardFocusOnCommit);
+	KPROP(SelectAllTextWhenFocused);
+	KPROP(RevertTextOnEscape);
+	KPROP(MinimumDesiredWidth);
+	KPROP(Justification);
+	KPROP(Font);
+	KPROP(ColorAndOpacity);
+	KPROP(BackgroundColor);
+	KPROP(Padding);
+	KEVENT(OnTextChanged);
+	KEVENT(OnTextCommitted);
+}
+KALV_LAYOUT_SETTINGS(UEditableTextBase)
+{
+	Settings.Alias(TEXT("hint"), TEXT("HintText"));
+	Settings.Alias(TEXT("color"), TEXT("ColorAndOpacity"));
+	Settings.Alias(TEXT("autoWrap"), TEXT("AutoWrapText"));
+	Settings.Alias(TEXT("minDesiredWidth"), TEXT("MinimumDesiredWidth"));
+	Settings.Alias(TEXT("clearFocusOnCommit"), TEXT("ClearKeyboardFocusOnCommit"));
+	Settings.Alias(TEXT("selectAllOnFocus"), TEXT("SelectAllTextWhenFocused"));
+	Settings.Alias(TEXT("revertOnEscape"), TEXT("RevertTextOnEscape"));
 }
 IMPLEMENT_KALV_CLASS(UEditableText) {}
 IMPLEMENT_KALV_CLASS(UEditableTextBox) {}
@@ -47,15 +177,76 @@ IMPLEMENT_KALV_CLASS(UMultiLineEditableTextBox) {}
 IMPLEMENT_KALV_CLASS(USpinBox)
 {
 	KPROP(Value);
-	KPROP(MinValue);
-	KPROP(MaxValue);
+	KPROP_SET(MinValue, SetMinValue);
+	KPROP_SET(MaxValue, SetMaxValue);
+	KPROP_SET(MinSliderValue, SetMinSliderValue);
+	KPROP_SET(MaxSliderValue, SetMaxSliderValue);
 	KPROP(Delta);
+	KPROP(MinFractionalDigits);
+	KPROP(MaxFractionalDigits);
+	KPROP(bAlwaysUsesDeltaSnap);
+	KPROP(MinDesiredWidth);
+	KPROP(Font);
+	KPROP(ForegroundColor);
+	KEVENT(OnValueChanged);
+	KEVENT(OnValueCommitted);
+	KEVENT(OnBeginSliderMovement);
+	KEVENT(OnEndSliderMovement);
+}
+KALV_LAYOUT_SETTINGS(USpinBox)
+{
+	Settings.Alias(TEXT("min"), TEXT("MinValue"));
+	Settings.Alias(TEXT("max"), TEXT("MaxValue"));
+	Settings.Alias(TEXT("minSlider"), TEXT("MinSliderValue"));
+	Settings.Alias(TEXT("maxSlider"), TEXT("MaxSliderValue"));
+	Settings.Alias(TEXT("color"), TEXT("ForegroundColor"));
 }
 IMPLEMENT_KALV_CLASS(UComboBoxString)
 {
 	KPROP(DefaultOptions);
 	KPROP(SelectedOption);
 	KPROP(OpenList);
+	KPROP(Font);
+	KPROP(ForegroundColor);
+	KEVENT(OnSelectionChanged);
+	KEVENT(OnOpening);
+}
+KALV_LAYOUT_SETTINGS(UComboBoxString)
+{
+	Settings.Alias(TEXT("color"), TEXT("ForegroundColor"));
+	Settings.Hook(TEXT("options"),
+	    [](UComboBoxString* W, const nlohmann::json& J, FString& E)
+	    {
+		    if (!J.is_array() || !std::all_of(J.begin(), J.end(), [](const nlohmann::json& V) { return V.is_string(); }))
+		    {
+			    E = TEXT("a list of texts is expected");
+			    return false;
+		    }
+		    W->ClearOptions();
+		    for (const nlohmann::json& V : J)
+		    {
+			    W->AddOption(FString(V.get<std::string>()));
+		    }
+		    return true;
+	    });
+	// One of the options already set.
+	Settings.Hook(TEXT("selected"),
+	    [](UComboBoxString* W, const nlohmann::json& J, FString& E)
+	    {
+		    if (!J.is_string())
+		    {
+			    E = TEXT("a text is expected");
+			    return false;
+		    }
+		    const FString S(J.get<std::string>());
+		    if (W->FindOptionIndex(S) == INDEX_NONE)
+		    {
+			    E = FString::Printf(TEXT("\"%s\" is not one of the options"), *S);
+			    return false;
+		    }
+		    W->SetSelectedOption(S);
+		    return true;
+	    });
 }
 IMPLEMENT_KALV_CLASS(UComboBoxList) {}
 
@@ -394,12 +585,14 @@ void URichTextBlock::BeginDestroy()
 
 void URichTextBlock::SetText(const FText& InText)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	Text = InText;
 	bRunsDirty = true;
 }
 
 void URichTextBlock::SetTextStyleSet(UDataTable* NewTextStyleSet)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	if (NewTextStyleSet && NewTextStyleSet->GetRowStruct() != FRichTextStyleRow::StaticStruct())
 	{
 		UE_LOG(LogUMGText, Warning, TEXT("%s is not a table of text styles"), *NewTextStyleSet->GetName());
@@ -436,6 +629,7 @@ const FTextBlockStyle& URichTextBlock::GetDefaultTextStyle() const
 
 void URichTextBlock::SetDefaultTextStyle(const FTextBlockStyle& InDefaultTextStyle)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	bOverrideDefaultStyle = true;
 	DefaultTextStyleOverride = InDefaultTextStyle;
 	bRunsDirty = true;
@@ -443,6 +637,7 @@ void URichTextBlock::SetDefaultTextStyle(const FTextBlockStyle& InDefaultTextSty
 
 void URichTextBlock::SetDefaultColorAndOpacity(FSlateColor InColorAndOpacity)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	FTextBlockStyle S = GetDefaultTextStyle();
 	S.ColorAndOpacity = InColorAndOpacity;
 	SetDefaultTextStyle(S);
@@ -450,6 +645,7 @@ void URichTextBlock::SetDefaultColorAndOpacity(FSlateColor InColorAndOpacity)
 
 void URichTextBlock::SetDefaultFont(FSlateFontInfo InFontInfo)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	FTextBlockStyle S = GetDefaultTextStyle();
 	S.Font = InFontInfo;
 	SetDefaultTextStyle(S);
@@ -457,6 +653,7 @@ void URichTextBlock::SetDefaultFont(FSlateFontInfo InFontInfo)
 
 void URichTextBlock::SetDecorators(const TArray<TSubclassOf<URichTextBlockDecorator>>& InDecoratorClasses)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	DecoratorClasses = InDecoratorClasses;
 	DecoratorInstances.Empty();
 	Decorators.Empty();
@@ -479,6 +676,7 @@ URichTextBlockDecorator* URichTextBlock::GetDecoratorByClass(TSubclassOf<URichTe
 
 void URichTextBlock::SetDecoratorObjects(const TArray<URichTextBlockDecorator*>& Objects)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	DecoratorClasses.Empty();
 	DecoratorInstances.Empty();
 	for (URichTextBlockDecorator* D : Objects)
@@ -677,6 +875,7 @@ UEditableTextBase::UEditableTextBase() : Font(KalvFlatStyle::DefaultFont(12.0f))
 
 void UEditableTextBase::SetText(FText InText)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	Text = InText;
 	Caret = Text.ToString().Len();
 	bAllSelected = false;
@@ -983,7 +1182,11 @@ float USpinBox::Clamp(float V) const
 
 float USpinBox::Snap(float V) const { return (bAlwaysUsesDeltaSnap && Delta > 0.0f) ? std::round(V / Delta) * Delta : V; }
 
-void USpinBox::SetValue(float NewValue) { Value = Clamp(NewValue); }
+void USpinBox::SetValue(float NewValue)
+{
+	Value = Clamp(NewValue);
+	Invalidate(EInvalidateWidgetReason::Layout);
+}
 
 FString USpinBox::GetValueText() const
 {
@@ -1200,10 +1403,15 @@ void UComboBoxString::PostInitProperties()
 	}
 }
 
-void UComboBoxString::AddOption(const FString& Option) { Options.Add(Option); }
+void UComboBoxString::AddOption(const FString& Option)
+{
+	Options.Add(Option);
+	Invalidate(EInvalidateWidgetReason::Layout);
+}
 
 bool UComboBoxString::RemoveOption(const FString& Option)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	const int32 Index = FindOptionIndex(Option);
 	if (Index == INDEX_NONE)
 	{
@@ -1237,6 +1445,7 @@ FString UComboBoxString::GetOptionAtIndex(int32 Index) const { return Options.Is
 
 void UComboBoxString::ClearOptions()
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	Close();
 	Options.Empty();
 	ClearSelection();
@@ -1244,6 +1453,7 @@ void UComboBoxString::ClearOptions()
 
 void UComboBoxString::ClearSelection()
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	SelectedIndex = INDEX_NONE;
 	SelectedOption.Empty();
 }
@@ -1263,9 +1473,17 @@ void UComboBoxString::Select(int32 Index, ESelectInfo::Type How)
 	}
 }
 
-void UComboBoxString::SetSelectedOption(FString Option) { Select(FindOptionIndex(Option), ESelectInfo::Direct); }
+void UComboBoxString::SetSelectedOption(FString Option)
+{
+	Select(FindOptionIndex(Option), ESelectInfo::Direct);
+	Invalidate(EInvalidateWidgetReason::Layout);
+}
 
-void UComboBoxString::SetSelectedIndex(const int32 Index) { Select(Index, ESelectInfo::Direct); }
+void UComboBoxString::SetSelectedIndex(const int32 Index)
+{
+	Select(Index, ESelectInfo::Direct);
+	Invalidate(EInvalidateWidgetReason::Layout);
+}
 
 FString UComboBoxString::GetSelectedOption() const { return Options.IsValidIndex(SelectedIndex) ? Options[SelectedIndex] : FString(); }
 

@@ -35,11 +35,27 @@ public:
 	FMargin Margin;
 	float LineHeightPercentage = 1.0f;
 
-	void SetJustification(ETextJustify::Type InJustification) { Justification = InJustification; }
+	void SetJustification(ETextJustify::Type InJustification)
+	{
+		Justification = InJustification;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	ETextJustify::Type GetJustification() const { return Justification; }
-	void SetAutoWrapText(bool InAutoTextWrap) { AutoWrapText = InAutoTextWrap; }
-	void SetWrapTextAt(float InWrapTextAt) { WrapTextAt = InWrapTextAt; }
-	void SetMargin(FMargin InMargin) { Margin = InMargin; }
+	void SetAutoWrapText(bool InAutoTextWrap)
+	{
+		AutoWrapText = InAutoTextWrap;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	void SetWrapTextAt(float InWrapTextAt)
+	{
+		WrapTextAt = InWrapTextAt;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	void SetMargin(FMargin InMargin)
+	{
+		Margin = InMargin;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 
 protected:
 	// The width text wraps at: the explicit one, else (auto wrap) the last laid-out width.
@@ -61,16 +77,44 @@ public:
 	FLinearColor ShadowColorAndOpacity = FLinearColor::Transparent;
 	float MinDesiredWidth = 0.0f;
 
-	virtual void SetText(FText InText) { Text = InText; }
+	virtual void SetText(FText InText)
+	{
+		Text = InText;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	FText GetText() const { return Text; }
-	void SetColorAndOpacity(FSlateColor InColorAndOpacity) { ColorAndOpacity = InColorAndOpacity; }
+	void SetColorAndOpacity(FSlateColor InColorAndOpacity)
+	{
+		ColorAndOpacity = InColorAndOpacity;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	FSlateColor GetColorAndOpacity() const { return ColorAndOpacity; }
-	void SetOpacity(float InOpacity) { ColorAndOpacity.SpecifiedColor.A = InOpacity; }
-	void SetFont(FSlateFontInfo InFontInfo) { Font = InFontInfo; }
+	void SetOpacity(float InOpacity)
+	{
+		ColorAndOpacity.SpecifiedColor.A = InOpacity;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	void SetFont(FSlateFontInfo InFontInfo)
+	{
+		Font = InFontInfo;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	const FSlateFontInfo& GetFont() const { return Font; }
-	void SetShadowOffset(FVector2D In) { ShadowOffset = In; }
-	void SetShadowColorAndOpacity(FLinearColor In) { ShadowColorAndOpacity = In; }
-	void SetMinDesiredWidth(float In) { MinDesiredWidth = In; }
+	void SetShadowOffset(FVector2D In)
+	{
+		ShadowOffset = In;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	void SetShadowColorAndOpacity(FLinearColor In)
+	{
+		ShadowColorAndOpacity = In;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	void SetMinDesiredWidth(float In)
+	{
+		MinDesiredWidth = In;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 
 	FVector2D ComputeDesiredSize() const override;
 	void PaintWidget(FPaintContext& Context, const FGeometry& Geometry) const override;
@@ -194,7 +238,11 @@ public:
 	// Decorators already made and set up (a layout's, with their image sets and sizes).
 	void SetDecoratorObjects(const TArray<URichTextBlockDecorator*>& Objects);
 	URichTextBlockDecorator* GetDecoratorByClass(TSubclassOf<URichTextBlockDecorator> DecoratorClass) const;
-	void ClearAllDefaultStyleOverrides() { bOverrideDefaultStyle = false; }
+	void ClearAllDefaultStyleOverrides()
+	{
+		bOverrideDefaultStyle = false;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 
 	// The laid-out runs of the current text (what is painted), for tests and the UI driver.
 	struct FRun
@@ -279,23 +327,71 @@ public:
 	// From code: no change event.
 	void SetText(FText InText);
 	FText GetHintText() const { return HintText; }
-	void SetHintText(FText InHintText) { HintText = InHintText; }
-	void SetIsPassword(bool InbIsPassword) { IsPassword = InbIsPassword; }
+	void SetHintText(FText InHintText)
+	{
+		HintText = InHintText;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	void SetIsPassword(bool InbIsPassword)
+	{
+		IsPassword = InbIsPassword;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	bool GetIsPassword() const { return IsPassword; }
-	void SetIsReadOnly(bool InbIsReadyOnly) { IsReadOnly = InbIsReadyOnly; }
+	void SetIsReadOnly(bool InbIsReadyOnly)
+	{
+		IsReadOnly = InbIsReadyOnly;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	bool GetIsReadOnly() const { return IsReadOnly; }
-	void SetJustification(ETextJustify::Type In) { Justification = In; }
-	void SetFont(FSlateFontInfo InFont) { Font = InFont; }
-	void SetForegroundColor(FLinearColor InColor) { ColorAndOpacity = FSlateColor(InColor); }
-	void SetColorAndOpacity(FSlateColor InColor) { ColorAndOpacity = InColor; }
-	void SetMinimumDesiredWidth(float In) { MinimumDesiredWidth = In; }
-	void SetClearKeyboardFocusOnCommit(bool b) { ClearKeyboardFocusOnCommit = b; }
-	void SetSelectAllTextWhenFocused(bool b) { SelectAllTextWhenFocused = b; }
+	void SetJustification(ETextJustify::Type In)
+	{
+		Justification = In;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	void SetFont(FSlateFontInfo InFont)
+	{
+		Font = InFont;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	void SetForegroundColor(FLinearColor InColor)
+	{
+		ColorAndOpacity = FSlateColor(InColor);
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	void SetColorAndOpacity(FSlateColor InColor)
+	{
+		ColorAndOpacity = InColor;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	void SetMinimumDesiredWidth(float In)
+	{
+		MinimumDesiredWidth = In;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	void SetClearKeyboardFocusOnCommit(bool b)
+	{
+		ClearKeyboardFocusOnCommit = b;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	void SetSelectAllTextWhenFocused(bool b)
+	{
+		SelectAllTextWhenFocused = b;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	void SetKeyboardType(int32) {}
 	void SelectAllText();
-	void ClearSelection() { bAllSelected = false; }
+	void ClearSelection()
+	{
+		bAllSelected = false;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	bool HasError() const { return !ErrorText.IsEmpty(); }
-	void SetError(FText InError) { ErrorText = InError; }
+	void SetError(FText InError)
+	{
+		ErrorText = InError;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	int32 GetCaretIndex() const { return Caret; }
 
 	// What the control shows (bullets for passwords).
@@ -396,35 +492,67 @@ public:
 	{
 		bOverride_MinValue = true;
 		MinValue = NewValue;
+		Invalidate(EInvalidateWidgetReason::Layout);
 	}
-	void ClearMinValue() { bOverride_MinValue = false; }
+	void ClearMinValue()
+	{
+		bOverride_MinValue = false;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	float GetMaxValue() const { return bOverride_MaxValue ? MaxValue : FLT_MAX; }
 	void SetMaxValue(float NewValue)
 	{
 		bOverride_MaxValue = true;
 		MaxValue = NewValue;
+		Invalidate(EInvalidateWidgetReason::Layout);
 	}
-	void ClearMaxValue() { bOverride_MaxValue = false; }
+	void ClearMaxValue()
+	{
+		bOverride_MaxValue = false;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	float GetMinSliderValue() const { return MinSliderValue; }
 	void SetMinSliderValue(float NewValue)
 	{
 		bOverride_MinSliderValue = true;
 		MinSliderValue = NewValue;
+		Invalidate(EInvalidateWidgetReason::Layout);
 	}
 	float GetMaxSliderValue() const { return MaxSliderValue; }
 	void SetMaxSliderValue(float NewValue)
 	{
 		bOverride_MaxSliderValue = true;
 		MaxSliderValue = NewValue;
+		Invalidate(EInvalidateWidgetReason::Layout);
 	}
 	float GetDelta() const { return Delta; }
-	void SetDelta(float NewValue) { Delta = NewValue; }
+	void SetDelta(float NewValue)
+	{
+		Delta = NewValue;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	int32 GetMinFractionalDigits() const { return MinFractionalDigits; }
-	void SetMinFractionalDigits(int32 NewValue) { MinFractionalDigits = FMath::Max(0, NewValue); }
+	void SetMinFractionalDigits(int32 NewValue)
+	{
+		MinFractionalDigits = FMath::Max(0, NewValue);
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	int32 GetMaxFractionalDigits() const { return MaxFractionalDigits; }
-	void SetMaxFractionalDigits(int32 NewValue) { MaxFractionalDigits = FMath::Max(0, NewValue); }
-	void SetAlwaysUsesDeltaSnap(bool b) { bAlwaysUsesDeltaSnap = b; }
-	void SetForegroundColor(FSlateColor In) { ForegroundColor = In; }
+	void SetMaxFractionalDigits(int32 NewValue)
+	{
+		MaxFractionalDigits = FMath::Max(0, NewValue);
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	void SetAlwaysUsesDeltaSnap(bool b)
+	{
+		bAlwaysUsesDeltaSnap = b;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	void SetForegroundColor(FSlateColor In)
+	{
+		ForegroundColor = In;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	// The value as shown.
 	FString GetValueText() const;
 	bool IsEditingText() const { return bTyping; }
@@ -495,6 +623,8 @@ public:
 	FVector2D ComputeDesiredSize() const override;
 	void PaintWidget(FPaintContext& Context, const FGeometry& Geometry) const override;
 	bool SupportsKeyboardFocus() const override { return bIsFocusable; }
+	void SlateOnMouseEnter(const FGeometry& Geometry, const FPointerEvent& Event) override { Invalidate(); }
+	void SlateOnMouseLeave(const FPointerEvent& Event) override { Invalidate(); }
 	FReply SlateOnMouseButtonDown(const FGeometry& Geometry, const FPointerEvent& Event) override;
 	FReply SlateOnKeyDown(const FGeometry& Geometry, const FKeyEvent& Event) override;
 	void PostInitProperties() override;

@@ -182,17 +182,25 @@ namespace
 		}
 	}
 
-	void PaintNotifications(FPainterSurface& Surface)
+	TArray<FPainterRect>& PendingDamage()
+	{
+		static TArray<FPainterRect>* Region = new TArray<FPainterRect>();
+		return *Region;
+	}
+	bool bShowRepaints = false;
+	uint32 RepaintFrame = 0;
+	// Where the toasts were painted last, so that a fading or vanished toast is painted over.
+	FSlateRect PaintedToastArea;
+
+	// Toasts stack up from the bottom-right corner, newest lowest. Without a painter, only measures:
+	// the area they cover.
+	FSlateRect LayOutNotifications(const FPainterSurface& Surface, FCairoPainter* Target)
 	{
 		const TArray<TSharedPtr<SNotificationItem>>& Items = FSlateNotificationManager::Get().GetNotifications();
+		FSlateRect Area;
 		if (Items.IsEmpty())
 		{
-			return;
-		}
-		FCairoPainter Painter(Surface);
-		if (!Painter.IsValid())
-		{
-			return;
+			return Area;
 		}
 		const float Scale = FSlateApplication::Get().GetViewportScale();
 		const FPainterFont Big = FPainterFont::Make(KalvFlatStyle::DefaultFont(12.0f), FVector2D(Scale, Scale));
@@ -214,6 +222,16 @@ namespace
 			const double H = TextSize.Y + 20.0 * Scale + (N->GetSubText().IsEmpty() ? 0.0 : Small.GetLineHeight()) +
 			                 (Buttons.IsEmpty() && !N->HasHyperlink() ? 0.0 : Small.GetLineHeight() + 8.0 * Scale);
 			const FVector2D Pos(Surface.GetWidth() - W - 16.0 * Scale, Bottom - H);
+			const FSlateRect Toast(Pos.X - 2, Pos.Y - 2, Pos.X + W + 2, Pos.Y + H + 2);
+			Area = Area.IsEmpty() ? Toast
+			                      : FSlateRect(FMath::Min(Area.Left, Toast.Left), FMath::Min(Area.Top, Toast.Top),
+			                            FMath::Max(Area.Right, Toast.Right), FMath::Max(Area.Bottom, Toast.Bottom));
+			Bottom = Pos.Y - 8.0 * Scale;
+			if (!Target)
+			{
+				continue;
+			}
+			FCairoPainter& Painter = *Target;
 			Painter.FillRoundedRect(Pos, FVector2D(W, H), 4.0f * Scale, FLinearColor(0.08f, 0.08f, 0.09f, 0.92f * Opacity));
 			Painter.DrawText(F, N->GetText().ToString(), Pos + FVector2D(12, 10) * Scale, FLinearColor(1, 1, 1, Opacity));
 			double Y = Pos.Y + 10.0 * Scale + TextSize.Y;
@@ -238,9 +256,8 @@ namespace
 				Painter.DrawText(Small, Label, FVector2D(X + 6.0 * Scale, Y + 4.0 * Scale), FLinearColor(1, 1, 1, Opacity));
 				X += LS.X + 20.0 * Scale;
 			}
-			Bottom = Pos.Y - 8.0 * Scale;
 		}
-		Painter.Flush();
+		return Area;
 	}
 
 }
@@ -272,12 +289,60 @@ namespace
 
 FPainterSurface& FKalvWidgetLayer::GetFrameSurface() { return Frame(); }
 
-void FKalvWidgetLayer::PaintNow()
+void FKalvWidgetLayer::PaintNow(bool bWholeFrame)
 {
 	SyncViewportSize();
-	FSlateApplication::Get().Paint(Frame());
-	PaintNotifications(Frame());
+	FSlateApplication& App = FSlateApplication::Get();
+	// Toasts fade every frame: their area, old and new, is painted again while any is up.
+	const FSlateRect Toasts = LayOutNotifications(Frame(), nullptr);
+	if (!Toasts.IsEmpty() || !PaintedToastArea.IsEmpty())
+	{
+		App.InvalidateRect(PaintedToastArea);
+		App.InvalidateRect(Toasts);
+	}
+	PaintedToastArea = Toasts;
+	const TArray<FPainterRect>& Region = App.Paint(Frame(), bWholeFrame);
+	if (Region.IsEmpty())
+	{
+		return;
+	}
+	{
+		FCairoPainter Painter(Frame());
+		if (Painter.IsValid())
+		{
+			Painter.SetRegionClip(Region);
+			LayOutNotifications(Frame(), &Painter);
+			if (bShowRepaints)
+			{
+				// A new hue each frame, so that neighbouring repaints tell apart.
+				const float Hue = float((RepaintFrame++ * 47) % 360);
+				const FLinearColor Tint = FLinearColor::MakeFromHSV8(uint8(Hue * 255.0f / 360.0f), 255, 255).CopyWithNewOpacity(0.25f);
+				for (const FPainterRect& R : Region)
+				{
+					Painter.FillRect(FVector2D(R.X, R.Y), FVector2D(R.Width, R.Height), Tint);
+				}
+			}
+			Painter.Flush();
+		}
+	}
+	PendingDamage().Append(Region);
 }
+
+bool FKalvWidgetLayer::TakeFrameDamage(TArray<FPainterRect>& OutRegion)
+{
+	OutRegion = PendingDamage();
+	PendingDamage().Empty();
+	FSlateApplication::SimplifyRegion(OutRegion, FIntPoint(Frame().GetWidth(), Frame().GetHeight()));
+	return !OutRegion.IsEmpty();
+}
+
+void FKalvWidgetLayer::SetShowRepaints(bool bShow)
+{
+	bShowRepaints = bShow;
+	FSlateApplication::Get().InvalidateAll();
+}
+
+bool FKalvWidgetLayer::IsShowingRepaints() { return bShowRepaints; }
 
 bool FKalvWidgetLayer::RouteInput(const FPlatformInputEvent& E)
 {
@@ -320,9 +385,11 @@ void FKalvWidgetLayer::EnsureInitialized()
 	FEngineLoop::OnPaint.AddLambda(
 	    []()
 	    {
-		    FKalvWidgetLayer::PaintNow();
+		    // A screenshot holds the whole frame, painted afresh.
+		    FKalvWidgetLayer::PaintNow(FScreenshotRequest::IsScreenshotRequested());
 		    DeliverScreenshot();
 	    });
+	FEngineLoop::AddFrameDemand([]() { return FSlateApplication::Get().GetSecondsUntilNeeded(); });
 	FEngineLoop::AddInputPreprocessor([](const FPlatformInputEvent& E) { return FKalvWidgetLayer::RouteInput(E); });
 	// The loop shows the player controller's cursor; a widget under the pointer that sets its own wins.
 	FEngineLoop::OnEndFrame.AddLambda(

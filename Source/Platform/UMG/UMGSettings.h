@@ -73,8 +73,13 @@ struct FKalvWidgetLayer
 	static void EnsureInitialized();
 	// The last painted frame (the viewport's pixels), for backends to show.
 	static class FPainterSurface& GetFrameSurface();
-	// Paints a frame now, outside the loop (tests, the UI driver's screenshots).
-	static void PaintNow();
+	// Paints what changed now, outside the loop (tests); with bWholeFrame, everything (screenshots).
+	static void PaintNow(bool bWholeFrame = false);
+	// The rectangles painted since the last call, for a backend to show; false when none were.
+	static bool TakeFrameDamage(TArray<struct FPainterRect>& OutRegion);
+	// Developers' view: every rectangle painted is tinted, a new colour each frame.
+	static void SetShowRepaints(bool bShow);
+	static bool IsShowingRepaints();
 	// Hands the last painted frame to a pending screenshot request (the loop does it after painting).
 	static void DeliverScreenshot();
 	// Sends one platform event to the widgets; true when a widget took it.

@@ -125,6 +125,15 @@ void UUserWidget::OnTreeConstructed()
 
 void UUserWidget::OnTreeDestructed() { NativeDestruct(); }
 
+void UUserWidget::OnWidgetTick(const FGeometry& Geometry, float DeltaTime)
+{
+	if (bTicksEveryFrame)
+	{
+		FSlateApplication::Get().RequestNextFrame();
+	}
+	NativeTick(Geometry, DeltaTime);
+}
+
 void UUserWidget::AddToViewport(int32 ZOrder)
 {
 	Initialize();

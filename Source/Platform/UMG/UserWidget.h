@@ -55,8 +55,11 @@ public:
 	virtual void NativeConstruct() {}
 	// Each time it leaves that tree.
 	virtual void NativeDestruct() {}
-	// Every frame while constructed and shown, with the frame time.
+	// In every frame the loop runs while constructed and shown, with the frame time. The loop rests
+	// between events when nothing needs every frame: a widget that animates or counts frame time sets
+	// bTicksEveryFrame, and the loop keeps its frame cadence while it is shown.
 	virtual void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) {}
+	bool bTicksEveryFrame = false;
 
 	virtual FReply NativeOnMouseButtonDown(const FGeometry& InGeometry, const FPointerEvent& InMouseEvent) { return FReply::Unhandled(); }
 	virtual FReply NativeOnPreviewMouseButtonDown(const FGeometry& InGeometry, const FPointerEvent& InMouseEvent)
@@ -100,13 +103,29 @@ public:
 	FVector2D GetAlignmentInViewport() const { return ViewportLayout.Alignment; }
 	const FAnchorData& GetViewportLayout() const { return ViewportLayout; }
 
-	void SetPadding(FMargin InPadding) { Padding = InPadding; }
-	void SetColorAndOpacity(FLinearColor InColorAndOpacity) { ColorAndOpacity = InColorAndOpacity; }
-	void SetForegroundColor(FSlateColor InForegroundColor) { ForegroundColor = InForegroundColor; }
+	void SetPadding(FMargin InPadding)
+	{
+		Padding = InPadding;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	void SetColorAndOpacity(FLinearColor InColorAndOpacity)
+	{
+		ColorAndOpacity = InColorAndOpacity;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	void SetForegroundColor(FSlateColor InForegroundColor)
+	{
+		ForegroundColor = InForegroundColor;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 
 	// The object that made it (a player controller, a world's game instance, another widget).
 	UObject* GetOwningObject() const { return OwningObject.Get(); }
-	void SetOwningObject(UObject* Owner) { OwningObject = Owner; }
+	void SetOwningObject(UObject* Owner)
+	{
+		OwningObject = Owner;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
 	template <typename T = UObject>
 	T* GetOwningPlayer() const
 	{
@@ -120,7 +139,7 @@ public:
 	void ArrangeChildren(const FGeometry& AllottedGeometry, TArray<FArrangedWidget>& OutArranged) const override;
 	bool SupportsKeyboardFocus() const override { return bIsFocusable; }
 	FLinearColor GetForegroundColorForChildren(const FLinearColor& Inherited) const override { return ForegroundColor.GetColor(Inherited); }
-	void OnWidgetTick(const FGeometry& Geometry, float DeltaTime) override { NativeTick(Geometry, DeltaTime); }
+	void OnWidgetTick(const FGeometry& Geometry, float DeltaTime) override;
 	FReply SlateOnMouseButtonDown(const FGeometry& Geometry, const FPointerEvent& Event) override;
 	FReply SlateOnMouseButtonUp(const FGeometry& Geometry, const FPointerEvent& Event) override;
 	FReply SlateOnMouseMove(const FGeometry& Geometry, const FPointerEvent& Event) override;

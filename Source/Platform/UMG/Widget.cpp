@@ -5,8 +5,10 @@
 #include "Render2D/Texture.h"
 #include "UMG/SlateApplication.h"
 #include "UMG/UserWidget.h"
+#include "UMG/WidgetLayout.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 DEFINE_LOG_CATEGORY_STATIC(LogUMG, Log, All);
 
@@ -15,15 +17,35 @@ IMPLEMENT_KALV_CLASS(UVisual) {}
 IMPLEMENT_KALV_CLASS(UWidget)
 {
 	KPROP(Visibility);
-	KPROP(RenderOpacity);
+	KPROP_SET(RenderOpacity, SetRenderOpacity);
 	KPROP(RenderTransform);
 	KPROP(RenderTransformPivot);
 	KPROP(bIsEnabled);
 	KPROP(bIsVariable);
 	KPROP(bOverride_Cursor);
-	KPROP(Cursor);
-	KPROP(ToolTipText);
+	KPROP_SET(Cursor, SetCursor);
+	KPROP_SET(ToolTipText, SetToolTipText);
 	KPROP(ToolTipWidget);
+}
+KALV_LAYOUT_SETTINGS(UWidget)
+{
+	Settings.Alias(TEXT("renderAngle"), TEXT("RenderTransform.Angle"));
+	Settings.Alias(TEXT("renderScale"), TEXT("RenderTransform.Scale"));
+	Settings.Alias(TEXT("renderTranslation"), TEXT("RenderTransform.Translation"));
+	Settings.Alias(TEXT("renderPivot"), TEXT("RenderTransformPivot"));
+	Settings.Alias(TEXT("toolTip"), TEXT("ToolTipText"));
+	// A flag in the file, a mode in the widget.
+	Settings.Hook(TEXT("clipping"),
+	    [](UWidget* W, const nlohmann::json& J, FString& E)
+	    {
+		    if (!J.is_boolean())
+		    {
+			    E = TEXT("true or false is expected");
+			    return false;
+		    }
+		    W->Clipping = J.get<bool>() ? EWidgetClipping::ClipToBounds : EWidgetClipping::Inherit;
+		    return true;
+	    });
 }
 
 IMPLEMENT_KALV_CLASS(UPanelSlot) { KPROP(Content); }
@@ -33,6 +55,11 @@ IMPLEMENT_KALV_CLASS(UAlignedPanelSlot)
 	KPROP(Padding);
 	KPROP(HorizontalAlignment);
 	KPROP(VerticalAlignment);
+}
+KALV_LAYOUT_SETTINGS(UAlignedPanelSlot)
+{
+	Settings.Alias(TEXT("hAlign"), TEXT("HorizontalAlignment"));
+	Settings.Alias(TEXT("vAlign"), TEXT("VerticalAlignment"));
 }
 
 IMPLEMENT_KALV_CLASS(UPanelWidget) { KPROP(Slots); }
@@ -61,6 +88,22 @@ void FPaintContext::EnterLocalSpace(const FGeometry& Geometry) const
 	{
 		Painter.Scale(FVector2D(T.M00, T.M11));
 	}
+}
+
+bool FPaintContext::Touches(const FSlateRect& Rect) const
+{
+	if (!Damage)
+	{
+		return true;
+	}
+	for (const FSlateRect& D : *Damage)
+	{
+		if (D.Intersects(Rect))
+		{
+			return true;
+		}
+	}
+	return false;
 }
 
 FLinearColor FPaintContext::Tint(const FLinearColor& Color) const
@@ -199,6 +242,22 @@ const FPainterSurface* KalvBrushResourceSurface(UObject* Resource)
 	return nullptr;
 }
 
+uint64 KalvBrushResourceRevision(const FSlateBrush& Brush)
+{
+	UObject* Resource = Brush.GetResourceObject();
+	if (!Resource)
+	{
+		return 0;
+	}
+	if (const UTexture* Texture = Cast<UTexture>(Resource))
+	{
+		const FTextureResource* Res = Texture->GetResource();
+		return Res ? Res->GetSurface().GetRevision() : 0;
+	}
+	const FPainterSurface* Surface = KalvBrushResourceSurface(Resource);
+	return Surface ? Surface->GetRevision() : 0;
+}
+
 // ---- UWidget ----
 
 UWidget::UWidget() {}
@@ -219,6 +278,7 @@ void UWidget::SetVisibility(ESlateVisibility InVisibility)
 		return;
 	}
 	Visibility = InVisibility;
+	Invalidate(EInvalidateWidgetReason::Layout);
 	if (!IsVisible() && bLive)
 	{
 		// A widget that stops being drawn can keep neither focus nor the mouse.
@@ -241,7 +301,106 @@ bool UWidget::IsVisible() const
 	       Visibility == ESlateVisibility::SelfHitTestInvisible;
 }
 
-void UWidget::SetRenderOpacity(float InOpacity) { RenderOpacity = FMath::Clamp(InOpacity, 0.0f, 1.0f); }
+void UWidget::SetRenderOpacity(float InOpacity)
+{
+	const float Clamped = FMath::Clamp(InOpacity, 0.0f, 1.0f);
+	if (Clamped != RenderOpacity)
+	{
+		RenderOpacity = Clamped;
+		Invalidate();
+	}
+}
+
+void UWidget::SetRenderTransform(const FWidgetTransform& InTransform)
+{
+	RenderTransform = InTransform;
+	Invalidate(EInvalidateWidgetReason::Layout);
+}
+
+void UWidget::SetRenderScale(const FVector2D& Scale)
+{
+	RenderTransform.Scale = Scale;
+	Invalidate(EInvalidateWidgetReason::Layout);
+}
+
+void UWidget::SetRenderShear(const FVector2D& Shear)
+{
+	RenderTransform.Shear = Shear;
+	Invalidate(EInvalidateWidgetReason::Layout);
+}
+
+void UWidget::SetRenderTransformAngle(float Angle)
+{
+	RenderTransform.Angle = Angle;
+	Invalidate(EInvalidateWidgetReason::Layout);
+}
+
+void UWidget::SetRenderTranslation(const FVector2D& Translation)
+{
+	RenderTransform.Translation = Translation;
+	Invalidate(EInvalidateWidgetReason::Layout);
+}
+
+void UWidget::SetRenderTransformPivot(const FVector2D& Pivot)
+{
+	RenderTransformPivot = Pivot;
+	Invalidate(EInvalidateWidgetReason::Layout);
+}
+
+void UWidget::SetIsEnabled(bool bInIsEnabled)
+{
+	if (bInIsEnabled != bIsEnabled)
+	{
+		bIsEnabled = bInIsEnabled;
+		Invalidate();
+	}
+}
+
+void UWidget::SetClipping(EWidgetClipping InClipping)
+{
+	if (InClipping != Clipping)
+	{
+		Clipping = InClipping;
+		Invalidate();
+	}
+}
+
+void UWidget::Invalidate(EInvalidateWidgetReason Reason)
+{
+	if (bLive)
+	{
+		FSlateApplication::Get().InvalidateWidget(this, Reason);
+	}
+}
+
+FSlateRect UWidget::GetPaintBounds() const
+{
+	// Content larger than the box (a long text) overflows it on either side, as justification places it.
+	const FVector2D Over((DesiredSize.X > CachedGeometry.Size.X ? DesiredSize.X - CachedGeometry.Size.X : 0.0),
+	    (DesiredSize.Y > CachedGeometry.Size.Y ? DesiredSize.Y - CachedGeometry.Size.Y : 0.0));
+	const FVector2D Corners[4] = {CachedGeometry.LocalToAbsolute(-Over),
+	    CachedGeometry.LocalToAbsolute(FVector2D(CachedGeometry.Size.X + Over.X, -Over.Y)),
+	    CachedGeometry.LocalToAbsolute(FVector2D(-Over.X, CachedGeometry.Size.Y + Over.Y)),
+	    CachedGeometry.LocalToAbsolute(CachedGeometry.Size + Over)};
+	FSlateRect R(Corners[0].X, Corners[0].Y, Corners[0].X, Corners[0].Y);
+	for (const FVector2D& P : Corners)
+	{
+		R.Left = FMath::Min(R.Left, P.X);
+		R.Top = FMath::Min(R.Top, P.Y);
+		R.Right = FMath::Max(R.Right, P.X);
+		R.Bottom = FMath::Max(R.Bottom, P.Y);
+	}
+	// Antialiased edges, outlines and shadows reach a little past the box.
+	constexpr double Bleed = 3.0;
+	R = FSlateRect(R.Left - Bleed, R.Top - Bleed, R.Right + Bleed, R.Bottom + Bleed);
+	return R.IntersectionWith(CachedClipRect);
+}
+
+bool UWidget::GetLastPaintBounds(FSlateRect& OutBounds) const
+{
+	OutBounds = LastPaintBounds;
+	return bHasPainted;
+}
 
 bool UWidget::IsEnabledInHierarchy() const
 {
@@ -343,6 +502,11 @@ FGeometry UWidget::ApplyRenderTransform(const UWidget& Child, const FGeometry& L
 
 void UWidget::Arrange(const FGeometry& AllottedGeometry, const FSlateRect& ClipRect)
 {
+	if (bLive && (!(AllottedGeometry == CachedGeometry) || !(ClipRect == CachedClipRect)))
+	{
+		// Moved or resized: the old place and the new one are painted again.
+		FSlateApplication::Get().InvalidateWidget(this, EInvalidateWidgetReason::Layout);
+	}
 	CachedGeometry = AllottedGeometry;
 	CachedClipRect = ClipRect;
 	if (Visibility == ESlateVisibility::Collapsed)
@@ -383,9 +547,21 @@ void UWidget::Paint(FPaintContext& Context) const
 			return;
 		}
 	}
-	Local.Painter.Save();
-	PaintWidget(Local, CachedGeometry);
-	Local.Painter.Restore();
+	// Outside the area being painted again, what it shows is already on screen.
+	const FSlateRect PaintBounds = GetPaintBounds();
+	const bool bTouched = Context.Touches(PaintBounds);
+	if (!bTouched && ClipsChildren())
+	{
+		return;
+	}
+	if (bTouched)
+	{
+		LastPaintBounds = PaintBounds;
+		bHasPainted = true;
+		Local.Painter.Save();
+		PaintWidget(Local, CachedGeometry);
+		Local.Painter.Restore();
+	}
 
 	TArray<FArrangedWidget> Arranged;
 	ArrangeChildren(CachedGeometry, Arranged);
@@ -414,9 +590,12 @@ void UWidget::Paint(FPaintContext& Context) const
 		}
 		Local.Painter.Restore();
 	}
-	Local.Painter.Save();
-	PaintOverChildren(Local, CachedGeometry);
-	Local.Painter.Restore();
+	if (bTouched)
+	{
+		Local.Painter.Save();
+		PaintOverChildren(Local, CachedGeometry);
+		Local.Painter.Restore();
+	}
 }
 
 void UWidget::Tick(float DeltaTime)
@@ -466,6 +645,7 @@ void UWidget::SetLive(bool bInLive)
 			}
 		}
 		bLive = true;
+		Invalidate();
 		OnTreeConstructed();
 	}
 	else
@@ -473,6 +653,12 @@ void UWidget::SetLive(bool bInLive)
 		if (!bLive)
 		{
 			return;
+		}
+		if (bHasPainted)
+		{
+			// What it showed goes with it.
+			FSlateApplication::Get().InvalidateRect(LastPaintBounds);
+			bHasPainted = false;
 		}
 		bLive = false;
 		OnTreeDestructed();

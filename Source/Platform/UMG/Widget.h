@@ -12,6 +12,13 @@ class UPanelSlot;
 class UUserWidget;
 class UWidgetTree;
 
+// Why a widget asks to be painted again: its look changed (Paint), or also its size or place (Layout).
+enum class EInvalidateWidgetReason : uint8
+{
+	Paint,
+	Layout,
+};
+
 // A child and the place its parent gave it.
 struct FArrangedWidget
 {
@@ -27,6 +34,11 @@ struct FPaintContext
 	float Opacity = 1.0f;
 	FLinearColor Foreground = FLinearColor::White;
 	bool bParentEnabled = true;
+	// The rectangles being painted again (absolute pixels); null paints everything.
+	const TArray<FSlateRect>* Damage = nullptr;
+
+	// Whether a rectangle (absolute pixels) meets the area being painted.
+	bool Touches(const FSlateRect& Rect) const;
 
 	// Sets the painter's transform so that drawing happens in the geometry's local units.
 	void EnterLocalSpace(const FGeometry& Geometry) const;
@@ -47,6 +59,9 @@ struct FPaintContext
 // a module registers how to get the pixels of its kind of object.
 void KalvRegisterBrushResourceResolver(std::function<const FPainterSurface*(UObject*)> Resolver);
 const FPainterSurface* KalvBrushResourceSurface(UObject* Resource);
+// The revision of the pixels a brush shows (a texture's or a render target's), 0 for a plain brush:
+// an image widget paints again when it changes.
+uint64 KalvBrushResourceRevision(const FSlateBrush& Brush);
 
 class UVisual : public UObject
 {
@@ -82,15 +97,15 @@ public:
 	bool IsVisible() const;
 	void SetRenderOpacity(float InOpacity);
 	float GetRenderOpacity() const { return RenderOpacity; }
-	void SetRenderTransform(const FWidgetTransform& InTransform) { RenderTransform = InTransform; }
-	void SetRenderScale(const FVector2D& Scale) { RenderTransform.Scale = Scale; }
-	void SetRenderShear(const FVector2D& Shear) { RenderTransform.Shear = Shear; }
-	void SetRenderTransformAngle(float Angle) { RenderTransform.Angle = Angle; }
+	void SetRenderTransform(const FWidgetTransform& InTransform);
+	void SetRenderScale(const FVector2D& Scale);
+	void SetRenderShear(const FVector2D& Shear);
+	void SetRenderTransformAngle(float Angle);
 	float GetRenderTransformAngle() const { return RenderTransform.Angle; }
-	void SetRenderTranslation(const FVector2D& Translation) { RenderTransform.Translation = Translation; }
-	void SetRenderTransformPivot(const FVector2D& Pivot) { RenderTransformPivot = Pivot; }
+	void SetRenderTranslation(const FVector2D& Translation);
+	void SetRenderTransformPivot(const FVector2D& Pivot);
 	FVector2D GetRenderTransformPivot() const { return RenderTransformPivot; }
-	virtual void SetIsEnabled(bool bInIsEnabled) { bIsEnabled = bInIsEnabled; }
+	virtual void SetIsEnabled(bool bInIsEnabled);
 	bool GetIsEnabled() const { return bIsEnabled; }
 	// Enabled itself and every parent enabled.
 	bool IsEnabledInHierarchy() const;
@@ -105,7 +120,7 @@ public:
 	}
 	void ResetCursor() { bOverride_Cursor = false; }
 	EMouseCursor::Type GetCursor() const { return Cursor; }
-	void SetClipping(EWidgetClipping InClipping) { Clipping = InClipping; }
+	void SetClipping(EWidgetClipping InClipping);
 	EWidgetClipping GetClipping() const { return Clipping; }
 
 	bool IsHovered() const;
@@ -131,7 +146,15 @@ public:
 	FVector2D GetDesiredSize() const { return DesiredSize; }
 	// Recomputes desired sizes of this widget and everything below at once.
 	void ForceLayoutPrepass();
-	void InvalidateLayoutAndVolatility() {}
+	// Marks what the widget paints as changed: the area it painted last and the area it paints now are
+	// painted again in the next frame. Setters call it; a control whose look follows other state calls
+	// it when that state changes. Nothing happens while the widget is not shown.
+	void Invalidate(EInvalidateWidgetReason Reason = EInvalidateWidgetReason::Paint);
+	void InvalidateLayoutAndVolatility() { Invalidate(EInvalidateWidgetReason::Layout); }
+	// Where it paints now (absolute pixels): its box, widened by content that overflows it, in its clip.
+	FSlateRect GetPaintBounds() const;
+	// Where it painted in the last frame that painted it; false when it has not painted since shown.
+	bool GetLastPaintBounds(FSlateRect& OutBounds) const;
 	// Part of a tree shown in the viewport (its user widgets have been constructed).
 	bool IsConstructed() const { return bLive; }
 	// In the viewport's tree now.
@@ -193,6 +216,8 @@ protected:
 	FSlateRect CachedClipRect;
 	FVector2D DesiredSize;
 	bool bLive = false;
+	mutable FSlateRect LastPaintBounds;
+	mutable bool bHasPainted = false;
 
 public:
 	// The widget above this one: its panel, or for the root of a user widget's tree, that user widget.

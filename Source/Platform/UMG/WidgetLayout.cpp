@@ -1,28 +1,19 @@
 #include "UMG/WidgetLayout.h"
 
+#include "Engine/LevelLoader.h"
 #include "Engine/MaterialInterface.h"
 #include "Render2D/Font.h"
 #include "Render2D/Texture.h"
 #include "UMG/TextWidgets.h"
 
 #include <fstream>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
 DEFINE_LOG_CATEGORY_STATIC(LogWidgetLayout, Log, All);
 
 using json = nlohmann::json;
-
-template <typename D>
-struct FKalvDelegateSignature;
-template <typename R, typename... A>
-struct FKalvDelegateSignature<TDynamicDelegate<R(A...)>>
-{
-	using Type = R(std::decay_t<A>...);
-};
 
 namespace
 {
@@ -112,17 +103,6 @@ namespace
 		return true;
 	}
 
-	bool ReadBool(const json& J, bool& Out, FString& Err)
-	{
-		if (!J.is_boolean())
-		{
-			Err = TEXT("true or false is expected");
-			return false;
-		}
-		Out = J.get<bool>();
-		return true;
-	}
-
 	bool ReadString(const json& J, FString& Out, FString& Err)
 	{
 		if (!J.is_string())
@@ -134,6 +114,12 @@ namespace
 		return true;
 	}
 
+}
+
+// ---- Values ----
+
+namespace KalvLayoutValues
+{
 	bool ReadVector(const json& J, FVector2D& Out, FString& Err)
 	{
 		double A, B;
@@ -224,84 +210,6 @@ namespace
 		}
 		Out = FSlateColor(C);
 		return true;
-	}
-
-	template <typename E>
-	bool ReadEnum(const json& J, std::initializer_list<std::pair<const TCHAR*, E>> Names, E& Out, FString& Err)
-	{
-		if (J.is_string())
-		{
-			FString S = Lower(FString(J.get<std::string>()));
-			for (const auto& [N, V] : Names)
-			{
-				FString Name = Lower(FString(N));
-				int32 Underscore = INDEX_NONE;
-				const FString Short = Name.FindChar(u'_', Underscore) ? Name.Mid(Underscore + 1) : Name;
-				if (S == Name || S == Short)
-				{
-					Out = V;
-					return true;
-				}
-			}
-		}
-		Err = TEXT("one of");
-		for (const auto& [N, V] : Names)
-		{
-			Err += TEXT(" ");
-			Err += N;
-		}
-		Err += TEXT(" is expected");
-		return false;
-	}
-
-	bool ReadVisibility(const json& J, ESlateVisibility& Out, FString& Err)
-	{
-		return ReadEnum<ESlateVisibility>(J,
-		    {{TEXT("Visible"), ESlateVisibility::Visible}, {TEXT("Collapsed"), ESlateVisibility::Collapsed},
-		        {TEXT("Hidden"), ESlateVisibility::Hidden}, {TEXT("HitTestInvisible"), ESlateVisibility::HitTestInvisible},
-		        {TEXT("SelfHitTestInvisible"), ESlateVisibility::SelfHitTestInvisible}},
-		    Out, Err);
-	}
-
-	bool ReadHAlign(const json& J, EHorizontalAlignment& Out, FString& Err)
-	{
-		return ReadEnum<EHorizontalAlignment>(J,
-		    {{TEXT("HAlign_Fill"), HAlign_Fill}, {TEXT("HAlign_Left"), HAlign_Left}, {TEXT("HAlign_Center"), HAlign_Center},
-		        {TEXT("HAlign_Right"), HAlign_Right}},
-		    Out, Err);
-	}
-
-	bool ReadVAlign(const json& J, EVerticalAlignment& Out, FString& Err)
-	{
-		return ReadEnum<EVerticalAlignment>(J,
-		    {{TEXT("VAlign_Fill"), VAlign_Fill}, {TEXT("VAlign_Top"), VAlign_Top}, {TEXT("VAlign_Center"), VAlign_Center},
-		        {TEXT("VAlign_Bottom"), VAlign_Bottom}},
-		    Out, Err);
-	}
-
-	bool ReadJustify(const json& J, ETextJustify::Type& Out, FString& Err)
-	{
-		return ReadEnum<ETextJustify::Type>(J,
-		    {{TEXT("Left"), ETextJustify::Left}, {TEXT("Center"), ETextJustify::Center}, {TEXT("Right"), ETextJustify::Right}}, Out, Err);
-	}
-
-	bool ReadOrientation(const json& J, EOrientation& Out, FString& Err)
-	{
-		return ReadEnum<EOrientation>(
-		    J, {{TEXT("Orient_Horizontal"), Orient_Horizontal}, {TEXT("Orient_Vertical"), Orient_Vertical}}, Out, Err);
-	}
-
-	bool ReadCursor(const json& J, EMouseCursor::Type& Out, FString& Err)
-	{
-		return ReadEnum<EMouseCursor::Type>(J,
-		    {{TEXT("None"), EMouseCursor::None}, {TEXT("Default"), EMouseCursor::Default},
-		        {TEXT("TextEditBeam"), EMouseCursor::TextEditBeam}, {TEXT("ResizeLeftRight"), EMouseCursor::ResizeLeftRight},
-		        {TEXT("ResizeUpDown"), EMouseCursor::ResizeUpDown}, {TEXT("ResizeSouthEast"), EMouseCursor::ResizeSouthEast},
-		        {TEXT("ResizeSouthWest"), EMouseCursor::ResizeSouthWest}, {TEXT("CardinalCross"), EMouseCursor::CardinalCross},
-		        {TEXT("Crosshairs"), EMouseCursor::Crosshairs}, {TEXT("Hand"), EMouseCursor::Hand},
-		        {TEXT("GrabHand"), EMouseCursor::GrabHand}, {TEXT("GrabHandClosed"), EMouseCursor::GrabHandClosed},
-		        {TEXT("SlashedCircle"), EMouseCursor::SlashedCircle}, {TEXT("EyeDropper"), EMouseCursor::EyeDropper}},
-		    Out, Err);
 	}
 
 	bool ReadObjectPath(const json& J, UObject*& Out, FString& Err)
@@ -457,11 +365,7 @@ namespace
 			}
 			else if (K == TEXT("drawas"))
 			{
-				bOk = ReadEnum<ESlateBrushDrawType::Type>(*It,
-				    {{TEXT("NoDrawType"), ESlateBrushDrawType::NoDrawType}, {TEXT("None"), ESlateBrushDrawType::NoDrawType},
-				        {TEXT("Box"), ESlateBrushDrawType::Box}, {TEXT("Border"), ESlateBrushDrawType::Border},
-				        {TEXT("Image"), ESlateBrushDrawType::Image}, {TEXT("RoundedBox"), ESlateBrushDrawType::RoundedBox}},
-				    B.DrawAs, Err);
+				bOk = ReadEnum(*It, B.DrawAs, Err);
 			}
 			else if (K == TEXT("size"))
 			{
@@ -557,624 +461,189 @@ namespace
 	}
 
 	// A decorator's "imageSet" (a data table of images) and its other reflected numbers, flags and texts.
-	bool ReadDecoratorSettings(URichTextBlockDecorator* D, const json& J, FString& Err)
-	{
-		for (auto It = J.begin(); It != J.end(); ++It)
-		{
-			const FString K(It.key());
-			if (K == TEXT("class"))
-			{
-				continue;
-			}
-			if (K.Equals(TEXT("imageSet"), ESearchCase::IgnoreCase))
-			{
-				URichTextBlockImageDecorator* Image = Cast<URichTextBlockImageDecorator>(D);
-				UObject* O = nullptr;
-				if (!Image || !ReadObjectPath(*It, O, Err) || !Cast<UDataTable>(O) ||
-				    Cast<UDataTable>(O)->GetRowStruct() != FRichImageRow::StaticStruct())
-				{
-					Err = TEXT("imageSet: an image decorator and a data table of images are expected");
-					return false;
-				}
-				Image->ImageSet = Cast<UDataTable>(O);
-				continue;
-			}
-			const FProperty* P = D->GetClass()->FindPropertyByName(FName(K));
-			void* Value = P ? const_cast<void*>(P->ContainerPtrToValuePtr(static_cast<void*>(D))) : nullptr;
-			if (!P || !Value)
-			{
-				Err = FString::Printf(TEXT("%s has no property %s"), *D->GetClass()->GetName(), *K);
-				return false;
-			}
-			if (P->IsInteger() && It->is_number_integer())
-			{
-				P->SetIntegerValue(Value, It->get<int64>());
-			}
-			else if (P->IsFloating() && It->is_number())
-			{
-				P->SetFloatingValue(Value, It->get<double>());
-			}
-			else if (P->Kind == EPropertyKind::Bool && It->is_boolean())
-			{
-				*static_cast<bool*>(Value) = It->get<bool>();
-			}
-			else if (P->Kind == EPropertyKind::String && It->is_string())
-			{
-				*static_cast<FString*>(Value) = FString(It->get<std::string>());
-			}
-			else
-			{
-				Err = FString::Printf(TEXT("property %s: a value of its type is expected"), *K);
-				return false;
-			}
-		}
-		return true;
-	}
+}
 
-	// ---- Setting tables ----
+// ---- Settings: reflected properties, and the keys classes declare ----
 
-	using FSetter = std::function<bool(UObject*, const json&, FString&)>;
-	struct FSetterTable
+namespace
+{
+	struct FClassLayoutKeys
 	{
-		std::unordered_map<const UClass*, std::unordered_map<FString, FSetter>> ByClass;
-		template <typename T>
-		void Add(const TCHAR* Key, std::function<bool(T*, const json&, FString&)> F)
-		{
-			ByClass[T::StaticClass()][Lower(FString(Key))] = [F](UObject* O, const json& J, FString& E)
-			{ return F(static_cast<T*>(O), J, E); };
-		}
-		const FSetter* Find(const UClass* Class, const FString& Key) const
-		{
-			const FString K = Lower(Key);
-			for (const UClass* C = Class; C; C = C->GetSuperClass())
-			{
-				if (auto It = ByClass.find(C); It != ByClass.end())
-				{
-					if (auto S = It->second.find(K); S != It->second.end())
-					{
-						return &S->second;
-					}
-				}
-			}
-			return nullptr;
-		}
+		std::unordered_map<FString, FString> Aliases;
+		std::unordered_map<FString, FKalvLayoutHook> Hooks;
 	};
 
-#define KALV_SET(Type, Key, Body) Table.Add<Type>(TEXT(Key), [](Type * W, const json& J, FString& E) -> bool Body)
-
-	const FSetterTable& WidgetSetters()
+	std::unordered_map<const UClass*, FClassLayoutKeys>& LayoutKeys()
 	{
-		static FSetterTable* Tab = nullptr;
-		if (Tab)
-		{
-			return *Tab;
-		}
-		Tab = new FSetterTable();
-		FSetterTable& Table = *Tab;
-		KALV_SET(UWidget, "visibility", { return ReadVisibility(J, W->Visibility, E); });
-		KALV_SET(UWidget, "renderOpacity", {
-			float V;
-			return ReadFloat(J, V, E) && (W->SetRenderOpacity(V), true);
-		});
-		KALV_SET(UWidget, "renderAngle", { return ReadFloat(J, W->RenderTransform.Angle, E); });
-		KALV_SET(UWidget, "renderScale", { return ReadVector(J, W->RenderTransform.Scale, E); });
-		KALV_SET(UWidget, "renderTranslation", { return ReadVector(J, W->RenderTransform.Translation, E); });
-		KALV_SET(UWidget, "renderPivot", { return ReadVector(J, W->RenderTransformPivot, E); });
-		KALV_SET(UWidget, "isEnabled", { return ReadBool(J, W->bIsEnabled, E); });
-		KALV_SET(UWidget, "toolTip", {
-			FString S;
-			return ReadString(J, S, E) && (W->SetToolTipText(FText::FromString(S)), true);
-		});
-		KALV_SET(UWidget, "cursor", {
-			EMouseCursor::Type C;
-			return ReadCursor(J, C, E) && (W->SetCursor(C), true);
-		});
-		KALV_SET(UWidget, "clipping", {
-			bool B;
-			return ReadBool(J, B, E) && (W->Clipping = B ? EWidgetClipping::ClipToBounds : EWidgetClipping::Inherit, true);
-		});
-		KALV_SET(UUserWidget, "padding", { return ReadMargin(J, W->Padding, E); });
-		KALV_SET(UUserWidget, "colorAndOpacity", { return ReadColor(J, W->ColorAndOpacity, E); });
-		KALV_SET(UUserWidget, "foregroundColor", { return ReadSlateColor(J, W->ForegroundColor, E); });
-		KALV_SET(UUserWidget, "isFocusable", { return ReadBool(J, W->bIsFocusable, E); });
-
-		KALV_SET(UButton, "style", {
-			if (!J.is_object())
-			{
-				E = TEXT("a button style {\"normal\", \"hovered\", \"pressed\", \"disabled\", \"normalPadding\", \"pressedPadding\"} is "
-				         "expected");
-				return false;
-			}
-			FButtonStyle S = W->WidgetStyle;
-			for (auto It = J.begin(); It != J.end(); ++It)
-			{
-				const FString K = Lower(FString(It.key()));
-				bool bOk = K == TEXT("normal")           ? ReadBrush(*It, S.Normal, E)
-				           : K == TEXT("hovered")        ? ReadBrush(*It, S.Hovered, E)
-				           : K == TEXT("pressed")        ? ReadBrush(*It, S.Pressed, E)
-				           : K == TEXT("disabled")       ? ReadBrush(*It, S.Disabled, E)
-				           : K == TEXT("normalpadding")  ? ReadMargin(*It, S.NormalPadding, E)
-				           : K == TEXT("pressedpadding") ? ReadMargin(*It, S.PressedPadding, E)
-				                                         : (E = FString::Printf(TEXT("unknown button style setting \"%s\""), *K), false);
-				if (!bOk)
-				{
-					return false;
-				}
-			}
-			W->WidgetStyle = S;
-			return true;
-		});
-		KALV_SET(UButton, "backgroundColor", { return ReadColor(J, W->BackgroundColor, E); });
-		KALV_SET(UButton, "colorAndOpacity", { return ReadColor(J, W->ColorAndOpacity, E); });
-		KALV_SET(UButton, "isFocusable", { return ReadBool(J, W->IsFocusable, E); });
-
-		KALV_SET(UBorder, "brush", { return ReadBrush(J, W->Background, E); });
-		KALV_SET(UBorder, "brushColor", { return ReadColor(J, W->BrushColor, E); });
-		KALV_SET(UBorder, "contentColor", { return ReadColor(J, W->ContentColorAndOpacity, E); });
-		KALV_SET(UBorder, "padding", { return ReadMargin(J, W->Padding, E); });
-		KALV_SET(UBorder, "hAlign", { return ReadHAlign(J, W->HorizontalAlignment, E); });
-		KALV_SET(UBorder, "vAlign", { return ReadVAlign(J, W->VerticalAlignment, E); });
-		KALV_SET(UBorder, "desiredSizeScale", { return ReadVector(J, W->DesiredSizeScale, E); });
-
-		KALV_SET(UImage, "brush", { return ReadBrush(J, W->Brush, E); });
-		KALV_SET(UImage, "colorAndOpacity", { return ReadColor(J, W->ColorAndOpacity, E); });
-		KALV_SET(UImage, "desiredSize", { return ReadVector(J, W->Brush.ImageSize, E); });
-
-		KALV_SET(UCheckBox, "checked", {
-			if (J.is_boolean())
-			{
-				W->SetIsChecked(J.get<bool>());
-				return true;
-			}
-			return ReadEnum<ECheckBoxState>(J,
-			    {{TEXT("Unchecked"), ECheckBoxState::Unchecked}, {TEXT("Checked"), ECheckBoxState::Checked},
-			        {TEXT("Undetermined"), ECheckBoxState::Undetermined}},
-			    W->CheckedState, E);
-		});
-		KALV_SET(UCheckBox, "checkColor", { return ReadColor(J, W->CheckColor, E); });
-
-		KALV_SET(USizeBox, "widthOverride", {
-			float V;
-			return ReadFloat(J, V, E) && (W->SetWidthOverride(V), true);
-		});
-		KALV_SET(USizeBox, "heightOverride", {
-			float V;
-			return ReadFloat(J, V, E) && (W->SetHeightOverride(V), true);
-		});
-		KALV_SET(USizeBox, "minDesiredWidth", {
-			float V;
-			return ReadFloat(J, V, E) && (W->SetMinDesiredWidth(V), true);
-		});
-		KALV_SET(USizeBox, "minDesiredHeight", {
-			float V;
-			return ReadFloat(J, V, E) && (W->SetMinDesiredHeight(V), true);
-		});
-		KALV_SET(USizeBox, "maxDesiredWidth", {
-			float V;
-			return ReadFloat(J, V, E) && (W->SetMaxDesiredWidth(V), true);
-		});
-		KALV_SET(USizeBox, "maxDesiredHeight", {
-			float V;
-			return ReadFloat(J, V, E) && (W->SetMaxDesiredHeight(V), true);
-		});
-
-		KALV_SET(UScaleBox, "stretch", {
-			return ReadEnum<EStretch::Type>(J,
-			    {{TEXT("None"), EStretch::None}, {TEXT("Fill"), EStretch::Fill}, {TEXT("ScaleToFit"), EStretch::ScaleToFit},
-			        {TEXT("ScaleToFitX"), EStretch::ScaleToFitX}, {TEXT("ScaleToFitY"), EStretch::ScaleToFitY},
-			        {TEXT("ScaleToFill"), EStretch::ScaleToFill}, {TEXT("UserSpecified"), EStretch::UserSpecified}},
-			    W->Stretch, E);
-		});
-		KALV_SET(UScaleBox, "stretchDirection", {
-			return ReadEnum<EStretchDirection::Type>(J,
-			    {{TEXT("Both"), EStretchDirection::Both}, {TEXT("DownOnly"), EStretchDirection::DownOnly},
-			        {TEXT("UpOnly"), EStretchDirection::UpOnly}},
-			    W->StretchDirection, E);
-		});
-		KALV_SET(UScaleBox, "userSpecifiedScale", { return ReadFloat(J, W->UserSpecifiedScale, E); });
-
-		KALV_SET(UScrollBox, "orientation", { return ReadOrientation(J, W->Orientation, E); });
-		KALV_SET(UScrollBox, "scrollBarVisibility", { return ReadVisibility(J, W->ScrollBarVisibility, E); });
-		KALV_SET(UScrollBox, "alwaysShowScrollbar", { return ReadBool(J, W->AlwaysShowScrollbar, E); });
-		KALV_SET(UScrollBox, "scrollbarThickness", { return ReadFloat(J, W->ScrollbarThickness, E); });
-		KALV_SET(UScrollBox, "wheelScrollMultiplier", { return ReadFloat(J, W->WheelScrollMultiplier, E); });
-		KALV_SET(UScrollBox, "consumeMouseWheel", {
-			return ReadEnum<EConsumeMouseWheel::Type>(J,
-			    {{TEXT("WhenScrollingPossible"), EConsumeMouseWheel::WhenScrollingPossible}, {TEXT("Always"), EConsumeMouseWheel::Always},
-			        {TEXT("Never"), EConsumeMouseWheel::Never}},
-			    W->ConsumeMouseWheel, E);
-		});
-
-		KALV_SET(UMenuAnchor, "menuClass", {
-			UClass* C = nullptr;
-			return ReadClassPath(J, UUserWidget::StaticClass(), C, E) && (W->MenuClass = C, true);
-		});
-		KALV_SET(UMenuAnchor, "placement", {
-			return ReadEnum<EMenuPlacement::Type>(J,
-			    {{TEXT("MenuPlacement_BelowAnchor"), MenuPlacement_BelowAnchor}, {TEXT("MenuPlacement_ComboBox"), MenuPlacement_ComboBox},
-			        {TEXT("MenuPlacement_MenuRight"), MenuPlacement_MenuRight}, {TEXT("MenuPlacement_MenuLeft"), MenuPlacement_MenuLeft},
-			        {TEXT("MenuPlacement_AboveAnchor"), MenuPlacement_AboveAnchor}, {TEXT("MenuPlacement_Center"), MenuPlacement_Center}},
-			    W->Placement, E);
-		});
-
-		KALV_SET(UWidgetSwitcher, "activeIndex", { return ReadInt(J, W->ActiveWidgetIndex, E); });
-		KALV_SET(USpacer, "size", { return ReadVector(J, W->Size, E); });
-		KALV_SET(UGridPanel, "columnFill", {
-			if (!J.is_array())
-			{
-				E = TEXT("a list of weights is expected");
-				return false;
-			}
-			W->ColumnFill.Empty();
-			for (const json& V : J)
-			{
-				float F;
-				if (!ReadFloat(V, F, E))
-				{
-					return false;
-				}
-				W->ColumnFill.Add(F);
-			}
-			return true;
-		});
-		KALV_SET(UGridPanel, "rowFill", {
-			if (!J.is_array())
-			{
-				E = TEXT("a list of weights is expected");
-				return false;
-			}
-			W->RowFill.Empty();
-			for (const json& V : J)
-			{
-				float F;
-				if (!ReadFloat(V, F, E))
-				{
-					return false;
-				}
-				W->RowFill.Add(F);
-			}
-			return true;
-		});
-		KALV_SET(UUniformGridPanel, "slotPadding", { return ReadMargin(J, W->SlotPadding, E); });
-		KALV_SET(UUniformGridPanel, "minDesiredSlotWidth", { return ReadFloat(J, W->MinDesiredSlotWidth, E); });
-		KALV_SET(UUniformGridPanel, "minDesiredSlotHeight", { return ReadFloat(J, W->MinDesiredSlotHeight, E); });
-		KALV_SET(UWrapBox, "innerSlotPadding", { return ReadVector(J, W->InnerSlotPadding, E); });
-		KALV_SET(UWrapBox, "wrapSize", { return ReadFloat(J, W->WrapSize, E) && (W->bExplicitWrapSize = true, true); });
-		KALV_SET(UWrapBox, "orientation", { return ReadOrientation(J, W->Orientation, E); });
-
-		KALV_SET(UTextLayoutWidget, "justification", { return ReadJustify(J, W->Justification, E); });
-		KALV_SET(UTextLayoutWidget, "autoWrap", { return ReadBool(J, W->AutoWrapText, E); });
-		KALV_SET(UTextLayoutWidget, "wrapTextAt", { return ReadFloat(J, W->WrapTextAt, E); });
-		KALV_SET(UTextLayoutWidget, "margin", { return ReadMargin(J, W->Margin, E); });
-		KALV_SET(UTextBlock, "text", {
-			FString S;
-			return ReadString(J, S, E) && (W->SetText(FText::FromString(S)), true);
-		});
-		KALV_SET(UTextBlock, "font", { return ReadFont(J, W->Font, E); });
-		KALV_SET(UTextBlock, "color", { return ReadSlateColor(J, W->ColorAndOpacity, E); });
-		KALV_SET(UTextBlock, "shadowOffset", { return ReadVector(J, W->ShadowOffset, E); });
-		KALV_SET(UTextBlock, "shadowColor", { return ReadColor(J, W->ShadowColorAndOpacity, E); });
-		KALV_SET(UTextBlock, "minDesiredWidth", { return ReadFloat(J, W->MinDesiredWidth, E); });
-		KALV_SET(URichTextBlock, "text", {
-			FString S;
-			return ReadString(J, S, E) && (W->SetText(FText::FromString(S)), true);
-		});
-		KALV_SET(URichTextBlock, "styleSet", {
-			UObject* O = nullptr;
-			if (!ReadObjectPath(J, O, E))
-			{
-				return false;
-			}
-			UDataTable* T = Cast<UDataTable>(O);
-			if (!T || T->GetRowStruct() != FRichTextStyleRow::StaticStruct())
-			{
-				E = TEXT("a data table of text styles is expected");
-				return false;
-			}
-			W->SetTextStyleSet(T);
-			return true;
-		});
-		KALV_SET(URichTextBlock, "decorators", {
-			if (!J.is_array())
-			{
-				E = TEXT("a list of decorators (class names, or {\"class\", \"imageSet\", properties}) is expected");
-				return false;
-			}
-			TArray<URichTextBlockDecorator*> List;
-			for (const json& V : J)
-			{
-				UClass* C = nullptr;
-				const json& ClassJson = V.is_object() && V.contains("class") ? V["class"] : V;
-				if (!ReadClassPath(ClassJson, URichTextBlockDecorator::StaticClass(), C, E))
-				{
-					return false;
-				}
-				URichTextBlockDecorator* D = NewObject<URichTextBlockDecorator>(W, C);
-				if (V.is_object() && !ReadDecoratorSettings(D, V, E))
-				{
-					return false;
-				}
-				List.Add(D);
-			}
-			W->SetDecoratorObjects(List);
-			return true;
-		});
-		KALV_SET(URichTextBlock, "defaultStyle", {
-			FTextBlockStyle S = W->GetDefaultTextStyle();
-			return ReadTextStyle(J, S, E) && (W->SetDefaultTextStyle(S), true);
-		});
-		KALV_SET(URichTextBlock, "minDesiredWidth", { return ReadFloat(J, W->MinDesiredWidth, E); });
-
-		KALV_SET(UEditableTextBase, "text", {
-			FString S;
-			return ReadString(J, S, E) && (W->SetText(FText::FromString(S)), true);
-		});
-		KALV_SET(UEditableTextBase, "hint", {
-			FString S;
-			return ReadString(J, S, E) && (W->SetHintText(FText::FromString(S)), true);
-		});
-		KALV_SET(UEditableTextBase, "isPassword", { return ReadBool(J, W->IsPassword, E); });
-		KALV_SET(UEditableTextBase, "isReadOnly", { return ReadBool(J, W->IsReadOnly, E); });
-		KALV_SET(UEditableTextBase, "font", { return ReadFont(J, W->Font, E); });
-		KALV_SET(UEditableTextBase, "color", { return ReadSlateColor(J, W->ColorAndOpacity, E); });
-		KALV_SET(UEditableTextBase, "backgroundColor", { return ReadColor(J, W->BackgroundColor, E); });
-		KALV_SET(UEditableTextBase, "padding", { return ReadMargin(J, W->Padding, E); });
-		KALV_SET(UEditableTextBase, "justification", { return ReadJustify(J, W->Justification, E); });
-		KALV_SET(UEditableTextBase, "autoWrap", { return ReadBool(J, W->AutoWrapText, E); });
-		KALV_SET(UEditableTextBase, "minDesiredWidth", { return ReadFloat(J, W->MinimumDesiredWidth, E); });
-		KALV_SET(UEditableTextBase, "clearFocusOnCommit", { return ReadBool(J, W->ClearKeyboardFocusOnCommit, E); });
-		KALV_SET(UEditableTextBase, "selectAllOnFocus", { return ReadBool(J, W->SelectAllTextWhenFocused, E); });
-		KALV_SET(UEditableTextBase, "revertOnEscape", { return ReadBool(J, W->RevertTextOnEscape, E); });
-
-		KALV_SET(USpinBox, "value", { return ReadFloat(J, W->Value, E); });
-		KALV_SET(USpinBox, "min", {
-			float V;
-			return ReadFloat(J, V, E) && (W->SetMinValue(V), true);
-		});
-		KALV_SET(USpinBox, "max", {
-			float V;
-			return ReadFloat(J, V, E) && (W->SetMaxValue(V), true);
-		});
-		KALV_SET(USpinBox, "minSlider", {
-			float V;
-			return ReadFloat(J, V, E) && (W->SetMinSliderValue(V), true);
-		});
-		KALV_SET(USpinBox, "maxSlider", {
-			float V;
-			return ReadFloat(J, V, E) && (W->SetMaxSliderValue(V), true);
-		});
-		KALV_SET(USpinBox, "delta", { return ReadFloat(J, W->Delta, E); });
-		KALV_SET(USpinBox, "minFractionalDigits", { return ReadInt(J, W->MinFractionalDigits, E); });
-		KALV_SET(USpinBox, "maxFractionalDigits", { return ReadInt(J, W->MaxFractionalDigits, E); });
-		KALV_SET(USpinBox, "alwaysUsesDeltaSnap", { return ReadBool(J, W->bAlwaysUsesDeltaSnap, E); });
-		KALV_SET(USpinBox, "font", { return ReadFont(J, W->Font, E); });
-		KALV_SET(USpinBox, "color", { return ReadSlateColor(J, W->ForegroundColor, E); });
-		KALV_SET(USpinBox, "minDesiredWidth", { return ReadFloat(J, W->MinDesiredWidth, E); });
-
-		KALV_SET(UComboBoxString, "options", {
-			if (!J.is_array())
-			{
-				E = TEXT("a list of texts is expected");
-				return false;
-			}
-			W->ClearOptions();
-			for (const json& V : J)
-			{
-				FString S;
-				if (!ReadString(V, S, E))
-				{
-					return false;
-				}
-				W->AddOption(S);
-			}
-			return true;
-		});
-		KALV_SET(UComboBoxString, "selected", {
-			FString S;
-			if (!ReadString(J, S, E))
-			{
-				return false;
-			}
-			if (W->FindOptionIndex(S) == INDEX_NONE)
-			{
-				E = FString::Printf(TEXT("\"%s\" is not one of the options"), *S);
-				return false;
-			}
-			W->SetSelectedOption(S);
-			return true;
-		});
-		KALV_SET(UComboBoxString, "font", { return ReadFont(J, W->Font, E); });
-		KALV_SET(UComboBoxString, "color", { return ReadSlateColor(J, W->ForegroundColor, E); });
-		return *Tab;
+		static auto* Keys = new std::unordered_map<const UClass*, FClassLayoutKeys>();
+		return *Keys;
 	}
 
-	const FSetterTable& SlotSetters()
+	// Object references are set by hooks only: a layout names assets, not live objects.
+	bool IsLayoutSettable(const FProperty& P)
 	{
-		static FSetterTable* Tab = nullptr;
-		if (Tab)
-		{
-			return *Tab;
-		}
-		Tab = new FSetterTable();
-		FSetterTable& Table = *Tab;
-		KALV_SET(UCanvasPanelSlot, "position", {
-			FVector2D V;
-			return ReadVector(J, V, E) && (W->SetPosition(V), true);
-		});
-		KALV_SET(UCanvasPanelSlot, "size", {
-			FVector2D V;
-			return ReadVector(J, V, E) && (W->SetSize(V), true);
-		});
-		KALV_SET(UCanvasPanelSlot, "offsets", { return ReadMargin(J, W->LayoutData.Offsets, E); });
-		KALV_SET(UCanvasPanelSlot, "anchors", {
-			double V[4];
-			if (ReadNumber(J, V[0]))
-			{
-				W->SetAnchors(FAnchors(float(V[0])));
-				return true;
-			}
-			if (J.is_array() && (J.size() == 2 || J.size() == 4))
-			{
-				for (size_t I = 0; I < J.size(); ++I)
-				{
-					if (!ReadNumber(J[I], V[I]))
-					{
-						E = TEXT("anchors are numbers");
-						return false;
-					}
-				}
-				W->SetAnchors(
-				    J.size() == 2 ? FAnchors(float(V[0]), float(V[1])) : FAnchors(float(V[0]), float(V[1]), float(V[2]), float(V[3])));
-				return true;
-			}
-			E = TEXT("anchors: a number, [x, y] or [minX, minY, maxX, maxY] is expected");
-			return false;
-		});
-		KALV_SET(UCanvasPanelSlot, "alignment", { return ReadVector(J, W->LayoutData.Alignment, E); });
-		KALV_SET(UCanvasPanelSlot, "zOrder", { return ReadInt(J, W->ZOrder, E); });
-		KALV_SET(UCanvasPanelSlot, "autoSize", { return ReadBool(J, W->bAutoSize, E); });
-		KALV_SET(UAlignedPanelSlot, "padding", { return ReadMargin(J, W->Padding, E); });
-		KALV_SET(UAlignedPanelSlot, "hAlign", { return ReadHAlign(J, W->HorizontalAlignment, E); });
-		KALV_SET(UAlignedPanelSlot, "vAlign", { return ReadVAlign(J, W->VerticalAlignment, E); });
-		KALV_SET(UBoxSlotBase, "size", {
-			if (J.is_string())
-			{
-				const FString S = Lower(FString(J.get<std::string>()));
-				if (S == TEXT("auto") || S == TEXT("automatic"))
-				{
-					W->Size = FSlateChildSize(ESlateSizeRule::Automatic);
-					return true;
-				}
-				if (S == TEXT("fill"))
-				{
-					W->Size = FSlateChildSize(ESlateSizeRule::Fill);
-					return true;
-				}
-			}
-			E = TEXT("\"auto\" or \"fill\" is expected (or \"fill\": weight)");
-			return false;
-		});
-		KALV_SET(UBoxSlotBase, "fill", {
-			float V;
-			if (!ReadFloat(J, V, E))
-			{
-				return false;
-			}
-			W->Size = FSlateChildSize(ESlateSizeRule::Fill);
-			W->Size.Value = V;
-			return true;
-		});
-		KALV_SET(UGridSlot, "row", {
-			int32 V;
-			return ReadInt(J, V, E) && (W->SetRow(V), true);
-		});
-		KALV_SET(UGridSlot, "column", {
-			int32 V;
-			return ReadInt(J, V, E) && (W->SetColumn(V), true);
-		});
-		KALV_SET(UGridSlot, "rowSpan", {
-			int32 V;
-			return ReadInt(J, V, E) && (W->SetRowSpan(V), true);
-		});
-		KALV_SET(UGridSlot, "columnSpan", {
-			int32 V;
-			return ReadInt(J, V, E) && (W->SetColumnSpan(V), true);
-		});
-		KALV_SET(UGridSlot, "layer", { return ReadInt(J, W->Layer, E); });
-		KALV_SET(UGridSlot, "nudge", { return ReadVector(J, W->Nudge, E); });
-		KALV_SET(UUniformGridSlot, "row", {
-			int32 V;
-			return ReadInt(J, V, E) && (W->SetRow(V), true);
-		});
-		KALV_SET(UUniformGridSlot, "column", {
-			int32 V;
-			return ReadInt(J, V, E) && (W->SetColumn(V), true);
-		});
-		KALV_SET(UUniformGridSlot, "hAlign", { return ReadHAlign(J, W->HorizontalAlignment, E); });
-		KALV_SET(UUniformGridSlot, "vAlign", { return ReadVAlign(J, W->VerticalAlignment, E); });
-		KALV_SET(UWrapBoxSlot, "fillEmptySpace", { return ReadBool(J, W->bFillEmptySpace, E); });
-		KALV_SET(UWrapBoxSlot, "newLine", { return ReadBool(J, W->bForceNewLine, E); });
-		return *Tab;
-	}
-#undef KALV_SET
-
-	// ---- Events the layout binds ----
-
-	struct FEventBinder
-	{
-		std::type_index Signature = typeid(void);
-		std::function<void(UWidget*, UObject*, FName)> Bind;
-	};
-
-	template <typename WidgetT, typename DelegateT>
-	FEventBinder MulticastBinder(DelegateT WidgetT::*Member)
-	{
-		using FSingle = typename DelegateT::FDelegate;
-		return FEventBinder{typeid(typename FKalvDelegateSignature<FSingle>::Type), [Member](UWidget* W, UObject* Owner, FName Fn)
-		    {
-			    FSingle D;
-			    D.BindUFunction(Owner, Fn);
-			    (static_cast<WidgetT*>(W)->*Member).Add(D);
-		    }};
+		const FProperty* Value = (P.Kind == EPropertyKind::Array || P.Kind == EPropertyKind::Map)
+		                             ? (P.ValueProperty ? P.ValueProperty.get() : P.Inner.get())
+		                             : &P;
+		return Value && Value->Kind != EPropertyKind::Object && Value->Kind != EPropertyKind::WeakObject &&
+		       Value->Kind != EPropertyKind::Unsupported;
 	}
 
-	template <typename WidgetT, typename DelegateT>
-	FEventBinder SingleBinder(DelegateT WidgetT::*Member)
+	// The property a key names among a class's own: "autoSize" is bAutoSize.
+	const FProperty* FindOwnProperty(const UClass* Class, const FString& Key)
 	{
-		return FEventBinder{typeid(typename FKalvDelegateSignature<DelegateT>::Type),
-		    [Member](UWidget* W, UObject* Owner, FName Fn) { (static_cast<WidgetT*>(W)->*Member).BindUFunction(Owner, Fn); }};
-	}
-
-	const FEventBinder* FindEvent(const UClass* Class, const FString& Event)
-	{
-		static std::unordered_map<const UClass*, std::unordered_map<FString, FEventBinder>>* Table = nullptr;
-		if (!Table)
+		const FName Name(Key);
+		const FName Flag(TEXT("b") + Key);
+		for (const auto& P : Class->OwnProperties)
 		{
-			Table = new std::unordered_map<const UClass*, std::unordered_map<FString, FEventBinder>>();
-			auto& T = *Table;
-			auto& B = T[UButton::StaticClass()];
-			B[TEXT("onclicked")] = MulticastBinder(&UButton::OnClicked);
-			B[TEXT("onpressed")] = MulticastBinder(&UButton::OnPressed);
-			B[TEXT("onreleased")] = MulticastBinder(&UButton::OnReleased);
-			B[TEXT("onhovered")] = MulticastBinder(&UButton::OnHovered);
-			B[TEXT("onunhovered")] = MulticastBinder(&UButton::OnUnhovered);
-			auto& Bo = T[UBorder::StaticClass()];
-			Bo[TEXT("onmousebuttondownevent")] = SingleBinder(&UBorder::OnMouseButtonDownEvent);
-			Bo[TEXT("onmousebuttonupevent")] = SingleBinder(&UBorder::OnMouseButtonUpEvent);
-			Bo[TEXT("onmousemoveevent")] = SingleBinder(&UBorder::OnMouseMoveEvent);
-			Bo[TEXT("onmousedoubleclickevent")] = SingleBinder(&UBorder::OnMouseDoubleClickEvent);
-			T[UImage::StaticClass()][TEXT("onmousebuttondownevent")] = SingleBinder(&UImage::OnMouseButtonDownEvent);
-			T[UCheckBox::StaticClass()][TEXT("oncheckstatechanged")] = MulticastBinder(&UCheckBox::OnCheckStateChanged);
-			T[UScrollBox::StaticClass()][TEXT("onuserscrolled")] = MulticastBinder(&UScrollBox::OnUserScrolled);
-			auto& M = T[UMenuAnchor::StaticClass()];
-			M[TEXT("ongetusermenucontentevent")] = SingleBinder(&UMenuAnchor::OnGetUserMenuContentEvent);
-			M[TEXT("onmenuopenchanged")] = MulticastBinder(&UMenuAnchor::OnMenuOpenChanged);
-			auto& E = T[UEditableTextBase::StaticClass()];
-			E[TEXT("ontextchanged")] = MulticastBinder(&UEditableTextBase::OnTextChanged);
-			E[TEXT("ontextcommitted")] = MulticastBinder(&UEditableTextBase::OnTextCommitted);
-			auto& S = T[USpinBox::StaticClass()];
-			S[TEXT("onvaluechanged")] = MulticastBinder(&USpinBox::OnValueChanged);
-			S[TEXT("onvaluecommitted")] = MulticastBinder(&USpinBox::OnValueCommitted);
-			S[TEXT("onbeginslidermovement")] = MulticastBinder(&USpinBox::OnBeginSliderMovement);
-			S[TEXT("onendslidermovement")] = MulticastBinder(&USpinBox::OnEndSliderMovement);
-			auto& C = T[UComboBoxString::StaticClass()];
-			C[TEXT("onselectionchanged")] = MulticastBinder(&UComboBoxString::OnSelectionChanged);
-			C[TEXT("onopening")] = MulticastBinder(&UComboBoxString::OnOpening);
-		}
-		const FString K = Lower(Event);
-		for (const UClass* C = Class; C; C = C->GetSuperClass())
-		{
-			if (auto It = Table->find(C); It != Table->end())
+			if ((P->Name == Name || P->Name == Flag) && IsLayoutSettable(*P))
 			{
-				if (auto E = It->second.find(K); E != It->second.end())
-				{
-					return &E->second;
-				}
+				return P.get();
 			}
 		}
 		return nullptr;
 	}
 
+	// "Brush.ImageSize": a property, then fields of its structs; the setter is used for a whole property only.
+	bool SetPropertyPath(UObject* Target, const FString& Path, const json& Value, FString& Err)
+	{
+		TArray<FString> Parts;
+		Path.ParseIntoArray(Parts, TEXT("."), true);
+		const FProperty* P = Parts.Num() ? Target->GetClass()->FindPropertyByName(FName(Parts[0])) : nullptr;
+		if (!P)
+		{
+			Err = FString::Printf(TEXT("%s has no property %s"), *Target->GetClass()->GetName(), *Path);
+			return false;
+		}
+		if (Parts.Num() == 1)
+		{
+			return KalvProperties::SetObjectValue(Target, *P, Value, Err);
+		}
+		void* Ptr = P->ContainerPtrToValuePtr(static_cast<void*>(Target));
+		for (int32 I = 1; I < Parts.Num(); ++I)
+		{
+			const UScriptStruct* S = P->Kind == EPropertyKind::Struct ? P->GetStruct() : nullptr;
+			P = S ? S->FindPropertyByName(FName(Parts[I])) : nullptr;
+			if (!P)
+			{
+				Err = FString::Printf(TEXT("%s has no field %s"), *Target->GetClass()->GetName(), *Path);
+				return false;
+			}
+			Ptr = P->ContainerPtrToValuePtr(Ptr);
+		}
+		return KalvProperties::SetValue(*P, Ptr, Value, Err);
+	}
+
+	enum class ESettingResult
+	{
+		Applied,
+		Unknown,
+		Failed
+	};
+
+	ESettingResult ApplySetting(UObject* Target, const FString& Key, const json& Value, FString& Err)
+	{
+		const FString K = Key.ToLower();
+		for (const UClass* C = Target->GetClass(); C; C = C->GetSuperClass())
+		{
+			if (auto Keys = LayoutKeys().find(C); Keys != LayoutKeys().end())
+			{
+				if (auto Hook = Keys->second.Hooks.find(K); Hook != Keys->second.Hooks.end())
+				{
+					return Hook->second(Target, Value, Err) ? ESettingResult::Applied : ESettingResult::Failed;
+				}
+				if (auto Alias = Keys->second.Aliases.find(K); Alias != Keys->second.Aliases.end())
+				{
+					return SetPropertyPath(Target, Alias->second, Value, Err) ? ESettingResult::Applied : ESettingResult::Failed;
+				}
+			}
+			if (const FProperty* P = FindOwnProperty(C, Key))
+			{
+				return KalvProperties::SetObjectValue(Target, *P, Value, Err) ? ESettingResult::Applied : ESettingResult::Failed;
+			}
+		}
+		return ESettingResult::Unknown;
+	}
+
+	// The layout's forms of the value types its widgets hold, for every reader of reflected values.
+	template <typename T>
+	void RegisterForm(bool (*Read)(const json&, T&, FString&))
+	{
+		KalvProperties::RegisterStructReader(
+		    T::StaticStruct(), [Read](void* Ptr, const json& Value, FString& Err) { return Read(Value, *static_cast<T*>(Ptr), Err); });
+	}
+
+	bool ReadAnchors(const json& J, FAnchors& Out, FString& Err)
+	{
+		double V[4];
+		if (ReadNumber(J, V[0]))
+		{
+			Out = FAnchors(float(V[0]));
+			return true;
+		}
+		if (J.is_array() && (J.size() == 2 || J.size() == 4))
+		{
+			for (size_t I = 0; I < J.size(); ++I)
+			{
+				if (!ReadNumber(J[I], V[I]))
+				{
+					Err = TEXT("anchors are numbers");
+					return false;
+				}
+			}
+			Out = J.size() == 2 ? FAnchors(float(V[0]), float(V[1])) : FAnchors(float(V[0]), float(V[1]), float(V[2]), float(V[3]));
+			return true;
+		}
+		Err = TEXT("anchors: a number, [x, y] or [minX, minY, maxX, maxY] is expected");
+		return false;
+	}
+
+	// A box slot's "size": "auto" or "fill" (a weight is the slot's "fill" setting).
+	bool ReadChildSize(const json& J, FSlateChildSize& Out, FString& Err)
+	{
+		if (J.is_string())
+		{
+			const FString S = Lower(FString(J.get<std::string>()));
+			if (S == TEXT("auto") || S == TEXT("automatic"))
+			{
+				Out = FSlateChildSize(ESlateSizeRule::Automatic);
+				return true;
+			}
+			if (S == TEXT("fill"))
+			{
+				Out = FSlateChildSize(ESlateSizeRule::Fill);
+				return true;
+			}
+		}
+		Err = TEXT("\"auto\" or \"fill\" is expected (or \"fill\": weight)");
+		return false;
+	}
+
+	const FKalvAutoRegister GRegisterLayoutForms(
+	    []
+	    {
+		    RegisterForm<FMargin>(&KalvLayoutValues::ReadMargin);
+		    RegisterForm<FSlateColor>(&KalvLayoutValues::ReadSlateColor);
+		    RegisterForm<FSlateFontInfo>(&KalvLayoutValues::ReadFont);
+		    RegisterForm<FSlateBrush>(&KalvLayoutValues::ReadBrush);
+		    RegisterForm<FTextBlockStyle>(&KalvLayoutValues::ReadTextStyle);
+		    RegisterForm<FAnchors>(&ReadAnchors);
+		    RegisterForm<FSlateChildSize>(&ReadChildSize);
+	    });
+}
+
+void KalvRegisterLayoutAlias(const UClass* Class, const TCHAR* Key, const TCHAR* PropertyPath)
+{
+	LayoutKeys()[Class].Aliases[FString(Key).ToLower()] = FString(PropertyPath);
+}
+
+void KalvRegisterLayoutHook(const UClass* Class, const TCHAR* Key, FKalvLayoutHook Hook)
+{
+	LayoutKeys()[Class].Hooks[FString(Key).ToLower()] = std::move(Hook);
+}
+
+namespace
+{
 	// ---- Parsing a file ----
 
 	const std::set<std::string> ReservedKeys = {"type", "name", "slot", "children", "events", "comment"};
@@ -1357,26 +826,20 @@ namespace
 		FLoadContext* Validate = nullptr;
 	};
 
-	void ApplySettings(
-	    UObject* Target, const json& Settings, const FSetterTable& Table, FBuildContext& B, const FString& Where, const TCHAR* What)
+	void ApplySettings(UObject* Target, const json& Settings, FBuildContext& B, const FString& Where, const TCHAR* What)
 	{
 		for (auto It = Settings.begin(); It != Settings.end(); ++It)
 		{
 			const FString Key(It.key());
-			const FSetter* S = Table.Find(Target->GetClass(), Key);
 			FString Err;
-			if (!S)
-			{
-				Err = FString::Printf(TEXT("unknown %s \"%s\" for a %s"), What, *Key, *Target->GetClass()->GetName());
-			}
-			else if (!(*S)(Target, *It, Err))
-			{
-				Err = FString::Printf(TEXT("%s \"%s\" = %s: %s; left at its default"), What, *Key, *Dump(*It), *Err);
-			}
-			else
+			const ESettingResult Result = ApplySetting(Target, Key, *It, Err);
+			if (Result == ESettingResult::Applied)
 			{
 				continue;
 			}
+			Err = Result == ESettingResult::Unknown
+			          ? FString::Printf(TEXT("unknown %s \"%s\" for a %s"), What, *Key, *Target->GetClass()->GetName())
+			          : FString::Printf(TEXT("%s \"%s\" = %s: %s; left at its default"), What, *Key, *Dump(*It), *Err);
 			if (B.Validate)
 			{
 				B.Validate->Error(Where, Err);
@@ -1400,10 +863,10 @@ namespace
 		{
 			return nullptr;
 		}
-		ApplySettings(W, Node.Settings, WidgetSetters(), B, Node.Name, TEXT("setting"));
+		ApplySettings(W, Node.Settings, B, Node.Name, TEXT("setting"));
 		for (const FLayoutEvent& E : Node.Events)
 		{
-			const FEventBinder* Binder = FindEvent(Node.Class, E.Event);
+			const FEventProperty* Binder = Node.Class->FindEventByName(FName(E.Event));
 			if (!Binder)
 			{
 				if (B.Validate)
@@ -1440,7 +903,7 @@ namespace
 				}
 				if (UPanelSlot* S = Panel->AddChild(Child))
 				{
-					ApplySettings(S, ChildNode->Slot, SlotSetters(), B, ChildNode->Name, TEXT("slot setting"));
+					ApplySettings(S, ChildNode->Slot, B, ChildNode->Name, TEXT("slot setting"));
 				}
 			}
 		}
@@ -1580,7 +1043,7 @@ bool KalvDescribeWidgetLayout(const UClass* LayoutClass, UClass*& OutNativeClass
 
 namespace
 {
-	bool ApplyOne(UObject* Target, const FSetterTable& Table, const FString& Key, const FString& JsonValue, FString& OutError)
+	bool ApplyOne(UObject* Target, const FString& Key, const FString& JsonValue, FString& OutError)
 	{
 		if (!Target)
 		{
@@ -1593,24 +1056,23 @@ namespace
 			OutError = TEXT("not JSON");
 			return false;
 		}
-		const FSetter* S = Table.Find(Target->GetClass(), Key);
-		if (!S)
+		const ESettingResult Result = ApplySetting(Target, Key, J, OutError);
+		if (Result == ESettingResult::Unknown)
 		{
 			OutError = FString::Printf(TEXT("unknown setting \"%s\" for a %s"), *Key, *Target->GetClass()->GetName());
-			return false;
 		}
-		return (*S)(Target, J, OutError);
+		return Result == ESettingResult::Applied;
 	}
 }
 
 bool KalvApplyWidgetSetting(UWidget* Widget, const FString& Key, const FString& JsonValue, FString& OutError)
 {
-	return ApplyOne(Widget, WidgetSetters(), Key, JsonValue, OutError);
+	return ApplyOne(Widget, Key, JsonValue, OutError);
 }
 
 bool KalvApplySlotSetting(UPanelSlot* Slot, const FString& Key, const FString& JsonValue, FString& OutError)
 {
-	return ApplyOne(Slot, SlotSetters(), Key, JsonValue, OutError);
+	return ApplyOne(Slot, Key, JsonValue, OutError);
 }
 
 // ---- Data tables of text styles and images ----
@@ -1654,7 +1116,7 @@ namespace
 			{
 				FRichTextStyleRow Row;
 				Row.TextStyle.Font = KalvFlatStyle::DefaultFont();
-				if (!ReadTextStyle(R, Row.TextStyle, Err))
+				if (!KalvLayoutValues::ReadTextStyle(R, Row.TextStyle, Err))
 				{
 					UE_LOG(LogWidgetLayout, Warning, TEXT("%s: row %s: %s"), *File, *Name, *Err);
 				}
@@ -1664,7 +1126,7 @@ namespace
 			{
 				FRichImageRow Row;
 				json Brush = R.contains("brush") ? R["brush"] : json::object();
-				if (!ReadBrush(Brush, Row.Brush, Err))
+				if (!KalvLayoutValues::ReadBrush(Brush, Row.Brush, Err))
 				{
 					UE_LOG(LogWidgetLayout, Warning, TEXT("%s: row %s: %s"), *File, *Name, *Err);
 				}

@@ -95,6 +95,43 @@ TEST(GraficoPaginas, DiariaBarraDeLaCotizacion)
 	EXPECT_TRUE(SinNada.D.Diarias.IsEmpty());
 }
 
+TEST(GraficoPaginas, DiariaFechasFueraDelCalendarioYVolumenesEnormes)
+{
+	// A record dated in no year of the calendar is a bad one: dropped, and not the last one read,
+	// so the quote's bar still follows the last good record.
+	FDateTime::SetNowOverride([] { return FDateTime(2024, 3, 5, 18, 0); });
+	FMotorPrueba M;
+	M.D.FechaHora = Fecha(2024, 3, 5, 17, 30);
+	M.D.Ultimo = M.D.Maximo = M.D.Minimo = M.D.Apertura = 10.0f;
+	M.Motor.ParseaHistorico(
+	    PaginaDiaria({{TEXT("04/03/2024"), TEXT("9")}, {TEXT("05/03/6012"), TEXT("8")}, {TEXT("01/01/1799"), TEXT("7")}}));
+	ASSERT_EQ(M.D.Diarias.Num(), 2);
+	EXPECT_EQ(M.D.Diarias[0].Fecha, Fecha(2024, 3, 4));
+	EXPECT_EQ(M.D.Diarias[1].Fecha, Fecha(2024, 3, 5, 17, 30));
+	// The default range, the last 160 days, shows both.
+	EXPECT_EQ(M.Motor.Barras.Num(), 2);
+	FDateTime::ClearNowOverrides();
+
+	// Ten times a volume near the 64-bit limit saturates instead of overflowing.
+	struct FCaso
+	{
+		const TCHAR* Volumen;
+		int64 Esperado;
+	} Casos[] = {
+	    {TEXT("7"), 70},
+	    {TEXT("9.000.000.000.000.000.000"), INT64_MAX},
+	    {TEXT("-9.000.000.000.000.000.000"), INT64_MIN},
+	};
+	for (const FCaso& Caso : Casos)
+	{
+		FMotorPrueba Dow(TEXT("145"));
+		Dow.Motor.AjustoDividendos = 0;
+		Dow.Motor.ParseaHistorico(PaginaDiaria({{TEXT("22/02/2012"), TEXT("11"), Caso.Volumen}}));
+		ASSERT_FALSE(Dow.D.Diarias.IsEmpty());
+		EXPECT_EQ(Dow.D.Diarias[0].Volumen, Caso.Esperado) << U8(Caso.Volumen);
+	}
+}
+
 TEST(GraficoPaginas, AjustesDeDividendosYCapital)
 {
 	FMotorPrueba M;

@@ -125,6 +125,33 @@ TEST(GraficoSerie, SemanasMesesYMiles)
 	EXPECT_FLOAT_EQ(Indice.Motor.Barras[1].PosicionX, 1.0f);
 }
 
+TEST(GraficoSerie, DiariaUnPasoPorDiaDelRangoSinRecorrerLosDias)
+{
+	// A range that ends centuries ahead takes the bars there are, at their trading-day places.
+	FMotorPrueba Lejos(TEXT("55"));
+	Diarias(Lejos.D, Fecha(2024, 6, 3), Fecha(2024, 6, 5));
+	Lejos.D.Diarias.Add(Barra(Fecha(6012, 3, 5), 20.0f));
+	Lejos.Motor.ConstruyeHistorico(1, Fecha(2024, 6, 3), Fecha(6012, 3, 7));
+	ASSERT_EQ(Lejos.Motor.Barras.Num(), 4);
+	EXPECT_EQ(Lejos.Motor.Barras[3].Fecha, Fecha(6012, 3, 5));
+	EXPECT_FLOAT_EQ(
+	    Lejos.Motor.Barras[3].PosicionX, 2.0f + static_cast<float>(Lejos.Motor.DiasEntre(Fecha(2024, 6, 5), Fecha(6012, 3, 5))));
+
+	// One step per calendar day from 100 days before the start to the day after the end: a short
+	// range shows no more bars than it has days, whatever the record holds after it.
+	FMotorPrueba Corto(TEXT("55"));
+	Diarias(Corto.D, Fecha(2024, 1, 1), Fecha(2024, 12, 31));
+	Corto.Motor.ConstruyeHistorico(1, Fecha(2024, 1, 1), Fecha(2024, 1, 1));
+	ASSERT_EQ(Corto.Motor.Barras.Num(), 102);
+	EXPECT_EQ(Corto.Motor.Barras.Last().Fecha, Corto.D.Diarias[101].Fecha);
+
+	// No period of bars, no bars.
+	FMotorPrueba Otro(TEXT("55"));
+	Diarias(Otro.D, Fecha(2024, 6, 3), Fecha(2024, 6, 5));
+	Otro.Motor.ConstruyeHistorico(4, Fecha(2024, 6, 3), Fecha(2024, 6, 5));
+	EXPECT_TRUE(Otro.Motor.Barras.IsEmpty());
+}
+
 TEST(GraficoSerie, RecalculaAnchosDeVela)
 {
 	struct FCaso

@@ -1,3 +1,4 @@
+#include "Chart/GraficoMotor.h"
 #include "Session/ZendavoGameInstance.h"
 
 #include "SessionTestSupport.h"
@@ -38,6 +39,16 @@ TEST(DateText, LeeFechaGivesNoonOfTheDay)
 	                             {TEXT("5/13/2024"), FDateTime(2000, 1, 1, 12)},
 	                             {TEXT("5/3"), FDateTime(2000, 1, 5, 12)},
 	                         });
+}
+
+TEST(DateText, TheChartsDateReaderIsTheSameReaderAtMidnight)
+{
+	for (const TCHAR* Texto : {TEXT("5/3/2024"), TEXT("05/03/2024"), TEXT("xx/07/"), TEXT("5/3"), TEXT("5/13/2024"), TEXT("29/02/2023"),
+	         TEXT("sin fecha"), TEXT(""), TEXT("31/12/9999"), TEXT("1/1/99999")})
+	{
+		EXPECT_EQ(FGraficoMotor::TextoAFecha(Texto) + FTimespan(12, 0, 0), GI::LeeFecha(Texto)) << FString(Texto).ToUtf8();
+	}
+	EXPECT_EQ(FGraficoMotor::TextoAFecha(TEXT("5/13/2024")), FDateTime(2000, 1, 1));
 }
 
 TEST(DateText, LeeFechaHoraAppliesTheServersHourRules)

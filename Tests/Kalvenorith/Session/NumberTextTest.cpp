@@ -1,3 +1,4 @@
+#include "Chart/GraficoMotor.h"
 #include "Session/ZendavoGameInstance.h"
 
 #include "SessionTestSupport.h"
@@ -76,13 +77,20 @@ TEST(NumberText, FormateaPrecio)
 	    {-12.34f, 1, TEXT("-12,3")},
 	    {1234.56f, 0, TEXT("1.234")},
 	    {-1234.99f, 0, TEXT("-1.234")},
-	    {100000.5f, 3, TEXT("100.000,50")},
-	    // Above ten thousand both decimals are shown, as below it.
-	    {12345.67f, 2, TEXT("12.345,67")},
-	    {10000.05f, 2, TEXT("10.000,05")},
-	    {1234567.89f, 2, TEXT("1.234.567,88")},
-	    {-98765.43f, 1, TEXT("-98.765,43")},
-	    {std::ldexp(1.0f, 68), 2, TEXT("295.147.905.179.352.825.856,00")},
+	    {9999.99f, 2, TEXT("9.999,99")},
+	    {-9999.99f, 3, TEXT("-9.999,99")},
+	    {10000.0f, 2, TEXT("10.000,00")},
+	    // Above ten thousand in magnitude one decimal, rounded, for either sign.
+	    {10000.05f, 2, TEXT("10.000,0")},
+	    {12345.67f, 2, TEXT("12.345,7")},
+	    {-12345.67f, 2, TEXT("-12.345,7")},
+	    {11234.5f, 4, TEXT("11.234,5")},
+	    {12345.64f, 1, TEXT("12.345,6")},
+	    {99999.96f, 2, TEXT("100.000,0")},
+	    {100000.5f, 3, TEXT("100.000,5")},
+	    {1234567.89f, 2, TEXT("1.234.567,9")},
+	    {-98765.43f, 1, TEXT("-98.765,4")},
+	    {std::ldexp(1.0f, 68), 2, TEXT("295.147.905.179.352.825.856,0")},
 	    {std::numeric_limits<float>::quiet_NaN(), 2, TEXT("0")},
 	    {std::numeric_limits<float>::infinity(), 2, TEXT("0")},
 	};
@@ -201,4 +209,17 @@ TEST(NumberText, ColorCambioBySchemeAndDirection)
 	}
 	EXPECT_EQ(Juego->ColorBlanco, FColor(255, 255, 255, 255));
 	EXPECT_EQ(Juego->ColoresFilaOscuro[3], FColor(230, 230, 230, 220));
+}
+
+TEST(NumberText, TheChartsEventReaderIsTheSameReader)
+{
+	// The chart's copy once let a number too large for a float through as infinity.
+	for (const TCHAR* Texto :
+	    {TEXT("1.234,56"), TEXT(""), TEXT("-0,75"), TEXT("n/d"), TEXT("350.000.000.000.000.000.000.000.000.000.000.000.000"),
+	        TEXT("-350.000.000.000.000.000.000.000.000.000.000.000.000"), TEXT("0,0000001")})
+	{
+		const float Grafico = FGraficoMotor::TextoAFloat(Texto);
+		EXPECT_TRUE(std::isfinite(Grafico)) << FString(Texto).ToUtf8();
+		EXPECT_FLOAT_EQ(Grafico, GI::TextoAFloat(Texto)) << FString(Texto).ToUtf8();
+	}
 }

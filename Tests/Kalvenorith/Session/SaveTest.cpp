@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -145,6 +146,36 @@ TEST(Partida, AMissingOrBrokenSaveLeavesTheDefaults)
 		Juego->RemoveFromRoot();
 	}
 	Nuevo->RemoveFromRoot();
+}
+
+TEST(Partida, AnUnreadableSaveIsSetAsideAndLeftoversGoAtStart)
+{
+	FCarpetaGuardado Carpeta;
+	const std::filesystem::path Dir(FSaveGameStore::GetSaveDir().ToUtf8());
+	int32 Apartados = 0;
+	for (const TCHAR* Roto : {TEXT("{no es json"), TEXT("[1, 2]"), TEXT("{\"serverID\": \"abc\", \"autoLogin\": false}")})
+	{
+		ASSERT_TRUE(FSaveGameStore::Save(UZendavoGameInstanceBP::RanuraPartida, Roto));
+		std::ofstream(Dir / ".credentials.tmp-Qw12Er") << "password";
+		UZendavoGameInstance* Juego = NuevoJuego();
+		Juego->Init();
+		EXPECT_FALSE(std::filesystem::exists(Dir / ".credentials.tmp-Qw12Er"));
+		// The file is kept as it was, and the next save does not replace it.
+		Juego->GuardarPartida();
+		int32 Encontrados = 0;
+		for (const auto& Entrada : std::filesystem::directory_iterator(Dir))
+		{
+			Encontrados +=
+			    Entrada.path().filename().string().rfind(FString(UZendavoGameInstanceBP::RanuraPartida).ToUtf8() + ".corrupt-", 0) == 0;
+		}
+		EXPECT_EQ(Encontrados, ++Apartados) << FString(Roto).ToUtf8();
+		Juego->RemoveFromRoot();
+	}
+	// A save that reads well stays where it is.
+	UZendavoGameInstance* Bueno = NuevoJuego();
+	Bueno->Init();
+	EXPECT_TRUE(FSaveGameStore::DoesSaveExist(UZendavoGameInstanceBP::RanuraPartida));
+	Bueno->RemoveFromRoot();
 }
 
 TEST(Partida, OtherFunctionsCalledByName)

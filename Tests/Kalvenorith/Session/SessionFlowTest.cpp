@@ -141,14 +141,14 @@ TEST(RespuestaLogin, FillsTheSessionAndItsLists)
 	ASSERT_EQ(J->Carteras.Num(), 1);
 	EXPECT_EQ(J->Carteras[0]->Nombre, TEXT("Mi cartera"));
 	EXPECT_EQ(J->Carteras[0]->IdCartera, 3);
-	// Appended after the entry that was there.
-	ASSERT_EQ(J->Posiciones.Num(), 3);
-	EXPECT_EQ(J->Posiciones[1].IdPosicion, 10);
-	EXPECT_FLOAT_EQ(J->Posiciones[1].PrecioCompra, 10.0f);
-	EXPECT_FLOAT_EQ(J->Posiciones[1].Grafico.Ultimo, 11.5f);
-	EXPECT_EQ(J->Posiciones[1].Grafico.IdValor, 10);
-	EXPECT_EQ(J->Posiciones[2].Grafico.IdValor, 0);
-	EXPECT_TRUE(J->Posiciones[2].Grafico.ISIN.IsEmpty());
+	// Replaced like the other lists: the entry that was there is gone.
+	ASSERT_EQ(J->Posiciones.Num(), 2);
+	EXPECT_EQ(J->Posiciones[0].IdPosicion, 10);
+	EXPECT_FLOAT_EQ(J->Posiciones[0].PrecioCompra, 10.0f);
+	EXPECT_FLOAT_EQ(J->Posiciones[0].Grafico.Ultimo, 11.5f);
+	EXPECT_EQ(J->Posiciones[0].Grafico.IdValor, 10);
+	EXPECT_EQ(J->Posiciones[1].Grafico.IdValor, 0);
+	EXPECT_TRUE(J->Posiciones[1].Grafico.ISIN.IsEmpty());
 	ASSERT_EQ(J->Alarmas.Num(), 1);
 	EXPECT_FLOAT_EQ(J->Alarmas[0].Precio, 12.5f);
 	EXPECT_EQ(J->Alarmas[0].Grafico.IdValor, 20);
@@ -167,10 +167,19 @@ TEST(RespuestaLogin, UserIdZeroLeavesTheListsAndCutRepliesNeverCrash)
 	FSesionDePrueba Sesion;
 	UZendavoGameInstance* J = Sesion.Juego;
 	J->Favoritos.AddDefaulted();
-	J->RespuestaLogin(TEXT("0[[[[1[2[a[b[c[0[3[9[9["), 0);
+	J->Posiciones.AddDefaulted();
+	J->IkUser = TEXT("previa");
+	J->Pass = TEXT("clave");
+	// A refusal: nothing of the session changes, and the price update is not started for it.
+	EXPECT_FALSE(J->RespuestaLogin(TEXT("0[KEY[http://x/foto.png[{}[1[2[a[b[c[0[3[9[9["), 1));
 	EXPECT_EQ(J->Logeado, 0);
 	EXPECT_EQ(J->Favoritos.Num(), 1);
-	EXPECT_EQ(J->Actualizar, 1);
+	EXPECT_EQ(J->Posiciones.Num(), 1);
+	EXPECT_EQ(J->Actualizar, 0);
+	EXPECT_EQ(J->IkUser, TEXT("previa"));
+	EXPECT_EQ(J->Pass, TEXT("clave"));
+	EXPECT_TRUE(J->Personaje.Icono.IsEmpty());
+	EXPECT_EQ(Sesion.Transporte->Num(), 0);
 
 	// Counts far beyond what the text holds, and a text cut anywhere.
 	const FString Largo = TEXT("5[K[[{}[1[2[a[b[c[0[999999999[1[2[") + Cotizacion(TEXT("A"), TEXT("55"), TEXT("1"));
@@ -198,6 +207,28 @@ TEST(LoginRecibido, RefusalAndOldVersion)
 	ASSERT_EQ(Avisos.Lineas.Num(), 1);
 	EXPECT_TRUE(Avisos.Lineas[0].StartsWith(TEXT("Aviso 5: Version Antigua - Tienes que actualizar")));
 	EXPECT_TRUE(Sesion.Juego->IkUser.IsEmpty());
+}
+
+// A reply without a user is a refusal on both login channels: no session, no stored token.
+TEST(LoginRecibido, AReplyWithoutAUserIsARefusalOnBothChannels)
+{
+	for (const int32 Canal : {1, 11})
+	{
+		SCOPED_TRACE(Canal);
+		FSesionDePrueba Sesion;
+		UZendavoGameInstance* J = Sesion.Juego;
+		J->Pass = TEXT("clave");
+		J->AutoLogin = false;
+		J->EnviaPeticion(TEXT("/Login?Estado=LogUnreal&Version=112"), Canal);
+		Sesion.Transporte->Respond(0, 200, TEXT("0[K[[{}[0[0[a[b[c[0[0[0[0[0[0[0[0[0[0[x@y.es[ana["));
+		Sesion.Entrega();
+		EXPECT_EQ(J->Logeado, 0);
+		EXPECT_EQ(J->Actualizar, 0);
+		EXPECT_TRUE(J->IkUser.IsEmpty());
+		EXPECT_EQ(J->Pass, TEXT("clave"));
+		EXPECT_FALSE(J->AutoLogin);
+		EXPECT_TRUE(J->NombreLogin.IsEmpty());
+	}
 }
 
 TEST(PideActualizacion, FixedKeysFirstEachKeyOnceAndTheHourAsSeven)

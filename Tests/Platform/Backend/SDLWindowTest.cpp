@@ -2,6 +2,7 @@
 #include "Backend/UIDriver.h"
 #include "Render2D/Painter.h"
 #include "UMG/SlateApplication.h"
+#include "UMG/TextWidgets.h"
 #include "UMG/UMGSettings.h"
 
 #include <cstdlib>
@@ -65,10 +66,38 @@ TEST(SDLWindowTest, ShowsAWidgetInARealWindowAndItsScreenshot)
 		Backend.Present();
 		usleep(10000);
 	}
-	EXPECT_EQ(Backend.GetPresentedFrames(), 10);
+	// The first frame is shown whole; the nine that painted nothing show nothing.
+	EXPECT_EQ(Backend.GetPresentedFrames(), 1);
+
+	// A new text is shown by sending the rectangles painted again, and the window then holds the frame.
+	UTextBlock* Text = Cast<UTextBlock>(Widget->GetWidgetFromName(TEXT("TextVentana")));
+	ASSERT_NE(Text, nullptr);
+	Text->SetText(FText::FromString(TEXT("Otro texto")));
+	Backend.PumpEvents(Events);
+	FSlateApplication::Get().Tick(1.f / 60.f);
+	FKalvWidgetLayer::PaintNow();
+	Backend.Present();
+	EXPECT_EQ(Backend.GetPresentedFrames(), 2);
+	const TArray<FPainterRect> Painted = FSlateApplication::Get().GetLastPaintedRegion();
+	ASSERT_FALSE(Painted.IsEmpty());
+	EXPECT_EQ(Backend.GetLastPresentedRegion().Num(), Painted.Num());
+	for (int32 I = 0; I < FMath::Min(Painted.Num(), Backend.GetLastPresentedRegion().Num()); ++I)
+	{
+		EXPECT_TRUE(Backend.GetLastPresentedRegion()[I] == Painted[I]);
+	}
+	TArray<FColor> Frame;
+	FKalvWidgetLayer::GetFrameSurface().ReadPixels(Frame);
+
 	TArray<FColor> Pixels;
 	int32 W = 0, H = 0;
 	ASSERT_TRUE(Backend.ReadWindowPixels(Pixels, W, H));
+	ASSERT_EQ(Pixels.Num(), Frame.Num());
+	int32 Different = 0;
+	for (int32 I = 0; I < Pixels.Num(); ++I)
+	{
+		Different += FColor(Pixels[I].R, Pixels[I].G, Pixels[I].B) != FColor(Frame[I].R, Frame[I].G, Frame[I].B) ? 1 : 0;
+	}
+	EXPECT_EQ(Different, 0);
 	ASSERT_EQ(W, 400);
 	ASSERT_EQ(H, 300);
 	// Inside the border, away from its text: the border's colour; the margin around it is black.

@@ -9,10 +9,12 @@
 #include "Engine/StaticMeshActor.h"
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 TEST(LevelNames, ResolveByPathFolderOrShortName)
@@ -232,6 +234,27 @@ namespace
 	}
 }
 
+namespace
+{
+	// Ticks until Done holds, bounded in real time: a host name is looked up on a thread of its
+	// own and a connect is answered by the system, neither of which a count of frames waits for.
+	template <typename FDone>
+	bool TickUntil(FDone Done, double Seconds = 15.0)
+	{
+		const auto Until = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds);
+		while (!Done())
+		{
+			if (std::chrono::steady_clock::now() >= Until)
+			{
+				return false;
+			}
+			FEngineLoop::Get().Tick(0.02f);
+			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		}
+		return true;
+	}
+}
+
 TEST_F(FEngineWorldTest, JoiningAServerThatIsNotThereRaisesTheNetworkFailure)
 {
 	GEngine->OnNetworkFailure().AddUObject(Instance(), &UKalvTestGameInstance::OnFailure);
@@ -247,10 +270,7 @@ TEST_F(FEngineWorldTest, JoiningAServerThatIsNotThereRaisesTheNetworkFailure)
 		const FString Address = FString::Printf(TEXT("%s:%d"), Host, Port);
 		UGameplayStatics::OpenLevel(Level, FName(Address), true, TEXT("Sala 1"));
 		++Expected;
-		for (int32 Frame = 0; Frame < 250 && Instance()->Failures < Expected; ++Frame)
-		{
-			FEngineLoop::Get().Tick(0.02f);
-		}
+		EXPECT_TRUE(TickUntil([&] { return Instance()->Failures >= Expected; })) << Address.ToUtf8();
 		EXPECT_EQ(Instance()->Failures, Expected);
 		EXPECT_TRUE(Instance()->LastFailure.Contains(Address)) << Instance()->LastFailure.ToUtf8();
 		EXPECT_EQ(TravelFailures, Expected);
@@ -279,10 +299,7 @@ TEST_F(FEngineWorldTest, JoiningAServerThatAnswersOpensTheLevelItsOptionsName)
 	ASSERT_GE(Listener, 0);
 	UWorld* Level = World();
 	UGameplayStatics::OpenLevel(Level, FName(FString::Printf(TEXT("127.0.0.1:%d"), Port)), true, TEXT("Map=/Game/Test/TestLevel"));
-	for (int32 Frame = 0; Frame < 100 && World() == Level; ++Frame)
-	{
-		FEngineLoop::Get().Tick(0.02f);
-	}
+	EXPECT_TRUE(TickUntil([&] { return World() != Level || Instance()->Failures > 0; }));
 	::close(Listener);
 	EXPECT_EQ(Instance()->Failures, 0);
 	EXPECT_NE(World(), Level);

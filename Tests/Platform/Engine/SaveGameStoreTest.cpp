@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,6 +105,45 @@ TEST_F(SaveGameStore, ACrashBeforeTheRenameKeepsTheOldSave)
 	ASSERT_TRUE(FSaveGameStore::Save(TEXT("Partida"), TEXT("newer")));
 	ASSERT_EQ(FSaveGameStore::Load(TEXT("Partida"), Out), ELoadResult::Loaded);
 	EXPECT_TRUE(SameText(Out, TEXT("newer")));
+}
+
+TEST_F(SaveGameStore, LeftoversOfKilledWritesAreRemovedButNotWritesUnderWay)
+{
+	// A write killed before its rename, as the terminal's saves and the credential file leave them.
+	FSaveGameStore::SetStopBeforeRenameForTests(true);
+	EXPECT_FALSE(FSaveGameStore::Save(TEXT("Partida"), TEXT("interrupted")));
+	FSaveGameStore::SetStopBeforeRenameForTests(false);
+	WriteFile(Dir / ".credentials.tmp-Ab12Cd", "password");
+	// One that another writer holds right now, and files that only look alike.
+	WriteFile(Dir / ".Otra.sav.tmp-Zz99zz", "being written");
+	const int Held = ::open((Dir / ".Otra.sav.tmp-Zz99zz").c_str(), O_RDONLY | O_CLOEXEC);
+	ASSERT_GE(Held, 0);
+	ASSERT_EQ(::flock(Held, LOCK_EX), 0);
+	const char* const Others[] = {".credentials.tmp-ab", "credentials.tmp-Ab12Cd", ".notes.tmp-Ab12C!", "Partida.corrupt-20261219-080000"};
+	for (const char* Name : Others)
+	{
+		WriteFile(Dir / Name, "keep");
+	}
+	fs::create_directory(Dir / ".dir.tmp-Ab12Cd");
+
+	EXPECT_EQ(FSaveGameStore::RemoveStaleTemporaryFiles(), 2);
+	EXPECT_EQ(CountStartingWith(Dir, ".Partida.sav.tmp-"), 0);
+	EXPECT_FALSE(fs::exists(Dir / ".credentials.tmp-Ab12Cd"));
+	EXPECT_TRUE(fs::exists(Dir / ".Otra.sav.tmp-Zz99zz"));
+	for (const char* Name : Others)
+	{
+		EXPECT_EQ(ReadFile(Dir / Name), "keep") << Name;
+	}
+	EXPECT_TRUE(fs::is_directory(Dir / ".dir.tmp-Ab12Cd"));
+	::close(Held);
+
+	// A write that fails sweeps too, its own temporary file included.
+	fs::create_directory(Dir / "Bloqueada.sav");
+	WriteFile(Dir / ".credentials.tmp-Ef34Gh", "password");
+	EXPECT_FALSE(FSaveGameStore::Save(TEXT("Bloqueada"), TEXT("x")));
+	EXPECT_EQ(CountStartingWith(Dir, ".Bloqueada.sav.tmp-"), 0);
+	EXPECT_FALSE(fs::exists(Dir / ".credentials.tmp-Ef34Gh"));
+	EXPECT_FALSE(fs::exists(Dir / ".Otra.sav.tmp-Zz99zz"));
 }
 
 TEST_F(SaveGameStore, ADamagedSaveIsKeptAsideAndTheNextSaveWorks)

@@ -1,9 +1,14 @@
 #include "Render3DTestScene.h"
 
+#include "Backend/UIDriver.h"
+
 #include "Engine/TextRenderComponent.h"
 #include "ProceduralMesh/ProceduralMeshComponent.h"
 #include "Render2D/KismetRenderingLibrary.h"
 #include "Render2D/TextureRenderTarget2D.h"
+#include "UMG/SlateApplication.h"
+#include "UMG/TextWidgets.h"
+#include "UMG/UserWidget.h"
 
 // Screenshots of small scenes, checked by their pixels.
 
@@ -183,4 +188,43 @@ TEST_F(FRender3DScene, WorldIsRedrawnOnlyWhenItChanged)
 	Cube->GetStaticMeshComponent()->SetVisibility(true);
 	ASSERT_TRUE(Shot("changes.png"));
 	EXPECT_TRUE(IsGreenish(Pixel(Width / 2, Height / 2)));
+}
+
+TEST_F(FRender3DScene, RestingLoopPaintsTheFrameWholeOnlyWhenTheWorldChanged)
+{
+	AStaticMeshActor* Cube = Spawn(TEXT("Cube"), FVector(0, 0, 0), FRotator::ZeroRotator, FVector(1, 1, 1), FLinearColor(1, 0, 0, 1));
+	TObjectPtr<UUserWidget> Band = CreateWidget<UUserWidget>(
+	    static_cast<UObject*>(nullptr), LoadClass<UUserWidget>(nullptr, TEXT("/Game/Test/Render3D/Franja.Franja_C")));
+	ASSERT_NE(Band, nullptr);
+	Band->AddToViewport(0);
+	FSlateApplication& App = FSlateApplication::Get();
+	FEngineLoop::Get().AdvanceFrames(2);
+	EXPECT_TRUE(IsReddish(Pixel(Width / 2, Height / 2)));
+
+	// Nothing changed: nothing painted.
+	FEngineLoop::Get().Tick(1.f / 60.f);
+	EXPECT_TRUE(App.GetLastPaintedRegion().IsEmpty());
+
+	// The band's text changes: only its rectangle is painted again, the world around it stays.
+	Cast<UTextBlock>(Band->GetWidgetFromName(FName(TEXT("TextFranja"))))->SetText(FText::FromString(TEXT("Mercado cerrado")));
+	FEngineLoop::Get().Tick(1.f / 60.f);
+	EXPECT_FALSE(App.GetLastPaintedRegion().IsEmpty());
+	EXPECT_FALSE(App.WasLastPaintWhole());
+	EXPECT_TRUE(IsReddish(Pixel(Width / 2, Height / 2)));
+	FVector2D BandMiddle;
+	ASSERT_TRUE(FUIDriver::GetCenter(TEXT("Franja/BorderFranja"), BandMiddle));
+	EXPECT_EQ(Pixel(int32(BandMiddle.X), int32(BandMiddle.Y)), FColor(0x20, 0x60, 0xC0));
+
+	// The cube moves: the whole frame, with the cube at its new place.
+	Cube->SetActorLocation(FVector(0, 0, 150));
+	FEngineLoop::Get().Tick(1.f / 60.f);
+	EXPECT_TRUE(App.WasLastPaintWhole());
+	EXPECT_EQ(Pixel(Width / 2, Height / 2), FColor(0, 0, 0, 255));
+	EXPECT_TRUE(IsReddish(Pixel(Width / 2, Height / 2 - Height / 4))) << Pixel(Width / 2, Height / 2 - Height / 4).ToString().ToUtf8();
+	FEngineLoop::Get().Tick(1.f / 60.f);
+	EXPECT_TRUE(App.GetLastPaintedRegion().IsEmpty());
+	ASSERT_TRUE(Shot("resting.png"));
+
+	Band->RemoveFromParent();
+	Band = nullptr;
 }

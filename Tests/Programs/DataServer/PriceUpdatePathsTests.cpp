@@ -180,6 +180,26 @@ namespace DataServerTest
 			EXPECT_TRUE(c.AtEnd());
 		}
 
+		TEST_F(DataServerPriceUpdate, EachUpdateCarriesTheForumMessagePostedBeforeIt)
+		{
+			auto newest = [this]
+			{
+				const Reply r = Update(Body("[", "", 0, 0));
+				FieldCursor c(r.Body);
+				ReadQuotes(c, r.Body);
+				EXPECT_EQ(c.Next(), "N");
+				return c.Int();
+			};
+			const int64_t first = newest();
+			EXPECT_EQ(newest(), first);
+			const int64_t ana = *S->Users().CreateAccount("ana", "", "pw");
+			const int64_t posted = S->Data().AddForumMessage(ana, "ES0113900J37", "55", "Sube", 0, S->Time().Now());
+			EXPECT_GT(posted, first);
+			EXPECT_EQ(newest(), posted);
+			S->Db().Exec("DELETE FROM forum_messages");
+			EXPECT_EQ(newest(), 0);
+		}
+
 		TEST_F(DataServerPriceUpdate, NoForumMessageAtAll)
 		{
 			S->Db().Exec("DELETE FROM forum_messages");

@@ -1,6 +1,8 @@
 #include "DataServer/SignInTickets.h"
 #include "TestSupport.h"
 
+#include <thread>
+
 namespace DataServerTest
 {
 	namespace
@@ -47,6 +49,31 @@ namespace DataServerTest
 			EXPECT_EQ(s->Db().Dump(), before);
 			// The address form the Part describes is accepted too.
 			EXPECT_EQ(s->Handle(Get("/Login?Estado=RegisUnreal&Nombre=Pedro&Contra=pedro-clave&Email=p%40a.es")).Body, "0");
+		}
+
+		TEST(DataServerRegistration, RacingRegistrationsOfOneNameStoreItOnce)
+		{
+			auto s = MakeService();
+			std::vector<std::thread> threads;
+			std::vector<Reply> replies(8);
+			for (size_t i = 0; i < replies.size(); ++i)
+			{
+				threads.emplace_back(
+				    [&s, &replies, i] {
+					    replies[i] = s->Handle(
+					        Post("/Login?Estado=RegisUnreal", Form("Carrera", "clave-" + std::to_string(i) + "-larga", "c%40c.es")));
+				    });
+			}
+			for (std::thread& t : threads)
+				t.join();
+			int stored = 0;
+			for (const Reply& r : replies)
+			{
+				EXPECT_EQ(r.Status, 200);
+				stored += r.Body == "0";
+			}
+			EXPECT_EQ(stored, 1);
+			EXPECT_EQ(Count(*s, "SELECT COUNT(*) FROM users WHERE name = ?", "Carrera"), 1);
 		}
 
 		TEST(DataServerRegistration, BadFieldsAreRefusedAndStoreNothing)
@@ -163,6 +190,12 @@ namespace DataServerTest
 		{
 			EXPECT_EQ(
 			    S->Handle(Post("/Login?Estado=LoginFireBase&Nombre=demo&Email=demo%40localhost&Uk=uid&Foto=x&Version=112")).Body, "1[");
+			// The external sign-in page leads on to the own form with the same ticket, and only with a real one.
+			EXPECT_NE(S->Handle(Get("/Identity/Account/ExternalLogin?provider=Google&IdTick=" + Ticket))
+			              .Body.find("href=\"/LogZendavo?IdTick=" + Ticket + "\""),
+			    std::string::npos);
+			EXPECT_EQ(S->Handle(Get("/Identity/Account/ExternalLogin?provider=Google&IdTick=%22%3E%3Cscript%3E")).Body.find("<script>"),
+			    std::string::npos);
 			for (const char* page :
 			    {"/Identity/Account/ExternalLogin?provider=Google&IdTick=1", "/Identity/Account/ForgotPassword", "/Condiciones"})
 			{

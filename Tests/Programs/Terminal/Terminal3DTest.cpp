@@ -24,7 +24,7 @@ namespace
 	};
 
 	// Headless, or windowed under a virtual X display.
-	F3DRun Run3D(const std::string& Dir, const std::vector<std::string>& ExtraEnv, bool bWindowed = false)
+	F3DRun RunOnce(const std::string& Dir, const std::vector<std::string>& ExtraEnv, bool bWindowed)
 	{
 		std::vector<std::string> Env = {"XDG_DATA_HOME=" + Dir + "/data"};
 		for (char** E = environ; E && *E; ++E)
@@ -79,6 +79,14 @@ namespace
 		Run.Output = Slurp(Dir + "/out");
 		Run.Log = Slurp(Dir + "/log");
 		return Run;
+	}
+
+	// A first run shows the welcome overlay over everything and saves that it was shown; the run that is
+	// checked is the second, on the same saved state.
+	F3DRun Run3D(const std::string& Dir, const std::vector<std::string>& ExtraEnv, bool bWindowed = false)
+	{
+		RunOnce(Dir, ExtraEnv, false);
+		return RunOnce(Dir, ExtraEnv, bWindowed);
 	}
 
 	// B, G, R, A rows of a PNG.

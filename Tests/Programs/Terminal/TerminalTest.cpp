@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
@@ -26,8 +27,6 @@ namespace
 	{
 		int Status = -1;
 		std::string Output;
-		// The engine's log.
-		std::string Errors;
 	};
 
 	std::string TempDir()
@@ -37,11 +36,12 @@ namespace
 		return Dir ? Dir : "/tmp";
 	}
 
-	// Runs the terminal without a shell, its output into a file, with extra environment entries.
-	FRun RunTerminal(const std::vector<std::string>& Args, const std::vector<std::string>& ExtraEnv, const std::string& Dir)
+	// Runs the terminal without a shell, its output (and with bWithErrors its error output) into a
+	// file, with extra environment entries.
+	FRun RunTerminal(
+	    const std::vector<std::string>& Args, const std::vector<std::string>& ExtraEnv, const std::string& Dir, bool bWithErrors = false)
 	{
 		const std::string OutPath = Dir + "/terminal.out";
-		const std::string ErrPath = Dir + "/terminal.err";
 		std::vector<std::string> Env = {"XDG_DATA_HOME=" + Dir + "/data"};
 		for (char** E = environ; E && *E; ++E)
 		{
@@ -67,7 +67,10 @@ namespace
 		posix_spawn_file_actions_t Actions;
 		posix_spawn_file_actions_init(&Actions);
 		posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, OutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-		posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, ErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+		if (bWithErrors)
+		{
+			posix_spawn_file_actions_adddup2(&Actions, STDOUT_FILENO, STDERR_FILENO);
+		}
 		FRun Run;
 		pid_t Pid = -1;
 		if (posix_spawn(&Pid, Argv[0], &Actions, nullptr, Argv.data(), Envp.data()) == 0)
@@ -79,10 +82,6 @@ namespace
 		std::stringstream Text;
 		Text << In.rdbuf();
 		Run.Output = Text.str();
-		std::ifstream Err(ErrPath);
-		std::stringstream ErrText;
-		ErrText << Err.rdbuf();
-		Run.Errors = ErrText.str();
 		return Run;
 	}
 
@@ -212,6 +211,70 @@ TEST(TerminalFlags, APasswordFlagIsRefused)
 	const FRun Run = RunTerminal({"--password", "secret", "--headless", "--seconds", "1"}, {}, Dir);
 	ASSERT_TRUE(WIFEXITED(Run.Status));
 	EXPECT_EQ(WEXITSTATUS(Run.Status), 2);
+	std::error_code Ignored;
+	std::filesystem::remove_all(Dir, Ignored);
+}
+
+TEST_F(TerminalTest, AFailedRunSaysWhatFailedAndNoServerTimeWithoutAnAnswer)
+{
+	const FRun Failed =
+	    RunTerminal({"--server", Url, "--headless", "--seconds", "1", "--quiet", "--level", "/Game/NoSuchLevel"}, {}, Dir, true);
+	ASSERT_TRUE(WIFEXITED(Failed.Status)) << Failed.Output;
+	EXPECT_EQ(WEXITSTATUS(Failed.Status), 1) << Failed.Output;
+	EXPECT_EQ(Failed.Output.find("exited cleanly"), std::string::npos) << Failed.Output;
+	EXPECT_NE(Failed.Output.find("exited after an error: could not open /Game/NoSuchLevel"), std::string::npos) << Failed.Output;
+
+	// Nothing listens on this port: no price update is ever answered.
+	const int Closed = socket(AF_INET, SOCK_STREAM, 0);
+	sockaddr_in Address{};
+	Address.sin_family = AF_INET;
+	Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	socklen_t Size = sizeof(Address);
+	ASSERT_EQ(bind(Closed, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)), 0);
+	ASSERT_EQ(getsockname(Closed, reinterpret_cast<sockaddr*>(&Address), &Size), 0);
+	const std::string Nowhere = "http://127.0.0.1:" + std::to_string(ntohs(Address.sin_port));
+	const FRun Alone =
+	    RunTerminal({"--server", Nowhere, "--user", "demo", "--headless", "--seconds", "2", "--quiet"}, {"KALV_PASSWORD=x"}, Dir);
+	close(Closed);
+	ASSERT_TRUE(WIFEXITED(Alone.Status)) << Alone.Output;
+	EXPECT_EQ(Alone.Output.find("last server time"), std::string::npos) << Alone.Output;
+	EXPECT_NE(Alone.Output.find("no price update was answered"), std::string::npos) << Alone.Output;
+}
+
+TEST(TerminalFlags, ArgumentErrorsSayWhatIsWrongOnce)
+{
+	const std::string Dir = TempDir();
+	struct FCase
+	{
+		std::vector<std::string> Args;
+		const char* Said;
+		const char* NotSaid;
+	};
+	const FCase Cases[] = {
+	    {{"--headless", "--seconds"}, "Terminal: --seconds needs a value\n", "fixed-step"},
+	    {{"--seconds", "soon"}, "Terminal: --seconds takes a number of seconds, 0 or more, not \"soon\"", "frame"},
+	    {{"--seconds", "1", "--fixed-step", "2"}, "Terminal: --fixed-step takes the length of a frame in seconds", "--seconds"},
+	    {{"--user"}, "Terminal: --user needs a value\n", "not empty"},
+	    {{"--user", ""}, "Terminal: --user needs a value that is not empty", "needs a value\n"},
+	    {{"--bogus"}, "Terminal: unknown flag --bogus (see --help)", "needs"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const FRun Run = RunTerminal(Case.Args, {}, Dir, true);
+		ASSERT_TRUE(WIFEXITED(Run.Status));
+		EXPECT_EQ(WEXITSTATUS(Run.Status), 2) << Run.Output;
+		EXPECT_NE(Run.Output.find(Case.Said), std::string::npos) << Run.Output;
+		EXPECT_EQ(Run.Output.find(Case.NotSaid), std::string::npos) << Run.Output;
+		// One line: one error, said once.
+		EXPECT_EQ(std::count(Run.Output.begin(), Run.Output.end(), '\n'), 1) << Run.Output;
+	}
+	const FRun Help = RunTerminal({"--help"}, {}, Dir);
+	ASSERT_TRUE(WIFEXITED(Help.Status));
+	EXPECT_EQ(WEXITSTATUS(Help.Status), 0);
+	for (const char* Flag : {"--seconds", "--fixed-step", "--real-time", "--headless", "--server"})
+	{
+		EXPECT_NE(Help.Output.find(Flag), std::string::npos) << Flag;
+	}
 	std::error_code Ignored;
 	std::filesystem::remove_all(Dir, Ignored);
 }

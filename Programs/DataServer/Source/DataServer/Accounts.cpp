@@ -1,8 +1,9 @@
 #include "DataServer/Accounts.h"
 
-#include <charconv>
+#include <optional>
 
 #include "DataServer/Crypto.h"
+#include "DataServer/Text.h"
 
 namespace DataServer
 {
@@ -13,9 +14,8 @@ namespace DataServer
 
 		std::optional<int64_t> ReadUserId(std::string_view text)
 		{
-			int64_t id = 0;
-			const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
-			if (ec != std::errc() || ptr != text.data() + text.size() || id <= 0)
+			const std::optional<int64_t> id = ReadInteger<int64_t>(text);
+			if (!id || *id <= 0)
 				return std::nullopt;
 			return id;
 		}

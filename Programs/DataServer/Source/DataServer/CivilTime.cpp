@@ -1,43 +1,25 @@
 #include "DataServer/CivilTime.h"
 
-#include <charconv>
 #include <cstdio>
+#include <optional>
+
+#include "DataServer/Text.h"
+#include "MarketCalendar/MarketCalendar.h"
 
 namespace DataServer
 {
 
-	// Howard Hinnant's days-from-civil algorithm (proleptic Gregorian calendar).
-	int64_t DaysFromCivil(int year, int month, int day)
-	{
-		const int64_t y = static_cast<int64_t>(year) - (month <= 2 ? 1 : 0);
-		const int64_t era = (y >= 0 ? y : y - 399) / 400;
-		const int64_t yoe = y - era * 400;
-		const int64_t mp = (month + 9) % 12;
-		const int64_t doy = (153 * mp + 2) / 5 + day - 1;
-		const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-		return era * 146097 + doe - 719468;
-	}
+	// The shared market library's civil days, so both count the same days.
+	int64_t DaysFromCivil(int year, int month, int day) { return MarketCalendar::DaysFromCivil(year, month, day); }
 
 	CivilDate CivilFromDays(int64_t days)
 	{
-		const int64_t z = days + 719468;
-		const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-		const int64_t doe = z - era * 146097;
-		const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-		const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-		const int64_t mp = (5 * doy + 2) / 153;
-		const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-		const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-		const int year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
-		return {year, month, day};
+		const MarketCalendar::CivilDate c = MarketCalendar::CivilFromDays(days);
+		return {static_cast<int>(c.Year), c.Month, c.DayOfMonth};
 	}
 
-	int WeekdayOfDay(int64_t days)
-	{
-		// 1970-01-01 was a Thursday.
-		const int64_t w = (days + 4) % 7;
-		return static_cast<int>(w < 0 ? w + 7 : w);
-	}
+	// 0 = Sunday here, 0 = Monday in the library.
+	int WeekdayOfDay(int64_t days) { return (MarketCalendar::Weekday(days) + 1) % 7; }
 
 	LocalSeconds ToSeconds(const CivilDateTime& t)
 	{
@@ -84,10 +66,10 @@ namespace DataServer
 			size_t end = last ? rest.size() : rest.find(separator);
 			if (end == std::string_view::npos || end == 0 || end > 4)
 				return false;
-			const std::string_view part = rest.substr(0, end);
-			const auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), out);
-			if (ec != std::errc() || ptr != part.data() + part.size())
+			const std::optional<int> value = ReadInteger<int>(rest.substr(0, end));
+			if (!value)
 				return false;
+			out = *value;
 			rest.remove_prefix(last ? rest.size() : end + 1);
 			return true;
 		}

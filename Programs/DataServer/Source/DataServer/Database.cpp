@@ -16,6 +16,11 @@ namespace DataServer
 			throw DatabaseError("cannot open database " + path + ": " + message);
 		}
 		sqlite3_busy_timeout(Db, 5000);
+		sqlite3_update_hook(
+		    Db,
+		    [](void* self, int, const char*, const char*, sqlite3_int64)
+		    { static_cast<Database*>(self)->WriteCount.fetch_add(1, std::memory_order_acq_rel); },
+		    this);
 		sqlite3_extended_result_codes(Db, 1);
 		Exec("PRAGMA foreign_keys = ON");
 		if (path != ":memory:")
@@ -26,6 +31,8 @@ namespace DataServer
 
 	void Database::Exec(const char* constantSql)
 	{
+		// A DELETE without WHERE skips the update hook; count the statement itself.
+		WriteCount.fetch_add(1, std::memory_order_acq_rel);
 		char* error = nullptr;
 		if (sqlite3_exec(Db, constantSql, nullptr, nullptr, &error) != SQLITE_OK)
 		{

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <stdexcept>
@@ -67,6 +68,10 @@ namespace DataServer
 		void Exec(const char* constantSql);
 		int64_t LastInsertId() const;
 
+		// Rises with every row this connection inserts, updates or deletes (rolled back or
+		// not): what was read at one value is still true while it stays.
+		uint64_t Writes() const { return WriteCount.load(std::memory_order_acquire); }
+
 		// Serialises use of the connection across the server's threads.
 		std::unique_lock<std::recursive_mutex> Lock() { return std::unique_lock<std::recursive_mutex>(Mutex); }
 
@@ -76,6 +81,7 @@ namespace DataServer
 	private:
 		sqlite3* Db = nullptr;
 		std::recursive_mutex Mutex;
+		std::atomic<uint64_t> WriteCount{0};
 	};
 
 	// BEGIN IMMEDIATE ... COMMIT, rolled back unless committed.

@@ -296,6 +296,9 @@ namespace DataServer
 		struct Job
 		{
 			uint64_t Key = 0;
+			int Fd = -1;
+			bool KeepAlive = true;
+			bool Http10 = false;
 			std::string Method;
 			std::string Target;
 			std::string ContentType;
@@ -309,6 +312,11 @@ namespace DataServer
 			Reply Answer;
 			bool Drop = false;
 			int DelayMs = 0;
+			// Set when the worker wrote the answer itself (its first bytes at least).
+			bool Written = false;
+			bool KeepAlive = false;
+			std::string Out;
+			size_t Sent = 0;
 		};
 
 		bool IsFormBody(const std::string& type) { return type.empty() || StartsWithNoCase(type, "application/x-www-form-urlencoded"); }
@@ -427,13 +435,35 @@ namespace DataServer
 				}
 				catch (const std::exception&)
 				{
-					done = Outcome{job.Key, Reply::Refused(500, "internal error"), false, 0};
+					done = Outcome{};
+					done.Key = job.Key;
+					done.Answer = Reply::Refused(500, "internal error");
 				}
+				if (!done.Drop && done.DelayMs == 0)
+					SendFromWorker(job, done);
 				{
 					std::lock_guard<std::mutex> lock(DoneMutex);
 					Done.push_back(std::move(done));
 				}
 				Wake();
+			}
+		}
+
+		// The loop leaves a connection alone while its request is answered, so the worker may
+		// write to it: one hand-over less between threads for every answer.
+		void SendFromWorker(const Job& job, Outcome& done)
+		{
+			done.KeepAlive = job.KeepAlive && !StopAsked.load();
+			done.Out = Serialize(done.Answer, done.KeepAlive, job.Http10, job.Method == "HEAD");
+			done.Answer = Reply{};
+			done.Written = true;
+			while (done.Sent < done.Out.size())
+			{
+				const ssize_t n = send(job.Fd, done.Out.data() + done.Sent, done.Out.size() - done.Sent, MSG_NOSIGNAL);
+				if (n > 0)
+					done.Sent += static_cast<size_t>(n);
+				else if (!(n < 0 && errno == EINTR))
+					break; // the loop writes the rest, or finds the error
 			}
 		}
 
@@ -678,6 +708,9 @@ namespace DataServer
 			Watch(c, 0);
 			Job job;
 			job.Key = c.Key;
+			job.Fd = c.Fd;
+			job.KeepAlive = c.Current.KeepAlive && !c.CloseAfter;
+			job.Http10 = c.Current.Http10;
 			job.Method = c.Current.Method;
 			job.Target = c.Current.Target;
 			job.ContentType = c.Current.ContentType;
@@ -792,6 +825,16 @@ namespace DataServer
 			if (done.Drop)
 			{
 				CloseConnection(c.Key);
+				return;
+			}
+			if (done.Written)
+			{
+				c.CloseAfter = c.CloseAfter || !done.KeepAlive;
+				c.Out = std::move(done.Out);
+				c.Sent = done.Sent;
+				c.At = Phase::Writing;
+				SetDeadline(c, Limits.WriteMillis);
+				Write(c);
 				return;
 			}
 			if (done.DelayMs > 0 && !Stopping)

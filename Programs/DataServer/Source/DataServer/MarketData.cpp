@@ -1,5 +1,7 @@
 #include "DataServer/MarketData.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <cmath>
 
@@ -55,6 +57,10 @@ namespace DataServer
 		std::vector<double> Closes;
 		std::vector<Dividend> Divs;
 		std::map<int64_t, std::unique_ptr<Session>> Sessions;
+		// The last quote built: every terminal asks for the same second, and building it under
+		// the value's lock made their requests queue one behind another.
+		LocalSeconds QuotedAt = std::numeric_limits<LocalSeconds>::min();
+		Quote LastQuote;
 	};
 
 	Market::Market(const Universe& universe, uint64_t seed) : UniverseRef(universe), SeedValue(seed)
@@ -329,7 +335,12 @@ namespace DataServer
 	{
 		ValueState& s = State(v);
 		std::lock_guard<std::mutex> lock(s.Mutex);
-		return BuildQuote(s, v, now);
+		if (s.QuotedAt != now)
+		{
+			s.LastQuote = BuildQuote(s, v, now);
+			s.QuotedAt = now;
+		}
+		return s.LastQuote;
 	}
 
 	std::vector<Trade> Market::SessionTrades(const ValueInfo& v, LocalSeconds now)

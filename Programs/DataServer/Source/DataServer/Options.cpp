@@ -3,6 +3,10 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <optional>
+#include <type_traits>
+
+#include "DataServer/Text.h"
 
 namespace DataServer
 {
@@ -12,10 +16,18 @@ namespace DataServer
 		template <typename T>
 		bool ReadNumber(const std::string& text, T& out)
 		{
-			const char* begin = text.data();
-			const char* end = begin + text.size();
-			const auto [ptr, ec] = std::from_chars(begin, end, out);
-			return ec == std::errc() && ptr == end;
+			if constexpr (std::is_integral_v<T>)
+			{
+				const std::optional<T> value = ReadInteger<T>(text);
+				if (value)
+					out = *value;
+				return value.has_value();
+			}
+			else
+			{
+				const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+				return ec == std::errc() && ptr == text.data() + text.size();
+			}
 		}
 
 		bool ReadShare(const std::string& text, double& out)

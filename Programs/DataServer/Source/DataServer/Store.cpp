@@ -429,7 +429,23 @@ CREATE TABLE IF NOT EXISTS blocks (
 
 	std::optional<ForumMessageRecord> Store::NewestForumMessage()
 	{
+		{
+			std::lock_guard<std::mutex> lock(NewestMutex);
+			if (NewestKnown && NewestWrites == DbRef.Writes())
+				return Newest;
+		}
 		auto lock = DbRef.Lock();
+		const uint64_t writes = DbRef.Writes();
+		std::optional<ForumMessageRecord> newest = ReadNewestForumMessage();
+		std::lock_guard<std::mutex> cache(NewestMutex);
+		Newest = newest;
+		NewestWrites = writes;
+		NewestKnown = true;
+		return newest;
+	}
+
+	std::optional<ForumMessageRecord> Store::ReadNewestForumMessage()
+	{
 		auto st =
 		    DbRef.Prepare("SELECT m.id, m.user_id, u.name, u.icon, u.votes, u.points, m.isin, m.plaza, m.text, m.image, m.attachment, "
 		                  "m.percent, m.author_mark, m.created, r.id, r.text, ru.name, r.created, "

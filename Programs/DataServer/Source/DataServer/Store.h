@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -152,6 +153,8 @@ namespace DataServer
 
 		// Messages.
 		int64_t ForumMessageCount(const std::string& isin, const std::string& plaza);
+		// Every price update asks for it: kept until the next write to the database, so that
+		// the updates do not queue on the connection's lock.
 		std::optional<ForumMessageRecord> NewestForumMessage();
 		int64_t AddForumMessage(
 		    int64_t userId, const std::string& isin, const std::string& plaza, const std::string& text, int64_t replyTo, LocalSeconds now);
@@ -162,8 +165,13 @@ namespace DataServer
 	private:
 		void CreateSchema();
 		static UserRecord ReadUser(const Database::Statement& row);
+		std::optional<ForumMessageRecord> ReadNewestForumMessage();
 
 		Database& DbRef;
+		std::mutex NewestMutex;
+		bool NewestKnown = false;
+		uint64_t NewestWrites = 0;
+		std::optional<ForumMessageRecord> Newest;
 	};
 
 } // namespace DataServer

@@ -1,12 +1,28 @@
 #pragma once
 
+#include <charconv>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace DataServer
 {
+
+	// The whole text as a base-10 integer: an optional "-", then digits and nothing else. None
+	// for any other text, and for a value T cannot hold.
+	template <typename T>
+	std::optional<T> ReadInteger(std::string_view text)
+	{
+		static_assert(std::is_integral_v<T>);
+		T value{};
+		const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+		if (ec != std::errc() || ptr != text.data() + text.size())
+			return std::nullopt;
+		return value;
+	}
 
 	bool EqualsNoCase(std::string_view a, std::string_view b);
 	bool StartsWithNoCase(std::string_view text, std::string_view prefix);

@@ -243,6 +243,47 @@ namespace
 			curl_multi_poll(Multi, nullptr, 0, TimeoutMs, nullptr);
 		}
 
+		void AddWaitHandles(std::vector<pollfd>& Fds, double& MaxSeconds) override
+		{
+			if (!Failed.IsEmpty())
+			{
+				MaxSeconds = 0.0;
+				return;
+			}
+			if (Transfers.empty() || !Multi)
+			{
+				return;
+			}
+			fd_set Read, Write, Error;
+			FD_ZERO(&Read);
+			FD_ZERO(&Write);
+			FD_ZERO(&Error);
+			int MaxFd = -1;
+			curl_multi_fdset(Multi, &Read, &Write, &Error, &MaxFd);
+			for (int Fd = 0; Fd <= MaxFd; ++Fd)
+			{
+				short Events = 0;
+				Events |= FD_ISSET(Fd, &Read) ? POLLIN : 0;
+				Events |= FD_ISSET(Fd, &Write) ? POLLOUT : 0;
+				Events |= FD_ISSET(Fd, &Error) ? POLLPRI : 0;
+				if (Events)
+				{
+					Fds.push_back(pollfd{Fd, Events, 0});
+				}
+			}
+			long TimeoutMs = -1;
+			curl_multi_timeout(Multi, &TimeoutMs);
+			if (TimeoutMs >= 0)
+			{
+				MaxSeconds = std::min(MaxSeconds, TimeoutMs / 1000.0);
+			}
+			if (MaxFd < 0)
+			{
+				// No socket yet (a name being resolved): libcurl asks to be called again soon.
+				MaxSeconds = std::min(MaxSeconds, 0.05);
+			}
+		}
+
 		void SetCaFile(const FString& Path) override
 		{
 			CaBundle.reset();

@@ -1,4 +1,4 @@
-#include <charconv>
+#include <optional>
 #include <set>
 
 #include "DataServer/FlatJson.h"
@@ -26,14 +26,13 @@ namespace DataServer
 			const std::string* text = r.Param("Version");
 			if (!text)
 				return false;
-			int version = 0;
-			const auto [ptr, ec] = std::from_chars(text->data(), text->data() + text->size(), version);
-			if (ec != std::errc() || ptr != text->data() + text->size())
+			const std::optional<int> version = ReadInteger<int>(*text);
+			if (!version)
 			{
 				malformed = true;
 				return false;
 			}
-			return version < o.MinVersion;
+			return *version < o.MinVersion;
 		}
 
 		std::string UserJson(const UserRecord& u)

@@ -1,4 +1,4 @@
-#include <charconv>
+#include <optional>
 
 #include "DataServer/Paths/PathFamilies.h"
 #include "DataServer/QuoteRecords.h"
@@ -16,13 +16,9 @@ namespace DataServer
 		{
 			if (!text || text->empty())
 				return fallback;
-			int64_t v = 0;
-			const auto [ptr, ec] = std::from_chars(text->data(), text->data() + text->size(), v);
-			if (ec != std::errc() || ptr != text->data() + text->size())
-			{
+			const std::optional<int64_t> v = ReadInteger<int64_t>(*text);
+			if (!v)
 				bad = true;
-				return std::nullopt;
-			}
 			return v;
 		}
 

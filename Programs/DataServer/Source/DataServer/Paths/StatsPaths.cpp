@@ -1,7 +1,8 @@
-#include <charconv>
+#include <optional>
 
 #include "DataServer/Paths/PathFamilies.h"
 #include "DataServer/Service.h"
+#include "DataServer/Text.h"
 
 namespace DataServer
 {
@@ -26,9 +27,10 @@ namespace DataServer
 			    uint64_t since = 0;
 			    if (const std::string* text = r.Param("since"))
 			    {
-				    const auto [ptr, ec] = std::from_chars(text->data(), text->data() + text->size(), since);
-				    if (ec != std::errc() || ptr != text->data() + text->size())
+				    const std::optional<uint64_t> value = ReadInteger<uint64_t>(*text);
+				    if (!value)
 					    return Reply::Refused(400, "since is a number");
+				    since = *value;
 			    }
 			    Reply reply = Reply::Ok(service.Log().ToJson(since));
 			    reply.ContentType = "application/json";

@@ -1,7 +1,8 @@
-#include <charconv>
+#include <optional>
 
 #include "DataServer/Paths/PathFamilies.h"
 #include "DataServer/Service.h"
+#include "DataServer/Text.h"
 #include "DataServer/WireFormat.h"
 
 namespace DataServer
@@ -15,13 +16,12 @@ namespace DataServer
 			ReplyWriter w;
 			if (versionText)
 			{
-				int version = 0;
-				const auto [ptr, ec] = std::from_chars(versionText->data(), versionText->data() + versionText->size(), version);
-				if (ec != std::errc() || ptr != versionText->data() + versionText->size())
+				const std::optional<int> version = ReadInteger<int>(*versionText);
+				if (!version)
 				{
 					return Reply::Refused(400, "Version is not a number");
 				}
-				if (version < o.MinVersion)
+				if (*version < o.MinVersion)
 				{
 					w.Put("2").Text("Tienes que actualizar la version de Zendavo, la version actual ya no funciona.").Text(o.UpdateUrl);
 					return Reply::Ok(w.Take());

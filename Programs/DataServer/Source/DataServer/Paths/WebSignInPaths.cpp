@@ -113,10 +113,15 @@ namespace DataServer
 		// No platform identity can be verified here: the platform sign-in is always refused.
 		router.AddSelected("/Login", "Estado", "LoginFireBase", [](const Request&) { return Reply::Ok("1["); });
 
+		// No external accounts here: the page sends the user on to the own sign-in with the same ticket.
 		router.Add("/Identity/Account/ExternalLogin",
-		    [](const Request&) {
-			    return Page(
-			        "Acceso externo", "<p>Este servidor no ofrece acceso con cuentas externas. Entra con tu usuario de Zendavo.</p>");
+		    [](const Request& r)
+		    {
+			    std::string body = "<p>Este servidor no ofrece acceso con cuentas externas.</p>";
+			    const std::string* ticket = r.Param("IdTick");
+			    if (ticket && SignInTickets::Valid(*ticket))
+				    body += "\n<p><a href=\"/LogZendavo?IdTick=" + *ticket + "\">Entra con tu usuario de Zendavo</a></p>";
+			    return Page("Acceso externo", body);
 		    });
 		router.Add("/Identity/Account/ForgotPassword",
 		    [](const Request&)

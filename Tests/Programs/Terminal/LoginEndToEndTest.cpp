@@ -1,0 +1,340 @@
+// The login window driven as a user would, in-process, against a data server on loopback.
+#include "ServerProcess.h"
+
+#include "Backend/SDLBackend.h"
+#include "Backend/UIDriver.h"
+#include "DataServer/Database.h"
+#include "DataServer/Store.h"
+#include "Engine/CredentialStore.h"
+#include "Engine/EngineLoop.h"
+#include "Engine/PlatformServices.h"
+#include "Http/HttpModule.h"
+#include "Session/ZendavoGameInstanceBP.h"
+#include "Shell/HUDZendavo.h"
+#include "Shell/UserWidLogin.h"
+#include "Shell/UserWidgetAviso.h"
+#include "UMG/SlateApplication.h"
+#include "UMG/UMGSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <netinet/in.h>
+#include <sstream>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace
+{
+	// One plain HTTP/1.0 exchange with the server, as a browser or a script would make it.
+	std::string Http(int Port, const std::string& Method, const std::string& Target, const std::string& Body = {})
+	{
+		const int Fd = socket(AF_INET, SOCK_STREAM, 0);
+		sockaddr_in Address{};
+		Address.sin_family = AF_INET;
+		Address.sin_port = htons(static_cast<uint16_t>(Port));
+		Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+		std::string Reply;
+		if (connect(Fd, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) == 0)
+		{
+			std::string Request = Method + " " + Target + " HTTP/1.0\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+			if (!Body.empty())
+			{
+				Request += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(Body.size()) + "\r\n";
+			}
+			Request += "\r\n" + Body;
+			if (write(Fd, Request.data(), Request.size()) == static_cast<ssize_t>(Request.size()))
+			{
+				char Buffer[8192];
+				for (ssize_t N; (N = read(Fd, Buffer, sizeof(Buffer))) > 0;)
+				{
+					Reply.append(Buffer, static_cast<size_t>(N));
+				}
+			}
+		}
+		close(Fd);
+		const size_t At = Reply.find("\r\n\r\n");
+		return At == std::string::npos ? std::string() : Reply.substr(At + 4);
+	}
+
+	std::string Contents(const std::filesystem::path& File)
+	{
+		std::ifstream In(File, std::ios::binary);
+		std::stringstream Text;
+		Text << In.rdbuf();
+		return Text.str();
+	}
+
+	class LoginEndToEnd : public ::testing::Test
+	{
+	protected:
+		void Arranca(std::vector<std::string> Extra = {})
+		{
+			char Plantilla[] = "/tmp/kalv-login-e2e-XXXXXX";
+			ASSERT_NE(mkdtemp(Plantilla), nullptr);
+			Dir = Plantilla;
+			DemoPassword = FServerProcess::MakePassword();
+			std::vector<std::string> Args = {"--port", "0", "--db", Dir + "/servidor.db", "--kdf-iterations", "1000"};
+			Args.insert(Args.end(), Extra.begin(), Extra.end());
+			std::string Error;
+			ASSERT_TRUE(Server.Start(KALV_DATASERVER_EXE, Args, {{"KALV_DEMO_PASSWORD", DemoPassword}}, Error)) << Error;
+			Url = FString(("http://127.0.0.1:" + std::to_string(Server.GetPort())).c_str());
+
+			LogId = FLogSink::AddListener([this](const FLogCategory&, ELogVerbosity, const FString& Texto) { Log.Add(Texto); });
+			FPaths::SetSavedDirOverride(FString((Dir + "/saved").c_str()));
+			FCredentialStore::SetBackendForTests(ECredentialBackend::File);
+			FPlatformServices::Get().SetForTests(Servicios.AsSet());
+			FEngineLoopSettings Ajustes;
+			Ajustes.GameInstanceClass = UZendavoGameInstanceBP::StaticClass();
+			Ajustes.Backend = MakeShared<FInjectedHeadlessBackend>();
+			FString Fallo;
+			ASSERT_TRUE(FEngineLoop::Get().Init(Ajustes, Fallo)) << Fallo.ToUtf8();
+			GetMutableDefault<UUserInterfaceSettings>()->bUseDPICurve = false;
+			GetMutableDefault<UUserInterfaceSettings>()->ApplicationScale = 1.0f;
+			Juego = Cast<UZendavoGameInstance>(FEngineLoop::Get().GetGameInstance());
+			ASSERT_NE(Juego, nullptr);
+			Juego->UrlServidor = Url;
+			Juego->UrlWeb = Url;
+			Juego->UrlCondiciones = Url + TEXT("/Condiciones");
+			Juego->ZendavoVariables.PrimeraVez = false;
+			Juego->AutoLogin = false;
+			ASSERT_TRUE(FEngineLoop::Get().LoadLevel(TEXT("/Game/Bolsas/BolsaMadrid/level/BolsaMadrid"), FString(), Fallo))
+			    << Fallo.ToUtf8();
+			FUIDriver::AdvanceTime(2.f / 60.f);
+			Hud = Juego->HUD.Get();
+			ASSERT_NE(Hud, nullptr);
+		}
+
+		void TearDown() override
+		{
+			if (Juego)
+			{
+				FEngineLoop::Get().Exit();
+				FSlateApplication::Get().Reset();
+			}
+			FLogSink::RemoveListener(LogId);
+			FPlatformServices::Get().ResetToDefaults();
+			FCredentialStore::SetBackendForTests(ECredentialBackend::Auto);
+			FPaths::SetSavedDirOverride(FString());
+			Server.Stop();
+			std::error_code Ignorado;
+			std::filesystem::remove_all(Dir, Ignorado);
+		}
+
+		// Runs the terminal until the condition holds, for at most that many seconds of real time.
+		bool Espera(const std::function<bool()>& Condicion, double Segundos = 30.0)
+		{
+			const auto Limite = std::chrono::steady_clock::now() + std::chrono::duration<double>(Segundos);
+			while (!Condicion())
+			{
+				if (std::chrono::steady_clock::now() > Limite)
+				{
+					return false;
+				}
+				FUIDriver::AdvanceTime(0.05, 0.05f);
+			}
+			return true;
+		}
+
+		bool LoginAMano(const FString& Nombre, const FString& Password)
+		{
+			Hud->ButLogin();
+			if (!Hud->VentanaLogin.IsValid())
+			{
+				return false;
+			}
+			FUIDriver::AdvanceTime(1.f / 60.f);
+			ShellUtilLimpia(TEXT("WidgetLogin/EditableNombre"));
+			return FUIDriver::Type(TEXT("WidgetLogin/EditableNombre"), Nombre) &&
+			       FUIDriver::Type(TEXT("WidgetLogin/EditablePass"), Password) && FUIDriver::Click(TEXT("WidgetLogin/ButLogin"));
+		}
+
+		static void ShellUtilLimpia(const FString& Ruta)
+		{
+			if (UEditableTextBase* Caja = FUIDriver::Find<UEditableTextBase>(Ruta))
+			{
+				Caja->SetText(FText());
+			}
+		}
+
+		bool Conectado() const { return Juego->Logeado == 1 && !Hud->VentanaLogin.IsValid(); }
+
+		ESlateVisibility Vis(const TCHAR* Nombre) const
+		{
+			UWidget* W = Hud->MenuAbajo ? Hud->MenuAbajo->GetWidgetFromName(FName(Nombre)) : nullptr;
+			return W ? W->GetVisibility() : ESlateVisibility::Hidden;
+		}
+
+		bool EnTexto(const std::string& Texto, const std::string& Buscado) const { return Texto.find(Buscado) != std::string::npos; }
+
+		bool EnElLog(const FString& Texto) const
+		{
+			return Log.ContainsByPredicate([&Texto](const FString& L) { return L.Contains(Texto, ESearchCase::CaseSensitive); });
+		}
+
+		std::string Dir;
+		std::string DemoPassword;
+		FString Url;
+		FServerProcess Server;
+		FRecordingPlatformServices Servicios;
+		TArray<FString> Log;
+		int32 LogId = 0;
+		UZendavoGameInstance* Juego = nullptr;
+		AHUDZendavo* Hud = nullptr;
+	};
+}
+
+TEST_F(LoginEndToEnd, RegisterLogOutAndLogInAgainByHand)
+{
+	Arranca();
+	const FString Nombre = TEXT("Nuevo Socio");
+	const FString Password = TEXT("Clave-de-Socio7");
+
+	// Register from the login window of the bottom menu.
+	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetMenuAbajo/ButLogin")));
+	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetLogin/ButRegistro")));
+	FUIDriver::AdvanceTime(1.f / 60.f);
+	ASSERT_TRUE(FUIDriver::Type(TEXT("WidgetLogin/EditableNombreRegistro"), Nombre));
+	ASSERT_TRUE(FUIDriver::Type(TEXT("WidgetLogin/EditablePassRegistro"), Password));
+	ASSERT_TRUE(FUIDriver::Type(TEXT("WidgetLogin/EditablePassRegistro1"), Password));
+	ASSERT_TRUE(FUIDriver::Type(TEXT("WidgetLogin/EditableEmail"), TEXT("socio@correo.prueba")));
+	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetLogin/CheckAceptar")));
+	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetLogin/ButRegistrar")));
+	// The fresh window logs in at once.
+	ASSERT_TRUE(Espera([this] { return Conectado(); })) << "no session after the registration";
+	const int32 IdUsuario = Juego->Personaje.IdUser;
+	EXPECT_GT(IdUsuario, 0);
+	EXPECT_FALSE(Juego->IkUser.IsEmpty());
+	EXPECT_EQ(Juego->NombreLogin, Nombre);
+	EXPECT_TRUE(Juego->Favoritos.IsEmpty());
+	EXPECT_EQ(Vis(TEXT("ButLogin")), ESlateVisibility::Collapsed);
+	EXPECT_EQ(Vis(TEXT("ButConectado")), ESlateVisibility::Visible);
+	EXPECT_TRUE(Juego->Pass.IsEmpty()) << "kept without being asked to remember it";
+
+	// The user's lists on the server: a favourite, a portfolio with a position, an alarm.
+	{
+		DataServer::Database Db(Dir + "/servidor.db");
+		DataServer::Store Datos(Db);
+		Datos.AddFavourite(IdUsuario, "ES0SI0000005", "55");
+		const int64_t Cartera = Datos.CreatePortfolio(IdUsuario, "Mi cartera", 0);
+		Datos.AddPosition(IdUsuario, {0, Cartera, "ES0113900J37", "55", 100, 4.5, 9.95, 0, 0});
+		Datos.AddAlarm(IdUsuario, {0, "ES0SI0000005", "55", 20000, 0, {0, 0, 0}}, 0);
+	}
+
+	// Log out: the login window comes back.
+	Hud->CerrarSesion();
+	EXPECT_EQ(Juego->Logeado, 0);
+	EXPECT_TRUE(Juego->IkUser.IsEmpty());
+	EXPECT_EQ(Vis(TEXT("ButLogin")), ESlateVisibility::Visible);
+	ASSERT_TRUE(Hud->VentanaLogin.IsValid());
+	FUIDriver::AdvanceTime(1.f / 60.f);
+	ASSERT_TRUE(FUIDriver::Find(TEXT("WidgetLogin/ButLogin")) != nullptr);
+	Hud->VentanaLogin->ButCerrar();
+
+	// Log in by hand, twice: each login replaces the lists.
+	for (int32 Vez = 0; Vez < 2; ++Vez)
+	{
+		SCOPED_TRACE(Vez);
+		Juego->Logeado = 0;
+		ASSERT_TRUE(LoginAMano(Nombre, Password));
+		ASSERT_TRUE(Espera([this] { return Conectado(); })) << "no session after logging in by hand";
+		EXPECT_EQ(Juego->Personaje.IdUser, IdUsuario);
+		EXPECT_EQ(Juego->Personaje.NombreUser, Nombre);
+		ASSERT_EQ(Juego->Favoritos.Num(), 1);
+		EXPECT_EQ(Juego->Favoritos[0].ISIN, TEXT("ES0SI0000005"));
+		EXPECT_GT(Juego->Favoritos[0].Ultimo, 0.f);
+		EXPECT_EQ(Juego->Posiciones.Num(), 1);
+		EXPECT_EQ(Juego->Alarmas.Num(), 1);
+		EXPECT_EQ(Juego->Carteras.Num(), 1);
+		EXPECT_EQ(Vis(TEXT("ButConectado")), ESlateVisibility::Visible);
+		EXPECT_EQ(Vis(TEXT("ButLogin")), ESlateVisibility::Collapsed);
+	}
+	FEngineLoop::Get().Exit();
+	FSlateApplication::Get().Reset();
+	Juego = nullptr;
+
+	// The server holds the user once, as a salted hash.
+	{
+		DataServer::Database Db(Dir + "/servidor.db");
+		auto Lock = Db.Lock();
+		auto Filas = Db.Prepare("SELECT COUNT(*), length(pw_salt), length(pw_hash) FROM users WHERE name = ?");
+		Filas.Bind(1, Nombre.ToUtf8());
+		ASSERT_TRUE(Filas.Step());
+		EXPECT_EQ(Filas.Int(0), 1);
+		EXPECT_EQ(Filas.Int(1), 16);
+		EXPECT_EQ(Filas.Int(2), 32);
+		EXPECT_FALSE(EnTexto(Db.Dump(), Password.ToUtf8()));
+	}
+	// Nowhere in the log, the server's record of requests, the save or the credential store.
+	EXPECT_FALSE(EnElLog(Password));
+	EXPECT_FALSE(EnTexto(Http(Server.GetPort(), "GET", "/__stats"), Password.ToUtf8()));
+	int32 Archivos = 0;
+	for (const auto& Entrada : std::filesystem::recursive_directory_iterator(Dir + "/saved"))
+	{
+		if (Entrada.is_regular_file())
+		{
+			++Archivos;
+			EXPECT_FALSE(EnTexto(Contents(Entrada.path()), Password.ToUtf8())) << Entrada.path();
+			EXPECT_FALSE(EnTexto(Contents(Entrada.path()), "Clave-de-Socio")) << Entrada.path();
+		}
+	}
+	EXPECT_GT(Archivos, 0) << "nothing was saved";
+}
+
+TEST_F(LoginEndToEnd, WebSignInThroughTheBrowserForm)
+{
+	Arranca();
+	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetMenuAbajo/ButLogin")));
+	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetLogin/ButFace")));
+	ASSERT_EQ(Servicios.UrlLauncher->Launched.Num(), 1);
+	const FString Pagina = Servicios.UrlLauncher->Launched[0];
+	const FString Prefijo = Url + TEXT("/LogZendavo?&IdTick=");
+	ASSERT_TRUE(Pagina.StartsWith(Prefijo)) << Pagina.ToUtf8();
+	const std::string Ticket = Pagina.RightChop(Prefijo.Len()).ToUtf8();
+
+	// The browser shows the form, then posts it.
+	const std::string Formulario = Http(Server.GetPort(), "GET", Pagina.RightChop(Url.Len()).ToUtf8());
+	EXPECT_TRUE(EnTexto(Formulario, "value=\"" + Ticket + "\"")) << Formulario;
+	// Polls keep answering "0" until then.
+	FUIDriver::AdvanceTime(6.0, 0.1f);
+	EXPECT_EQ(Juego->Logeado, 0);
+	const std::string Hecho = Http(Server.GetPort(), "POST", "/LogZendavo", "IdTick=" + Ticket + "&Nombre=demo&Contra=" + DemoPassword);
+	EXPECT_TRUE(EnTexto(Hecho, "Usuario conectado")) << Hecho;
+
+	ASSERT_TRUE(Espera([this] { return Conectado(); })) << "the poll did not log in";
+	EXPECT_EQ(Juego->Personaje.NombreUser, TEXT("demo"));
+	EXPECT_TRUE(Juego->AutoLogin);
+	EXPECT_TRUE(Juego->Pass.StartsWith(TEXT("&ik=") + FString::FromInt(Juego->Personaje.IdUser) + TEXT("&uk=")));
+	EXPECT_EQ(Juego->Favoritos.Num(), 5);
+	// The ticket was handed out once; an unknown one is no different.
+	EXPECT_EQ(Http(Server.GetPort(), "GET", "/Login?Estado=LogGooEspe&Uk=" + Ticket), "0");
+	EXPECT_EQ(Http(Server.GetPort(), "GET", "/Login?Estado=LogGooEspe&Uk=11112222333344445555"), "0");
+	// The session key and the ticket stay out of the server's record of requests.
+	const std::string Estadisticas = Http(Server.GetPort(), "GET", "/__stats");
+	EXPECT_FALSE(EnTexto(Estadisticas, Ticket));
+	EXPECT_FALSE(EnTexto(Estadisticas, Juego->IkUser.ToUtf8()));
+	EXPECT_FALSE(EnElLog(Juego->IkUser));
+}
+
+TEST_F(LoginEndToEnd, AnOldClientGetsTheForcedUpdate)
+{
+	Arranca({"--min-version", "200", "--update-url", "http://127.0.0.1/actualiza"});
+	// The anonymous version check at start already says so.
+	ASSERT_TRUE(Espera([this] { return Juego->AvisoActual.IsValid(); }));
+	EXPECT_EQ(Juego->AvisoActual->Tipo, 5);
+	EXPECT_EQ(Juego->AvisoActual->Titulo, TEXT("Version Antigua"));
+	EXPECT_EQ(Juego->AvisoActual->Enlace, TEXT("http://127.0.0.1/actualiza"));
+	// And the login is refused as too old, leaving the session empty.
+	ASSERT_TRUE(LoginAMano(TEXT("demo"), FString(DemoPassword.c_str())));
+	UUserWidLogin* Ventana = Hud->VentanaLogin.Get();
+	ASSERT_TRUE(Espera([this] { return Http(Server.GetPort(), "GET", "/__stats").find("LogUnreal\":1") != std::string::npos; }));
+	FUIDriver::AdvanceTime(0.5, 0.05f);
+	EXPECT_EQ(Juego->Logeado, 0);
+	EXPECT_TRUE(Juego->IkUser.IsEmpty());
+	EXPECT_EQ(Hud->VentanaLogin.Get(), Ventana);
+	EXPECT_EQ(Juego->AvisoActual->Tipo, 5);
+}
