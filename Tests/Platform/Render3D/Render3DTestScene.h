@@ -1,10 +1,12 @@
 #pragma once
 
 #include "Engine/CameraActor.h"
+#include "Engine/CameraComponent.h"
 #include "Engine/Engine.h"
 #include "Engine/EngineLoop.h"
 #include "Engine/MaterialInstanceDynamic.h"
 #include "Engine/PlayerController.h"
+#include "Engine/SpringArmComponent.h"
 #include "Engine/StaticMeshActor.h"
 #include "Engine/World.h"
 #include "Render3D/Render3D.h"

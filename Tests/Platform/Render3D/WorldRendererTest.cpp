@@ -228,3 +228,43 @@ TEST_F(FRender3DScene, RestingLoopPaintsTheFrameWholeOnlyWhenTheWorldChanged)
 	Band->RemoveFromParent();
 	Band = nullptr;
 }
+
+TEST_F(FRender3DScene, ViewIsThePlayersCameraOnItsSpringArmWithItsFieldOfView)
+{
+	Spawn(TEXT("Cube"), FVector(0, 0, 0), FRotator::ZeroRotator, FVector(1, 1, 1), FLinearColor(1, 0, 0, 1));
+	// A rig 500 in front of the cube, looking back at it from the end of a 900 arm: the camera is 400
+	// behind the cube's centre, on the far side.
+	AActor* Rig = World()->SpawnActor<AActor>(FVector::ZeroVector, FRotator::ZeroRotator);
+	USceneComponent* Root = NewObject<USceneComponent>(Rig, FName(TEXT("Raiz")));
+	Rig->SetRootComponent(Root);
+	Root->RegisterComponent();
+	Rig->SetActorLocation(FVector(-500, 0, 0));
+	USpringArmComponent* Arm = NewObject<USpringArmComponent>(Rig, FName(TEXT("Brazo")));
+	Arm->SetupAttachment(Root);
+	Arm->TargetArmLength = 900.f;
+	Arm->bDoCollisionTest = false;
+	Arm->RegisterComponent();
+	Arm->SetRelativeRotation(FRotator(0, 180, 0));
+	UCameraComponent* Eye = NewObject<UCameraComponent>(Rig, FName(TEXT("Ojo")));
+	Eye->SetupAttachment(Arm, USpringArmComponent::SocketName);
+	Eye->RegisterComponent();
+	Controller()->SetViewTarget(Rig);
+	FEngineLoop::Get().Tick(1.f / 60.f);
+	ASSERT_TRUE(Shot("spring-arm.png"));
+	// The cube is 400 away (its near face 350): with a 90 degree view it spans 100 / 350 of the half width.
+	auto RedWidth = [this]
+	{
+		int32 N = 0;
+		for (int32 X = 0; X < Width; ++X)
+		{
+			N += IsReddish(Pixel(X, Height / 2)) ? 1 : 0;
+		}
+		return N;
+	};
+	const int32 Wide = RedWidth();
+	EXPECT_NEAR(Wide, Width / 2.0 * 100.0 / 350.0, 6.0);
+	// A narrower field of view makes it larger by the ratio of the tangents.
+	Eye->SetFieldOfView(45.f);
+	ASSERT_TRUE(Shot("spring-arm-narrow.png"));
+	EXPECT_NEAR(RedWidth(), Wide * std::tan(FMath::DegreesToRadians(45.0)) / std::tan(FMath::DegreesToRadians(22.5)), 10.0);
+}
