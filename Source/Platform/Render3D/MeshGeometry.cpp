@@ -448,7 +448,16 @@ namespace
 					{
 						S.Vertices.Add(MakeVertex(V.Position, V.Normal, V.UV0.X, V.UV0.Y, V.Color));
 					}
-					S.Indices = Src->ProcIndexBuffer;
+					// A triangle naming a vertex the section does not have is dropped, not drawn.
+					const uint32 NumVertices = static_cast<uint32>(S.Vertices.Num());
+					const TArray<uint32>& In = Src->ProcIndexBuffer;
+					for (int32 I = 0; I + 2 < In.Num(); I += 3)
+					{
+						if (In[I] < NumVertices && In[I + 1] < NumVertices && In[I + 2] < NumVertices)
+						{
+							S.Indices.Append({In[I], In[I + 1], In[I + 2]});
+						}
+					}
 				}
 				Out.Sections.Add(std::move(S));
 			}

@@ -86,8 +86,9 @@ void main()
 		float Highlight = uSpecular * (1.0 - 0.75 * clamp(uRoughness, 0.0, 1.0)) * pow(max(dot(N, H), 0.0), Shininess) * step(0.0, Diffuse);
 		Lit = Base.rgb * (uAmbient + uLightColor * Diffuse) + uLightColor * Highlight * 0.25;
 	}
-	// Translucent colours arrive premultiplied (textures are) and blend as such.
-	oColor = uBlend == 2 ? vec4(Lit, Base.a) : vec4(Lit, 1.0);
+	// Translucent colours blend premultiplied, as the textures are: the tint's own opacity scales all four.
+	float Opacity = uColor.a * vColor.a;
+	oColor = uBlend == 2 ? vec4(Lit * Opacity, Base.a) : vec4(Lit, 1.0);
 }
 )";
 
