@@ -4,7 +4,6 @@
 #include "Render2D/Font.h"
 #include "Render2D/Texture.h"
 #include "UMG/TextWidgets.h"
-#include "Json/JsonProperties.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
