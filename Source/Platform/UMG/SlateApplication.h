@@ -54,6 +54,7 @@ public:
 	// ---- Frames ----
 	// Layout, then NativeTick of every shown user widget, then layout again.
 	void Tick(float DeltaTime);
+	// Measures and places every shown widget, when something changed since the last time.
 	void Layout();
 	// Paints what changed since the last paint into a surface of the viewport's size: the rectangles
 	// widgets invalidated, or everything when asked, when the surface is new or resized, or when the UI
@@ -75,6 +76,8 @@ public:
 	void InvalidateAll();
 	// A widget's last painted area now, and its area once laid out.
 	void InvalidateWidget(UWidget* Widget, EInvalidateWidgetReason Reason);
+	// Lays the widgets out again at the next layout (one that nothing asked for is skipped).
+	void InvalidateLayout() { bLayoutNeeded = true; }
 	bool HasPendingRepaint() const { return bRepaintAll || !DirtyRects.IsEmpty() || !DirtyWidgets.IsEmpty(); }
 	// What the last Paint painted; whether that was the whole frame.
 	const TArray<FPainterRect>& GetLastPaintedRegion() const { return LastPaintedRegion; }
@@ -175,4 +178,6 @@ private:
 	TArray<FPainterRect> LastPaintedRegion;
 	bool bLastPaintWhole = false;
 	bool bNextFrameRequested = false;
+	bool bLayoutNeeded = true;
+	float LaidOutScale = 0.0f;
 };

@@ -2,6 +2,7 @@
 #include "Render2D/Painter.h"
 #include "TestWidgets.h"
 #include "UMG/Controls.h"
+#include "UMG/Panels.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -230,6 +231,15 @@ TEST_F(RepaintTest, IncrementalFramesEqualAFullRepaintAfterEachChange)
 	    {"menu closed", [&] { FUIDriver::Click(TEXT("TestPanel/TextTitulo")); }},
 	    {"opacity", [&] { Child<UWidget>(TEXT("RichTexto"))->SetRenderOpacity(0.4f); }},
 	    {"moved", [&] { Panel->SetPositionInViewport(FVector2D(120, 60), false); }},
+	    {"spin dragged", [&] { FUIDriver::Drag(TEXT("TestPanel/SpinEscala"), FVector2D(40, 0)); }},
+	    {"slot moved", [&] { Cast<UCanvasPanelSlot>(Child<UWidget>(TEXT("BorderFondo"))->Slot)->SetPosition(FVector2D(30, 20)); }},
+	    {"child added",
+	        [&]
+	        {
+		        UTextBlock* Extra = NewObject<UTextBlock>(Panel);
+		        Extra->SetText(FText::FromString(TEXT("Fila nueva")));
+		        Child<UPanelWidget>(TEXT("Caja"))->InsertChildAt(1, Extra);
+	        }},
 	    {"child removed", [&] { Child<UWidget>(TEXT("SpinEscala"))->RemoveFromParent(); }},
 	    {"second panel",
 	        [&]
