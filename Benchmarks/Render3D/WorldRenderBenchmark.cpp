@@ -212,6 +212,30 @@ namespace
 	}
 	BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMillisecond);
 
+	// The same scene seen from a camera that moves every frame, the screens left as they are: the cost of
+	// drawing alone, without repainting and uploading the render targets.
+	void BM_SceneFrameCameraMoves(benchmark::State& State)
+	{
+		FBenchScene& S = Scene();
+		if (!S.bReady)
+		{
+			State.SkipWithError(S.Error.ToUtf8().c_str());
+			return;
+		}
+		FWorldRenderer* R = FRender3D::Get().GetRenderer();
+		UWorld* World = FEngineLoop::Get().GetWorld();
+		FPainterSurface Frame;
+		FRenderView View = S.View;
+		int32 Tick = 0;
+		for (auto _ : State)
+		{
+			View.Location.Y = static_cast<double>(++Tick % 20);
+			R->Prepare(World, View);
+			benchmark::DoNotOptimize(R->Draw(Frame));
+		}
+	}
+	BENCHMARK(BM_SceneFrameCameraMoves)->Unit(benchmark::kMillisecond);
+
 	// The same scene when nothing changed: gathered, found equal, the kept pixels copied.
 	void BM_SceneFrameUnchanged(benchmark::State& State)
 	{
