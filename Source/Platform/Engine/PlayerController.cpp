@@ -581,6 +581,7 @@ bool APlayerController::InputTouch(uint32 Handle, ETouchType::Type Type, const F
 		}
 		if (bEnableTouchEvents && Touched)
 		{
+			TWeakObjectPtr<UPrimitiveComponent> Target(Touched);
 			if (Type == ETouchType::Began)
 			{
 				Touched->DispatchOnInputTouchBegin(Finger);
@@ -588,6 +589,12 @@ bool APlayerController::InputTouch(uint32 Handle, ETouchType::Type Type, const F
 			else if (Type == ETouchType::Ended)
 			{
 				Touched->DispatchOnInputTouchEnd(Finger);
+			}
+			// A finger on a widget drawn in the world presses it as the left button would.
+			UWidgetComponent* Shown = Cast<UWidgetComponent>(Target.Get());
+			if (Shown && (Type == ETouchType::Began || Type == ETouchType::Ended))
+			{
+				Shown->KalvDispatchPointer(Hit.Location, EKeys::LeftMouseButton, Type == ETouchType::Began);
 			}
 		}
 		if (bEnableTouchOverEvents)

@@ -137,6 +137,13 @@ TEST_F(FPickingTest, WidgetComponentGetsTheClickWhereThePointerMeetsIt)
 	// Above the panel: no button.
 	ClickAt(Width / 2.f - 128.f, Height / 2.f - 150.f);
 	EXPECT_EQ(Sink->Events.Num(), 2);
+	Controller()->bEnableTouchEvents = true;
+	// A finger presses the same way.
+	FInputInjection::TouchBegin(0, Width / 2.f - 128.f, Height / 2.f);
+	FEngineLoop::Get().Tick(1.f / 60.f);
+	FInputInjection::TouchEnd(0, Width / 2.f - 128.f, Height / 2.f);
+	FEngineLoop::Get().Tick(1.f / 60.f);
+	EXPECT_EQ(Sink->Events, (TArray<FString>{TEXT("button right"), TEXT("button left"), TEXT("button left")}));
 	const FVector2D Pixel = Panel->GetWidgetPixelAt(Panel->GetComponentLocation() + FVector(0, 100, 50));
 	EXPECT_NEAR(Pixel.X, 300.0, 1e-6);
 	EXPECT_NEAR(Pixel.Y, 50.0, 1e-6);
