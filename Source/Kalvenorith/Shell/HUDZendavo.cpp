@@ -270,15 +270,21 @@ void AHUDZendavo::BeginPlay()
 	if (J->VentanaColocada == 0 && !J->ZendavoVariables.PrimeraVez && Ventana)
 	{
 		FVector2D& Posicion = J->ZendavoVariables.VentanaPosi;
-		if (Posicion.Y == -1.0)
+		// A saved position off every screen (or not a number) would hide the window: it is
+		// brought onto the screen and kept so.
+		const bool bMaximizada = Posicion.Y == -1.0;
+		FIntPoint Colocada;
+		FIntPoint Tamano;
+		Ventana->FitToWorkArea(FVector2D(Posicion.X, bMaximizada ? 30.0 : Posicion.Y), FVector2D(Ventana->GetSize()), Colocada, Tamano);
+		Posicion = FVector2D(Colocada.X, bMaximizada ? 30.0 : Colocada.Y);
+		if (bMaximizada)
 		{
-			Posicion.Y = 30.0;
-			Ventana->MoveWindowTo(int32(Posicion.X), 30);
+			Ventana->MoveWindowTo(Colocada.X, 30);
 			Ventana->Maximize();
 		}
 		else
 		{
-			Ventana->MoveWindowTo(int32(Posicion.X), int32(Posicion.Y));
+			Ventana->MoveWindowTo(Colocada.X, Colocada.Y);
 		}
 		J->VentanaColocada = 1;
 	}
@@ -1162,6 +1168,36 @@ void AHUDZendavo::ReiniciaBotonesCamara()
 }
 
 FString AHUDZendavo::FormateaNumero(FString Texto, int32 Corte) const { return UZendavoGameInstance::FormateaNumero(Texto, Corte); }
+
+FVentanasDef* AHUDZendavo::AparienciaDe(UZendavoGameInstance& J, int32 Tipo)
+{
+	switch (Tipo)
+	{
+	case 0: return &J.VenChatIns;
+	case 1: return &J.VenGraficoIns;
+	case 2: return &J.VenTicksIns;
+	case 3: return &J.VenMercadoIns;
+	case 4: return &J.VenCarteraIns;
+	case 5: return &J.VenAlarmasIns;
+	case 6:
+	case 12: return &J.VenUserIns;
+	case 7: return &J.VenInfoIns;
+	case 8: return &J.VenNoticiasIns;
+	case 13: return &J.VenTecnicoIns;
+	default: return nullptr;
+	}
+}
+
+void AHUDZendavo::QuitaVentana(UUserWidgetVetana* Ventana)
+{
+	const int32 Indice =
+	    VentanasAbiertas.IndexOfByPredicate([Ventana](const TObjectPtr<UUserWidgetVetana>& W) { return W.Get() == Ventana; });
+	if (Indice == INDEX_NONE)
+	{
+		return;
+	}
+	VentanasAbiertas.RemoveAt(Indice);
+}
 
 void AHUDZendavo::CapturaRecibida(int32 Ancho, int32 Alto, const TArray<FColor>& Pixeles) {}
 

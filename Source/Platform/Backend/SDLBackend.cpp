@@ -94,6 +94,19 @@ FIntPoint FSDLWindow::GetPosition() const
 	return FIntPoint(X, Y);
 }
 
+void FSDLWindow::GetWorkArea(FIntPoint& OutOrigin, FIntPoint& OutSize) const
+{
+	SDL_Rect Usable{};
+	const int Display = SDL_GetWindowDisplayIndex(Window);
+	if (Display >= 0 && SDL_GetDisplayUsableBounds(Display, &Usable) == 0 && Usable.w > 0 && Usable.h > 0)
+	{
+		OutOrigin = FIntPoint(Usable.x, Usable.y);
+		OutSize = FIntPoint(Usable.w, Usable.h);
+		return;
+	}
+	FGenericWindow::GetWorkArea(OutOrigin, OutSize);
+}
+
 FIntPoint FSDLWindow::GetSize() const
 {
 	int W = 0, H = 0;

@@ -27,6 +27,7 @@ public:
 	void SetText(const TCHAR* Text) override;
 	FIntPoint GetPosition() const override;
 	FIntPoint GetSize() const override;
+	void GetWorkArea(FIntPoint& OutOrigin, FIntPoint& OutSize) const override;
 	SDL_Window* GetNative() const { return Window; }
 
 private:

@@ -1,10 +1,10 @@
 #include "UMG/WidgetLayout.h"
 
-#include "Engine/LevelLoader.h"
 #include "Engine/MaterialInterface.h"
 #include "Render2D/Font.h"
 #include "Render2D/Texture.h"
 #include "UMG/TextWidgets.h"
+#include "Json/JsonProperties.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
