@@ -1169,6 +1169,36 @@ void AHUDZendavo::ReiniciaBotonesCamara()
 
 FString AHUDZendavo::FormateaNumero(FString Texto, int32 Corte) const { return UZendavoGameInstance::FormateaNumero(Texto, Corte); }
 
+FVentanasDef* AHUDZendavo::AparienciaDe(UZendavoGameInstance& J, int32 Tipo)
+{
+	switch (Tipo)
+	{
+	case 0: return &J.VenChatIns;
+	case 1: return &J.VenGraficoIns;
+	case 2: return &J.VenTicksIns;
+	case 3: return &J.VenMercadoIns;
+	case 4: return &J.VenCarteraIns;
+	case 5: return &J.VenAlarmasIns;
+	case 6:
+	case 12: return &J.VenUserIns;
+	case 7: return &J.VenInfoIns;
+	case 8: return &J.VenNoticiasIns;
+	case 13: return &J.VenTecnicoIns;
+	default: return nullptr;
+	}
+}
+
+void AHUDZendavo::QuitaVentana(UUserWidgetVetana* Ventana)
+{
+	const int32 Indice =
+	    VentanasAbiertas.IndexOfByPredicate([Ventana](const TObjectPtr<UUserWidgetVetana>& W) { return W.Get() == Ventana; });
+	if (Indice == INDEX_NONE)
+	{
+		return;
+	}
+	VentanasAbiertas.RemoveAt(Indice);
+}
+
 void AHUDZendavo::CapturaRecibida(int32 Ancho, int32 Alto, const TArray<FColor>& Pixeles) {}
 
 int32 AHUDZendavo::AbrirGrafico(AGraficoStockActor* Actor, const FDatosGrafico* Valor, int32 IndiceGuardado, int32 IdCompartido)

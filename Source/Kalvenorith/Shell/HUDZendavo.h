@@ -2,6 +2,7 @@
 
 #include "Engine/HUD.h"
 #include "Session/DatosGrafico.h"
+#include "Session/VentanasDef.h"
 #include "Shell/DatosVentanas.h"
 #include "UMG/UMG.h"
 
@@ -55,6 +56,10 @@ public:
 	int32 AltoReferencia = 2350;
 	int32 ModoMargenes = 1;
 	int32 MensajesPrivadosHUD = 0;
+	// 1 while a docked window of the mobile layout is maximised.
+	int32 AcopladaMaximizada = 0;
+	// A copy of the value a screenshot was asked for: the asking window may be gone when it arrives.
+	TOptional<FDatosGrafico> ValorFoto;
 	// The login window while it is open: one at a time.
 	TWeakObjectPtr<UUserWidLogin> VentanaLogin;
 	// Clocks.
@@ -124,6 +129,11 @@ public:
 	// The mobile insets for the current viewport height and scale.
 	int32 MargenSuperiorMovil() const;
 	int32 MargenInferiorMovil() const;
+
+	// The appearance setting of a window kind, or null for a kind without one.
+	static FVentanasDef* AparienciaDe(UZendavoGameInstance& Juego, int32 Tipo);
+	// Takes a closing frame off the open-window list.
+	void QuitaVentana(UUserWidgetVetana* Ventana);
 
 	// The screenshot of the photo button.
 	void CapturaRecibida(int32 Ancho, int32 Alto, const TArray<FColor>& Pixeles);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Session/MensajeForo.h"
+#include "UMG/UserWidget.h"
+
+class UUserWidMercado;
+
+// The chart's side panel: quote details, the value's new forum messages and a market list.
+class UUserWidGraficoInfor : public UUserWidget
+{
+	DECLARE_KALV_CLASS(UUserWidGraficoInfor, UUserWidget)
+
+public:
+	TObjectPtr<UUserWidMercado> Mercado;
+	// The forum messages the panel received, in order.
+	TArray<FMensajeForo> MensajesRecibidos;
+
+	void NativeOnInitialized() override;
+
+	void NuevoMensajeForo(FMensajeForo Mensaje);
+};

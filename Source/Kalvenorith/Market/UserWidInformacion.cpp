@@ -1,0 +1,17 @@
+#include "Market/UserWidInformacion.h"
+
+#include "Shell/ShellUtil.h"
+
+IMPLEMENT_KALV_CLASS(UUserWidInformacion)
+{
+	KPROP(Valor);
+	KPROP(Oscuro);
+}
+
+void UUserWidInformacion::PideDividendos(FDatosGrafico Datos)
+{
+	Valor = std::move(Datos);
+	Llamadas.Add(TEXT("PideDividendos ") + Valor.ISIN + TEXT(" ") + Valor.Plaza);
+}
+
+void UUserWidInformacion::OcultaCabecera3d() { ShellUtil::Visibilidad(this, TEXT("BoxCabecera3d"), ESlateVisibility::Collapsed); }

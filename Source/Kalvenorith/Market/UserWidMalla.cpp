@@ -1,0 +1,21 @@
+#include "Market/UserWidMalla.h"
+
+#include "Shell/ShellUtil.h"
+
+IMPLEMENT_KALV_CLASS(UUserWidMalla) { KPROP(NombreLista); }
+
+void UUserWidMalla::ActualizaValor(FDatosGrafico Cotizacion) { Llamadas.Add(TEXT("ActualizaValor ") + Cotizacion.ISIN); }
+
+void UUserWidMalla::CargarXml(FString Texto)
+{
+	Documento = Texto;
+	Llamadas.Add(TEXT("CargarXml"));
+}
+
+FString UUserWidMalla::GuardarXml() { return Documento.IsEmpty() ? FString(TEXT("<Malla></Malla>")) : Documento; }
+
+void UUserWidMalla::PideListaValores(FString Lista) { Llamadas.Add(TEXT("PideListaValores ") + Lista); }
+
+void UUserWidMalla::PonLista(FString Nombre) { Llamadas.Add(TEXT("PonLista ") + Nombre); }
+
+void UUserWidMalla::OcultaCabecera3d() { ShellUtil::Visibilidad(this, TEXT("BoxCabecera3d"), ESlateVisibility::Collapsed); }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Session/DatosGrafico.h"
+#include "UMG/UserWidget.h"
+
+class UTextBlock;
+class UUserWidgetVetana;
+
+// The market list content.
+class UUserWidMercado : public UUserWidget
+{
+	DECLARE_KALV_CLASS(UUserWidMercado, UUserWidget)
+
+public:
+	// The frame whose ValorVentana names the list's market; weak, the frame owns the list.
+	TWeakObjectPtr<UUserWidgetVetana> VentanaValor;
+	// Row layout: 0, 1 or 2.
+	int32 TipoFila = 0;
+	// The frame's title, retitled when the market changes.
+	TWeakObjectPtr<UTextBlock> TextoTitulo;
+	TArray<FDatosGrafico> Filas;
+	TArray<FString> Llamadas;
+
+	// The frame's ValorVentana, or null once the frame is gone.
+	FDatosGrafico* ValorVentana() const;
+
+	void ButFavoritos();
+	void ButIbex35();
+	void ButContinuo();
+	void ButBME();
+	void ButMAB();
+	void ButDowJones();
+	void ButNasdaq();
+	void ActualizaValor(FDatosGrafico Cotizacion);
+	void OcultaCabecera3d();
+
+private:
+	void Selecciona(const TCHAR* Boton, const TCHAR* Clave, const TCHAR* Titulo);
+};

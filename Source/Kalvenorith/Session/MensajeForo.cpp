@@ -1,0 +1,33 @@
+#include "Session/MensajeForo.h"
+
+IMPLEMENT_KALV_STRUCT(FMensajeForo)
+{
+	KPROP(IdMensaje);
+	KPROP(IdUsuario);
+	KPROP(Adjunto);
+	KPROP(ISIN);
+	KPROP(Plaza);
+	KPROP(TickerValor);
+	KPROP(NombreUsuario);
+	KPROP(AvatarUsuario);
+	KPROP(TextoMensaje);
+	KPROP(Porcentaje);
+	KPROP(Imagen);
+	KPROP(EnlaceMensaje);
+	KPROP(FechaMensaje);
+	KPROP(HoraMensaje);
+	KPROP(TextoExtra);
+	KPROP(VotosUsuario);
+	KPROP(PuntosUsuario);
+	KPROP(VotosMensaje);
+	KPROP(PuntosMensaje);
+	KPROP(MarcaAutor);
+	KPROP(Entero1);
+	KPROP(Entero2);
+	KPROP(TieneRespuesta);
+	KPROP(Entero3);
+	KPROP(TextoRespuesta);
+	KPROP(UsuarioRespuesta);
+	KPROP(NumeroRespuestas);
+	KPROP(HoraRespuestaCitada);
+}

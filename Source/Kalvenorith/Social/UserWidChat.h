@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Session/DatosGrafico.h"
+#include "UMG/UserWidget.h"
+
+class UUserWidChatMensajes;
+class UUserWidgetVetana;
+class UUserWidGrafico;
+
+// The forum and chat content: a value's forum or the general forum.
+class UUserWidChat : public UUserWidget
+{
+	DECLARE_KALV_CLASS(UUserWidChat, UUserWidget)
+
+public:
+	FDatosGrafico Valor;
+	FString ISIN;
+	FString Plaza;
+	TObjectPtr<UUserWidChatMensajes> ChatMensajes;
+	TObjectPtr<UUserWidGrafico> GrafCanvas;
+	// 1 a value's forum, 0 the general forum.
+	int32 ForoValor = 1;
+	// 0 while the forum's messages are on show.
+	int32 TipoLista = 0;
+	// The list reloads at its next refresh.
+	bool Recargar = false;
+	int32 IdUser = 0;
+	FString IkUser;
+	int32 TamanoTexto = 0;
+	UUserWidgetVetana* VentanaPadre = nullptr;
+	// The favourite buttons that were filled, by index, and the counts they showed.
+	TArray<int32> BotonesFavoritos;
+	TArray<FString> Llamadas;
+
+	void NativeOnInitialized() override;
+
+	void ButLista();
+	void ButFoto();
+	void CrearBotonesFavoritos();
+	void EnviarPeticion(FString Ruta, int32 Tipo);
+	void PonerTextoEntrada(FString Nombre);
+	void RellenarBotonFavorito(int32 N);
+};
