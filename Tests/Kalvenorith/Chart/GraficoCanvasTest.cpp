@@ -1,6 +1,7 @@
 // The chart widget driven as a user would: the pointer over the chart area and the price scale,
 // the drawing tools, the quick buttons and the panes, with the widget's own targets and owner.
 #include "CanvasTestSupport.h"
+#include "Session/ZendavoGameInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -133,8 +134,13 @@ TEST_F(GraficoCanvas, TheCursorShowsPriceChangeAndDateAndTheHeaderRepaintsOnlyOn
 	EXPECT_EQ(Canvas->SlotCursorYimg->GetPosition(), FVector2D(0, 200));
 	EXPECT_EQ(Canvas->SlotUltiCursor->GetPosition(), FVector2D(M().Ancho + 3, 200 - M().MargenSuperior - 1));
 	EXPECT_EQ(Canvas->CursorXBarra, static_cast<int32>(X));
-	// The quick buttons show on a chart without a selected object.
+	// The quick buttons show on a chart without a selected object, 32 units apart under the header.
 	EXPECT_EQ(Visibilidad(Canvas, TEXT("ButChat")), ESlateVisibility::Visible);
+	const TCHAR* const Botones[] = {TEXT("ButInfo1"), TEXT("ButChat"), TEXT("ButTicks")};
+	for (int32 B = 0; B < 3; ++B)
+	{
+		EXPECT_EQ(Cast<UCanvasPanelSlot>(Canvas->GetWidgetFromName(Botones[B])->Slot)->GetPosition(), FVector2D(0, 20 + 32 * B));
+	}
 
 	// Within the same bar the header stays; on the next bar it repaints once.
 	Mueve(FVector2D(X + 1, 220));
@@ -698,4 +704,34 @@ TEST(GraficoCanvasTema, TheThemeTableAndTheSecondDarkFormatLeavesColoursAlone)
 	M.ColorLinea = FColor(0xff123456u);
 	C->AplicaTema();
 	EXPECT_EQ(M.ColorLinea.ToPackedARGB(), 0xff123456u);
+}
+
+TEST_F(GraficoCanvas, OnATouchDeviceTwoTapsOnThePriceScaleWithinHalfASecondResetIt)
+{
+	UZendavoGameInstance* Juego = NewObject<UZendavoGameInstance>();
+	Juego->AddToRoot();
+	Juego->Mobile = true;
+	M().Juego = Juego;
+	const FGeometry Geometria = Canvas->BorderZommY->GetCachedGeometry();
+	const FPointerEvent Toque;
+	struct FToque
+	{
+		double Espera;
+		int32 Activo;
+		bool bReinicia;
+	};
+	// A first tap arms, a second within 0.5 s resets, a third starts a new detection; a late
+	// second tap only disarms.
+	const FToque Toques[] = {{0.0, 1, false}, {0.3, 0, true}, {0.1, 1, false}, {0.8, 0, false}};
+	for (const FToque& T : Toques)
+	{
+		M().MargenEscala = 0.4f;
+		FUIDriver::AdvanceTime(T.Espera);
+		Canvas->MouseZoomDown(Geometria, Toque);
+		Canvas->MouseZoomUp(Geometria, Toque);
+		EXPECT_EQ(Canvas->ZoomActivo, T.Activo);
+		EXPECT_EQ(M().MargenEscala == 0.15f, T.bReinicia);
+	}
+	M().Juego = nullptr;
+	Juego->RemoveFromRoot();
 }
