@@ -152,6 +152,7 @@ namespace
 		FUIDriver::MouseDown(FVector2D(500, 250));
 		std::vector<double> Tiempos;
 		int32 Lado = 1;
+		int64 Repintados = 0;
 		for (auto _ : Estado)
 		{
 			Estado.PauseTiming();
@@ -159,14 +160,16 @@ namespace
 			Lado = -Lado;
 			Estado.ResumeTiming();
 			const auto Inicio = std::chrono::steady_clock::now();
+			// The pan recalculates through the window, whose engine then asks the widget to repaint.
+			const int32 Antes = E.Ventana->Repintados;
 			FUIDriver::MouseMove(FVector2D(500 + 3 * Lado, 250));
-			E.Ventana->Repintar();
+			Repintados += E.Ventana->Repintados - Antes;
 			Tiempos.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - Inicio).count());
 		}
 		FUIDriver::MouseUp(FVector2D(500, 250));
-		if (E.Ventana->Veces(TEXT("Recalcular")) == 0)
+		if (Repintados != static_cast<int64>(Tiempos.size()))
 		{
-			Estado.SkipWithError("the moves did not pan the chart");
+			Estado.SkipWithError("a move did not pan and repaint the chart once");
 		}
 		Informa(Estado, Tiempos, Suelo);
 	}
