@@ -2,6 +2,7 @@
 // the drawing tools, the quick buttons and the panes, with the widget's own targets and owner.
 #include "CanvasTestSupport.h"
 #include "Session/ZendavoGameInstance.h"
+#include "Shell/HUDZendavo.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,26 @@ public:
 };
 
 IMPLEMENT_KALV_CLASS(UContadorPintura) { KFUNC(Cuenta); }
+
+// A HUD that takes down the windows it is asked to open.
+class AHUDCanvasPrueba : public AHUDZendavo
+{
+	DECLARE_KALV_CLASS(AHUDCanvasPrueba, AHUDZendavo)
+
+public:
+	TArray<FString> Abiertas;
+	int32 AbrirForo(AGraficoStockActor* Actor, const FDatosGrafico* Valor, int32 Indice) override
+	{
+		Abiertas.Add(FString::Printf(TEXT("Foro %d %s %d"), Actor != nullptr, Valor ? *Valor->ISIN : TEXT("-"), Indice));
+		return 0;
+	}
+	void AbrirTicks(AGraficoStockActor* Actor, const FDatosGrafico* Valor, int32 Indice, int32 Historico) override
+	{
+		Abiertas.Add(FString::Printf(TEXT("Ticks %d %s %d %d"), Actor != nullptr, Valor ? *Valor->ISIN : TEXT("-"), Indice, Historico));
+	}
+};
+
+IMPLEMENT_KALV_CLASS(AHUDCanvasPrueba) {}
 
 namespace
 {
@@ -733,5 +754,24 @@ TEST_F(GraficoCanvas, OnATouchDeviceTwoTapsOnThePriceScaleWithinHalfASecondReset
 		EXPECT_EQ(M().MargenEscala == 0.15f, T.bReinicia);
 	}
 	M().Juego = nullptr;
+	Juego->RemoveFromRoot();
+}
+
+TEST_F(GraficoCanvas, TheForumAndTradesButtonsOpenTheValuesWindowsThroughTheHud)
+{
+	UZendavoGameInstance* Juego = NewObject<UZendavoGameInstance>();
+	Juego->AddToRoot();
+	AHUDCanvasPrueba* Hud = NewObject<AHUDCanvasPrueba>();
+	Hud->AddToRoot();
+	Juego->HUD = Hud;
+	M().Juego = Juego;
+	Mueve(FVector2D(400, 200));
+	ASSERT_TRUE(FUIDriver::Click(TEXT("GraficoCanvas/ButChat")));
+	ASSERT_TRUE(FUIDriver::Click(TEXT("GraficoCanvas/ButTicks")));
+	ASSERT_EQ(Hud->Abiertas.Num(), 2);
+	EXPECT_EQ(U8(Hud->Abiertas[0]), "Foro 0 ES0113900J37 -1");
+	EXPECT_EQ(U8(Hud->Abiertas[1]), "Ticks 0 ES0113900J37 -1 0");
+	M().Juego = nullptr;
+	Hud->RemoveFromRoot();
 	Juego->RemoveFromRoot();
 }
