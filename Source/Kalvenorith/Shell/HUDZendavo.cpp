@@ -565,14 +565,28 @@ void AHUDZendavo::AplicaVentanaGuardada(int32 IndiceVentana, int32 IndiceGuardad
 	{
 		return;
 	}
+	if (G.GuardoSizeVentana.IsValidIndex(IndiceGuardado))
+	{
+		W->PonerTamano(G.GuardoSizeVentana[IndiceGuardado].X, G.GuardoSizeVentana[IndiceGuardado].Y);
+	}
+	if (G.GuardoPosVentana.IsValidIndex(IndiceGuardado))
+	{
+		W->Mover(G.GuardoPosVentana[IndiceGuardado].X, G.GuardoPosVentana[IndiceGuardado].Y);
+	}
 	if (UBorder* Caja = ShellUtil::Hijo<UBorder>(W, TEXT("BorderCaja")))
 	{
 		Caja->SetBrushColor(FLinearColor::FromSRGBColor(FColor::FromHex(TEXT("9CBCFFCC"))));
 	}
 	ShellUtil::PonTexto(W, TEXT("TextDark"), TEXT("Dark"));
+	if (G.FormatoDark.IsValidIndex(IndiceGuardado) && G.FormatoDark[IndiceGuardado] == 1)
+	{
+		W->ButDark();
+	}
+	W->PonerDarkTodo();
 	if (G.FormatoLarge.IsValidIndex(IndiceGuardado))
 	{
 		W->TamanoTexto = G.FormatoLarge[IndiceGuardado];
+		W->PonerTamanoTexto();
 	}
 	if (G.WidDerecha.IsValidIndex(IndiceGuardado) && G.WidArriba.IsValidIndex(IndiceGuardado) && G.DifXWid.IsValidIndex(IndiceGuardado) &&
 	    G.DifYWid.IsValidIndex(IndiceGuardado))
@@ -584,11 +598,11 @@ void AHUDZendavo::AplicaVentanaGuardada(int32 IndiceVentana, int32 IndiceGuardad
 	}
 	if (G.IsMaxiMini.IsValidIndex(IndiceGuardado) && G.IsMaxiMini[IndiceGuardado] == 2)
 	{
-		W->Minimizar();
+		W->ButMinimize();
 	}
 	if (EsMovilHUD)
 	{
-		W->Minimizar();
+		W->ButMinimize();
 	}
 	if (G.Nombre.IsValidIndex(IndiceGuardado))
 	{
@@ -1934,6 +1948,11 @@ void AHUDZendavo::AbrirTicks(AGraficoStockActor* Actor, const FDatosGrafico* Val
 
 void AHUDZendavo::AbrirInformacion(AGraficoStockActor* Actor, const FDatosGrafico* Valor, int32 IndiceGuardado)
 {
+	UZendavoGameInstance* J = Juego();
+	if (J == nullptr)
+	{
+		return;
+	}
 	const bool Normal = IndiceGuardado < 0;
 	if (Normal && Valor)
 	{
@@ -1974,12 +1993,15 @@ void AHUDZendavo::AbrirInformacion(AGraficoStockActor* Actor, const FDatosGrafic
 	{
 		Info->Valor = Actor ? ValorDeActor(Actor) : (Valor ? *Valor : FDatosGrafico());
 		V->ValorVentana = Info->Valor;
+		// The toggle below writes the kind's setting; the window takes the one the user had.
+		const FVentanasDef Ajuste = J->VenInfoIns;
 		if (Valor && Actor == nullptr)
 		{
 			// Marked dark so that one toggle leaves content and frame light.
 			Info->Oscuro = 1;
 			V->ButDark();
 		}
+		J->VenInfoIns = Ajuste;
 		Apariencia(V, 7);
 		V->PonerDarkTodo();
 		Titula(V, Info->Valor.Nombre);

@@ -279,6 +279,9 @@ TEST_F(FAbrir, RestoresASavedSetEntryByEntry)
 		Set.Nombre.Add(FString::Printf(TEXT("Guardada %d"), I));
 		Set.ConfiXML.Add(I == 0 ? FString(TEXT("<Ventana/>")) : FString());
 		Set.IsMaxiMini.Add(I == 2 ? 2 : 0);
+		Set.GuardoSizeVentana.Add(FVector2D(300 + 10 * I, 200 + 10 * I));
+		Set.GuardoPosVentana.Add(FVector2D(-100 - I, -50 - I));
+		Set.FormatoDark.Add(I == 1 ? 1 : 0);
 		Set.FormatoLarge.Add(1);
 	}
 	Set.Ventanas = Set.Tipo.Num();
@@ -308,8 +311,13 @@ TEST_F(FAbrir, RestoresASavedSetEntryByEntry)
 	EXPECT_EQ(Hud->VentanasAbiertas[3]->WindMercado->Llamadas.Last(), TEXT("ButIbex35"));
 	EXPECT_TRUE(Hud->VentanasAbiertas[5]->WindAlarmas->Llamadas.Contains(TEXT("PideAlarmas")));
 	EXPECT_EQ(Hud->VentanasAbiertas[9]->WindMalla->NombreLista, TEXT("Guardada 9"));
-	// A restored window is not given the default geometry.
-	EXPECT_EQ(Hud->VentanasAbiertas[0]->DameTamano(), FVector2D(600, 500));
+	// A restored window takes its saved geometry and colours, not the kind's defaults.
+	for (int32 I = 0; I < Set.Ventanas; ++I)
+	{
+		EXPECT_EQ(Hud->VentanasAbiertas[I]->DameTamano(), Set.GuardoSizeVentana[I]) << I;
+		EXPECT_EQ(Hud->VentanasAbiertas[I]->DamePosicion(), Set.GuardoPosVentana[I]) << I;
+		EXPECT_EQ(Hud->VentanasAbiertas[I]->OscuroVentana, Set.FormatoDark[I]) << I;
+	}
 	// Restoring again closes the set first.
 	Juego->SesionLista = false;
 	Hud->RestauraVentanas();
@@ -400,4 +408,45 @@ TEST_F(FAbrir, HeadlessScreenshotOfThreeWindowsTheFrontOneOnTop)
 	ASSERT_TRUE(FUIDriver::GetCenter(TEXT("WidgetVetanaPC/TextNombreCabecera"), Centro));
 	const TArray<UUserWidget*> Pantalla = FSlateApplication::Get().GetViewportWidgets();
 	EXPECT_EQ(Pantalla.Last(), Ticks);
+}
+
+TEST_F(FAbrir, TheInformationWindowKeepsTheUsersAppearanceSetting)
+{
+	const FDatosGrafico Santander = Valor(TEXT("ES0113900J37"), TEXT("SANTANDER"));
+	for (const int32 Fondo : {0, 1})
+	{
+		Juego->VenInfoIns.Fondo = Fondo;
+		Hud->AbrirInformacion(nullptr, &Santander, -1);
+		UUserWidgetVetana* V = Hud->VentanasAbiertas.Last().Get();
+		EXPECT_EQ(V->WindInfo->Oscuro, Fondo);
+		EXPECT_EQ(V->OscuroVentana, Fondo);
+		EXPECT_EQ(Juego->VenInfoIns.Fondo, Fondo) << "opening the window does not rewrite the setting";
+		V->ButCerrar();
+	}
+}
+
+TEST_F(FAbrir, TheFramesButtonsAndTileWorkByClick)
+{
+	const FDatosGrafico Santander = Valor(TEXT("ES0113900J37"), TEXT("SANTANDER"));
+	Hud->AbrirGrafico(nullptr, &Santander, -1, 0);
+	UUserWidgetVetana* V = Hud->VentanasAbiertas[0].Get();
+	FUIDriver::AdvanceTime(1.f / 60.f);
+	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetVetanaPC/ButMinimize")));
+	FUIDriver::AdvanceTime(1.f / 60.f);
+	EXPECT_EQ(V->EstadoVentana, 2);
+	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetMenuAbajo/ButMiniatura")));
+	FUIDriver::AdvanceTime(1.f / 60.f);
+	EXPECT_EQ(V->EstadoVentana, 0);
+	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetVetanaPC/ButDark")));
+	FUIDriver::AdvanceTime(1.f / 60.f);
+	EXPECT_EQ(V->OscuroVentana, 1);
+	EXPECT_EQ(Juego->VenGraficoIns.Fondo, 1) << "the kind's setting follows";
+	const int32 Guardados = Juego->Guardados;
+	const TWeakObjectPtr<UUserWidgetVetana> Cerrada = V;
+	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetVetanaPC/ButCerrar")));
+	FUIDriver::AdvanceTime(1.f / 60.f);
+	EXPECT_EQ(Hud->VentanasAbiertas.Num(), 0);
+	EXPECT_EQ(Juego->Guardados, Guardados + 1) << "closing saves";
+	EXPECT_FALSE(Cerrada.IsValid()) << "nothing holds the closed frame";
+	EXPECT_EQ(FUIDriver::Find(TEXT("WidgetMenuAbajo/ButMiniatura")), nullptr) << "the tile left the bottom bar";
 }
