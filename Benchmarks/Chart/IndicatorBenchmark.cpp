@@ -1,8 +1,8 @@
 // Every indicator kind with the indicator dialog's periods on 30,000 daily bars, as the chart
 // engine runs it: the bars' steps on the time axis measured once beforehand ("Medicion" times that
-// step) and shared. Each kind reports its floor, measured in the same run ("suelo_us": a plain loop
-// writing the same output records, see SueloIndicador.h), and its time as a multiple of it
-// ("x_suelo"). Items are bars, so the time per item is the cost per bar.
+// step) and shared. Each kind reports its floor, run before each of its calculations ("suelo_us": a
+// plain loop writing the same output records, see SueloIndicador.h), and its time as a multiple of
+// it ("x_suelo"); the reported time is the calculation's alone. Items are bars, so the time per item is the cost per bar.
 #include "Chart/GraficoIndicador.h"
 #include "Chart/PosicionesSerie.h"
 #include "Chart/TablaIndicadores.h"
@@ -97,18 +97,26 @@ namespace
 		I->Calcula(Barras);
 		Suelo::FSuelo Minimo;
 		Minimo.Tamanos = Suelo::Tamanos(*I);
-		const double SueloSegundos = Minimo.Mide(Barras, PosicionesDiarias());
+		Minimo.Escribe(Barras, PosicionesDiarias());
+		// The floor runs before every calculation, so that both see the same load on the machine.
+		std::vector<double> Suelos;
 		std::vector<double> Tiempos;
 		for (auto _ : Estado)
 		{
 			const auto Inicio = std::chrono::steady_clock::now();
+			Minimo.Escribe(Barras, PosicionesDiarias());
+			const auto Medio = std::chrono::steady_clock::now();
 			I->Calcula(Barras);
-			Tiempos.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - Inicio).count());
+			const auto Fin = std::chrono::steady_clock::now();
 			benchmark::DoNotOptimize(I->Puntos.GetData());
+			Suelos.push_back(std::chrono::duration<double>(Medio - Inicio).count());
+			Tiempos.push_back(std::chrono::duration<double>(Fin - Medio).count());
+			Estado.SetIterationTime(Tiempos.back());
 		}
 		Estado.SetItemsProcessed(Estado.iterations() * NumBarras);
-		Estado.counters["suelo_us"] = SueloSegundos * 1e6;
-		Estado.counters["x_suelo"] = SueloSegundos > 0.0 ? Suelo::Mediana(Tiempos) / SueloSegundos : 0.0;
+		const double Suelo = Suelo::Mediana(Suelos);
+		Estado.counters["suelo_us"] = Suelo * 1e6;
+		Estado.counters["x_suelo"] = Suelo > 0.0 ? Suelo::Mediana(Tiempos) / Suelo : 0.0;
 	}
 
 	void Indicador(benchmark::State& Estado, int32 Tipo, std::vector<float> Periodos)
@@ -150,32 +158,34 @@ namespace
 
 BENCHMARK(SerieCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Medicion)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(SinCalendario, EMA, ETipoIndicador::EMA, {20})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(SinCalendario, ICHIMOKU, ETipoIndicador::ICHIMOKU, {26, 9, 26, 26, 52})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Indicador, SMA, ETipoIndicador::SMA, {20})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Indicador, EMA, ETipoIndicador::EMA, {20})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Indicador, MMP, ETipoIndicador::MMP, {20})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Indicador, MMP_200, ETipoIndicador::MMP, {200})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Indicador, BOLL, ETipoIndicador::BOLL, {20, 2, -2})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Indicador, BOLL_200, ETipoIndicador::BOLL, {200, 2, -2})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Indicador, RSI, ETipoIndicador::RSI, {14})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Indicador, MOM, ETipoIndicador::MOM, {10})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Indicador, STO, ETipoIndicador::STO, {14, 3, 5})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Indicador, MACD, ETipoIndicador::MACD, {12, 26, 9, 20})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Indicador, WilliansR, ETipoIndicador::WilliansR, {14})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Indicador, TRIX, ETipoIndicador::TRIX, {15, 9})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Indicador, CCI, ETipoIndicador::CCI, {20})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Indicador, AROON, ETipoIndicador::AROON, {14})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Indicador, ACD, ETipoIndicador::ACD, {})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Indicador, SAR, ETipoIndicador::SAR, {0.02f})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Indicador, ATR, ETipoIndicador::ATR, {14})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Indicador, AO, ETipoIndicador::AO, {})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Indicador, ICHIMOKU, ETipoIndicador::ICHIMOKU, {26, 9, 26, 26, 52})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Indicador, ICHIMOKU_520, ETipoIndicador::ICHIMOKU, {260, 90, 26, 26, 520})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Indicador, ADX, ETipoIndicador::ADX, {14})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Indicador, ElderRay, ETipoIndicador::ElderRay, {13, 13})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Indicador, MaxMin, ETipoIndicador::MaxMin, {52})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Indicador, MaxMin_520, ETipoIndicador::MaxMin, {520})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Indicador, MFI, ETipoIndicador::MFI, {14})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Indicador, IVN, ETipoIndicador::IVN, {1000, 255})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Indicador, IVP, ETipoIndicador::IVP, {1000, 255})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SinCalendario, EMA, ETipoIndicador::EMA, {20})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SinCalendario, ICHIMOKU, ETipoIndicador::ICHIMOKU, {26, 9, 26, 26, 52})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Indicador, SMA, ETipoIndicador::SMA, {20})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Indicador, EMA, ETipoIndicador::EMA, {20})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Indicador, MMP, ETipoIndicador::MMP, {20})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Indicador, MMP_200, ETipoIndicador::MMP, {200})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Indicador, BOLL, ETipoIndicador::BOLL, {20, 2, -2})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Indicador, BOLL_200, ETipoIndicador::BOLL, {200, 2, -2})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Indicador, RSI, ETipoIndicador::RSI, {14})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Indicador, MOM, ETipoIndicador::MOM, {10})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Indicador, STO, ETipoIndicador::STO, {14, 3, 5})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Indicador, MACD, ETipoIndicador::MACD, {12, 26, 9, 20})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Indicador, WilliansR, ETipoIndicador::WilliansR, {14})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Indicador, TRIX, ETipoIndicador::TRIX, {15, 9})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Indicador, CCI, ETipoIndicador::CCI, {20})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Indicador, AROON, ETipoIndicador::AROON, {14})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Indicador, ACD, ETipoIndicador::ACD, {})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Indicador, SAR, ETipoIndicador::SAR, {0.02f})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Indicador, ATR, ETipoIndicador::ATR, {14})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Indicador, AO, ETipoIndicador::AO, {})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Indicador, ICHIMOKU, ETipoIndicador::ICHIMOKU, {26, 9, 26, 26, 52})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Indicador, ICHIMOKU_520, ETipoIndicador::ICHIMOKU, {260, 90, 26, 26, 520})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Indicador, ADX, ETipoIndicador::ADX, {14})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Indicador, ElderRay, ETipoIndicador::ElderRay, {13, 13})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Indicador, MaxMin, ETipoIndicador::MaxMin, {52})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Indicador, MaxMin_520, ETipoIndicador::MaxMin, {520})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Indicador, MFI, ETipoIndicador::MFI, {14})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Indicador, IVN, ETipoIndicador::IVN, {1000, 255})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Indicador, IVP, ETipoIndicador::IVP, {1000, 255})->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -100,7 +100,8 @@ namespace
 	};
 
 	// "x_suelo": the time as a multiple of the sum of its indicators' floors (SueloIndicador.h),
-	// measured in the same run over the series the engine built.
+	// run over the series the engine built before every recalculation; the reported time is the
+	// recalculation's alone.
 	void Recalcula0(benchmark::State& Estado, bool bIntradia, int32 Barras)
 	{
 		FMotor M(bIntradia, Barras, static_cast<int32>(Estado.range(0)));
@@ -110,27 +111,37 @@ namespace
 		{
 			Posiciones.push_back(M.Motor.Datos->Posicion(B.Fecha));
 		}
-		double Suelos = 0.0;
-		for (const std::unique_ptr<FGraficoIndicador>& I : M.Propios)
+		std::vector<Suelo::FSuelo> Minimos(M.Propios.size());
+		for (SIZE_T K = 0; K < M.Propios.size(); ++K)
 		{
-			Suelo::FSuelo Minimo;
-			Minimo.Tamanos = Suelo::Tamanos(*I);
-			Suelos += Minimo.Mide(M.Motor.Barras, Posiciones, 15);
+			Minimos[K].Tamanos = Suelo::Tamanos(*M.Propios[K]);
+			Minimos[K].Escribe(M.Motor.Barras, Posiciones);
 		}
+		// The floors run before every recalculation, so that both see the same load on the machine.
+		std::vector<double> Suelos;
 		std::vector<double> Tiempos;
 		for (auto _ : Estado)
 		{
 			const auto Inicio = std::chrono::steady_clock::now();
+			for (Suelo::FSuelo& Minimo : Minimos)
+			{
+				Minimo.Escribe(M.Motor.Barras, Posiciones);
+			}
+			const auto Medio = std::chrono::steady_clock::now();
 			M.Motor.Recalcula(0);
-			Tiempos.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - Inicio).count());
+			const auto Fin = std::chrono::steady_clock::now();
 			benchmark::DoNotOptimize(M.Motor.Barras.Num());
+			Suelos.push_back(std::chrono::duration<double>(Medio - Inicio).count());
+			Tiempos.push_back(std::chrono::duration<double>(Fin - Medio).count());
+			Estado.SetIterationTime(Tiempos.back());
 		}
 		Estado.SetItemsProcessed(Estado.iterations() * Barras);
 		Estado.counters["barras"] = static_cast<double>(M.Motor.Barras.Num());
-		if (Suelos > 0.0)
+		if (!Minimos.empty())
 		{
-			Estado.counters["suelo_us"] = Suelos * 1e6;
-			Estado.counters["x_suelo"] = Suelo::Mediana(Tiempos) / Suelos;
+			const double Suelo = Suelo::Mediana(Suelos);
+			Estado.counters["suelo_us"] = Suelo * 1e6;
+			Estado.counters["x_suelo"] = Suelo > 0.0 ? Suelo::Mediana(Tiempos) / Suelo : 0.0;
 		}
 	}
 
@@ -326,8 +337,8 @@ namespace
 
 BENCHMARK(ConstruyeHistoricoLejano)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CopiaBarrasDiarias)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Recalcula0, Diario7500, false, 7500)->Arg(0)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Recalcula0, Minuto30000, true, 30000)->Arg(0)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Recalcula0, Diario7500, false, 7500)->Arg(0)->Arg(3)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Recalcula0, Minuto30000, true, 30000)->Arg(0)->Arg(3)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Desplaza, Diario7500, false, 7500)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Desplaza, Minuto30000, true, 30000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ParseaHistorico)->Unit(benchmark::kMillisecond);

@@ -68,21 +68,6 @@ namespace Suelo
 				}
 			}
 		}
-
-		// The median time of one run, in seconds.
-		double Mide(const TArray<FBarraGrafico>& Barras, const std::vector<float>& Posiciones, int32 Veces = 41)
-		{
-			std::vector<double> Tiempos;
-			Escribe(Barras, Posiciones);
-			for (int32 V = 0; V < Veces; ++V)
-			{
-				const auto Inicio = std::chrono::steady_clock::now();
-				Escribe(Barras, Posiciones);
-				Tiempos.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - Inicio).count());
-			}
-			std::nth_element(Tiempos.begin(), Tiempos.begin() + Veces / 2, Tiempos.end());
-			return Tiempos[static_cast<SIZE_T>(Veces / 2)];
-		}
 	};
 
 	inline double Mediana(std::vector<double> Tiempos)

@@ -1,15 +1,93 @@
 #include "Chart/GraficoIndicador.h"
 
+#include "Chart/GraficoCanvas.h"
 #include "Chart/PosicionesSerie.h"
+#include "Render2D/Canvas.h"
+#include "Render2D/CanvasItem.h"
+#include "Render2D/Font.h"
+#include "Render2D/Texture.h"
 #include "Session/DatosGrafico.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
+namespace
+{
+	// Monotonic queue of bar indices over a sliding window: its front is the window's extreme. A
+	// later bar only pushes out those it beats strictly, so the older one stays in front on a tie,
+	// and NaN values never enter. The queue only comes back to bars of the window, which are still
+	// in the cache, so the bars are read in place.
+	template <bool bMaximo>
+	struct TColaExtremo
+	{
+		std::vector<int32> Indices;
+		int32 Inicio = 0;
+		int32 Fin = 0;
+
+		explicit TColaExtremo(int32 N) : Indices(static_cast<SIZE_T>(N)) {}
+
+		static float Valor(const FBarraGrafico& B) { return bMaximo ? B.Maximo : B.Minimo; }
+		static bool Gana(float A, float B) { return bMaximo ? A > B : A < B; }
+
+		void Entra(const FBarraGrafico* S, int32 T)
+		{
+			const float V = Valor(S[T]);
+			if (std::isnan(V))
+			{
+				return;
+			}
+			while (Fin > Inicio && Gana(V, Valor(S[Indices[static_cast<SIZE_T>(Fin - 1)]])))
+			{
+				--Fin;
+			}
+			Indices[static_cast<SIZE_T>(Fin++)] = T;
+		}
+
+		// The extreme of the window that starts at Primero, or -1 for a window without any value.
+		int32 Frente(int32 Primero)
+		{
+			while (Fin > Inicio && Indices[static_cast<SIZE_T>(Inicio)] < Primero)
+			{
+				++Inicio;
+			}
+			return Fin > Inicio ? Indices[static_cast<SIZE_T>(Inicio)] : INDEX_NONE;
+		}
+	};
+}
+
 void FGraficoIndicador::Calcula(const TArray<FBarraGrafico>& Serie) {}
 
-int32 FGraficoIndicador::PintaEtiqueta(UCanvas* Canvas, int32 X, int32 Y) { return 0; }
+namespace
+{
+	// Coordinates are held within this, far outside any target.
+	constexpr double LimiteCoordenada = 1.0e6;
+
+	bool Finito(const FVector2D& P) { return std::isfinite(P.X) && std::isfinite(P.Y); }
+
+	FVector2D Acota(const FVector2D& P)
+	{
+		return FVector2D(
+		    std::clamp<double>(P.X, -LimiteCoordenada, LimiteCoordenada), std::clamp<double>(P.Y, -LimiteCoordenada, LimiteCoordenada));
+	}
+
+}
+
+int32 FGraficoIndicador::PintaEtiqueta(UCanvas* Canvas, int32 X, int32 Y)
+{
+	if (!Canvas)
+	{
+		return 0;
+	}
+	UFont* Grande = UFont::GetLargeFont();
+	FCanvasTextItem Item(FVector2D(X, Y), FText::FromString(Nombre), FSlateFontInfo(Grande, 8.0f * EscalaTexto, FName(TEXT("normal"))),
+	    FLinearColor(FColor(Lineas[0].Color)));
+	Item.BlendMode = SE_BLEND_Translucent;
+	Canvas->DrawItem(Item);
+	Grande->LegacyFontSize = Truncado(8.0f * EscalaTexto);
+	return Truncado(static_cast<float>(Canvas->K2_TextSize(Grande, Nombre).X) + 5.0f);
+}
 
 void FGraficoIndicador::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
 
@@ -20,7 +98,439 @@ void FGraficoIndicador::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barra
 
 void FGraficoIndicador::TextoValor(UCanvas* Canvas) {}
 
-void FGraficoIndicador::PintaLinea(UCanvas* Canvas, FVector2D Desde, FVector2D Hasta, FLinearColor Color, int32 Grosor, int32 Estilo) {}
+void FGraficoIndicador::PintaLinea(UCanvas* Canvas, FVector2D Desde, FVector2D Hasta, FLinearColor Color, int32 Grosor, int32 Estilo)
+{
+	if (!Canvas || !Finito(Desde) || !Finito(Hasta))
+	{
+		return;
+	}
+	Desde = Acota(Desde);
+	Hasta = Acota(Hasta);
+	const float T = static_cast<float>(Truncado(static_cast<float>(Grosor) * EscalaTexto));
+	if (Estilo == 2 || Estilo == 3)
+	{
+		const double Trazo = Estilo == 2 ? 6.0 : 1.0;
+		const double Periodo = Trazo + (Estilo == 2 ? 8.0 : 6.0);
+		const FVector2D Delta = Hasta - Desde;
+		const double Cuadrado = Delta.X * Delta.X + Delta.Y * Delta.Y;
+		const double Largo = std::sqrt(Cuadrado);
+		const FVector2D U = Cuadrado > 1e-8 ? Delta / Largo : FVector2D(0.0, 0.0);
+		const int32 Trazos = static_cast<int32>(Largo / Periodo);
+		for (int32 I = 0; I < Trazos; ++I)
+		{
+			const FVector2D A = Desde + U * (I * Periodo);
+			Canvas->K2_DrawLine(A, A + U * Trazo, T, Color);
+		}
+		return;
+	}
+	FCanvasLineItem Item(Desde, Hasta);
+	Item.LineThickness = T;
+	Item.SetColor(Color);
+	Canvas->DrawItem(Item);
+}
+
+void FGraficoIndicador::PintaSerie(UCanvas* Canvas, TArray<FBarraGrafico>& Serie, const FLineaIndicador& Linea, bool Lineal)
+{
+	const bool bLog = !Lineal && Datos && Datos->Escala == 2;
+	const double Rango = bLog ? std::log(static_cast<double>(MaximoPanel) / MinimoPanel) : static_cast<double>(MaximoPanel) - MinimoPanel;
+	PixelesPorValor = static_cast<float>(AltoPanel / Rango);
+	const FLinearColor Color = ColorDeLinea(Linea);
+	bool bPrevio = false;
+	FVector2D Previo;
+	for (FBarraGrafico& Punto : Serie)
+	{
+		const float X = XPunto(Punto);
+		const float Y = YValor(Punto.Cierre, Lineal);
+		if (!(X > 0.0f && ArribaPanel < Y && Y < ArribaPanel + AltoPanel))
+		{
+			continue;
+		}
+		if (!bPrevio)
+		{
+			Previo = FVector2D(X, Y);
+			bPrevio = true;
+		}
+		else if (X < Previo.X)
+		{
+			break;
+		}
+		if (X > DerechaPanel)
+		{
+			break;
+		}
+		PintaLinea(Canvas, Previo, FVector2D(X, Y), Color, Linea.Grosor, 1);
+		MarcaPunto(Punto, X, Y);
+		Previo = FVector2D(X, Y);
+	}
+}
+
+void FGraficoIndicador::PintaRelleno(UCanvas* Canvas, TArray<FBarraGrafico>& SerieA, const TArray<FBarraGrafico>& SerieB,
+    const FLineaIndicador& LineaA, const FLineaIndicador& LineaB, FLinearColor ColorArriba, FLinearColor ColorAbajo)
+{
+	PixelesPorValor = AltoPanel / (MaximoPanel - MinimoPanel);
+	if (SerieB.IsEmpty())
+	{
+		return;
+	}
+	const FLinearColor ColorA = ColorDeLinea(LineaA);
+	const FLinearColor ColorB = FLinearColor(FColor(LineaB.Color));
+	const float Fondo = ArribaPanel + AltoPanel;
+	TArray<FCanvasUVTri> Banda;
+	bool bPrevio = false;
+	float XP = 0.0f, YAP = 0.0f, YBP = 0.0f;
+	const int32 N = std::min(SerieA.Num(), SerieB.Num());
+	for (int32 I = 0; I < N; ++I)
+	{
+		const float X = XPunto(SerieA[I]);
+		float YA = YValor(SerieA[I].Cierre, true);
+		float YB = YValor(SerieB[I].Cierre, true);
+		if (!(IzquierdaPanel < X && X < DerechaPanel - 2.0f) || !std::isfinite(YA) || !std::isfinite(YB))
+		{
+			continue;
+		}
+		if (YA < ArribaPanel)
+		{
+			YA = ArribaPanel + 1.0f;
+		}
+		YA = std::min(YA, Fondo);
+		YB = std::min(YB, Fondo);
+		if (!bPrevio)
+		{
+			XP = X;
+			YAP = YA;
+			YBP = YB;
+			bPrevio = true;
+		}
+		AnadeTriangulo(Banda, FVector2D(XP, YAP), FVector2D(X, YA), FVector2D(XP, YBP), YAP > YBP ? ColorAbajo : ColorArriba);
+		AnadeTriangulo(Banda, FVector2D(XP, YBP), FVector2D(X, YB), FVector2D(X, YA), YA > YB ? ColorAbajo : ColorArriba);
+		PintaLinea(Canvas, FVector2D(XP, YAP), FVector2D(X, YA), ColorA, LineaA.Grosor, 1);
+		PintaLinea(Canvas, FVector2D(XP, YBP), FVector2D(X, YB), ColorB, LineaB.Grosor, 1);
+		MarcaPunto(SerieA[I], X, 0.0f);
+		XP = X;
+		YAP = YA;
+		YBP = YB;
+	}
+	PintaTriangulos(Canvas, Banda);
+}
+
+void FGraficoIndicador::AnadeTriangulo(TArray<FCanvasUVTri>& Lista, FVector2D A, FVector2D B, FVector2D C, const FLinearColor& Color)
+{
+	if (!Finito(A) || !Finito(B) || !Finito(C))
+	{
+		return;
+	}
+	FCanvasUVTri T;
+	T.V0_Pos = Acota(A);
+	T.V1_Pos = Acota(B);
+	T.V2_Pos = Acota(C);
+	T.V0_Color = T.V1_Color = T.V2_Color = Color;
+	Lista.Add(T);
+}
+
+void FGraficoIndicador::PintaTriangulos(UCanvas* Canvas, const TArray<FCanvasUVTri>& Lista)
+{
+	if (!Canvas || Lista.IsEmpty())
+	{
+		return;
+	}
+	FCanvasTriangleItem Item(Lista, GWhiteTexture);
+	Item.BlendMode = SE_BLEND_Translucent;
+	Canvas->DrawItem(Item);
+}
+
+void FGraficoIndicador::MarcaPunto(FBarraGrafico& Punto, float X, float Y)
+{
+	const int32 XE = Truncado(X);
+	Punto.PixelX = XE;
+	Punto.Datos6[0] = static_cast<float>(XE);
+	Punto.Datos6[1] = static_cast<float>(Truncado(Y));
+	Punto.Datos6[2] = 0.0f;
+	Punto.Datos6[3] = 0.0f;
+}
+
+void FGraficoIndicador::EscalaSegunGrafico(float Maximo, float Minimo)
+{
+	MaximoPanel = Maximo;
+	MinimoPanel = Minimo;
+	const bool bLog = Datos && Datos->Escala == 2;
+	const double Rango = bLog ? std::log(static_cast<double>(MaximoPanel) / MinimoPanel) : static_cast<double>(MaximoPanel) - MinimoPanel;
+	PixelesPorValor = static_cast<float>(AltoPanel / Rango);
+}
+
+void FGraficoIndicador::PintaSerieSinSuelo(UCanvas* Canvas, TArray<FBarraGrafico>& Serie, const FLineaIndicador& Linea)
+{
+	const FLinearColor Color = ColorDeLinea(Linea);
+	bool bPrevio = false;
+	FVector2D Previo;
+	for (FBarraGrafico& Punto : Serie)
+	{
+		const float X = XPunto(Punto);
+		const float Y = YValor(Punto.Cierre, true);
+		if (!(X > 0.0f && Y > ArribaPanel) || !std::isfinite(Y))
+		{
+			continue;
+		}
+		if (!bPrevio)
+		{
+			Previo = FVector2D(X, Y);
+			bPrevio = true;
+		}
+		else if (X < Previo.X)
+		{
+			break;
+		}
+		if (X > DerechaPanel)
+		{
+			break;
+		}
+		PintaLinea(Canvas, Previo, FVector2D(X, Y), Color, Linea.Grosor, 1);
+		MarcaPunto(Punto, X, Y);
+		Previo = FVector2D(X, Y);
+	}
+}
+
+FGraficoMotor* FGraficoIndicador::MotorPanel() const { return Panel ? &Panel->Motor : nullptr; }
+
+float FGraficoIndicador::XPunto(const FBarraGrafico& Punto) const
+{
+	const float P = Datos ? Datos->PixelesPorUnidad : 0.0f;
+	const float D = Datos ? Datos->DesplazamientoX : 0.0f;
+	return Punto.PosicionX * P + OrigenXPanel + D;
+}
+
+float FGraficoIndicador::YValor(float Valor, bool Lineal) const
+{
+	if (!Lineal && Datos && Datos->Escala == 2)
+	{
+		// No logarithm of a price of 0 or below: such a point lies nowhere on the pane.
+		if (Valor <= 0.0f || MinimoPanel <= 0.0f)
+		{
+			return std::numeric_limits<float>::quiet_NaN();
+		}
+		return ArribaPanel + AltoPanel - std::log(Valor / MinimoPanel) * PixelesPorValor;
+	}
+	return ArribaPanel + AltoPanel - (Valor - MinimoPanel) * PixelesPorValor;
+}
+
+void FGraficoIndicador::PonOrigen(const TArray<FBarraGrafico>& Serie)
+{
+	OrigenXPanel = Serie.IsEmpty() || !Datos ? 0.0f : Datos->PixelesPorUnidad * Datos->Posicion(Serie[0].Fecha);
+}
+
+void FGraficoIndicador::EmpiezaDibujo(float Ancho, float Alto, float Arriba, int32 Tema, float Izquierda)
+{
+	DerechaPanel = Ancho + 3.0f;
+	ArribaPanel = Arriba;
+	AltoPanel = Alto;
+	TemaPanel = Tema;
+	IzquierdaPanel = Izquierda;
+}
+
+void FGraficoIndicador::BuscaExtremos(std::initializer_list<const TArray<FBarraGrafico>*> Series)
+{
+	bool bVisto = false;
+	float Maximo = 0.0f, Minimo = 0.0f;
+	for (const TArray<FBarraGrafico>* Serie : Series)
+	{
+		PonOrigen(*Serie);
+		for (const FBarraGrafico& Punto : *Serie)
+		{
+			const float X = XPunto(Punto);
+			if (X > DerechaPanel)
+			{
+				break;
+			}
+			if (!(X > 0.0f) || !std::isfinite(Punto.Cierre))
+			{
+				continue;
+			}
+			Maximo = bVisto ? std::max(Maximo, Punto.Cierre) : Punto.Cierre;
+			Minimo = bVisto ? std::min(Minimo, Punto.Cierre) : Punto.Cierre;
+			bVisto = true;
+		}
+	}
+	if (bVisto)
+	{
+		EscalaMaxima = Maximo;
+		EscalaMinima = Minimo;
+	}
+}
+
+void FGraficoIndicador::Margen(float K, float& Arriba, float& Abajo) const
+{
+	const float Medio = (EscalaMaxima - EscalaMinima) * 0.5f + EscalaMinima;
+	const float M = std::fabs(K * Medio);
+	Arriba = EscalaMaxima + M;
+	Abajo = EscalaMinima - M;
+}
+
+bool FGraficoIndicador::PintaEscalaPanel(UCanvas* Canvas, float Arriba, float Abajo, float Borde, const FNivelPanel (&Niveles)[3],
+    bool bZonas, bool bEtiquetasColorLinea, int32 Pasada)
+{
+	FGraficoMotor* M = MotorPanel();
+	if (!M)
+	{
+		return false;
+	}
+	// A flat or broken scale has no height to spread the values over: it is opened by one unit
+	// on each side, so the series stands in the middle of the pane.
+	if (!(Arriba - Abajo > 0.0f) || !std::isfinite(Arriba - Abajo))
+	{
+		const float Centro = std::isfinite(Arriba) ? Arriba : (std::isfinite(Abajo) ? Abajo : 0.0f);
+		Arriba = Centro + 1.0f;
+		Abajo = Centro - 1.0f;
+	}
+	MaximoPanel = Arriba;
+	MinimoPanel = Abajo;
+	M->PrecioArriba = Arriba;
+	M->PrecioAbajo = Abajo;
+	PixelesPorValor = AltoPanel / (Arriba - Abajo);
+	if (!Canvas)
+	{
+		return true;
+	}
+	const float S = EscalaTexto;
+	FCanvasTileItem Columna(
+	    FVector2D(Borde, 0.0f), GWhiteTexture, FVector2D(54.0f * S, ArribaPanel + AltoPanel), FLinearColor(M->ColorFondo));
+	Columna.BlendMode = SE_BLEND_Opaque;
+	Canvas->DrawItem(Columna);
+	const FSlateFontInfo Fuente(UFont::GetLargeFont(), 8.0f * S, FName(TEXT("Bold")));
+	if (bZonas)
+	{
+		const float Alfa = TemaPanel == 1 ? 0.04f : 0.1f;
+		const float YSuperior = YValor(Niveles[0].Valor, true);
+		const float YInferior = YValor(Niveles[1].Valor, true);
+		if (std::isfinite(YSuperior) && std::isfinite(YInferior))
+		{
+			FCanvasTileItem Rojo(
+			    FVector2D(0.0f, 0.0f), GWhiteTexture, FVector2D(DerechaPanel, YSuperior), FLinearColor(1.0f, 0.0f, 0.0f, Alfa));
+			Rojo.BlendMode = SE_BLEND_Translucent;
+			Canvas->DrawItem(Rojo);
+			FCanvasTileItem Verde(
+			    FVector2D(0.0f, YInferior), GWhiteTexture, FVector2D(DerechaPanel, AltoPanel), FLinearColor(0.0f, 1.0f, 0.0f, Alfa));
+			Verde.BlendMode = SE_BLEND_Translucent;
+			Canvas->DrawItem(Verde);
+		}
+	}
+	for (int32 I = 0; I < 3; ++I)
+	{
+		const float Y = YValor(Niveles[I].Valor, true);
+		if (!std::isfinite(Y))
+		{
+			continue;
+		}
+		if (Pasada == 0)
+		{
+			PintaLinea(Canvas, FVector2D(0.0f, Y), FVector2D(Borde, Y), FLinearColor(M->ColorMarco), 1, 1);
+		}
+		const FLinearColor Color =
+		    bEtiquetasColorLinea ? ColorDeLinea(Lineas[0]) : FLinearColor(I == 0 ? M->ColorRojo : (I == 1 ? M->ColorVerde : M->ColorLinea));
+		FCanvasTextItem Etiqueta(FVector2D(Borde + 3.0f, Y - 6.0f), FText::FromString(Niveles[I].Etiqueta), Fuente, Color);
+		Etiqueta.BlendMode = SE_BLEND_Translucent;
+		Canvas->DrawItem(Etiqueta);
+	}
+	if (Pasada == 0)
+	{
+		const float Fondo = ArribaPanel + AltoPanel;
+		const FLinearColor Marco2(M->ColorMarco2);
+		PintaLinea(Canvas, FVector2D(0.0f, Fondo - 1.0f), FVector2D(Borde + M->AnchoEscala, Fondo - 1.0f), Marco2, 1, 1);
+		PintaLinea(Canvas, FVector2D(Borde, 0.0f), FVector2D(Borde, Fondo), Marco2, 1, 1);
+	}
+	return true;
+}
+
+void FGraficoIndicador::PintaHistograma(
+    UCanvas* Canvas, const TArray<FBarraGrafico>& SerieA, const TArray<FBarraGrafico>* SerieB, bool bAlfaFija)
+{
+	FGraficoMotor* M = MotorPanel();
+	if (!M || !Canvas)
+	{
+		return;
+	}
+	float W = Datos ? Datos->AnchoBarra : 0.0f;
+	W = W == 0.0f ? 4.0f : (W < 1.5f ? 1.0f : W);
+	const float Y0 = YValor(0.0f, true);
+	if (!(ArribaPanel < Y0 && Y0 < ArribaPanel + AltoPanel))
+	{
+		return;
+	}
+	const float Ancho = DerechaPanel - 3.0f;
+	FLinearColor Rojo(M->ColorRojo);
+	FLinearColor Verde(M->ColorVerde);
+	if (bAlfaFija)
+	{
+		Rojo.A = 0.7f;
+		Verde.A = 0.7f;
+	}
+	TArray<FCanvasUVTri> Barras_;
+	const int32 N = SerieB ? std::min(SerieA.Num(), SerieB->Num()) : SerieA.Num();
+	bool bPrimera = true;
+	float YPrevia = 0.0f;
+	for (int32 I = 0; I < N; ++I)
+	{
+		const float X = XPunto(SerieA[I]);
+		if (!(IzquierdaPanel < X && X < Ancho - 2.0f))
+		{
+			continue;
+		}
+		const float Valor = SerieA[I].Cierre - (SerieB ? (*SerieB)[I].Cierre : 0.0f);
+		const float Y = YValor(Valor, true);
+		FLinearColor Color;
+		if (bAlfaFija)
+		{
+			Color = Valor < 0.0f ? Rojo : Verde;
+		}
+		else
+		{
+			Color = bPrimera || Y > YPrevia ? Rojo : Verde;
+		}
+		bPrimera = false;
+		YPrevia = Y;
+		AnadeTriangulo(Barras_, FVector2D(X - W / 2, Y0), FVector2D(X + W / 2, Y0), FVector2D(X + W / 2, Y), Color);
+		AnadeTriangulo(Barras_, FVector2D(X - W / 2, Y0), FVector2D(X + W / 2, Y), FVector2D(X - W / 2, Y), Color);
+	}
+	PintaTriangulos(Canvas, Barras_);
+}
+
+float FGraficoIndicador::ValorActual() const
+{
+	if (Puntos.IsEmpty())
+	{
+		return 0.0f;
+	}
+	const FGraficoMotor* M = MotorPanel();
+	if (Datos && M && M->BarraRaton > 0 && M->BarraRaton < Puntos.Num())
+	{
+		return Puntos[M->BarraRaton].Cierre;
+	}
+	return Puntos.Last().Cierre;
+}
+
+void FGraficoIndicador::EscribeValor(const FString& Texto) const
+{
+	if (!Panel || !Panel->Motor.Lienzo)
+	{
+		return;
+	}
+	FGraficoMotorCanvas& M = Panel->Motor;
+	M.PintaTexto(Truncado(30.0f * M.EscalaTexto), 2, Texto, 3, M.ColorTexto.ToPackedARGB());
+}
+
+FLinearColor FGraficoIndicador::ColorDeLinea(const FLineaIndicador& Linea) const
+{
+	if (Linea.Color == 0xff000000u && TemaPanel == 1)
+	{
+		return FLinearColor(1.0f, 1.0f, 1.0f, 1.0f);
+	}
+	return FLinearColor(FColor(Linea.Color));
+}
+
+FLinearColor FGraficoIndicador::ConAlfa(uint32 Color, float Alfa)
+{
+	FLinearColor C{FColor(Color)};
+	C.A = Alfa;
+	return C;
+}
 
 float FGraficoIndicador::PosicionSiguiente(
     float PosicionAnterior, const FDateTime& FechaAnterior, const FDateTime& Fecha, int32 PuntosPrevios) const
@@ -153,53 +663,17 @@ void FGraficoIndicador::IndicesExtremos(
 	{
 		Ancho = 1;
 	}
-	// The highs and lows are read once into arrays of their own: the queues below come back to them
-	// out of order, and the bars are large.
-	std::vector<float> Altos(static_cast<SIZE_T>(N));
-	std::vector<float> Bajos(static_cast<SIZE_T>(N));
-	for (int32 T = 0; T < N; ++T)
-	{
-		Altos[static_cast<SIZE_T>(T)] = Serie.GetData()[T].Maximo;
-		Bajos[static_cast<SIZE_T>(T)] = Serie.GetData()[T].Minimo;
-	}
-	// Two monotonic queues of indices: the front of each is the extreme of the window, and a later
-	// element only pushes out those it beats strictly, so the older one stays in front on a tie.
-	std::vector<int32> ColaMax(static_cast<SIZE_T>(N));
-	std::vector<int32> ColaMin(static_cast<SIZE_T>(N));
+	const FBarraGrafico* S = Serie.GetData();
+	TColaExtremo<true> ColaMax(N);
+	TColaExtremo<false> ColaMin(N);
 	int32* Maximos = IndiceMaximo.GetData();
 	int32* Minimos = IndiceMinimo.GetData();
-	int32 InicioMax = 0, FinMax = 0, InicioMin = 0, FinMin = 0;
 	for (int32 T = 0; T < N; ++T)
 	{
-		const float Alto = Altos[static_cast<SIZE_T>(T)];
-		if (!std::isnan(Alto))
-		{
-			while (FinMax > InicioMax && Altos[static_cast<SIZE_T>(ColaMax[static_cast<SIZE_T>(FinMax - 1)])] < Alto)
-			{
-				--FinMax;
-			}
-			ColaMax[static_cast<SIZE_T>(FinMax++)] = T;
-		}
-		const float Bajo = Bajos[static_cast<SIZE_T>(T)];
-		if (!std::isnan(Bajo))
-		{
-			while (FinMin > InicioMin && Bajos[static_cast<SIZE_T>(ColaMin[static_cast<SIZE_T>(FinMin - 1)])] > Bajo)
-			{
-				--FinMin;
-			}
-			ColaMin[static_cast<SIZE_T>(FinMin++)] = T;
-		}
-		const int32 Primero = T - Ancho + 1;
-		while (FinMax > InicioMax && ColaMax[static_cast<SIZE_T>(InicioMax)] < Primero)
-		{
-			++InicioMax;
-		}
-		while (FinMin > InicioMin && ColaMin[static_cast<SIZE_T>(InicioMin)] < Primero)
-		{
-			++InicioMin;
-		}
-		Maximos[T] = FinMax > InicioMax ? ColaMax[static_cast<SIZE_T>(InicioMax)] : INDEX_NONE;
-		Minimos[T] = FinMin > InicioMin ? ColaMin[static_cast<SIZE_T>(InicioMin)] : INDEX_NONE;
+		ColaMax.Entra(S, T);
+		ColaMin.Entra(S, T);
+		Maximos[T] = ColaMax.Frente(T - Ancho + 1);
+		Minimos[T] = ColaMin.Frente(T - Ancho + 1);
 	}
 }
 
@@ -213,23 +687,31 @@ void FGraficoIndicador::ValorVentanas(const TArray<FBarraGrafico>& Serie, float 
 	{
 		return;
 	}
-	TArray<int32> IndiceMaximo;
-	TArray<int32> IndiceMinimo;
-	IndicesExtremos(Serie, P, IndiceMaximo, IndiceMinimo);
+	// The windows' extremes as IndicesExtremos finds them, taken in the same pass over the bars.
 	const FBarraGrafico* S = Serie.GetData();
+	TColaExtremo<true> ColaMax(N);
+	TColaExtremo<false> ColaMin(N);
 	Salida.Reserve(N - P);
-	for (int32 T = P; T < N; ++T)
+	for (int32 T = 0; T < N; ++T)
 	{
-		float Alto = 0.0f;
-		if (IndiceMaximo[T] >= 0 && S[IndiceMaximo[T]].Maximo > Alto)
-		{
-			Alto = S[IndiceMaximo[T]].Maximo;
-		}
-		if (IndiceMinimo[T] < 0)
+		ColaMax.Entra(S, T);
+		ColaMin.Entra(S, T);
+		const int32 IndiceMaximo = ColaMax.Frente(T - P + 1);
+		const int32 IndiceMinimo = ColaMin.Frente(T - P + 1);
+		if (T < P)
 		{
 			continue;
 		}
-		const float Bajo = S[IndiceMinimo[T]].Minimo;
+		float Alto = 0.0f;
+		if (IndiceMaximo >= 0 && S[IndiceMaximo].Maximo > Alto)
+		{
+			Alto = S[IndiceMaximo].Maximo;
+		}
+		if (IndiceMinimo < 0)
+		{
+			continue;
+		}
+		const float Bajo = S[IndiceMinimo].Minimo;
 		if (Alto != Bajo)
 		{
 			const float V = Valor(Alto, Bajo, S[T].Cierre);

@@ -4,6 +4,10 @@
 #include "CoreUObject/CoreUObject.h"
 #include "Session/BarraGrafico.h"
 
+#include <initializer_list>
+
+class FGraficoMotor;
+struct FCanvasUVTri;
 class UCanvas;
 class UGraficoCanvas;
 class FPosicionesSerie;
@@ -74,6 +78,12 @@ public:
 	virtual void TextoValor(UCanvas* Canvas);
 	// One segment with thickness and dash style.
 	virtual void PintaLinea(UCanvas* Canvas, FVector2D Desde, FVector2D Hasta, FLinearColor Color, int32 Grosor, int32 Estilo);
+
+	// One output series as a polyline; Lineal false follows the chart's logarithmic scale.
+	void PintaSerie(UCanvas* Canvas, TArray<FBarraGrafico>& Serie, const FLineaIndicador& Linea, bool Lineal);
+	// Two series and the band between them: ColorArriba where A is at or above B, ColorAbajo below.
+	void PintaRelleno(UCanvas* Canvas, TArray<FBarraGrafico>& SerieA, const TArray<FBarraGrafico>& SerieB, const FLineaIndicador& LineaA,
+	    const FLineaIndicador& LineaB, FLinearColor ColorArriba, FLinearColor ColorAbajo);
 
 	int32 Indicador = 0;
 	// 1 on a template the indicator menu has just made, so its dialog fills the kind's defaults.
@@ -150,6 +160,51 @@ public:
 protected:
 	// "%.0f" captions filled with the Valor of the first lines.
 	void PonNombre(const TCHAR* Formato, int32 NumValores);
+
+	// A reference level of an own pane and its label.
+	struct FNivelPanel
+	{
+		float Valor = 0.0f;
+		FString Etiqueta;
+	};
+	// The engine of the indicator's own pane; null without one.
+	FGraficoMotor* MotorPanel() const;
+	// Screen x of an output point, from OrigenXPanel.
+	float XPunto(const FBarraGrafico& Punto) const;
+	// Screen y of a value; Lineal false follows the chart's logarithmic scale.
+	float YValor(float Valor, bool Lineal) const;
+	// OrigenXPanel from the first point of the series about to be drawn.
+	void PonOrigen(const TArray<FBarraGrafico>& Serie);
+	// Records the plot area every drawing operation maps into.
+	void EmpiezaDibujo(float Ancho, float Alto, float Arriba, int32 Tema, float Izquierda);
+	// Visible maximum and minimum of the series into EscalaMaxima and EscalaMinima; they keep
+	// their values when no point is visible.
+	void BuscaExtremos(std::initializer_list<const TArray<FBarraGrafico>*> Series);
+	// Scale top and bottom widened by K times the middle of the visible range, on both sides.
+	void Margen(float K, float& Arriba, float& Abajo) const;
+	// The common layout of an own pane: scale, scale column, zones, levels with their grid lines
+	// and labels, borders. Borde is the right edge of the plot. False when there is no pane.
+	bool PintaEscalaPanel(UCanvas* Canvas, float Arriba, float Abajo, float Borde, const FNivelPanel (&Niveles)[3], bool bZonas,
+	    bool bEtiquetasColorLinea, int32 Pasada);
+	// Histogram bars between zero and each value (values of A, minus those of B when given).
+	void PintaHistograma(UCanvas* Canvas, const TArray<FBarraGrafico>& SerieA, const TArray<FBarraGrafico>* SerieB, bool bAlfaFija);
+	// The value the caption shows: the last point's, or the one under the pointer.
+	float ValorActual() const;
+	// The caption, written through the pane's engine in its top-left corner.
+	void EscribeValor(const FString& Texto) const;
+	// The line's colour; an opaque black line turns white in the dark theme 1.
+	FLinearColor ColorDeLinea(const FLineaIndicador& Linea) const;
+	static FLinearColor ConAlfa(uint32 Color, float Alfa);
+	// The kinds over the price chart map on its scale: top and bottom from the painter, the
+	// logarithm when the chart is logarithmic.
+	void EscalaSegunGrafico(float Maximo, float Minimo);
+	// A polyline of Serie with no floor: points below the pane still join the line.
+	void PintaSerieSinSuelo(UCanvas* Canvas, TArray<FBarraGrafico>& Serie, const FLineaIndicador& Linea);
+	static void AnadeTriangulo(TArray<FCanvasUVTri>& Lista, FVector2D A, FVector2D B, FVector2D C, const FLinearColor& Color);
+	// One translucent item for the whole list.
+	static void PintaTriangulos(UCanvas* Canvas, const TArray<FCanvasUVTri>& Lista);
+	// The screen place of a drawn point, for the pointer code.
+	static void MarcaPunto(FBarraGrafico& Punto, float X, float Y);
 	// A fresh output point at the end of Serie.
 	static FBarraGrafico& AnadePunto(TArray<FBarraGrafico>& Serie, float Valor, const FDateTime& Fecha);
 };

@@ -12,7 +12,9 @@
 // the session of the time axis and AperturaMercado/CierreMercado the market's own hours.
 //
 // Bar fields the engine gives a meaning: Dato4 is the number of daily bars folded into a bar;
-// Dato10 and Datos11[0..3] hold the year, month, day, hour and minute of an intraday bar as read.
+// Dato10 and Datos11[0..3] hold the year, month, day, hour and minute of an intraday bar as read;
+// the painters leave in PixelX the x of the painted bar's centre and in Datos6[0..3] its painted
+// x, y, width and height, for the pointer code.
 class FGraficoMotor : public FCamposGraficoMotor
 {
 public:
@@ -102,6 +104,22 @@ public:
 	// View range.
 	void PreparaIntradia(int32 Dias);
 	void PreparaRango();
+
+	// Painting on Canvas. Pasada 1 draws the lines (before the series), 0 the labels (after
+	// it), 2 both (time axes only). A and B of PintaGrafico go to PintaEscalaPrecios.
+	void PintaGrafico(UCanvas* Destino, int32 A, int32 B);
+	void PintaMarco();
+	void PintaEscalaPrecios(int32 SinRejilla, int32 SinEjeIntradia, int32 Pasada);
+	void PintaCartera(UCanvas* Destino);
+	void PintaAlarmas(UCanvas* Destino);
+	int32 MideTexto(UCanvas* Destino, FString Texto);
+	// Sizes scale with EscalaTexto (and 1.2 more in the large format); Modo 1.0 is translucent.
+	void PintaRectangulo(float X, float Y, float AnchoRect, float AltoRect, float Modo, uint32 Color);
+	// A horizontal level and its labels; returns its y (0 when the pane has no height).
+	float PintaLineaPrecio(float Precio, int32 Clase, uint32 Color, FString Texto, int32 Pasada);
+	void AnadeMarcaTiempo(float X1, float Y1, float X2, float Y2, FString Etiqueta, FString NombreColor, FString Texto4, FString Texto3);
+	void PintaEjeTiempoHistorico(int32 Pasada);
+	void PintaEjeTiempoIntradia(int32 Pasada);
 
 private:
 	const FString& PlazaDatos() const;

@@ -134,6 +134,31 @@ void FIndicadorADX::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float 
 void FIndicadorADX::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {
+	EmpiezaDibujo(Ancho, Alto, Arriba, Tema, Izquierda);
+	if (Puntos.IsEmpty() || !MotorPanel())
+	{
+		return;
+	}
+	BuscaExtremos({&Puntos, &Puntos3, &Puntos4});
+	EscalaMaxima += 10.0f;
+	EscalaMinima = 0.0f;
+	const float Tope = EscalaMaxima;
+	const float Base = 0.0f;
+	const FNivelPanel Niveles[3] = {{60.0f, TEXT("60")}, {40.0f, TEXT("40")}, {25.0f, TEXT("25")}};
+	PintaEscalaPanel(Canvas, Tope, Base, DerechaPanel, Niveles, false, false, Pasada);
+	if (Pasada == 1)
+	{
+		return;
+	}
+	const float A = Tema == 1 ? 0.1f : 0.3f;
+	PonOrigen(Puntos3);
+	PintaRelleno(Canvas, Puntos3, Puntos4, Lineas[1], Lineas[2], ConAlfa(Lineas[1].Color, A), ConAlfa(Lineas[2].Color, A));
+	PonOrigen(Puntos);
+	PintaSerie(Canvas, Puntos, Lineas[0], true);
+	TextoValor(Canvas);
 }
 
-void FIndicadorADX::TextoValor(UCanvas* Canvas) {}
+void FIndicadorADX::TextoValor(UCanvas*)
+{
+	EscribeValor(FString::Printf(TEXT("ADX (%.0f) %.1f"), static_cast<double>(Lineas[0].Valor), static_cast<double>(ValorActual())));
+}

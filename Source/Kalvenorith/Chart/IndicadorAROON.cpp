@@ -95,6 +95,24 @@ void FIndicadorAROON::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, floa
 void FIndicadorAROON::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {
+	EmpiezaDibujo(Ancho, Alto, Arriba, Tema, Izquierda);
+	if (Puntos.IsEmpty() || !MotorPanel())
+	{
+		return;
+	}
+	const float Tope = EscalaMaxima + 10.0f;
+	const float Base = EscalaMinima - 10.0f;
+	const FNivelPanel Niveles[3] = {{NivelSuperior, TEXT("70")}, {NivelInferior, TEXT("30")}, {50.0f, TEXT("50")}};
+	PintaEscalaPanel(Canvas, Tope, Base, DerechaPanel, Niveles, true, false, Pasada);
+	if (Pasada == 1)
+	{
+		return;
+	}
+	PonOrigen(Puntos);
+	PintaSerie(Canvas, Puntos, Lineas[0], true);
+	PonOrigen(Puntos2);
+	PintaSerie(Canvas, Puntos2, Lineas[1], true);
+	TextoValor(Canvas);
 }
 
-void FIndicadorAROON::TextoValor(UCanvas* Canvas) {}
+void FIndicadorAROON::TextoValor(UCanvas*) { EscribeValor(FString::Printf(TEXT("AROON (%.0f)"), static_cast<double>(Lineas[0].Valor))); }

@@ -1,8 +1,13 @@
 #include "Chart/IndicadorBOLL.h"
 
 #include "Chart/TablaIndicadores.h"
+#include "Render2D/Canvas.h"
+#include "Render2D/CanvasItem.h"
+#include "Session/DatosGrafico.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -138,4 +143,95 @@ void FIndicadorBOLL::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float
 void FIndicadorBOLL::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {
+	EmpiezaDibujo(Ancho, Alto, Arriba, Tema, Izquierda);
+	if (Puntos.IsEmpty())
+	{
+		return;
+	}
+	PonOrigen(Puntos);
+	// Its own mapping on the chart's scale; MaximoPanel and MinimoPanel are left alone.
+	const bool bLog = Datos && Datos->Escala == 2;
+	const double Escala_ = bLog ? Alto / std::log(static_cast<double>(Maximo) / Minimo) : Alto / (static_cast<double>(Maximo) - Minimo);
+	const auto Y = [&](float Valor)
+	{
+		if (bLog)
+		{
+			return Valor > 0.0f && Minimo > 0.0f
+			           ? static_cast<float>(Arriba + Alto - std::log(static_cast<double>(Valor) / Minimo) * Escala_)
+			           : std::numeric_limits<float>::quiet_NaN();
+		}
+		return static_cast<float>(Arriba + Alto - (Valor - Minimo) * Escala_);
+	};
+	const FLineaIndicador& Media = Lineas[0];
+	FLinearColor Relleno = ConAlfa(Media.RellenarColor, Tema == 1 ? 0.05f : 0.1f);
+	if (Media.RellenarColor == 0xff00ffffu)
+	{
+		Relleno = Tema == 0 ? FLinearColor(0.1f, 0.7f, 0.9f, 0.2f) : FLinearColor(0.1f, 0.1f, 0.2f, 0.2f);
+	}
+	const FLinearColor ColorMedia = ColorDeLinea(Media);
+	const auto Segmento = [&](FVector2D Desde, FVector2D Hasta, const FLinearColor& Color, int32 Grosor)
+	{
+		if (!Canvas || !std::isfinite(Desde.Y) || !std::isfinite(Hasta.Y))
+		{
+			return;
+		}
+		FCanvasLineItem Item(Desde, Hasta);
+		Item.LineThickness = static_cast<float>(Grosor);
+		Item.SetColor(Color);
+		Canvas->DrawItem(Item);
+	};
+	TArray<FCanvasUVTri> Banda;
+	bool bPrevio = false;
+	FVector2D PM, PU, PL;
+	for (FBarraGrafico& Punto : Puntos)
+	{
+		const float X = XPunto(Punto);
+		const float YM = Y(Punto.Cierre);
+		float YU = Y(Punto.Maximo);
+		float YL = Y(Punto.Minimo);
+		if (X > Ancho)
+		{
+			break;
+		}
+		if (!(0.0f < X && X < Ancho - 2.0f && Arriba < YM && YM < Arriba + Alto) || !std::isfinite(YU) || !std::isfinite(YL))
+		{
+			continue;
+		}
+		if (YU < Arriba)
+		{
+			YU = Arriba + 1.0f;
+		}
+		YL = std::min(YL, Arriba + Alto);
+		const FVector2D M(X, YM), U(X, YU), L(X, YL);
+		if (!bPrevio)
+		{
+			PM = M;
+			PU = U;
+			PL = L;
+			bPrevio = true;
+		}
+		else if (X < PM.X)
+		{
+			break;
+		}
+		if (Media.Rellenar)
+		{
+			AnadeTriangulo(Banda, PU, U, PL, Relleno);
+			AnadeTriangulo(Banda, PL, L, U, Relleno);
+		}
+		if (Lineas[1].Visible)
+		{
+			Segmento(PU, U, FLinearColor(FColor(Lineas[1].Color)), Lineas[1].Grosor);
+		}
+		if (Lineas[2].Visible)
+		{
+			Segmento(PL, L, FLinearColor(FColor(Lineas[2].Color)), Lineas[2].Grosor);
+		}
+		Segmento(PM, M, ColorMedia, Media.Grosor);
+		MarcaPunto(Punto, X, YM);
+		PM = M;
+		PU = U;
+		PL = L;
+	}
+	PintaTriangulos(Canvas, Banda);
 }

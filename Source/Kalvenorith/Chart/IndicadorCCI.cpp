@@ -99,6 +99,26 @@ void FIndicadorCCI::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float 
 void FIndicadorCCI::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {
+	EmpiezaDibujo(Ancho, Alto, Arriba, Tema, Izquierda);
+	if (Puntos.IsEmpty() || !MotorPanel())
+	{
+		return;
+	}
+	BuscaExtremos({&Puntos});
+	const float Tope = EscalaMaxima + 30.0f;
+	const float Base = EscalaMinima - 30.0f;
+	const FNivelPanel Niveles[3] = {{NivelSuperior, TEXT("100")}, {NivelInferior, TEXT("-100")}, {0.0f, TEXT("0")}};
+	PintaEscalaPanel(Canvas, Tope, Base, DerechaPanel, Niveles, true, false, Pasada);
+	if (Pasada == 1)
+	{
+		return;
+	}
+	PonOrigen(Puntos);
+	PintaSerie(Canvas, Puntos, Lineas[0], true);
+	TextoValor(Canvas);
 }
 
-void FIndicadorCCI::TextoValor(UCanvas* Canvas) {}
+void FIndicadorCCI::TextoValor(UCanvas*)
+{
+	EscribeValor(FString::Printf(TEXT("CCI (%.0f) %.1f"), static_cast<double>(Lineas[0].Valor), static_cast<double>(ValorActual())));
+}

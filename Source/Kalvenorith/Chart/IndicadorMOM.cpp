@@ -47,6 +47,28 @@ void FIndicadorMOM::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float 
 void FIndicadorMOM::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {
+	EmpiezaDibujo(Ancho, Alto, Arriba, Tema, Izquierda);
+	if (Puntos.IsEmpty() || !MotorPanel())
+	{
+		return;
+	}
+	BuscaExtremos({&Puntos});
+	float Tope = 0.0f, Base = 0.0f;
+	Margen(0.8f, Tope, Base);
+	const FNivelPanel Niveles[3] = {{EscalaMaxima, FString::Printf(TEXT("%.2f"), static_cast<double>(EscalaMaxima))},
+	    {EscalaMinima, FString::Printf(TEXT("%.2f"), static_cast<double>(EscalaMinima))}, {0.0f, TEXT("0")}};
+	PintaEscalaPanel(Canvas, Tope, Base, DerechaPanel, Niveles, false, false, Pasada);
+	if (Pasada == 1)
+	{
+		return;
+	}
+	const float A = Tema == 1 ? 0.1f : 0.3f;
+	PonOrigen(Puntos);
+	PintaRelleno(Canvas, Puntos, Puntos2, Lineas[0], Lineas[1], FLinearColor(0.0f, 1.0f, 0.0f, A), FLinearColor(1.0f, 0.0f, 0.0f, A));
+	TextoValor(Canvas);
 }
 
-void FIndicadorMOM::TextoValor(UCanvas* Canvas) {}
+void FIndicadorMOM::TextoValor(UCanvas*)
+{
+	EscribeValor(FString::Printf(TEXT("MOM (%.0f) %.2f"), static_cast<double>(Lineas[0].Valor), static_cast<double>(ValorActual())));
+}

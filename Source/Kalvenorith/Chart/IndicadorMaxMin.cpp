@@ -55,4 +55,15 @@ void FIndicadorMaxMin::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, flo
 void FIndicadorMaxMin::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {
+	EmpiezaDibujo(Ancho, Alto, Arriba, Tema, Izquierda);
+	MaximoPanel = Maximo;
+	MinimoPanel = Minimo;
+	if (Puntos.IsEmpty())
+	{
+		return;
+	}
+	PonOrigen(Puntos);
+	PintaSerie(Canvas, Puntos, Lineas[0], false);
+	PonOrigen(Puntos2);
+	PintaSerie(Canvas, Puntos2, Lineas[1], false);
 }

@@ -91,6 +91,26 @@ void FIndicadorRSI::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float 
 void FIndicadorRSI::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {
+	EmpiezaDibujo(Ancho, Alto, Arriba, Tema, Izquierda);
+	if (Puntos.IsEmpty() || !MotorPanel())
+	{
+		return;
+	}
+	BuscaExtremos({&Puntos});
+	const float Tope = EscalaMaxima + 10.0f;
+	const float Base = EscalaMinima - 10.0f;
+	const FNivelPanel Niveles[3] = {{NivelSuperior, TEXT("70")}, {NivelInferior, TEXT("30")}, {50.0f, TEXT("50")}};
+	PintaEscalaPanel(Canvas, Tope, Base, DerechaPanel, Niveles, true, false, Pasada);
+	if (Pasada == 1)
+	{
+		return;
+	}
+	PonOrigen(Puntos);
+	PintaSerieSinSuelo(Canvas, Puntos, Lineas[0]);
+	TextoValor(Canvas);
 }
 
-void FIndicadorRSI::TextoValor(UCanvas* Canvas) {}
+void FIndicadorRSI::TextoValor(UCanvas*)
+{
+	EscribeValor(FString::Printf(TEXT("RSI (%.0f) %.1f"), static_cast<double>(Lineas[0].Valor), static_cast<double>(ValorActual())));
+}

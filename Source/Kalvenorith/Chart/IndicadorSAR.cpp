@@ -1,6 +1,9 @@
 #include "Chart/IndicadorSAR.h"
 
 #include "Chart/TablaIndicadores.h"
+#include "Render2D/Canvas.h"
+#include "Render2D/CanvasItem.h"
+#include "Session/DatosGrafico.h"
 
 #include <cmath>
 #include <limits>
@@ -146,4 +149,31 @@ void FIndicadorSAR::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float 
 void FIndicadorSAR::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {
+	EmpiezaDibujo(Ancho, Alto, Arriba, Tema, Izquierda);
+	if (Puntos.IsEmpty())
+	{
+		return;
+	}
+	EscalaSegunGrafico(Maximo, Minimo);
+	PonOrigen(Puntos);
+	float W = Datos ? Datos->AnchoBarra : 0.0f;
+	W = W == 0.0f ? 4.0f : (W < 1.5f ? 1.0f : W);
+	const FLinearColor Baja(FColor(Lineas[1].Color));
+	const FLinearColor Sube(FColor(Lineas[0].Color));
+	TArray<FCanvasUVTri> Puntitos;
+	for (FBarraGrafico& Punto : Puntos)
+	{
+		const float X = XPunto(Punto);
+		const float Y = YValor(Punto.Cierre, false);
+		if (!(X > 0.0f && X < Ancho - 2.0f && ArribaPanel < Y && Y < ArribaPanel + AltoPanel))
+		{
+			continue;
+		}
+		// Maximo marks the points of a falling trend.
+		const FLinearColor& Color = Punto.Maximo != 0.0f ? Baja : Sube;
+		AnadeTriangulo(Puntitos, FVector2D(X - W / 2, Y), FVector2D(X + W / 2, Y), FVector2D(X + W / 2, Y + 4.0f), Color);
+		AnadeTriangulo(Puntitos, FVector2D(X - W / 2, Y), FVector2D(X + W / 2, Y + 4.0f), FVector2D(X - W / 2, Y + 4.0f), Color);
+		MarcaPunto(Punto, X, Y);
+	}
+	PintaTriangulos(Canvas, Puntitos);
 }

@@ -27,4 +27,13 @@ void FIndicadorSMA::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float 
 void FIndicadorSMA::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {
+	EmpiezaDibujo(Ancho, Alto, Arriba, Tema, Izquierda);
+	MaximoPanel = Maximo;
+	MinimoPanel = Minimo;
+	if (Puntos.IsEmpty())
+	{
+		return;
+	}
+	PonOrigen(Puntos);
+	PintaSerie(Canvas, Puntos, Lineas[0], false);
 }

@@ -24,20 +24,30 @@ void FIndicadorSTO::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1
 void FIndicadorSTO::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 3);
-	Estocastico(Serie, Lineas[0].Valor, Lineas[1].Valor, Puntos, CrudoK);
+	Estocastico(Serie, Lineas[0].Valor, Lineas[1].Valor, Puntos);
 	PonPosiciones(Puntos);
 	MediaExponencial(Puntos, Lineas[2].Valor, Puntos2);
 	CopiaPosiciones(Puntos2, Puntos);
 }
 
-void FIndicadorSTO::Estocastico(
-    const TArray<FBarraGrafico>& Barras, float Periodo, float Suavizado, TArray<FBarraGrafico>& Salida, TArray<FBarraGrafico>& Crudo)
+void FIndicadorSTO::Estocastico(const TArray<FBarraGrafico>& Barras, float Periodo, float Suavizado, TArray<FBarraGrafico>& Salida)
 {
 	ValorVentanas(
-	    Barras, Periodo, [](float Alto, float Bajo, float Cierre) { return (Cierre - Bajo) / (Alto - Bajo) * 100.0f; }, Crudo);
+	    Barras, Periodo, [](float Alto, float Bajo, float Cierre) { return (Cierre - Bajo) / (Alto - Bajo) * 100.0f; }, Salida);
 	// %K is smoothed with an exponential average, not a simple one: the chart's stochastic has
-	// always been the smoother of the two.
-	MediaExponencial(Crudo, Suavizado, Salida);
+	// always been the smoother of the two. MediaExponencial's steps, in place: each point needs
+	// only its own raw value, which it keeps in Apertura.
+	const float Alfa = 2.0f / (Suavizado + 1.0f);
+	float E = 0.0f;
+	FBarraGrafico* P = Salida.GetData();
+	for (int32 I = 0; I < Salida.Num(); ++I)
+	{
+		const float Crudo = P[I].Cierre;
+		E = I == 0 ? Crudo : (1.0f - Alfa) * E + Alfa * Crudo;
+		P[I].Cierre = E;
+		P[I].Apertura = Crudo;
+		P[I].IndiceBarra = I;
+	}
 }
 
 void FIndicadorSTO::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
@@ -45,6 +55,28 @@ void FIndicadorSTO::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float 
 void FIndicadorSTO::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {
+	EmpiezaDibujo(Ancho, Alto, Arriba, Tema, Izquierda);
+	if (Puntos.IsEmpty() || !MotorPanel())
+	{
+		return;
+	}
+	BuscaExtremos({&Puntos});
+	const float Tope = EscalaMaxima + 10.0f;
+	const float Base = EscalaMinima - 10.0f;
+	const FNivelPanel Niveles[3] = {{NivelSuperior, TEXT("80")}, {NivelInferior, TEXT("20")}, {50.0f, TEXT("50")}};
+	PintaEscalaPanel(Canvas, Tope, Base, DerechaPanel, Niveles, true, false, Pasada);
+	if (Pasada == 1)
+	{
+		return;
+	}
+	const float A = Tema == 1 ? 0.1f : 0.3f;
+	PonOrigen(Puntos);
+	PintaRelleno(Canvas, Puntos, Puntos2, Lineas[0], Lineas[2], FLinearColor(0.0f, 1.0f, 0.0f, A), FLinearColor(1.0f, 0.0f, 0.0f, A));
+	TextoValor(Canvas);
 }
 
-void FIndicadorSTO::TextoValor(UCanvas* Canvas) {}
+void FIndicadorSTO::TextoValor(UCanvas*)
+{
+	EscribeValor(FString::Printf(TEXT("STO (%.0f,%.0f,%.0f) %.1f"), static_cast<double>(Lineas[0].Valor),
+	    static_cast<double>(Lineas[1].Valor), static_cast<double>(Lineas[2].Valor), static_cast<double>(ValorActual())));
+}

@@ -15,9 +15,7 @@ public:
 	void TextoValor(UCanvas* Canvas) override;
 
 	// Smoothed %K in Cierre, raw %K in Apertura.
-	// Crudo receives the raw %K, the smoothed one goes to Salida.
-	static void Estocastico(
-	    const TArray<FBarraGrafico>& Barras, float Periodo, float Suavizado, TArray<FBarraGrafico>& Salida, TArray<FBarraGrafico>& Crudo);
+	static void Estocastico(const TArray<FBarraGrafico>& Barras, float Periodo, float Suavizado, TArray<FBarraGrafico>& Salida);
 
 	// Reference levels drawn across the pane.
 	float NivelSuperior = 0.0f;
@@ -26,8 +24,4 @@ public:
 	FPiezaGrafico3D* Pieza3D = nullptr;
 	// Depth at which PintaPanel would place its quads.
 	float Profundidad = 11.31f;
-
-private:
-	// The raw %K of the last calculation, kept so that its capacity serves the next one.
-	TArray<FBarraGrafico> CrudoK;
 };

@@ -38,6 +38,25 @@ void FIndicadorWilliansR::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, 
 void FIndicadorWilliansR::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {
+	EmpiezaDibujo(Ancho, Alto, Arriba, Tema, Izquierda);
+	if (Puntos.IsEmpty() || !MotorPanel())
+	{
+		return;
+	}
+	const float Tope = EscalaMaxima;
+	const float Base = EscalaMinima;
+	const FNivelPanel Niveles[3] = {{NivelSuperior, TEXT("-20")}, {NivelInferior, TEXT("-80")}, {-50.0f, TEXT("-50")}};
+	PintaEscalaPanel(Canvas, Tope, Base, DerechaPanel, Niveles, true, false, Pasada);
+	if (Pasada == 1)
+	{
+		return;
+	}
+	PonOrigen(Puntos);
+	PintaSerie(Canvas, Puntos, Lineas[0], true);
+	TextoValor(Canvas);
 }
 
-void FIndicadorWilliansR::TextoValor(UCanvas* Canvas) {}
+void FIndicadorWilliansR::TextoValor(UCanvas*)
+{
+	EscribeValor(FString::Printf(TEXT("WilliansR (%.0f) %.1f"), static_cast<double>(Lineas[0].Valor), static_cast<double>(ValorActual())));
+}

@@ -86,15 +86,18 @@ void FPosicionesSerie::PonPosiciones(TArray<FBarraGrafico>& Puntos) const
 	// The first measured bar not before the point looked at; points come in time order, so it
 	// only moves forward.
 	int32 J = 0;
+	FDateTime Anterior = P[0].Fecha;
+	float Posicion = 0.0f;
 	for (int32 I = 1; I < NumPuntos; ++I)
 	{
-		const FDateTime& Anterior = P[I - 1].Fecha;
-		const FDateTime& Fecha = P[I].Fecha;
+		const FDateTime Fecha = P[I].Fecha;
 		while (J < N && F[J] < Fecha)
 		{
 			++J;
 		}
 		const bool bSeguidas = J > 0 && J < N && F[J] == Fecha && F[J - 1] == Anterior;
-		P[I].PosicionX = P[I - 1].PosicionX + (bSeguidas ? Pas[J] : Paso(Anterior, Fecha));
+		Posicion += bSeguidas ? Pas[J] : Paso(Anterior, Fecha);
+		P[I].PosicionX = Posicion;
+		Anterior = Fecha;
 	}
 }

@@ -46,6 +46,9 @@ struct FDatosGrafico
 	float UnidadesPorPixel = 0.0f;
 	float DesplazamientoX = 0.0f;
 	float AnchoBarra = 0.0f;
+	// The chart's price-scale mode (0 linear, 1 percent, 2 logarithmic), handed to the indicator
+	// and drawing painters.
+	int32 Escala = 0;
 	// Volumes at the best bid and ask; 64 bits, as every volume.
 	int64 CompraVolumen = 0;
 	int64 VentaVolumen = 0;

@@ -278,15 +278,21 @@ void AHUDZendavo::BeginPlay()
 	if (J->VentanaColocada == 0 && !J->ZendavoVariables.PrimeraVez && Ventana)
 	{
 		FVector2D& Posicion = J->ZendavoVariables.VentanaPosi;
-		if (Posicion.Y == -1.0)
+		// A saved position off every screen (or not a number) would hide the window: it is
+		// brought onto the screen and kept so.
+		const bool bMaximizada = Posicion.Y == -1.0;
+		FIntPoint Colocada;
+		FIntPoint Tamano;
+		Ventana->FitToWorkArea(FVector2D(Posicion.X, bMaximizada ? 30.0 : Posicion.Y), FVector2D(Ventana->GetSize()), Colocada, Tamano);
+		Posicion = FVector2D(Colocada.X, bMaximizada ? 30.0 : Colocada.Y);
+		if (bMaximizada)
 		{
-			Posicion.Y = 30.0;
-			Ventana->MoveWindowTo(int32(Posicion.X), 30);
+			Ventana->MoveWindowTo(Colocada.X, 30);
 			Ventana->Maximize();
 		}
 		else
 		{
-			Ventana->MoveWindowTo(int32(Posicion.X), int32(Posicion.Y));
+			Ventana->MoveWindowTo(Colocada.X, Colocada.Y);
 		}
 		J->VentanaColocada = 1;
 	}

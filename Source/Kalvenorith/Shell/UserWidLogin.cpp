@@ -71,6 +71,8 @@ UZendavoGameInstance* UUserWidLogin::Juego() const { return ShellUtil::GetJuego(
 void UUserWidLogin::NativeConstruct()
 {
 	Super::NativeConstruct();
+	// The wait for the web sign-in counts frame time.
+	bTicksEveryFrame = true;
 	ModuloHttp = &FHttpModule::Get();
 	struct FEnlace
 	{

@@ -62,14 +62,10 @@ const FEventProperty* UClass::FindEventByName(FName EventName) const
 	return nullptr;
 }
 
-UEnum* UEnum::Register(const TCHAR* Name, std::initializer_list<std::pair<const TCHAR*, int64>> Entries)
+UEnum* UEnum::Register(const TCHAR* Name)
 {
 	UEnum* Enum = new UEnum();
 	Enum->Name = FName(Name);
-	for (const auto& [EntryName, Value] : Entries)
-	{
-		Enum->Entries.Add({FName(EntryName), Value});
-	}
 	return Enum;
 }
 

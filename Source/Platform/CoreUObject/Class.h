@@ -4,11 +4,9 @@
 #include "CoreUObject/ObjectMacros.h"
 
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <tuple>
 #include <typeindex>
-#include <utility>
 #include <vector>
 
 class UObject;
@@ -124,8 +122,8 @@ public:
 class UEnum
 {
 public:
-	// Registers an enum's names (see IMPLEMENT_KALV_ENUM); several names may share a value.
-	static UEnum* Register(const TCHAR* Name, std::initializer_list<std::pair<const TCHAR*, int64>> Entries);
+	// A new enum description that lives for the run (see IMPLEMENT_KALV_ENUM); several names may share a value.
+	static UEnum* Register(const TCHAR* Name);
 	FName Name;
 	TArray<TPair<FName, int64>> Entries;
 	FString GetNameStringByValue(int64 Value) const;

@@ -3,9 +3,11 @@
 #include "CoreUObject/ObjectPtr.h"
 #include "CoreUObject/UObjectGlobals.h"
 
+#include <initializer_list>
 #include <memory>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 struct FDateTime;
 
@@ -54,15 +56,10 @@ class TDynamicMulticastDelegate;
 template <typename E>
 UEnum* KalvRegisterEnum(const TCHAR* Name, std::initializer_list<std::pair<const TCHAR*, E>> Entries)
 {
-	std::vector<std::pair<const TCHAR*, int64>> Values;
+	UEnum* Enum = UEnum::Register(Name);
 	for (const auto& [EntryName, Value] : Entries)
 	{
-		Values.emplace_back(EntryName, static_cast<int64>(Value));
-	}
-	UEnum* Enum = UEnum::Register(Name, {});
-	for (const auto& [EntryName, Value] : Values)
-	{
-		Enum->Entries.Add({FName(EntryName), Value});
+		Enum->Entries.Add({FName(EntryName), static_cast<int64>(Value)});
 	}
 	return Enum;
 }

@@ -6,6 +6,9 @@
 #include "Engine/World.h"
 #include "Render2D/Font.h"
 
+#include <algorithm>
+#include <cmath>
+
 DEFINE_LOG_CATEGORY_STATIC(LogEngine, Log, All);
 
 UEngine* GEngine = nullptr;
@@ -265,6 +268,31 @@ void FGenericWindow::MoveWindowTo(int32 NewX, int32 NewY)
 		RestoredX = X;
 		RestoredY = Y;
 	}
+}
+
+void FGenericWindow::GetWorkArea(FIntPoint& OutOrigin, FIntPoint& OutSize) const
+{
+	OutOrigin = WorkOrigin;
+	OutSize = WorkSize;
+}
+
+void FGenericWindow::SetWorkArea(FIntPoint Origin, FIntPoint Size)
+{
+	WorkOrigin = Origin;
+	WorkSize = FIntPoint(FMath::Max(1, Size.X), FMath::Max(1, Size.Y));
+}
+
+void FGenericWindow::FitToWorkArea(FVector2D Position, FVector2D Size, FIntPoint& OutPosition, FIntPoint& OutSize) const
+{
+	FIntPoint Origin;
+	FIntPoint Area;
+	GetWorkArea(Origin, Area);
+	// Clamped as doubles: a saved 1e12 does not fit an int32.
+	auto Fit = [](double Value, double Low, double High) { return int32(std::isfinite(Value) ? std::clamp(Value, Low, High) : Low); };
+	OutSize.X = Fit(Size.X, 1.0, double(FMath::Max(1, Area.X)));
+	OutSize.Y = Fit(Size.Y, 1.0, double(FMath::Max(1, Area.Y)));
+	OutPosition.X = Fit(Position.X, double(Origin.X), double(Origin.X + FMath::Max(0, Area.X - OutSize.X)));
+	OutPosition.Y = Fit(Position.Y, double(Origin.Y), double(Origin.Y + FMath::Max(0, Area.Y - OutSize.Y)));
 }
 
 void FGenericWindow::Minimize() { bMinimized = true; }

@@ -46,6 +46,13 @@ public:
 	// Screen position of the top-left corner and client size, in pixels.
 	virtual FIntPoint GetPosition() const { return FIntPoint(X, Y); }
 	virtual FIntPoint GetSize() const { return FIntPoint(Width, Height); }
+	// The part of the screen the window is on that windows may use (panels left out), in pixels.
+	virtual void GetWorkArea(FIntPoint& OutOrigin, FIntPoint& OutSize) const;
+	// What a headless run reports as its screen.
+	void SetWorkArea(FIntPoint Origin, FIntPoint Size);
+	// A saved position and size brought onto the work area: the size at most the area's (and at
+	// least one pixel), the window wholly inside it; values that are not numbers count as 0.
+	void FitToWorkArea(FVector2D Position, FVector2D Size, FIntPoint& OutPosition, FIntPoint& OutSize) const;
 	const FString& GetTitle() const { return Title; }
 	bool HasFocus() const { return bFocused; }
 	int32 GetFrontRequestCount() const { return FrontRequests; }
@@ -74,6 +81,8 @@ protected:
 	bool bVisible = true;
 	bool bFocused = true;
 	int32 FrontRequests = 0;
+	FIntPoint WorkOrigin = FIntPoint(0, 0);
+	FIntPoint WorkSize = FIntPoint(1920, 1080);
 	EWindowMode WindowMode = EWindowMode::Windowed;
 	FString Title;
 };

@@ -35,65 +35,6 @@ namespace
 		Out = Buffer.str();
 		return true;
 	}
-
-	// JSON keys are matched without regard to case, as the engine's converter does.
-	const json* FindKey(const json& Object, const char* Key)
-	{
-		if (!Object.is_object())
-		{
-			return nullptr;
-		}
-		for (auto It = Object.begin(); It != Object.end(); ++It)
-		{
-			if (FString(It.key()).Equals(FString(Key), ESearchCase::IgnoreCase))
-			{
-				return &It.value();
-			}
-		}
-		return nullptr;
-	}
-
-	bool ReadNumbers(const json& Value, const char* const* Names, int32 Count, int32 Required, double* Out)
-	{
-		if (Value.is_array())
-		{
-			if (static_cast<int32>(Value.size()) < Required || static_cast<int32>(Value.size()) > Count)
-			{
-				return false;
-			}
-			for (int32 I = 0; I < static_cast<int32>(Value.size()); ++I)
-			{
-				if (!Value[static_cast<size_t>(I)].is_number())
-				{
-					return false;
-				}
-				Out[I] = Value[static_cast<size_t>(I)].get<double>();
-			}
-			return true;
-		}
-		if (Value.is_object())
-		{
-			for (int32 I = 0; I < Count; ++I)
-			{
-				const json* Field = FindKey(Value, Names[I]);
-				if (!Field)
-				{
-					if (I < Required)
-					{
-						return false;
-					}
-					continue;
-				}
-				if (!Field->is_number())
-				{
-					return false;
-				}
-				Out[I] = Field->get<double>();
-			}
-			return true;
-		}
-		return false;
-	}
 }
 
 // Levels.
@@ -319,7 +260,7 @@ bool KalvLevels::ParseLevelFile(const FString& File, FLevelDescription& Out, FSt
 			Out.Warnings.Add(FString::Printf(TEXT("%s: unknown key \"%s\" ignored"), *File, *Key));
 		}
 	}
-	if (const json* Mode = FindKey(Root, "gameMode"))
+	if (const json* Mode = KalvProperties::FindMember(Root, "gameMode"))
 	{
 		if (Mode->is_string())
 		{
@@ -330,7 +271,7 @@ bool KalvLevels::ParseLevelFile(const FString& File, FLevelDescription& Out, FSt
 			Out.Warnings.Add(FString::Printf(TEXT("%s: \"gameMode\" is not a class name; AGameModeBase used"), *File));
 		}
 	}
-	if (const json* ModeProps = FindKey(Root, "gameModeProperties"))
+	if (const json* ModeProps = KalvProperties::FindMember(Root, "gameModeProperties"))
 	{
 		if (ModeProps->is_object())
 		{
@@ -341,7 +282,7 @@ bool KalvLevels::ParseLevelFile(const FString& File, FLevelDescription& Out, FSt
 			Out.Warnings.Add(FString::Printf(TEXT("%s: \"gameModeProperties\" is not an object; ignored"), *File));
 		}
 	}
-	const json* Actors = FindKey(Root, "actors");
+	const json* Actors = KalvProperties::FindMember(Root, "actors");
 	if (!Actors)
 	{
 		return true;
@@ -360,7 +301,7 @@ bool KalvLevels::ParseLevelFile(const FString& File, FLevelDescription& Out, FSt
 			Out.Warnings.Add(Where + TEXT(" is not an object; skipped"));
 			continue;
 		}
-		const json* Class = FindKey(A, "class");
+		const json* Class = KalvProperties::FindMember(A, "class");
 		if (!Class || !Class->is_string() || Class->get<std::string>().empty())
 		{
 			Out.Warnings.Add(Where + TEXT(" has no class; skipped"));
@@ -377,7 +318,7 @@ bool KalvLevels::ParseLevelFile(const FString& File, FLevelDescription& Out, FSt
 				Out.Warnings.Add(FString::Printf(TEXT("%s: unknown key \"%s\" ignored"), *Where, *Key));
 			}
 		}
-		if (const json* Name = FindKey(A, "name"))
+		if (const json* Name = KalvProperties::FindMember(A, "name"))
 		{
 			if (Name->is_string() && !Name->get<std::string>().empty())
 			{
@@ -388,7 +329,7 @@ bool KalvLevels::ParseLevelFile(const FString& File, FLevelDescription& Out, FSt
 				Out.Warnings.Add(Where + TEXT(": \"name\" is not a text; a made-up name is used"));
 			}
 		}
-		if (const json* Tags = FindKey(A, "tags"))
+		if (const json* Tags = KalvProperties::FindMember(A, "tags"))
 		{
 			if (Tags->is_array())
 			{
@@ -412,23 +353,23 @@ bool KalvLevels::ParseLevelFile(const FString& File, FLevelDescription& Out, FSt
 		FVector Location;
 		FRotator Rotation;
 		FVector Scale = FVector::OneVector;
-		if (const json* L = FindKey(A, "location"); L && !KalvProperties::ReadVector(*L, Location))
+		if (const json* L = KalvProperties::FindMember(A, "location"); L && !KalvProperties::ReadVector(*L, Location))
 		{
 			Out.Warnings.Add(Where + TEXT(": \"location\" is not three numbers; the origin is used"));
 			Location = FVector::ZeroVector;
 		}
-		if (const json* R = FindKey(A, "rotation"); R && !KalvProperties::ReadRotator(*R, Rotation))
+		if (const json* R = KalvProperties::FindMember(A, "rotation"); R && !KalvProperties::ReadRotator(*R, Rotation))
 		{
 			Out.Warnings.Add(Where + TEXT(": \"rotation\" is not three numbers (pitch, yaw, roll); no rotation is used"));
 			Rotation = FRotator::ZeroRotator;
 		}
-		if (const json* S = FindKey(A, "scale"); S && !KalvProperties::ReadVector(*S, Scale))
+		if (const json* S = KalvProperties::FindMember(A, "scale"); S && !KalvProperties::ReadVector(*S, Scale))
 		{
 			Out.Warnings.Add(Where + TEXT(": \"scale\" is not three numbers; scale 1 is used"));
 			Scale = FVector::OneVector;
 		}
 		D.Transform = FTransform(Rotation, Location, Scale);
-		if (const json* H = FindKey(A, "hidden"))
+		if (const json* H = KalvProperties::FindMember(A, "hidden"))
 		{
 			if (H->is_boolean())
 			{
@@ -440,7 +381,7 @@ bool KalvLevels::ParseLevelFile(const FString& File, FLevelDescription& Out, FSt
 				Out.Warnings.Add(Where + TEXT(": \"hidden\" is not true or false; ignored"));
 			}
 		}
-		if (const json* P = FindKey(A, "properties"))
+		if (const json* P = KalvProperties::FindMember(A, "properties"))
 		{
 			if (P->is_object())
 			{
@@ -451,7 +392,7 @@ bool KalvLevels::ParseLevelFile(const FString& File, FLevelDescription& Out, FSt
 				Out.Warnings.Add(Where + TEXT(": \"properties\" is not an object; ignored"));
 			}
 		}
-		if (const json* C = FindKey(A, "components"))
+		if (const json* C = KalvProperties::FindMember(A, "components"))
 		{
 			if (C->is_object())
 			{
@@ -468,520 +409,6 @@ bool KalvLevels::ParseLevelFile(const FString& File, FLevelDescription& Out, FSt
 }
 
 // Property values.
-
-bool KalvProperties::ReadVector(const json& Value, FVector& Out)
-{
-	static const char* const Names[] = {"X", "Y", "Z"};
-	double V[3] = {0, 0, 0};
-	if (!ReadNumbers(Value, Names, 3, 3, V))
-	{
-		return false;
-	}
-	Out = FVector(V[0], V[1], V[2]);
-	return true;
-}
-
-bool KalvProperties::ReadRotator(const json& Value, FRotator& Out)
-{
-	static const char* const Names[] = {"Pitch", "Yaw", "Roll"};
-	double V[3] = {0, 0, 0};
-	if (!ReadNumbers(Value, Names, 3, 3, V))
-	{
-		return false;
-	}
-	Out = FRotator(V[0], V[1], V[2]);
-	return true;
-}
-
-bool KalvProperties::ReadLinearColor(const json& Value, FLinearColor& Out)
-{
-	if (Value.is_string())
-	{
-		FColor C;
-		if (!FColor::TryFromHex(FString(Value.get<std::string>()), C))
-		{
-			return false;
-		}
-		Out = FLinearColor(C);
-		return true;
-	}
-	static const char* const Names[] = {"R", "G", "B", "A"};
-	double V[4] = {0, 0, 0, 1};
-	if (!ReadNumbers(Value, Names, 4, 3, V))
-	{
-		return false;
-	}
-	Out = FLinearColor(static_cast<float>(V[0]), static_cast<float>(V[1]), static_cast<float>(V[2]), static_cast<float>(V[3]));
-	return true;
-}
-
-UClass* KalvProperties::ResolveClass(const FString& Name, UClass* RequiredBase, FString& OutError)
-{
-	const FString Trimmed = Name.TrimStartAndEnd();
-	UClass* Class = nullptr;
-	if (Trimmed.StartsWith(TEXT("/")) || Trimmed.Contains(TEXT("'")))
-	{
-		Class = FAssetRegistry::LoadClass(Trimmed);
-	}
-	else
-	{
-		Class = FClassRegistry::FindClass(Trimmed);
-	}
-	if (!Class)
-	{
-		OutError = FString::Printf(TEXT("no class %s"), *Trimmed);
-		return nullptr;
-	}
-	if (RequiredBase && !Class->IsChildOf(RequiredBase))
-	{
-		OutError = FString::Printf(TEXT("%s is not a %s"), *Class->GetName(), *RequiredBase->GetName());
-		return nullptr;
-	}
-	return Class;
-}
-
-namespace
-{
-	bool IntegerInRange(EPropertyKind Kind, int64 V)
-	{
-		switch (Kind)
-		{
-		case EPropertyKind::Int8: return V >= std::numeric_limits<int8>::min() && V <= std::numeric_limits<int8>::max();
-		case EPropertyKind::Int16: return V >= std::numeric_limits<int16>::min() && V <= std::numeric_limits<int16>::max();
-		case EPropertyKind::Int32: return V >= std::numeric_limits<int32>::min() && V <= std::numeric_limits<int32>::max();
-		case EPropertyKind::UInt8: return V >= 0 && V <= std::numeric_limits<uint8>::max();
-		case EPropertyKind::UInt16: return V >= 0 && V <= std::numeric_limits<uint16>::max();
-		case EPropertyKind::UInt32: return V >= 0 && V <= static_cast<int64>(std::numeric_limits<uint32>::max());
-		default: return true;
-		}
-	}
-
-	bool ReadInteger(const json& Value, int64& Out)
-	{
-		if (Value.is_number_integer())
-		{
-			Out = Value.get<int64>();
-			return true;
-		}
-		if (Value.is_number_float())
-		{
-			const double D = Value.get<double>();
-			if (std::isfinite(D) && D == std::floor(D) && std::abs(D) < 9.0e15)
-			{
-				Out = static_cast<int64>(D);
-				return true;
-			}
-		}
-		return false;
-	}
-}
-
-namespace
-{
-	std::unordered_map<const UScriptStruct*, KalvProperties::FStructReader>& StructReaders()
-	{
-		static auto* Readers = new std::unordered_map<const UScriptStruct*, KalvProperties::FStructReader>();
-		return *Readers;
-	}
-
-	// "HAlign_Center", "Center", "EStretch::Fill" or "Fill", in any case: the exact name first.
-	bool FindEnumValue(const UEnum& Enum, const FString& Text, int64& Out)
-	{
-		for (int32 Pass = 0; Pass < 2; ++Pass)
-		{
-			for (const auto& E : Enum.Entries)
-			{
-				FString Name = E.Key.ToString();
-				if (Pass == 1)
-				{
-					int32 Cut = Name.Find(TEXT("::"), ESearchCase::CaseSensitive, ESearchDir::FromEnd);
-					if (Cut != INDEX_NONE)
-					{
-						Name = Name.Mid(Cut + 2);
-					}
-					else if (Name.FindChar(u'_', Cut))
-					{
-						Name = Name.Mid(Cut + 1);
-					}
-				}
-				if (Name == Text)
-				{
-					Out = E.Value;
-					return true;
-				}
-			}
-		}
-		return false;
-	}
-
-	FString EnumChoices(const UEnum& Enum)
-	{
-		FString Out = TEXT("expects one of");
-		for (const auto& E : Enum.Entries)
-		{
-			Out += TEXT(" ") + E.Key.ToString();
-		}
-		return Out;
-	}
-
-	// Reads a struct into a copy, so a value that fails half-way leaves the struct as it was.
-	template <typename Fn>
-	bool FillStructCopy(const UScriptStruct& S, void* Ptr, Fn&& Fill)
-	{
-		if (!S.NewInstance || !S.CopyInstance || !S.DeleteInstance)
-		{
-			return Fill(Ptr);
-		}
-		void* Copy = S.NewInstance();
-		S.CopyInstance(Copy, Ptr);
-		const bool bOk = Fill(Copy);
-		if (bOk)
-		{
-			S.CopyInstance(Ptr, Copy);
-		}
-		S.DeleteInstance(Copy);
-		return bOk;
-	}
-}
-
-namespace
-{
-	// A struct from a list of its first fields, or an object of its fields by name.
-	bool SetStructFields(const UScriptStruct& S, void* Ptr, const json& Value, FString& OutError)
-	{
-		const std::vector<const FProperty*>& Fields = S.GetProperties();
-		if (Value.is_array())
-		{
-			if (Value.size() > Fields.size())
-			{
-				OutError =
-				    FString::Printf(TEXT("has %d fields, not %d"), static_cast<int32>(Fields.size()), static_cast<int32>(Value.size()));
-				return false;
-			}
-			for (size_t I = 0; I < Value.size(); ++I)
-			{
-				FString Inner;
-				if (!KalvProperties::SetValue(*Fields[I], Fields[I]->ContainerPtrToValuePtr(Ptr), Value[I], Inner))
-				{
-					OutError = FString::Printf(TEXT("field %s %s"), *Fields[I]->GetName(), *Inner);
-					return false;
-				}
-			}
-			return true;
-		}
-		for (auto It = Value.begin(); It != Value.end(); ++It)
-		{
-			const FProperty* Field = S.FindPropertyByName(FName(FString(It.key())));
-			if (!Field)
-			{
-				OutError = FString::Printf(TEXT("has no field %s"), *FString(It.key()));
-				return false;
-			}
-			FString Inner;
-			if (!KalvProperties::SetValue(*Field, Field->ContainerPtrToValuePtr(Ptr), It.value(), Inner))
-			{
-				OutError = FString::Printf(TEXT("field %s %s"), *Field->GetName(), *Inner);
-				return false;
-			}
-		}
-		return true;
-	}
-}
-
-void KalvProperties::RegisterStructReader(const UScriptStruct* Struct, FStructReader Reader)
-{
-	if (Struct)
-	{
-		StructReaders()[Struct] = std::move(Reader);
-	}
-}
-
-bool KalvProperties::SetObjectValue(UObject* Target, const FProperty& P, const json& Value, FString& OutError)
-{
-	if (!Target)
-	{
-		OutError = TEXT("has no object");
-		return false;
-	}
-	if (P.SetThroughSetter)
-	{
-		return P.SetThroughSetter(static_cast<void*>(Target), [&](void* Ptr) { return SetValue(P, Ptr, Value, OutError); });
-	}
-	return SetValue(P, P.ContainerPtrToValuePtr(static_cast<void*>(Target)), Value, OutError);
-}
-
-bool KalvProperties::SetValue(const FProperty& P, void* Ptr, const json& Value, FString& OutError)
-{
-	switch (P.Kind)
-	{
-	case EPropertyKind::Bool:
-		if (Value.is_boolean())
-		{
-			*static_cast<bool*>(Ptr) = Value.get<bool>();
-			return true;
-		}
-		OutError = TEXT("expects true or false");
-		return false;
-	case EPropertyKind::Int8:
-	case EPropertyKind::Int16:
-	case EPropertyKind::Int32:
-	case EPropertyKind::Int64:
-	case EPropertyKind::UInt8:
-	case EPropertyKind::UInt16:
-	case EPropertyKind::UInt32:
-	case EPropertyKind::UInt64:
-	{
-		int64 V = 0;
-		if (!ReadInteger(Value, V))
-		{
-			OutError = TEXT("expects a whole number");
-			return false;
-		}
-		if (!IntegerInRange(P.Kind, V) || (P.Kind == EPropertyKind::UInt64 && V < 0))
-		{
-			OutError = FString::Printf(TEXT("%lld is out of range"), static_cast<long long>(V));
-			return false;
-		}
-		P.SetIntegerValue(Ptr, V);
-		return true;
-	}
-	case EPropertyKind::Float:
-	case EPropertyKind::Double:
-		if (Value.is_number() && std::isfinite(Value.get<double>()))
-		{
-			P.SetFloatingValue(Ptr, Value.get<double>());
-			return true;
-		}
-		OutError = TEXT("expects a number");
-		return false;
-	case EPropertyKind::String:
-		if (Value.is_string())
-		{
-			*static_cast<FString*>(Ptr) = FString(Value.get<std::string>());
-			return true;
-		}
-		OutError = TEXT("expects a text");
-		return false;
-	case EPropertyKind::Name:
-		if (Value.is_string())
-		{
-			*static_cast<FName*>(Ptr) = FName(FString(Value.get<std::string>()));
-			return true;
-		}
-		OutError = TEXT("expects a name");
-		return false;
-	case EPropertyKind::Text:
-		if (Value.is_string())
-		{
-			*static_cast<FText*>(Ptr) = FText::FromString(FString(Value.get<std::string>()));
-			return true;
-		}
-		OutError = TEXT("expects a text");
-		return false;
-	case EPropertyKind::Enum:
-	{
-		int64 V = 0;
-		// A number must be one of the values when the enum's names are known.
-		const bool bKnownNumber =
-		    ReadInteger(Value, V) && (!P.Enum || P.Enum->Entries.ContainsByPredicate([V](const auto& E) { return E.Value == V; }));
-		if (bKnownNumber || (Value.is_string() && P.Enum && FindEnumValue(*P.Enum, FString(Value.get<std::string>()), V)))
-		{
-			P.SetIntegerValue(Ptr, V);
-			return true;
-		}
-		OutError = P.Enum ? EnumChoices(*P.Enum) : FString(TEXT("expects one of the enum's values"));
-		return false;
-	}
-	case EPropertyKind::Struct:
-	{
-		UScriptStruct* S = P.GetStruct();
-		if (!S)
-		{
-			OutError = TEXT("has a record type this layer cannot fill");
-			return false;
-		}
-		if (auto Reader = StructReaders().find(S); Reader != StructReaders().end())
-		{
-			return FillStructCopy(*S, Ptr, [&](void* Copy) { return Reader->second(Copy, Value, OutError); });
-		}
-		const FString StructName = S->GetName();
-		if (StructName == TEXT("FVector2D") && Value.is_number())
-		{
-			*static_cast<FVector2D*>(Ptr) = FVector2D(Value.get<double>(), Value.get<double>());
-			return true;
-		}
-		if (StructName == TEXT("FVector2D") && Value.is_array() && Value.size() != 2)
-		{
-			OutError = TEXT("expects [x, y] or one number for both");
-			return false;
-		}
-		if (StructName == TEXT("FLinearColor"))
-		{
-			FLinearColor C;
-			if (!ReadLinearColor(Value, C))
-			{
-				OutError = TEXT("expects a colour: [r, g, b, a] or \"RRGGBBAA\"");
-				return false;
-			}
-			*static_cast<FLinearColor*>(Ptr) = C;
-			return true;
-		}
-		if (StructName == TEXT("FColor"))
-		{
-			if (Value.is_string())
-			{
-				FColor C;
-				if (!FColor::TryFromHex(FString(Value.get<std::string>()), C))
-				{
-					OutError = TEXT("expects a colour: [r, g, b, a] or \"RRGGBBAA\"");
-					return false;
-				}
-				*static_cast<FColor*>(Ptr) = C;
-				return true;
-			}
-			static const char* const Names[] = {"R", "G", "B", "A"};
-			double V[4] = {0, 0, 0, 255};
-			if (!ReadNumbers(Value, Names, 4, 3, V))
-			{
-				OutError = TEXT("expects a colour: [r, g, b, a] from 0 to 255");
-				return false;
-			}
-			auto Byte = [](double D) { return static_cast<uint8>(FMath::Clamp(D, 0.0, 255.0)); };
-			*static_cast<FColor*>(Ptr) = FColor(Byte(V[0]), Byte(V[1]), Byte(V[2]), Byte(V[3]));
-			return true;
-		}
-		if (Value.is_array() || Value.is_object())
-		{
-			return FillStructCopy(*S, Ptr, [&](void* Copy) { return SetStructFields(*S, Copy, Value, OutError); });
-		}
-		OutError = TEXT("expects an object or a list of its fields");
-		return false;
-	}
-	case EPropertyKind::Object:
-	{
-		UObject* Object = nullptr;
-		if (!Value.is_null())
-		{
-			if (!Value.is_string())
-			{
-				OutError = TEXT("expects an asset path");
-				return false;
-			}
-			const FString Path(Value.get<std::string>());
-			if (!Path.IsEmpty())
-			{
-				Object = StaticLoadObject(P.GetPropertyClass(), nullptr, *Path);
-				if (!Object)
-				{
-					OutError = FString::Printf(TEXT("could not load %s"), *Path);
-					return false;
-				}
-			}
-		}
-		if (P.bStrongReference)
-		{
-			*static_cast<TObjectPtr<UObject>*>(Ptr) = Object;
-		}
-		else
-		{
-			*static_cast<UObject**>(Ptr) = Object;
-		}
-		return true;
-	}
-	case EPropertyKind::Class:
-	{
-		UClass* Class = nullptr;
-		if (!Value.is_null())
-		{
-			if (!Value.is_string())
-			{
-				OutError = TEXT("expects a class name or class path");
-				return false;
-			}
-			const FString Name(Value.get<std::string>());
-			if (!Name.IsEmpty())
-			{
-				Class = ResolveClass(Name, P.GetPropertyClass(), OutError);
-				if (!Class)
-				{
-					return false;
-				}
-			}
-		}
-		// A class reference (TSubclassOf or UClass*) is one class pointer.
-		*static_cast<UClass**>(Ptr) = Class;
-		return true;
-	}
-	case EPropertyKind::Array:
-	{
-		if (!Value.is_array() || !P.Inner)
-		{
-			OutError = TEXT("expects a list");
-			return false;
-		}
-		P.ArraySetNum(Ptr, static_cast<int32>(Value.size()));
-		for (size_t I = 0; I < Value.size(); ++I)
-		{
-			FString Inner;
-			if (!SetValue(*P.Inner, P.ArrayAt(Ptr, static_cast<int32>(I)), Value[I], Inner))
-			{
-				OutError = FString::Printf(TEXT("entry %d %s"), static_cast<int32>(I), *Inner);
-				return false;
-			}
-		}
-		return true;
-	}
-	case EPropertyKind::Map:
-	{
-		if (!Value.is_object() || !P.Inner || !P.ValueProperty)
-		{
-			OutError = TEXT("expects an object");
-			return false;
-		}
-		P.MapEmpty(Ptr);
-		for (auto It = Value.begin(); It != Value.end(); ++It)
-		{
-			const FString KeyText(It.key());
-			void* Slot = nullptr;
-			switch (P.Inner->Kind)
-			{
-			case EPropertyKind::String:
-			{
-				const FString Key = KeyText;
-				Slot = P.MapAdd(Ptr, &Key);
-				break;
-			}
-			case EPropertyKind::Name:
-			{
-				const FName Key(KeyText);
-				Slot = P.MapAdd(Ptr, &Key);
-				break;
-			}
-			case EPropertyKind::Int32:
-			{
-				if (!KeyText.IsNumeric())
-				{
-					OutError = FString::Printf(TEXT("key %s is not a number"), *KeyText);
-					return false;
-				}
-				const int32 Key = FCString::Atoi(*KeyText);
-				Slot = P.MapAdd(Ptr, &Key);
-				break;
-			}
-			default: OutError = TEXT("has keys of a kind this layer cannot fill"); return false;
-			}
-			FString Inner;
-			if (!SetValue(*P.ValueProperty, Slot, It.value(), Inner))
-			{
-				OutError = FString::Printf(TEXT("entry %s %s"), *KeyText, *Inner);
-				return false;
-			}
-		}
-		return true;
-	}
-	default: OutError = TEXT("has a type this layer cannot fill"); return false;
-	}
-}
 
 void KalvProperties::ApplyObjectProperties(UObject* Target, const json& Properties, const FString& Context, TArray<FString>& OutWarnings)
 {
@@ -1249,7 +676,7 @@ namespace
 			UE_LOG(LogLevelLoader, Warning, TEXT("%s is not valid JSON: %s"), *File, *FString(std::string(E.what())));
 			return nullptr;
 		}
-		const json* Parent = Data.is_object() ? FindKey(Data, "parent") : nullptr;
+		const json* Parent = Data.is_object() ? KalvProperties::FindMember(Data, "parent") : nullptr;
 		if (!Parent || !Parent->is_string())
 		{
 			UE_LOG(LogLevelLoader, Warning, TEXT("%s: a class asset names its \"parent\" class"), *File);
@@ -1289,13 +716,13 @@ void KalvApplyClassDefaults(UObject* Object)
 		const json& Data = std::static_pointer_cast<FClassAssetData>(C->AssetData)->Data;
 		TArray<FString> Warnings;
 		const FString Context = C->AssetFile;
-		if (const json* Properties = FindKey(Data, "properties"))
+		if (const json* Properties = KalvProperties::FindMember(Data, "properties"))
 		{
 			KalvProperties::ApplyObjectProperties(Object, *Properties, Context, Warnings);
 		}
 		if (AActor* Actor = Cast<AActor>(Object))
 		{
-			if (const json* Tags = FindKey(Data, "tags"); Tags && Tags->is_array())
+			if (const json* Tags = KalvProperties::FindMember(Data, "tags"); Tags && Tags->is_array())
 			{
 				for (const json& T : *Tags)
 				{
@@ -1305,7 +732,7 @@ void KalvApplyClassDefaults(UObject* Object)
 					}
 				}
 			}
-			if (const json* Components = FindKey(Data, "components"))
+			if (const json* Components = KalvProperties::FindMember(Data, "components"))
 			{
 				KalvProperties::ApplyComponentSettings(Actor, *Components, Context, Warnings);
 			}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/EngineTypes.h"
+#include "Json/JsonProperties.h"
 
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -55,26 +56,10 @@ namespace KalvLevels
 
 namespace KalvProperties
 {
-	// Sets one reflected value from JSON: numbers, booleans, texts, names, enums by name (with or without
-	// the prefix before "_" or "::") or number, structs as objects or lists of their fields (a vector also
-	// as one number), asset paths for object and class references, arrays. A struct is changed only when
-	// all of it reads.
-	bool SetValue(const FProperty& Property, void* ValuePtr, const nlohmann::json& Value, FString& OutError);
-	// SetValue on an object's property, through the class's setter when it declares one.
-	bool SetObjectValue(UObject* Target, const FProperty& Property, const nlohmann::json& Value, FString& OutError);
-	// A written form of a struct type beside its fields (a margin as one number, a font as an object of
-	// its own keys). SetValue tries it before the fields.
-	using FStructReader = TFunction<bool(void* ValuePtr, const nlohmann::json& Value, FString& OutError)>;
-	void RegisterStructReader(const UScriptStruct* Struct, FStructReader Reader);
-	// Sets the object's properties by name; unknown names and bad values become warnings and are skipped.
+	// Sets the object's properties by name (SetObjectValue); unknown names and bad values become warnings and are skipped.
 	void ApplyObjectProperties(UObject* Target, const nlohmann::json& Properties, const FString& Context, TArray<FString>& OutWarnings);
 	// Component settings by component (property name or subobject name): "location", "rotation", "scale",
 	// "visible", "hiddenInGame", "mesh", "materials", "collisionProfile", "collisionEnabled",
 	// "generateOverlapEvents", "tags", or any property name.
 	void ApplyComponentSettings(AActor* Actor, const nlohmann::json& Components, const FString& Context, TArray<FString>& OutWarnings);
-	// A class by native name ("AHUD", "HUD") or class asset path; it must be a RequiredBase.
-	UClass* ResolveClass(const FString& Name, UClass* RequiredBase, FString& OutError);
-	bool ReadVector(const nlohmann::json& Value, FVector& Out);
-	bool ReadRotator(const nlohmann::json& Value, FRotator& Out);
-	bool ReadLinearColor(const nlohmann::json& Value, FLinearColor& Out);
 }

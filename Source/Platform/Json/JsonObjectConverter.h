@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreUObject/CoreUObject.h"
+#include "Json/JsonProperties.h"
 
 // Converts reflected records to and from JSON text.
 //
@@ -10,13 +11,14 @@
 // name when the enum has registered names), floats the shortest text that reads back to the same value.
 // Object and class references are not written. Pretty text is tab-indented.
 //
-// Reading: member names match fields without regard to case (the last of two spellings wins); fields
-// without a member, or with null, keep their value. Numbers and numeric strings are accepted for number
-// fields, numbers for text fields. Text that does not parse, or whose root is not an object, changes nothing.
+// Reading is the lenient rules of the one JSON-to-property path (Json/JsonProperties.h): member names match
+// fields without regard to case (the last of two spellings wins); fields without a member, or with null,
+// keep their value. Numbers and numeric strings are accepted for number fields, numbers for text fields.
+// Text that does not parse, or whose root is not an object, changes nothing.
 struct FJsonObjectConverter
 {
 	// Deeper nesting of records, arrays and maps than this is not written or read (recursive record types).
-	static constexpr int32 MaxDepth = 128;
+	static constexpr int32 MaxDepth = KalvProperties::MaxJsonDepth;
 
 	// CheckFlags and SkipFlags select fields by property flags, which this layer's reflection has none of:
 	// every convertible field is written. Indent adds that many tabs before every line after the first.

@@ -162,6 +162,7 @@ void KalvCanvasPlacement(const FAnchorData& Layout, bool bAutoSize, const FVecto
 
 void UCanvasPanelSlot::SetPosition(FVector2D InPosition)
 {
+	InvalidateContent();
 	LayoutData.Offsets.Left = float(InPosition.X);
 	LayoutData.Offsets.Top = float(InPosition.Y);
 }
@@ -170,6 +171,7 @@ FVector2D UCanvasPanelSlot::GetPosition() const { return FVector2D(LayoutData.Of
 
 void UCanvasPanelSlot::SetSize(FVector2D InSize)
 {
+	InvalidateContent();
 	LayoutData.Offsets.Right = float(InSize.X);
 	LayoutData.Offsets.Bottom = float(InSize.Y);
 }

@@ -12,25 +12,57 @@ public:
 	bool bAutoSize = false;
 	int32 ZOrder = 0;
 
-	void SetLayout(const FAnchorData& InLayoutData) { LayoutData = InLayoutData; }
+	void SetLayout(const FAnchorData& InLayoutData)
+	{
+		LayoutData = InLayoutData;
+		InvalidateContent();
+	}
 	FAnchorData GetLayout() const { return LayoutData; }
 	// With point anchors: the offset of the alignment point from the anchor.
 	void SetPosition(FVector2D InPosition);
 	FVector2D GetPosition() const;
 	void SetSize(FVector2D InSize);
 	FVector2D GetSize() const;
-	void SetOffsets(FMargin InOffset) { LayoutData.Offsets = InOffset; }
+	void SetOffsets(FMargin InOffset)
+	{
+		LayoutData.Offsets = InOffset;
+		InvalidateContent();
+	}
 	FMargin GetOffsets() const { return LayoutData.Offsets; }
-	void SetAnchors(FAnchors InAnchors) { LayoutData.Anchors = InAnchors; }
+	void SetAnchors(FAnchors InAnchors)
+	{
+		LayoutData.Anchors = InAnchors;
+		InvalidateContent();
+	}
 	FAnchors GetAnchors() const { return LayoutData.Anchors; }
-	void SetAlignment(FVector2D InAlignment) { LayoutData.Alignment = InAlignment; }
+	void SetAlignment(FVector2D InAlignment)
+	{
+		LayoutData.Alignment = InAlignment;
+		InvalidateContent();
+	}
 	FVector2D GetAlignment() const { return LayoutData.Alignment; }
-	void SetAutoSize(bool InbAutoSize) { bAutoSize = InbAutoSize; }
+	void SetAutoSize(bool InbAutoSize)
+	{
+		bAutoSize = InbAutoSize;
+		InvalidateContent();
+	}
 	bool GetAutoSize() const { return bAutoSize; }
-	void SetZOrder(int32 InZOrder) { ZOrder = InZOrder; }
+	void SetZOrder(int32 InZOrder)
+	{
+		ZOrder = InZOrder;
+		InvalidateContent();
+	}
 	int32 GetZOrder() const { return ZOrder; }
-	void SetMinimum(FVector2D InMinimumAnchors) { LayoutData.Anchors.Minimum = InMinimumAnchors; }
-	void SetMaximum(FVector2D InMaximumAnchors) { LayoutData.Anchors.Maximum = InMaximumAnchors; }
+	void SetMinimum(FVector2D InMinimumAnchors)
+	{
+		LayoutData.Anchors.Minimum = InMinimumAnchors;
+		InvalidateContent();
+	}
+	void SetMaximum(FVector2D InMaximumAnchors)
+	{
+		LayoutData.Anchors.Maximum = InMaximumAnchors;
+		InvalidateContent();
+	}
 
 	// Where the child goes in a canvas of the given size (local units).
 	void ComputePlacement(const FVector2D& CanvasSize, FVector2D& OutPosition, FVector2D& OutSize) const;
@@ -60,7 +92,11 @@ class UBoxSlotBase : public UAlignedPanelSlot
 	DECLARE_KALV_CLASS(UBoxSlotBase, UAlignedPanelSlot)
 public:
 	FSlateChildSize Size = FSlateChildSize(ESlateSizeRule::Automatic);
-	void SetSize(FSlateChildSize InSize) { Size = InSize; }
+	void SetSize(FSlateChildSize InSize)
+	{
+		Size = InSize;
+		InvalidateContent();
+	}
 	FSlateChildSize GetSize() const { return Size; }
 };
 
@@ -120,14 +156,38 @@ public:
 	int32 Layer = 0;
 	FVector2D Nudge;
 
-	void SetRow(int32 InRow) { Row = FMath::Max(0, InRow); }
+	void SetRow(int32 InRow)
+	{
+		Row = FMath::Max(0, InRow);
+		InvalidateContent();
+	}
 	int32 GetRow() const { return Row; }
-	void SetRowSpan(int32 InRowSpan) { RowSpan = FMath::Max(1, InRowSpan); }
-	void SetColumn(int32 InColumn) { Column = FMath::Max(0, InColumn); }
+	void SetRowSpan(int32 InRowSpan)
+	{
+		RowSpan = FMath::Max(1, InRowSpan);
+		InvalidateContent();
+	}
+	void SetColumn(int32 InColumn)
+	{
+		Column = FMath::Max(0, InColumn);
+		InvalidateContent();
+	}
 	int32 GetColumn() const { return Column; }
-	void SetColumnSpan(int32 InColumnSpan) { ColumnSpan = FMath::Max(1, InColumnSpan); }
-	void SetLayer(int32 InLayer) { Layer = InLayer; }
-	void SetNudge(FVector2D InNudge) { Nudge = InNudge; }
+	void SetColumnSpan(int32 InColumnSpan)
+	{
+		ColumnSpan = FMath::Max(1, InColumnSpan);
+		InvalidateContent();
+	}
+	void SetLayer(int32 InLayer)
+	{
+		Layer = InLayer;
+		InvalidateContent();
+	}
+	void SetNudge(FVector2D InNudge)
+	{
+		Nudge = InNudge;
+		InvalidateContent();
+	}
 };
 
 class UGridPanel : public UPanelWidget
@@ -158,10 +218,26 @@ public:
 	int32 Column = 0;
 	EHorizontalAlignment HorizontalAlignment = HAlign_Left;
 	EVerticalAlignment VerticalAlignment = VAlign_Top;
-	void SetRow(int32 InRow) { Row = FMath::Max(0, InRow); }
-	void SetColumn(int32 InColumn) { Column = FMath::Max(0, InColumn); }
-	void SetHorizontalAlignment(EHorizontalAlignment In) { HorizontalAlignment = In; }
-	void SetVerticalAlignment(EVerticalAlignment In) { VerticalAlignment = In; }
+	void SetRow(int32 InRow)
+	{
+		Row = FMath::Max(0, InRow);
+		InvalidateContent();
+	}
+	void SetColumn(int32 InColumn)
+	{
+		Column = FMath::Max(0, InColumn);
+		InvalidateContent();
+	}
+	void SetHorizontalAlignment(EHorizontalAlignment In)
+	{
+		HorizontalAlignment = In;
+		InvalidateContent();
+	}
+	void SetVerticalAlignment(EVerticalAlignment In)
+	{
+		VerticalAlignment = In;
+		InvalidateContent();
+	}
 };
 
 // Every cell the same size: the largest child's.
@@ -227,8 +303,16 @@ class UWrapBoxSlot : public UAlignedPanelSlot
 public:
 	bool bFillEmptySpace = false;
 	bool bForceNewLine = false;
-	void SetFillEmptySpace(bool b) { bFillEmptySpace = b; }
-	void SetNewLine(bool b) { bForceNewLine = b; }
+	void SetFillEmptySpace(bool b)
+	{
+		bFillEmptySpace = b;
+		InvalidateContent();
+	}
+	void SetNewLine(bool b)
+	{
+		bForceNewLine = b;
+		InvalidateContent();
+	}
 };
 
 class UWrapBox : public UPanelWidget

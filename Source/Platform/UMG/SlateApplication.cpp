@@ -52,6 +52,7 @@ void FSlateApplication::SetViewportSize(const FIntPoint& InSize)
 	}
 	ViewportSize = Clamped;
 	InvalidateAll();
+	InvalidateLayout();
 	OnViewportResized.Broadcast(ViewportSize);
 }
 
@@ -84,6 +85,7 @@ void FSlateApplication::AddViewportWidget(UUserWidget* Widget, int32 ZOrder)
 	}
 	H->Widgets.Add(TObjectPtr<UWidget>(Widget));
 	ZOrders.Add(ZOrder);
+	InvalidateLayout();
 	Widget->ViewportZOrder = ZOrder;
 	Widget->bInViewport = true;
 	Widget->SetLive(true);
@@ -105,6 +107,7 @@ void FSlateApplication::RemoveViewportWidget(UUserWidget* Widget)
 	TObjectPtr<UWidget> Hold = H->Widgets[Index];
 	H->Widgets.RemoveAt(Index);
 	ZOrders.RemoveAt(Index);
+	InvalidateLayout();
 	Widget->bInViewport = false;
 	Widget->SetLive(false);
 }
@@ -166,6 +169,7 @@ void FSlateApplication::AddPopup(UWidget* Popup, UWidget* Owner, const FVector2D
 	H->Popups.Add(TObjectPtr<UWidget>(Popup));
 	PopupOwners.Add(Owner);
 	PopupPositions.Add(Position);
+	InvalidateLayout();
 	Popup->SetLive(true);
 }
 
@@ -185,6 +189,7 @@ void FSlateApplication::RemovePopup(UWidget* Popup)
 	H->Popups.RemoveAt(Index);
 	PopupOwners.RemoveAt(Index);
 	PopupPositions.RemoveAt(Index);
+	InvalidateLayout();
 	Popup->SetLive(false);
 }
 
@@ -239,6 +244,14 @@ void FSlateApplication::LayoutPopups()
 
 void FSlateApplication::Layout()
 {
+	const float Scale = GetViewportScale();
+	if (!bLayoutNeeded && Scale == LaidOutScale)
+	{
+		return;
+	}
+	// Widgets that move while laid out ask for one more pass, so the layout settles.
+	bLayoutNeeded = false;
+	LaidOutScale = Scale;
 	const FGeometry Root = RootGeometry();
 	const FVector2D Screen = GetViewportLayoutSize();
 	const FSlateRect Clip(0, 0, ViewportSize.X, ViewportSize.Y);
@@ -319,11 +332,15 @@ void FSlateApplication::InvalidateRect(const FSlateRect& Rect)
 
 void FSlateApplication::InvalidateAll() { bRepaintAll = true; }
 
-void FSlateApplication::InvalidateWidget(UWidget* Widget, EInvalidateWidgetReason)
+void FSlateApplication::InvalidateWidget(UWidget* Widget, EInvalidateWidgetReason Reason)
 {
 	if (!Widget)
 	{
 		return;
+	}
+	if (Reason == EInvalidateWidgetReason::Layout)
+	{
+		bLayoutNeeded = true;
 	}
 	FSlateRect Last;
 	if (Widget->GetLastPaintBounds(Last))
@@ -436,6 +453,11 @@ const TArray<FPainterRect>& FSlateApplication::Paint(FPainterSurface& Surface, b
 		bWholeFrame = true;
 	}
 	Layout();
+	// A changed background (the 3D view under the widgets) is painted whole, and the widgets over it.
+	if (BackgroundChanged && BackgroundChanged())
+	{
+		bWholeFrame = true;
+	}
 	const float Scale = GetViewportScale();
 	if (Scale != PaintedScale)
 	{
@@ -484,6 +506,7 @@ const TArray<FPainterRect>& FSlateApplication::Paint(FPainterSurface& Surface, b
 	{
 		Damage.Add(FSlateRect(R.X, R.Y, R.X + R.Width, R.Y + R.Height));
 	}
+	const bool bBackground = PaintBackground && PaintBackground(Surface, LastPaintedRegion);
 	{
 		FCairoPainter Painter(Surface);
 		if (!Painter.IsValid())
@@ -494,7 +517,10 @@ const TArray<FPainterRect>& FSlateApplication::Paint(FPainterSurface& Surface, b
 		{
 			Painter.SetRegionClip(LastPaintedRegion);
 		}
-		Painter.Clear(FLinearColor::Black);
+		if (!bBackground)
+		{
+			Painter.Clear(FLinearColor::Black);
+		}
 		FPaintContext Context{Painter, FSlateRect(0, 0, ViewportSize.X, ViewportSize.Y)};
 		Context.Damage = bLastPaintWhole ? nullptr : &Damage;
 		for (UUserWidget* W : GetViewportWidgets())
@@ -573,6 +599,13 @@ namespace
 	}
 }
 
+TArray<UWidget*> FSlateApplication::HitTestTree(UWidget* Root, const FVector2D& Position)
+{
+	TArray<UWidget*> Path;
+	HitTestWidget(Root, Position, Path);
+	return Path;
+}
+
 TArray<UWidget*> FSlateApplication::HitTest(const FVector2D& Position)
 {
 	TArray<UWidget*> Path;
@@ -634,7 +667,7 @@ FReply FSlateApplication::Bubble(const TArray<TWeakObjectPtr<UWidget>>& Path, Ha
 		{
 			if (bRepaintHandler && Handling.IsValid())
 			{
-				Handling->Invalidate();
+				Handling->Invalidate(EInvalidateWidgetReason::Layout);
 			}
 			ApplyReply(Reply, Path);
 			return Reply;
@@ -731,8 +764,8 @@ bool FSlateApplication::ProcessMouseMove(const FVector2D& Position)
 	FReply Reply;
 	if (UWidget* Captor = MouseCaptor.Get())
 	{
-		Bubble(
-		    PathToRoot(Captor), [&](UWidget* W) { return W->SlateOnMouseMove(W->GetCachedGeometry(), Event); }, false);
+		// A drag (a slider, a scroll bar) changes what the captor shows.
+		Bubble(PathToRoot(Captor), [&](UWidget* W) { return W->SlateOnMouseMove(W->GetCachedGeometry(), Event); });
 		return true;
 	}
 	Reply = Bubble(
@@ -935,13 +968,13 @@ void FSlateApplication::SetKeyboardFocus(UWidget* Widget, EFocusCause Cause)
 	FocusedWidget = Widget;
 	if (Old)
 	{
-		Old->Invalidate();
+		Old->Invalidate(EInvalidateWidgetReason::Layout);
 		Old->SlateOnFocusLost(FFocusEvent(Cause));
 	}
 	// The old widget's handler may have moved the focus on.
 	if (Widget && FocusedWidget.Get() == Widget)
 	{
-		Widget->Invalidate();
+		Widget->Invalidate(EInvalidateWidgetReason::Layout);
 		Widget->SlateOnFocusReceived(FFocusEvent(Cause));
 	}
 }
@@ -952,7 +985,7 @@ void FSlateApplication::ClearKeyboardFocus(EFocusCause Cause)
 	FocusedWidget.Reset();
 	if (Old)
 	{
-		Old->Invalidate();
+		Old->Invalidate(EInvalidateWidgetReason::Layout);
 		Old->SlateOnFocusLost(FFocusEvent(Cause));
 	}
 }
@@ -963,7 +996,7 @@ void FSlateApplication::ReleaseMouseCapture()
 	MouseCaptor.Reset();
 	if (Old)
 	{
-		Old->Invalidate();
+		Old->Invalidate(EInvalidateWidgetReason::Layout);
 		Old->SlateOnMouseCaptureLost();
 	}
 }
@@ -984,6 +1017,8 @@ void FSlateApplication::NotifyWidgetLeaving(UWidget* Widget)
 void FSlateApplication::Reset()
 {
 	RemoveAllViewportWidgets();
+	InvalidateLayout();
+	InvalidateAll();
 	FocusedWidget.Reset();
 	MouseCaptor.Reset();
 	HoverPath.Empty();

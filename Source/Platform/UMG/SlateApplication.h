@@ -54,12 +54,18 @@ public:
 	// ---- Frames ----
 	// Layout, then NativeTick of every shown user widget, then layout again.
 	void Tick(float DeltaTime);
+	// Measures and places every shown widget, when something changed since the last time.
 	void Layout();
 	// Paints what changed since the last paint into a surface of the viewport's size: the rectangles
 	// widgets invalidated, or everything when asked, when the surface is new or resized, or when the UI
 	// scale changed. Returns the rectangles painted (none for an unchanged frame).
 	const TArray<FPainterRect>& Paint(FPainterSurface& Surface, bool bWholeFrame = false);
 	double GetCurrentTime() const { return CurrentTime; }
+	// What the widgets are painted over: the 3D view fills the rectangles about to be painted and answers
+	// true; otherwise (or when it answers false) they are cleared to black. BackgroundChanged answers
+	// whether it differs from what it last filled in, which paints the whole frame.
+	TFunction<bool(FPainterSurface&, const TArray<FPainterRect>&)> PaintBackground;
+	TFunction<bool()> BackgroundChanged;
 	// Painting in the frame callback also paints these (notifications of the engine), on top.
 	TMulticastDelegate<void(FPainterSurface&)> OnPostPaint;
 
@@ -70,6 +76,8 @@ public:
 	void InvalidateAll();
 	// A widget's last painted area now, and its area once laid out.
 	void InvalidateWidget(UWidget* Widget, EInvalidateWidgetReason Reason);
+	// Lays the widgets out again at the next layout (one that nothing asked for is skipped).
+	void InvalidateLayout() { bLayoutNeeded = true; }
 	bool HasPendingRepaint() const { return bRepaintAll || !DirtyRects.IsEmpty() || !DirtyWidgets.IsEmpty(); }
 	// What the last Paint painted; whether that was the whole frame.
 	const TArray<FPainterRect>& GetLastPaintedRegion() const { return LastPaintedRegion; }
@@ -109,6 +117,8 @@ public:
 	bool IsHovered(const UWidget* Widget) const;
 	// Widgets under a point, from the outermost to the one hit.
 	TArray<UWidget*> HitTest(const FVector2D& Position);
+	// The same within one laid-out tree shown elsewhere (a widget drawn in the world), in its own pixels.
+	static TArray<UWidget*> HitTestTree(UWidget* Root, const FVector2D& Position);
 	// What the pointer should look like now.
 	EMouseCursor::Type GetCurrentCursor() const;
 	// The tooltip text under the pointer, once it has rested there long enough.
@@ -168,4 +178,6 @@ private:
 	TArray<FPainterRect> LastPaintedRegion;
 	bool bLastPaintWhole = false;
 	bool bNextFrameRequested = false;
+	bool bLayoutNeeded = true;
+	float LaidOutScale = 0.0f;
 };

@@ -349,16 +349,29 @@ namespace
 
 UTextBlock::UTextBlock() : Font(KalvFlatStyle::DefaultFont()) { Visibility = ESlateVisibility::SelfHitTestInvisible; }
 
+const FKalvTextLines& UTextBlock::GetLines() const
+{
+	const float Wrap = EffectiveWrapWidth();
+	if (Wrap != CachedWrapWidth || !CachedText.Equals(Text.ToString(), ESearchCase::CaseSensitive) || !(CachedFont == Font))
+	{
+		CachedLines = FKalvTextLines::Make(Font, Text.ToString(), Wrap);
+		CachedText = Text.ToString();
+		CachedFont = Font;
+		CachedWrapWidth = Wrap;
+	}
+	return CachedLines;
+}
+
 FVector2D UTextBlock::ComputeDesiredSize() const
 {
-	const FKalvTextLines L = FKalvTextLines::Make(Font, Text.ToString(), EffectiveWrapWidth());
+	const FKalvTextLines& L = GetLines();
 	// Auto-wrapping text asks for no width of its own beyond one line's, so it can be narrowed.
 	return FVector2D(FMath::Max(double(MinDesiredWidth), L.Size.X), L.Size.Y) + Margin.GetDesiredSize();
 }
 
 void UTextBlock::PaintWidget(FPaintContext& Context, const FGeometry& Geometry) const
 {
-	const FKalvTextLines L = FKalvTextLines::Make(Font, Text.ToString(), EffectiveWrapWidth());
+	const FKalvTextLines& L = GetLines();
 	const FLinearColor Color = ColorAndOpacity.GetColor(Context.Foreground);
 	const FPainterFont PF = FPainterFont::Make(Font);
 	const double Area = Geometry.GetLocalSize().X - Margin.Left - Margin.Right;

@@ -77,6 +77,15 @@ public:
 	FLinearColor ShadowColorAndOpacity = FLinearColor::Transparent;
 	float MinDesiredWidth = 0.0f;
 
+protected:
+	// The text broken into lines, kept while text, font and wrap width stay: layout asks every frame.
+	const FKalvTextLines& GetLines() const;
+	mutable FKalvTextLines CachedLines;
+	mutable FString CachedText;
+	mutable FSlateFontInfo CachedFont;
+	mutable float CachedWrapWidth = -1.0f;
+
+public:
 	virtual void SetText(FText InText)
 	{
 		Text = InText;

@@ -162,6 +162,7 @@ UWidget* UUserWidget::GetWidgetFromName(const FName& Name) const { return Widget
 
 void UUserWidget::SetPositionInViewport(FVector2D Position, bool bRemoveDPIScale)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	if (bRemoveDPIScale)
 	{
 		const float Scale = FSlateApplication::Get().GetViewportScale();
@@ -174,6 +175,7 @@ void UUserWidget::SetPositionInViewport(FVector2D Position, bool bRemoveDPIScale
 
 void UUserWidget::SetDesiredSizeInViewport(FVector2D Size)
 {
+	Invalidate(EInvalidateWidgetReason::Layout);
 	bViewportSizeSet = true;
 	if (ViewportLayout.Anchors.IsStretchedHorizontal() || ViewportLayout.Anchors.IsStretchedVertical())
 	{
@@ -185,9 +187,17 @@ void UUserWidget::SetDesiredSizeInViewport(FVector2D Size)
 	ViewportLayout.Offsets.Bottom = float(Size.Y);
 }
 
-void UUserWidget::SetAnchorsInViewport(FAnchors Anchors) { ViewportLayout.Anchors = Anchors; }
+void UUserWidget::SetAnchorsInViewport(FAnchors Anchors)
+{
+	ViewportLayout.Anchors = Anchors;
+	Invalidate(EInvalidateWidgetReason::Layout);
+}
 
-void UUserWidget::SetAlignmentInViewport(FVector2D Alignment) { ViewportLayout.Alignment = Alignment; }
+void UUserWidget::SetAlignmentInViewport(FVector2D Alignment)
+{
+	ViewportLayout.Alignment = Alignment;
+	Invalidate(EInvalidateWidgetReason::Layout);
+}
 
 UWorld* UUserWidget::GetWorld() const
 {

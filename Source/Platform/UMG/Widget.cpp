@@ -645,7 +645,7 @@ void UWidget::SetLive(bool bInLive)
 			}
 		}
 		bLive = true;
-		Invalidate();
+		Invalidate(EInvalidateWidgetReason::Layout);
 		OnTreeConstructed();
 	}
 	else
@@ -656,8 +656,9 @@ void UWidget::SetLive(bool bInLive)
 		}
 		if (bHasPainted)
 		{
-			// What it showed goes with it.
+			// What it showed goes with it, and its parent may shrink.
 			FSlateApplication::Get().InvalidateRect(LastPaintBounds);
+			FSlateApplication::Get().InvalidateLayout();
 			bHasPainted = false;
 		}
 		bLive = false;
@@ -674,6 +675,14 @@ void UWidget::SetLive(bool bInLive)
 }
 
 // ---- Slots and panels ----
+
+void UPanelSlot::InvalidateContent()
+{
+	if (UWidget* W = Content.Get())
+	{
+		W->Invalidate(EInvalidateWidgetReason::Layout);
+	}
+}
 
 void UAlignedPanelSlot::AlignChild(const FVector2D& AreaSize, const FVector2D& ChildDesired, FVector2D& OutOffset, FVector2D& OutSize) const
 {

@@ -236,6 +236,8 @@ public:
 
 	UPanelWidget* GetParent() const { return Parent; }
 	UWidget* GetContent() const { return Content.Get(); }
+	// A placement setting changed: the content is laid out and painted again.
+	void InvalidateContent();
 };
 
 // A slot with padding and alignment (box, overlay, border, button, size box, scroll box ... slots).
@@ -247,11 +249,23 @@ public:
 	EHorizontalAlignment HorizontalAlignment = HAlign_Fill;
 	EVerticalAlignment VerticalAlignment = VAlign_Fill;
 
-	void SetPadding(FMargin InPadding) { Padding = InPadding; }
+	void SetPadding(FMargin InPadding)
+	{
+		Padding = InPadding;
+		InvalidateContent();
+	}
 	FMargin GetPadding() const { return Padding; }
-	void SetHorizontalAlignment(EHorizontalAlignment InAlignment) { HorizontalAlignment = InAlignment; }
+	void SetHorizontalAlignment(EHorizontalAlignment InAlignment)
+	{
+		HorizontalAlignment = InAlignment;
+		InvalidateContent();
+	}
 	EHorizontalAlignment GetHorizontalAlignment() const { return HorizontalAlignment; }
-	void SetVerticalAlignment(EVerticalAlignment InAlignment) { VerticalAlignment = InAlignment; }
+	void SetVerticalAlignment(EVerticalAlignment InAlignment)
+	{
+		VerticalAlignment = InAlignment;
+		InvalidateContent();
+	}
 	EVerticalAlignment GetVerticalAlignment() const { return VerticalAlignment; }
 
 	// Places content of a desired size in an area, by padding and alignment (local units).

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CoreUObject/AssetRegistry.h"
-#include "Engine/LevelLoader.h"
 #include "UMG/UserWidget.h"
+#include "Json/JsonProperties.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -5,8 +5,11 @@
 #include "Shell/ZendavoControler.h"
 #include "ShellTestSupport.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 namespace
 {
@@ -303,3 +306,53 @@ TEST_F(FHud, HeadlessScreenshotShowsTheMenusPainted)
 	EXPECT_EQ(FUIDriver::GetPixel(int32(Abajo.X), int32(Abajo.Y)), FColor(0x0F, 0x22, 0x36));
 	EXPECT_EQ(FUIDriver::GetPixel(int32(Fondo.X), int32(Fondo.Y)), FColor(0xD9, 0xDE, 0xE4));
 }
+
+namespace
+{
+	struct FPosicionGuardada
+	{
+		const char* Nombre;
+		FVector2D Guardada;
+		FIntPoint Aplicada; // on a 1920 x 1080 screen, for the headless window of 1280 x 720
+		bool bMaximizada;
+	};
+	void PrintTo(const FPosicionGuardada& Caso, std::ostream* Salida) { *Salida << Caso.Nombre; }
+
+	class FVentanaGuardada : public FEscritorioPrueba, public testing::WithParamInterface<FPosicionGuardada>
+	{
+	protected:
+		void Prepara(UZendavoGameInstance& J) override
+		{
+			FEscritorioPrueba::Prepara(J);
+			J.ZendavoVariables.VentanaPosi = GetParam().Guardada;
+		}
+	};
+}
+
+TEST_P(FVentanaGuardada, ThePositionIsBroughtOntoTheScreenWhenApplied)
+{
+	const FPosicionGuardada& Caso = GetParam();
+	const TSharedPtr<FGenericWindow> Ventana = FPlatformServices::Get().GetWindow();
+	ASSERT_TRUE(Ventana);
+	ASSERT_EQ(Ventana->GetSize(), FIntPoint(1280, 720));
+	EXPECT_EQ(Ventana->IsMaximized(), Caso.bMaximizada);
+	int32 X = 0, Y = 0, W = 0, H = 0;
+	ASSERT_TRUE(Ventana->GetRestoredDimensions(X, Y, W, H));
+	EXPECT_EQ(FIntPoint(X, Y), Caso.Aplicada);
+	// What is saved next is what was applied, not the value out of range.
+	EXPECT_EQ(Juego->ZendavoVariables.VentanaPosi, FVector2D(Caso.Aplicada));
+}
+
+INSTANTIATE_TEST_SUITE_P(FHud, FVentanaGuardada,
+    testing::Values(FPosicionGuardada{"inside", FVector2D(100.0, 200.0), FIntPoint(100, 200), false},
+        FPosicionGuardada{"far right and above", FVector2D(1e9, -5.0), FIntPoint(640, 0), false},
+        FPosicionGuardada{"far left and below", FVector2D(-3000.0, 5000.0), FIntPoint(0, 360), false},
+        FPosicionGuardada{"beyond any int", FVector2D(1e12, -1e12), FIntPoint(640, 0), false},
+        FPosicionGuardada{"not numbers", FVector2D(std::nan(""), std::numeric_limits<double>::infinity()), FIntPoint(0, 0), false},
+        FPosicionGuardada{"maximised far right", FVector2D(1e9, -1.0), FIntPoint(640, 30), true}),
+    [](const testing::TestParamInfo<FPosicionGuardada>& Info)
+    {
+	    std::string Nombre = Info.param.Nombre;
+	    std::replace(Nombre.begin(), Nombre.end(), ' ', '_');
+	    return Nombre;
+    });

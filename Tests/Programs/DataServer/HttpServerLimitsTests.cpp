@@ -343,6 +343,8 @@ namespace DataServerTest
 			} refused[] = {
 			    {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\nContent-Length: 3\r\n\r\n", "400"},
 			    {"POST / HTTP/1.1\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\n", "400"},
+			    {"POST / HTTP/1.1\r\nContent-Length: -5\r\n\r\n", "400"},
+			    {"POST / HTTP/1.1\r\nContent-Length: 5x\r\n\r\n", "400"},
 			    {"POST / HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\n", "501"},
 			    {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", "400"},
 			    {"POST / HTTP/1.1\r\nContent-Length: 99999999\r\n\r\n", "413"},

@@ -36,6 +36,7 @@ namespace DataServerTest
 		    {"POST", "/ValoresActuUnreal", {"Valores", "Hora", "Cuantos", "Foro", "Not", "Men", "bhes", "IDB"}},
 		    {"GET", "/__stats", {"since"}},
 		    {"GET", "/GrafHisto/GrH", {"x"}},
+		    {"GET", "/ValoresPidoUnreal?Tipo=U", {"ISIN", "Plaza", "hif"}},
 		    {"POST", "/Login?Estado=RegisUnreal", {"Nombre", "Contra", "Email"}},
 		    {"GET", "/Login?Estado=RegisUnreal", {"Nombre", "Contra", "Email"}},
 		    {"GET", "/Login?Estado=LogGooEspe", {"Uk"}},
@@ -120,6 +121,10 @@ namespace DataServerTest
 									value = "[ES0SI0000005[55[";
 								if (name == "Avatar")
 									value = "%7B%7D";
+								if (name == "ISIN")
+									value = "ES0113900J37";
+								if (name == "Plaza")
+									value = "55";
 								// A well-formed ticket, so the other fields of the sign-in are read.
 								if (name == "IdTick" || (name == "Uk" && route.Base.find("LogGooEspe") != std::string::npos))
 									value = "12345678901234567890";
@@ -158,6 +163,10 @@ namespace DataServerTest
 			    {"POST", "/Login?Estado=LogUnreal", 200},
 			    {"GET", "/Login?Estado=Perso&Avatar=%7B%7D", 403},
 			    {"POST", "/ValoresActuUnreal", 400},
+			    {"GET", "/ValoresPidoUnreal?Tipo=U", 400},
+			    {"GET", "/ValoresPidoUnreal?Tipo=U&ISIN=ES0113900J37&Plaza=55&hif=1'", 400},
+			    {"GET", "/ValoresPidoUnreal?Tipo=U&ISIN=ES0113900J37%27--&Plaza=55", 404},
+			    {"GET", "/ValoresPidoUnreal?Tipo=U&ISIN=ES0113900J37&Plaza=55", 200},
 			    {"GET", "/__stats?since=x", 400},
 			    {"GET", "/Configuraciones/1Confi.xml", 404},
 			    {"GET", "/Login?Estado=RegisUnreal", 400},

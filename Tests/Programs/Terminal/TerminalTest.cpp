@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -277,4 +278,39 @@ TEST(TerminalFlags, ArgumentErrorsSayWhatIsWrongOnce)
 	}
 	std::error_code Ignored;
 	std::filesystem::remove_all(Dir, Ignored);
+}
+
+TEST(DataServerProcess, StopsPromptlyOnSigtermWhateverIsConnected)
+{
+	FServerProcess Server;
+	std::string Error;
+	ASSERT_TRUE(Server.Start(
+	    KALV_DATASERVER_EXE, {"--port", "0", "--memory", "--quiet", "--kdf-iterations", "1000"}, {{"KALV_DEMO_PASSWORD", "x"}}, Error))
+	    << Error;
+	// One connection kept alive after an answer, one that never sent a byte.
+	std::vector<int> Open;
+	for (const bool bAsk : {true, false})
+	{
+		const int Fd = socket(AF_INET, SOCK_STREAM, 0);
+		sockaddr_in Address{};
+		Address.sin_family = AF_INET;
+		Address.sin_port = htons(static_cast<uint16_t>(Server.GetPort()));
+		Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+		ASSERT_EQ(connect(Fd, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)), 0);
+		Open.push_back(Fd);
+		if (bAsk)
+		{
+			const std::string Request = "GET /Login?Estado=PidoVersion HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+			ASSERT_EQ(write(Fd, Request.data(), Request.size()), static_cast<ssize_t>(Request.size()));
+			char Buffer[512];
+			ASSERT_GT(read(Fd, Buffer, sizeof(Buffer)), 0);
+		}
+	}
+	const auto Started = std::chrono::steady_clock::now();
+	Server.Stop();
+	EXPECT_LT(std::chrono::steady_clock::now() - Started, std::chrono::milliseconds(500));
+	for (const int Fd : Open)
+	{
+		close(Fd);
+	}
 }

@@ -154,13 +154,11 @@ namespace DataServer
 				const std::string_view value = Trim(field.substr(colon + 1));
 				if (EqualsNoCase(name, "Content-Length"))
 				{
-					size_t length = 0;
-					const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), length);
+					const std::optional<size_t> length = ReadInteger<size_t>(value);
 					// Two different lengths would let a proxy and this server read different requests.
-					if (value.empty() || ec != std::errc() || ptr != value.data() + value.size() ||
-					    (head.ContentLength && *head.ContentLength != length))
+					if (!length || (head.ContentLength && *head.ContentLength != *length))
 						return Refusal{400, "bad Content-Length"};
-					head.ContentLength = length;
+					head.ContentLength = *length;
 				}
 				else if (EqualsNoCase(name, "Transfer-Encoding"))
 				{
@@ -282,6 +280,7 @@ namespace DataServer
 			Phase At = Phase::Idle;
 			TimePoint Deadline;
 			std::string In;
+			size_t Scanned = 0; // bytes of In already searched for the end of the head
 			Head Current;
 			std::string Body;
 			ChunkedReader Chunks;
@@ -739,13 +738,17 @@ namespace DataServer
 			}
 			if (c.At == Phase::Head)
 			{
-				size_t end = c.In.find("\r\n\r\n");
+				// Searched from where the last search stopped: a head sent a byte at a time
+				// must not cost its whole length again for every byte.
+				const size_t from = c.Scanned > 3 ? c.Scanned - 3 : 0;
+				size_t end = c.In.find("\r\n\r\n", from);
 				size_t skip = 4;
-				if (const size_t bare = c.In.find("\n\n"); bare < end)
+				if (const size_t bare = c.In.find("\n\n", from); bare < end)
 				{
 					end = bare;
 					skip = 2;
 				}
+				c.Scanned = c.In.size();
 				if (end == std::string::npos)
 				{
 					const size_t firstLine = c.In.find('\n');
@@ -762,6 +765,7 @@ namespace DataServer
 				}
 				const std::string head = c.In.substr(0, end);
 				c.In.erase(0, end + skip);
+				c.Scanned = 0;
 				if (const std::optional<Refusal> refusal = ParseHead(head, Limits, c.Current))
 				{
 					Refuse(c, refusal->Status, refusal->Why);

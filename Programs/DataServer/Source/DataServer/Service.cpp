@@ -32,6 +32,7 @@ namespace DataServer
 		RegisterWebPaths(Routes, *this);
 		RegisterChartPagePaths(Routes, *this);
 		RegisterStatsPaths(Routes, *this);
+		RegisterValuePaths(Routes, *this);
 		RegisterValueLookupPaths(Routes, *this);
 		EnsureDemoAccount();
 	}

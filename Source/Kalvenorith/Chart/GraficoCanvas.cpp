@@ -1,0 +1,5 @@
+#include "Chart/GraficoCanvas.h"
+
+IMPLEMENT_KALV_CLASS(UGraficoCanvas) {}
+
+UGraficoCanvas::UGraficoCanvas() { Motor.Lienzo = this; }
