@@ -5,6 +5,7 @@
 #include "Social/UserWidChatMensajes.h"
 
 #include <chrono>
+#include <cstdlib>
 
 namespace
 {
@@ -218,4 +219,38 @@ TEST_F(FMensajes, AScreenshotOpensThePhotoWindowWithTheValuesCopyAfterItsForumCl
 	// A picture whose size does not match its pixels is not shown.
 	Hud->CapturaRecibida(5, 5, {FColor::Red});
 	EXPECT_EQ(Hud->VentanasAbiertas.Last()->WindFotos->Imagen, nullptr);
+}
+
+TEST_F(FMensajes, HeadlessScreenshotOfThePhotoWindowAndTheAlarmDialog)
+{
+	for (const TObjectPtr<UUserWidgetVetana>& V : TArray<TObjectPtr<UUserWidgetVetana>>(Hud->VentanasAbiertas))
+	{
+		V->ButCerrar();
+	}
+	// A picture of four bands, as a capture would hand it over.
+	const int32 Ancho = 320;
+	const int32 Alto = 180;
+	TArray<FColor> Pixeles;
+	for (int32 Y = 0; Y < Alto; ++Y)
+	{
+		for (int32 X = 0; X < Ancho; ++X)
+		{
+			const FColor Bandas[] = {FColor(30, 90, 160), FColor(240, 180, 40), FColor(60, 160, 90), FColor(200, 60, 60)};
+			Pixeles.Add(Bandas[X * 4 / Ancho]);
+		}
+	}
+	Santander.NombreLargo = TEXT("Banco Santander");
+	Hud->ValorFoto = Santander;
+	Hud->CapturaRecibida(Ancho, Alto, Pixeles);
+	ASSERT_EQ(Hud->VentanasAbiertas.Num(), 1);
+	Hud->VentanasAbiertas[0]->Mover(-620, -300);
+	Hud->AbrirDialogoAlarma(&Santander);
+	FUIDriver::AdvanceTime(2.f / 60.f);
+	const char* Destino = std::getenv("KALV_SHOT_DIR");
+	const std::string Ruta = (Destino && *Destino ? std::string(Destino) : Carpeta) + "/foto-y-alarma.png";
+	ASSERT_TRUE(FUIDriver::Screenshot(FString(Ruta.c_str())));
+	// The picture is shown in the window's image.
+	FVector2D Centro;
+	ASSERT_TRUE(FUIDriver::GetCenter(TEXT("WidgetVetanaPC/ImageFoto"), Centro));
+	EXPECT_NE(Hud->VentanasAbiertas[0]->WindFotos->Imagen, nullptr);
 }
