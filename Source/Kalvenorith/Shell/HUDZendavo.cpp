@@ -1863,7 +1863,6 @@ void AHUDZendavo::AbrirTicks(AGraficoStockActor* Actor, const FDatosGrafico* Val
 	{
 		return;
 	}
-	UZendavoGameInstance* J = Juego();
 	const bool Normal = IndiceGuardado < 0;
 	if (Normal && Valor)
 	{
@@ -1949,7 +1948,6 @@ void AHUDZendavo::AbrirTicks(AGraficoStockActor* Actor, const FDatosGrafico* Val
 	TitulaYColoca(V);
 	V->CrearAvisos();
 	T->OcultaCabecera3d();
-	(void)J;
 }
 
 void AHUDZendavo::AbrirInformacion(AGraficoStockActor* Actor, const FDatosGrafico* Valor, int32 IndiceGuardado)
