@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
+#include <poll.h>
 #include <regex>
 #include <spawn.h>
 #include <sstream>
@@ -428,11 +429,24 @@ TEST(DataServerProcess, StopsPromptlyOnSigtermWhateverIsConnected)
 			ASSERT_GT(read(Fd, Buffer, sizeof(Buffer)), 0);
 		}
 	}
+	// Both are closed at once, not left to the server's idle limit of three seconds; the margin
+	// below it is for a loaded machine.
 	const auto Started = std::chrono::steady_clock::now();
-	Server.Stop();
-	EXPECT_LT(std::chrono::steady_clock::now() - Started, std::chrono::milliseconds(500));
+	ASSERT_EQ(kill(Server.GetPid(), SIGTERM), 0);
 	for (const int Fd : Open)
 	{
+		// What is left of an answer, then the end.
+		char Buffer[512];
+		ssize_t Got = 1;
+		for (pollfd Wait{Fd, POLLIN, 0}; Got > 0 && poll(&Wait, 1, 10000) == 1;)
+		{
+			Got = read(Fd, Buffer, sizeof(Buffer));
+		}
+		EXPECT_LE(Got, 0) << "a connection outlived the stop";
 		close(Fd);
 	}
+	EXPECT_LT(std::chrono::steady_clock::now() - Started, std::chrono::milliseconds(2000));
+	// And the process ends of itself, well before it would be killed.
+	Server.Stop();
+	EXPECT_LT(std::chrono::steady_clock::now() - Started, std::chrono::milliseconds(4000));
 }
