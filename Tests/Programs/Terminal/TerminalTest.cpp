@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -37,8 +38,14 @@ namespace
 	std::string TempDir()
 	{
 		char Template[] = "/tmp/kalv-terminal-test-XXXXXX";
+		// Never a shared directory: the tests remove theirs when done.
 		const char* Dir = mkdtemp(Template);
-		return Dir ? Dir : "/tmp";
+		if (!Dir)
+		{
+			std::perror("mkdtemp");
+			std::abort();
+		}
+		return Dir;
 	}
 
 	// The terminal as a child without a shell, its output (and with bWithErrors its error output, where
