@@ -71,7 +71,7 @@ namespace
 		            "  --password-prompt    ask for the password on the terminal, without echo\n"
 		            "  --saved-dir DIR      where the saved state goes (default: the user's data dir; a temporary one\n"
 		            "                       for a started in-memory server)\n"
-		            "  --seconds N          how long to run (default 0: until the window closes or Ctrl-C)\n"
+		            "  --seconds N          how long to run (default 0: until the window closes, Ctrl-C or SIGTERM)\n"
 		            "  --fixed-step S       advance in frames of S seconds without waiting for the clock\n"
 		            "  --real-time          run against the clock (the default; undoes an earlier --fixed-step)\n"
 		            "  --headless | --windowed   (default: windowed when a display is there)\n"
@@ -381,6 +381,10 @@ int main(int argc, char** argv)
 	}
 	unsetenv(Options.PasswordEnv.c_str());
 
+	// From here on Ctrl-C or SIGTERM ends the run cleanly, even during the start: a server started here
+	// is stopped, not left behind.
+	std::signal(SIGINT, OnInterrupt);
+	std::signal(SIGTERM, OnInterrupt);
 	FServerProcess Server;
 	std::string TemporarySaved;
 	if (Options.Server.empty())
@@ -507,8 +511,6 @@ int main(int argc, char** argv)
 				Show3DScene(Juego);
 			}
 
-			std::signal(SIGINT, OnInterrupt);
-			std::signal(SIGTERM, OnInterrupt);
 			Screenshot(Options, "start.png");
 			// Until a price update is read this is the time the game instance was made, which no
 			// server's whole-second time equals.
