@@ -41,6 +41,7 @@ namespace
 		// Empty: start a data server here.
 		std::string Server;
 		std::string Web;
+		std::string Intraday;
 		std::string DataServer;
 		// Empty: the self-started server keeps its data in memory.
 		std::string ServerDb;
@@ -64,6 +65,7 @@ namespace
 		std::printf("Usage: Terminal [flags]\n"
 		            "  --server URL         the data server's base address (default: start one on a free loopback port)\n"
 		            "  --web URL            the web server's base address (default: the data server's)\n"
+		            "  --intraday URL       the intraday service's base address (default: the data server's)\n"
 		            "  --data-server PATH   the DataServer executable to start (default: the one built beside this program)\n"
 		            "  --server-db PATH     the started server's database file (default: memory only)\n"
 		            "  --user NAME          the user to log in (default: the started server's demo user)\n"
@@ -141,11 +143,12 @@ namespace
 			{
 				Out.FixedStep = 0.0;
 			}
-			else if (Arg == "--server" || Arg == "--web" || Arg == "--data-server" || Arg == "--server-db" || Arg == "--user" ||
-			         Arg == "--password-env" || Arg == "--saved-dir" || Arg == "--screenshots")
+			else if (Arg == "--server" || Arg == "--web" || Arg == "--intraday" || Arg == "--data-server" || Arg == "--server-db" ||
+			         Arg == "--user" || Arg == "--password-env" || Arg == "--saved-dir" || Arg == "--screenshots")
 			{
 				std::string& Target = Arg == "--server"         ? Out.Server
 				                      : Arg == "--web"          ? Out.Web
+				                      : Arg == "--intraday"     ? Out.Intraday
 				                      : Arg == "--data-server"  ? Out.DataServer
 				                      : Arg == "--server-db"    ? Out.ServerDb
 				                      : Arg == "--user"         ? Out.User
@@ -438,6 +441,7 @@ int main(int argc, char** argv)
 	}
 	setenv("KALV_SERVER_URL", Options.Server.c_str(), 1);
 	setenv("KALV_WEB_URL", Options.Web.c_str(), 1);
+	setenv("KALV_INTRADAY_URL", (Options.Intraday.empty() ? Options.Server : Options.Intraday).c_str(), 1);
 	if (!Options.SavedDir.empty())
 	{
 		FPaths::SetSavedDirOverride(FString(Options.SavedDir.c_str()));

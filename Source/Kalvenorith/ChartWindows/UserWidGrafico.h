@@ -5,9 +5,12 @@
 
 class AGraficoStockActor;
 class UGraficoCanvas;
+class FGraficoIndicador;
 struct FDatosDibujo;
 class UUserWidgetVetana;
 class UUserWidGraficoInfor;
+class UWidget;
+class UZendavoGameInstance;
 
 // The chart pane, content of a chart window.
 class UUserWidGrafico : public UUserWidget
@@ -15,7 +18,17 @@ class UUserWidGrafico : public UUserWidget
 	DECLARE_KALV_CLASS(UUserWidGrafico, UUserWidget)
 
 public:
-	FDatosGrafico Valor;
+	// Request kinds with a reply handler of their own.
+	enum EPeticion : int32
+	{
+		PeticionValor = 0,
+		PeticionHistorico = 1,
+		PeticionIntradia = 2,
+		PeticionIntradiaDias = 3,
+	};
+
+	// The pane's own copy of the value's record, filled by whoever opens the pane.
+	FDatosGrafico DatosValor;
 	UUserWidgetVetana* VentanaPadre = nullptr;
 	// The 3D chart the pane was opened from.
 	TWeakObjectPtr<AGraficoStockActor> ActorGrafico;
@@ -50,6 +63,57 @@ public:
 	// Full repaints that reached the charts.
 	int32 Repintados = 0;
 
+	UWidget* Divisor = nullptr;
+	UWidget* CircularEspera = nullptr;
+	FDateTime HoraUltimaRespuesta;
+	int32 Construido = 0;
+	int32 IndicadoresPuestos = 0;
+	// 1 while any data request is outstanding.
+	int32 Esperando = 0;
+	uint8 RepintadoSuspendido = 0;
+	int32 EstadoMalla = 0;
+	int32 ValorCambiado = 0;
+	int32 PeriodoHistorico = 1;
+	// Code applied when the awaited series arrives; 100 a plain refresh.
+	int32 PeriodoPendiente = 0;
+	int32 DiasPendientes = 0;
+	int32 IntervaloPendiente = 0;
+	FString DocumentoPendiente;
+	FString ConfiguracionPendiente;
+	FVector2D TamanoInicial = FVector2D(990, 520);
+	FVector2D DesplazamientoGrafico = FVector2D(0, 0);
+	int32 AnchoPanel = -1;
+	int32 AltoPanel = -1;
+	uint8 ModoMalla = 0;
+	uint8 MenuVisible = 1;
+	uint8 ModoInicio = 0;
+	uint8 ModoForo = 0;
+	uint8 ModoTecnico = 0;
+	// Data requests sent and not yet completed, with or without a response.
+	int32 PeticionesEnCurso = 0;
+	// The intraday page of today had no bars: the several-day page stands in.
+	bool SinIntradiaHoy = false;
+
+	// Loads a value's record into the pane and asks for its series.
+	void PonerDatos(FDatosGrafico Registro, AGraficoStockActor* Objeto = nullptr);
+	// Kind 0 for the value of DatosValor; a frame that filled the pane after showing it calls it.
+	void PedirCotizacion();
+	// Another value in an existing pane: its series cleared, its quote asked for.
+	void PedirValor(const FDatosGrafico& Registro);
+	// One GET; the base address follows the kind. False when nothing was sent.
+	bool EnviarPeticion(FString Ruta, int32 Tipo);
+	void RespuestaValor(const FString& Cuerpo, int32 Estado, bool bRespuesta);
+	void RespuestaHistorico(const FString& Cuerpo, int32 Estado, bool bRespuesta);
+	void RespuestaIntradia(const FString& Cuerpo, int32 Estado, bool bRespuesta);
+	void RespuestaIntradiaDias(const FString& Cuerpo, int32 Estado, bool bRespuesta);
+	void PedirHistorico(int32 Codigo);
+	void PedirIntradia(int32 Codigo);
+	// The request of that kind for the value shown, or empty for a code that cannot be asked for.
+	FString RutaPeticion(int32 Tipo) const;
+	void RecalcularIndicadores();
+	void PonerIndicadoresDefecto();
+	void CargarXml(const FString& Documento);
+
 	// Full repaint of the charts, dropped while one is pending.
 	void Repintar();
 	void Recalcular(int32 Modo);
@@ -66,9 +130,28 @@ public:
 
 	void NativeOnInitialized() override;
 	void NativeConstruct() override;
+	~UUserWidGrafico() override;
 
+private:
+	// The default indicators belong to the pane; the engine only lists them.
+	TArray<FGraficoIndicador*> IndicadoresPropios;
+	TWeakObjectPtr<UGraficoCanvas> CanvasPropio;
+
+	// Starts and ends the waiting state of one data request.
+	void EmpiezaEspera();
+	void TerminaEspera();
+	void VerEspera(bool bVisible);
+	// The splitter and the main canvas, from their layouts.
+	void CreaCanvas();
+	// The user's chart display defaults into the engine.
+	void CopiaDefectos();
+	UZendavoGameInstance* Juego() const;
+	// Engine recalculation, label, indicators and repaint after a series arrived.
+	void Refresca();
+
+public:
 	// The value the chart shows.
-	const FDatosGrafico& ValorMostrado() const { return Valor; }
+	const FDatosGrafico& ValorMostrado() const { return DatosValor; }
 
 	void ActualizarCotizacion(float Ultimo, int32 Volumen, FDateTime Hora, float Maximo, float Minimo, float Venta, int32 VolumenVenta,
 	    float Compra, int32 VolumenCompra);

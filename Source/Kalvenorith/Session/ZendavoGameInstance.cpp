@@ -314,7 +314,8 @@ namespace
 }
 
 UZendavoGameInstance::UZendavoGameInstance()
-    : UrlServidor(LeeAjusteUrl("KALV_SERVER_URL")), UrlWeb(LeeAjusteUrl("KALV_WEB_URL")), UrlCondiciones(UrlWeb + TEXT("/Condiciones"))
+    : UrlServidor(LeeAjusteUrl("KALV_SERVER_URL")), UrlWeb(LeeAjusteUrl("KALV_WEB_URL")), UrlIntradia(LeeAjusteUrl("KALV_INTRADAY_URL")),
+      UrlCondiciones(UrlWeb + TEXT("/Condiciones"))
 {
 	GraficoDefecto.TipoGrafico = 2;
 }

@@ -80,6 +80,8 @@ public:
 	// Base of every relative request path, and the maker's web server: settings.
 	FString UrlServidor;
 	FString UrlWeb;
+	// The intraday service that serves today's series of some markets.
+	FString UrlIntradia;
 	// The terms of registration, a page of the maker's web server.
 	FString UrlCondiciones;
 	int32 VersionCliente = 112;

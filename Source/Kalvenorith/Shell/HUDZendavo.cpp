@@ -1664,19 +1664,19 @@ int32 AHUDZendavo::AbrirGrafico(AGraficoStockActor* Actor, const FDatosGrafico* 
 	}
 	if (!Normal)
 	{
-		Pane->Valor = Registro;
+		Pane->DatosValor = Registro;
 	}
 	else if (Actor)
 	{
 		Pane->ActorGrafico = Actor;
-		Pane->Valor = ValorDeActor(Actor);
+		Pane->DatosValor = ValorDeActor(Actor);
 	}
 	else if (IdCompartido == 0 && Valor)
 	{
-		Pane->Valor = *Valor;
+		Pane->DatosValor = *Valor;
 		J->IndiceDefecto = Valor->ISIN;
 	}
-	V->ValorVentana = Pane->Valor;
+	V->ValorVentana = Pane->DatosValor;
 	if (!Reusada)
 	{
 		Coloca(V, Pane, Normal, FVector2D(1100, 800), FVector2D(-650, -450));
@@ -1695,7 +1695,7 @@ int32 AHUDZendavo::AbrirGrafico(AGraficoStockActor* Actor, const FDatosGrafico* 
 	}
 	if (Normal)
 	{
-		Titula(V, Pane->Valor.Nombre);
+		Titula(V, Pane->DatosValor.Nombre);
 		const int32 Fuente = J->VenGraficoIns.Fuente;
 		Apariencia(V, 1);
 		V->TamanoTexto = Fuente;

@@ -303,7 +303,7 @@ TEST_F(FAbrir, RestoresASavedSetEntryByEntry)
 		EXPECT_EQ(V->TamanoTexto, 1) << I;
 	}
 	EXPECT_EQ(Hud->VentanasAbiertas[0]->WindGrafico->ConfiguracionGuardada, TEXT("<Ventana/>"));
-	EXPECT_EQ(Hud->VentanasAbiertas[0]->WindGrafico->Valor.NombreLargo, TEXT("Guardada 0"));
+	EXPECT_EQ(Hud->VentanasAbiertas[0]->WindGrafico->DatosValor.NombreLargo, TEXT("Guardada 0"));
 	EXPECT_EQ(Hud->VentanasAbiertas[1]->WindChat->ForoValor, 1);
 	EXPECT_EQ(Hud->VentanasAbiertas[11]->WindChat->ForoValor, 0) << "no ISIN: the general forum";
 	EXPECT_TRUE(Hud->VentanasAbiertas[11]->WindChat->Llamadas.Contains(TEXT("ButLista")));

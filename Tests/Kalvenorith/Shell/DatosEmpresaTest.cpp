@@ -55,7 +55,7 @@ TEST_F(FDatosEmpresa, TheChartOfTheReturnedValueOpensAndAMinimisedOneIsRestored)
 	ASSERT_EQ(Hud->VentanasAbiertas.Num(), 1);
 	UUserWidgetVetana* V = Hud->VentanasAbiertas[0].Get();
 	EXPECT_EQ(V->TipoVentana, 1);
-	const FDatosGrafico& Valor = V->WindGrafico->Valor;
+	const FDatosGrafico& Valor = V->WindGrafico->DatosValor;
 	EXPECT_EQ(Valor.ISIN, TEXT("ES0113900J37"));
 	EXPECT_EQ(Valor.Plaza, TEXT("55"));
 	EXPECT_EQ(Valor.NombreLargo, TEXT("Santander"));
