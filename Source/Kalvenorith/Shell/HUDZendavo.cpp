@@ -1210,6 +1210,13 @@ int32 AHUDZendavo::AbrirForo(AGraficoStockActor* Actor, const FDatosGrafico* Val
 
 void AHUDZendavo::AbrirTicks(AGraficoStockActor* Actor, const FDatosGrafico* Valor, int32 IndiceGuardado, int32 Historico) {}
 
+// The message lists take these over once message delivery is built.
+void AHUDZendavo::NuevoMensajeForo(FMensajeForo Mensaje) {}
+
+void AHUDZendavo::NuevoMensajePrivado(FMensajeForo Mensaje) {}
+
+void AHUDZendavo::MarcaRefrescoChat() {}
+
 void AHUDZendavo::AbrirUsuario(int32 IndiceGuardado, FString Nombre, int32 IdUsuario, int32 Seccion) {}
 
 // The strip follows the setting: the handler flips it and shows or hides the ticker bar.

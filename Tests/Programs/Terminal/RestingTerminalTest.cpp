@@ -38,7 +38,7 @@ TEST(RestingTerminal, PriceUpdateFiresEverySecondWhileTheLoopRests)
 	Juego->AutoLogin = true;
 	ASSERT_TRUE(Loop.LoadLevel(TEXT("/Game/Bolsas/BolsaMadrid/level/BolsaMadrid"), FString(), LoopError)) << LoopError.ToUtf8();
 
-	// The terminal's clock, and the moments the price update replies arrive.
+	// The HUD's clock posts the update; the moments its replies arrive.
 	using FClock = std::chrono::steady_clock;
 	TArray<FClock::time_point> Replies;
 	const int32 Listener = FLogSink::AddListener(
@@ -49,9 +49,6 @@ TEST(RestingTerminal, PriceUpdateFiresEverySecondWhileTheLoopRests)
 			    Replies.Add(FClock::now());
 		    }
 	    });
-	FTimerHandle Reloj;
-	Loop.GetWorld()->GetTimerManager().SetTimer(
-	    Reloj, FTimerDelegate::CreateLambda([Juego] { Juego->PideActualizacion(1.0f); }), 1.0f, true);
 
 	// Logged in and settled first; then five seconds at rest.
 	Loop.RunRealTime(2.0);
