@@ -12,6 +12,6 @@ struct FNotificacionAlarma
 	FDatosAlarma Alarma;
 	FString NombrePrivado;
 	int32 IdPrivado = 0;
-	// The toast while it is shown; empty once closed.
-	TSharedPtr<SNotificationItem> Notificacion;
+	// The toast while it is shown; empty once closed. Weak, as the toast's callbacks own this record.
+	TWeakPtr<SNotificationItem> Notificacion;
 };

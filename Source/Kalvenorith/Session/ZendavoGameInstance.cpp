@@ -2371,15 +2371,15 @@ void UZendavoGameInstance::NotificacionPulsada(const TSharedPtr<FNotificacionAla
 
 void UZendavoGameInstance::CierraNotificacion(const TSharedPtr<FNotificacionAlarma>& Registro)
 {
-	if (!Registro->Notificacion)
+	const TSharedPtr<SNotificationItem> Toast = Registro->Notificacion.Pin();
+	Registro->Notificacion.Reset();
+	if (!Toast)
 	{
 		return;
 	}
-	Registro->Notificacion->SetExpireDuration(0.0f);
-	Registro->Notificacion->SetFadeOutDuration(0.5f);
-	Registro->Notificacion->ExpireAndFadeout();
-	// The toast holds the callbacks that hold this record: letting it go breaks the cycle.
-	Registro->Notificacion.Reset();
+	Toast->SetExpireDuration(0.0f);
+	Toast->SetFadeOutDuration(0.5f);
+	Toast->ExpireAndFadeout();
 }
 
 // Favourites.

@@ -10,9 +10,10 @@
 
 namespace
 {
-	// The loop wakes the HUD on a half-second grid, so two ticks may add up to a hair under a
-	// second; from the second tick on, a sum this close to the second counts as the second.
-	constexpr float HolguraSegundo = 0.05f;
+	// The loop wakes the HUD on a half-second grid, so the ticks may add up to a hair under a
+	// clock's period; a sum this close to it counts as the period. The price update also waits
+	// for a second tick, so one long tick of exactly a second does not post.
+	constexpr float Holgura = 0.05f;
 }
 
 void AHUDZendavo::Tick(float DeltaSeconds)
@@ -24,7 +25,7 @@ void AHUDZendavo::Tick(float DeltaSeconds)
 
 	Acumulador1s += DeltaSeconds;
 	++TicksActualizacion;
-	if (Acumulador1s > 1.0f || (TicksActualizacion >= 2 && Acumulador1s > 1.0f - HolguraSegundo))
+	if (Acumulador1s > 1.0f || (TicksActualizacion >= 2 && Acumulador1s > 1.0f - Holgura))
 	{
 		Acumulador1s = 0.f;
 		TicksActualizacion = 0;
@@ -35,7 +36,7 @@ void AHUDZendavo::Tick(float DeltaSeconds)
 	}
 
 	Acumulador05s += DeltaSeconds;
-	if (Acumulador05s > 0.5f)
+	if (Acumulador05s > 0.5f - Holgura)
 	{
 		Acumulador05s = 0.f;
 		VigilaVentanaOS();
@@ -142,7 +143,7 @@ void AHUDZendavo::ParpadeoPrivado(float DeltaSeconds)
 		return;
 	}
 	AcumuladorAviso += DeltaSeconds;
-	if (AcumuladorAviso > 0.5f)
+	if (AcumuladorAviso > 0.5f - Holgura)
 	{
 		if (UBorder* Aviso = ShellUtil::Hijo<UBorder>(MenuAbajo.Get(), TEXT("BorderUserAvisoPrivado")))
 		{
