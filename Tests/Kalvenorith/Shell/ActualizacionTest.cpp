@@ -8,6 +8,7 @@
 #include "Market/UserWidContenido.h"
 #include "Market/UserWidTicker.h"
 #include "Scene/ActorTicker.h"
+#include "Scene/ActorTicker3D.h"
 #include "Scene/ActorTickerMadrid.h"
 #include "Shell/ShellUtil.h"
 #include "Shell/UserWidLogin.h"
@@ -571,4 +572,48 @@ TEST_F(FActualizacion, TheStripIsRebuiltFromFavouritesWithItsColoursAndAToastPai
 	EXPECT_EQ(Vis(Hud->MenuArriba.Get(), TEXT("ButtonFavoritos")), ESlateVisibility::Collapsed);
 	Juego->Mobile = false;
 	FSlateNotificationManager::Get().Reset();
+}
+
+TEST_F(FActualizacion, SceneObjectsGetQuotesOnlyWhileTheWorldIsPainted)
+{
+	UWorld* Mundo = GEngine->GameViewport->GetWorld();
+	AGraficoStockActor* Lista3D = Mundo->SpawnActor<AGraficoStockActor>();
+	Lista3D->Tipo = 3;
+	AGraficoStockActor* Grafico3D = Mundo->SpawnActor<AGraficoStockActor>();
+	Grafico3D->Tipo = 1;
+	Grafico3D->MyWidgetGra = NewObject<UWidgetComponent>(Grafico3D);
+	UUserWidGrafico* Pantalla = Grafico(Valor(TEXT("ES0113900J37"), TEXT("22")));
+	Grafico3D->MyWidgetGra->SetWidget(Pantalla);
+	AActorTicker* Pared = Mundo->SpawnActor<AActorTicker>();
+	AActorTickerMadrid* Tablero = Mundo->SpawnActor<AActorTickerMadrid>();
+	AActorTicker3D* Igual = Mundo->SpawnActor<AActorTicker3D>();
+	Igual->Valor = Valor(TEXT("ES0113900J37"), TEXT("55"));
+	AActorTicker3D* Otro = Mundo->SpawnActor<AActorTicker3D>();
+	Otro->Valor = Valor(TEXT("OTRO"), TEXT("55"));
+	Juego->GraficosMundo = {Lista3D, Grafico3D};
+	Juego->TickersMundo = {Pared};
+	Juego->MonitoresMundo = {Igual, Otro};
+	Juego->TickerMadrid = Tablero;
+	Hud->Modo2D = false;
+	Juego->HoraRespuesta = FDateTime::Now();
+	const FString Una = Respuesta(Registro(TEXT("ES0113900J37"), TEXT("55"), TEXT("21,00")), 1, TEXT("18/12/2026 16:06:00"));
+
+	// The HUD turned world rendering off: the scene is not fed.
+	ASSERT_TRUE(GEngine->GameViewport->bDisableWorldRendering);
+	Juego->ParseaActualizacion(Una);
+	EXPECT_TRUE(Lista3D->Llamadas.IsEmpty());
+	EXPECT_TRUE(Pared->Llamadas.IsEmpty());
+
+	GEngine->GameViewport->bDisableWorldRendering = false;
+	Juego->ParseaActualizacion(Una);
+	EXPECT_EQ(Lista3D->Llamadas, TArray<FString>({TEXT("ActualizaMercado ES0113900J37")}));
+	// A 3D chart matches on the ISIN alone.
+	EXPECT_TRUE(Pantalla->Llamadas.Contains(TEXT("ActualizarCotizacion 21.0000 7000")));
+	EXPECT_EQ(Tablero->Llamadas, TArray<FString>({TEXT("ActualizaValor ES0113900J37")}));
+	EXPECT_EQ(Pared->Llamadas, TArray<FString>({TEXT("ActualizaValor ES0113900J37")}));
+	EXPECT_EQ(Igual->Llamadas, TArray<FString>({TEXT("ActualizaValor ES0113900J37")}));
+	EXPECT_TRUE(Otro->Llamadas.IsEmpty());
+	// A single-value monitor adds no key of its own.
+	EXPECT_FALSE(Juego->CuerpoActualizacion().Contains(TEXT("[OTRO[")));
+	GEngine->GameViewport->bDisableWorldRendering = true;
 }
