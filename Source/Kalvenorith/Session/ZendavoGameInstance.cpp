@@ -1502,17 +1502,15 @@ namespace
 	struct FClaves
 	{
 		TArray<FString> Lista;
+		// Hashed without regard to case, as texts compare.
+		TSet<FString> Vistas;
 
 		void Anade(const FString& Clave)
 		{
-			for (const FString& Existente : Lista)
+			if (Vistas.Add(Clave))
 			{
-				if (Existente.Equals(Clave, ESearchCase::IgnoreCase))
-				{
-					return;
-				}
+				Lista.Add(Clave);
 			}
-			Lista.Add(Clave);
 		}
 		void Anade(const FString& ISIN, const FString& Plaza) { Anade(TEXT("[") + ISIN + TEXT("[") + Plaza); }
 	};
