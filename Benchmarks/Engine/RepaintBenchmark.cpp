@@ -2,9 +2,9 @@
 //
 // The frame: a 1600x900 viewport at scale 1 with the HUD's two menus (the top command bar and the
 // bottom bar). The hover benchmark moves the pointer onto the first button of the top menu and off it
-// again, one change per iteration, and paints what changed; the floor repaints the whole frame. The
-// hover benchmark also times full repaints in the same run and reports its cost as a share of one
-// ("OfFullRepaint", in this thread's CPU time).
+// again, one change per iteration, ticks the widgets and paints what changed, as a frame does; the
+// floor repaints the whole frame. The hover benchmark also times full repaints in the same run and
+// reports its cost as a share of one ("OfFullRepaint", in this thread's CPU time).
 
 #include "Backend/UIDriver.h"
 #include "Render2D/Painter.h"
@@ -115,7 +115,9 @@ static void BM_ButtonHoverRepaint(benchmark::State& State)
 	for (auto _ : State)
 	{
 		bOn = !bOn;
+		// A frame of the widget layer: the move, its tick, its paint.
 		App.ProcessMouseMove(bOn ? S.OnButton : S.OffButton);
+		App.Tick(1.0f / 60.0f);
 		FKalvWidgetLayer::PaintNow();
 		for (const FPainterRect& R : App.GetLastPaintedRegion())
 		{

@@ -2,6 +2,7 @@
 // it starts itself unless it is given one.
 #include "Backend/SDLBackend.h"
 #include "Backend/UIDriver.h"
+#include "Engine/Engine.h"
 #include "Engine/EngineLoop.h"
 #include "Engine/GameInstance.h"
 #include "Engine/LevelLoader.h"
@@ -54,6 +55,7 @@ namespace
 		// 0 runs against the clock; otherwise each frame is this long.
 		double FixedStep = 0.0;
 		bool bQuiet = false;
+		bool b3D = false;
 		bool bShowRepaints = false;
 	};
 
@@ -69,7 +71,7 @@ namespace
 		            "  --password-prompt    ask for the password on the terminal, without echo\n"
 		            "  --saved-dir DIR      where the saved state goes (default: the user's data dir; a temporary one\n"
 		            "                       for a started in-memory server)\n"
-		            "  --seconds N          how long to run (default 0: until the window closes or Ctrl-C)\n"
+		            "  --seconds N          how long to run (default 0: until the window closes, Ctrl-C or SIGTERM)\n"
 		            "  --fixed-step S       advance in frames of S seconds without waiting for the clock\n"
 		            "  --real-time          run against the clock (the default; undoes an earlier --fixed-step)\n"
 		            "  --headless | --windowed   (default: windowed when a display is there)\n"
@@ -77,6 +79,7 @@ namespace
 		            "  --game-instance C    the game instance's class (default UZendavoGameInstanceBP)\n"
 		            "  --level L            the level to open (default %s)\n"
 		            "  --content DIR        the content folder (default Content/ or $KALV_CONTENT_DIR)\n"
+		            "  --3d                 start in the 3D scene and draw the world whenever the HUD shows it\n"
 		            "  --quiet              no engine log on the console\n"
 		            "  --show-repaints      tint every rectangle painted again (for developers)\n",
 		    HomeLevel);
@@ -188,6 +191,10 @@ namespace
 			{
 				Out.bQuiet = true;
 			}
+			else if (Arg == "--3d")
+			{
+				Out.b3D = true;
+			}
 			else
 			{
 				std::fprintf(stderr, "Terminal: unknown flag %s (see --help)\n", Arg.c_str());
@@ -295,9 +302,35 @@ namespace
 		}
 	}
 
-	// Before the level opens: its HUD logs in as it starts.
-	bool PrepareSession(UZendavoGameInstance* Juego, const std::string& User, const std::string& Password)
+	// The HUD only ever switches world drawing off; as the project's own assets would, this switches it on
+	// again whenever the HUD shows its 3D layout.
+	void Show3DScene(UZendavoGameInstance* Juego)
 	{
+		TWeakObjectPtr<UZendavoGameInstance> Weak(Juego);
+		FEngineLoop::OnWidgetTick.AddLambda(
+		    [Weak](float)
+		    {
+			    const UZendavoGameInstance* J = Weak.Get();
+			    const AHUDZendavo* Hud = J ? J->HUD.Get() : nullptr;
+			    if (Hud && !Hud->Modo2D && GEngine && GEngine->GameViewport)
+			    {
+				    GEngine->GameViewport->bDisableWorldRendering = false;
+			    }
+		    });
+		if (AHUDZendavo* Hud = Juego->HUD.Get())
+		{
+			Hud->MontaMundo3D();
+		}
+	}
+
+	// Before the level opens: its HUD logs in as it starts.
+	bool PrepareSession(UZendavoGameInstance* Juego, const std::string& User, const std::string& Password, bool b3D)
+	{
+		// The home level as the 3D exchange rather than the 2D desktop.
+		if (Juego && b3D)
+		{
+			Juego->Modo = 0;
+		}
 		if (Juego && !User.empty() && !Password.empty())
 		{
 			Juego->Personaje.NombreUser = FString(User.c_str());
@@ -348,6 +381,10 @@ int main(int argc, char** argv)
 	}
 	unsetenv(Options.PasswordEnv.c_str());
 
+	// From here on Ctrl-C or SIGTERM ends the run cleanly, even during the start: a server started here
+	// is stopped, not left behind.
+	std::signal(SIGINT, OnInterrupt);
+	std::signal(SIGTERM, OnInterrupt);
 	FServerProcess Server;
 	std::string TemporarySaved;
 	if (Options.Server.empty())
@@ -435,7 +472,7 @@ int main(int argc, char** argv)
 			std::fprintf(stderr, "Terminal: %s\n", Failure.c_str());
 			ExitCode = 1;
 		}
-		else if (!PrepareSession(Cast<UZendavoGameInstance>(Loop.GetGameInstance()), Options.User, Password) ||
+		else if (!PrepareSession(Cast<UZendavoGameInstance>(Loop.GetGameInstance()), Options.User, Password, Options.b3D) ||
 		         !Loop.LoadLevel(Options.Level, FString(), Error))
 		{
 			Failure = "could not open " + Options.Level.ToUtf8() + ": " + Error.ToUtf8();
@@ -465,9 +502,11 @@ int main(int argc, char** argv)
 				}
 			}
 			Password.assign(Password.size(), '\0');
+			if (Options.b3D && Juego)
+			{
+				Show3DScene(Juego);
+			}
 
-			std::signal(SIGINT, OnInterrupt);
-			std::signal(SIGTERM, OnInterrupt);
 			Screenshot(Options, "start.png");
 			// Until a price update is read this is the time the game instance was made, which no
 			// server's whole-second time equals.

@@ -1711,6 +1711,7 @@ bool UZendavoGameInstance::PideActualizacion(float Segundos)
 	if (!Cuerpo.IsEmpty())
 	{
 		EnviaFormulario(TEXT("/ValoresActuUnreal"), Cuerpo, 0);
+		OnActualizacionEnviada.Broadcast();
 	}
 	return true;
 }

@@ -203,6 +203,8 @@ public:
 	FString ArchivoVentanasWork;
 	// Runs each time a login reply has been applied, after the HUD has applied the session.
 	TMulticastDelegate<void()> OnSesionAplicada;
+	// Runs each time the price update is posted.
+	TMulticastDelegate<void()> OnActualizacionEnviada;
 
 	// Starts one request to the data server; its reply goes to the handler of Canal.
 	void EnviaPeticion(FString Ruta, int32 Canal);

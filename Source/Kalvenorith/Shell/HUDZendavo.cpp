@@ -1,5 +1,7 @@
 #include "Shell/HUDZendavo.h"
 
+#include "Chart/GraficoStockActor.h"
+#include "ChartWindows/UserWidGraficoInfor.h"
 #include "ChartWindows/UserWidgetVetana.h"
 #include "CoreUObject/AssetRegistry.h"
 #include "Engine/AudioComponent.h"
@@ -11,15 +13,21 @@
 #include "Engine/GameViewportClient.h"
 #include "Engine/GameplayStatics.h"
 #include "Engine/PlatformServices.h"
+#include "Engine/SWindow.h"
 #include "Engine/SoundBase.h"
 #include "Engine/World.h"
+#include "Portfolio/UserWidDialogoAlarma.h"
+#include "Portfolio/UserWidDialogoBorrarModi.h"
+#include "Portfolio/UserWidDialogoComprar.h"
 #include "Render2D/Texture2D.h"
 #include "Session/GraficoDefectoDef.h"
+#include "Session/LectorCampos.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/ShellUtil.h"
 #include "Shell/UserWidEntrada.h"
 #include "Shell/UserWidLogin.h"
 #include "Shell/UserWidgetConfigurar.h"
+#include "Social/UserWidChatMensajes.h"
 #include "UMG/DataTable.h"
 #include "UMG/UMGSettings.h"
 #include "Json/JsonObjectConverter.h"
@@ -470,12 +478,13 @@ void AHUDZendavo::PonUsuario()
 
 void AHUDZendavo::CierraVentanas()
 {
-	// The frames close themselves; until they can, a closed window simply leaves the screen.
-	for (int32 Indice = VentanasAbiertas.Num() - 1; Indice >= 0; --Indice)
+	// Each frame closes itself and leaves the list.
+	const TArray<TObjectPtr<UUserWidgetVetana>> Abiertas = VentanasAbiertas;
+	for (int32 Indice = Abiertas.Num() - 1; Indice >= 0; --Indice)
 	{
-		if (UUserWidgetVetana* Ventana = VentanasAbiertas[Indice].Get())
+		if (UUserWidgetVetana* Ventana = Abiertas[Indice].Get())
 		{
-			Ventana->RemoveFromParent();
+			Ventana->ButCerrar();
 		}
 	}
 	VentanasAbiertas.Empty();
@@ -523,10 +532,15 @@ void AHUDZendavo::RestauraVentanas()
 		case 0: AbrirForo(nullptr, nullptr, I); break;
 		case 1: AbrirGrafico(nullptr, nullptr, I, 0); break;
 		case 2: AbrirTicks(nullptr, nullptr, I, 0); break;
+		case 3: AbrirMercado(FString(), FString(), FString(), I); break;
+		case 4: AbrirCarteras(I); break;
+		case 5: AbrirAlarmas(I); break;
 		case 6: AbrirUsuario(I, FString(), 0, 0); break;
-		default:
-			// The other kinds' openers belong to their own windows.
-			break;
+		case 7: AbrirInformacion(nullptr, nullptr, I); break;
+		case 8: AbrirNoticias(nullptr, nullptr, I); break;
+		case 12: AbrirMalla(I, FString(), 0); break;
+		case 13: AbrirTecnico(nullptr, nullptr, I); break;
+		default: break;
 		}
 	}
 	J->SesionLista = true;
@@ -557,14 +571,28 @@ void AHUDZendavo::AplicaVentanaGuardada(int32 IndiceVentana, int32 IndiceGuardad
 	{
 		return;
 	}
+	if (G.GuardoSizeVentana.IsValidIndex(IndiceGuardado))
+	{
+		W->PonerTamano(G.GuardoSizeVentana[IndiceGuardado].X, G.GuardoSizeVentana[IndiceGuardado].Y);
+	}
+	if (G.GuardoPosVentana.IsValidIndex(IndiceGuardado))
+	{
+		W->Mover(G.GuardoPosVentana[IndiceGuardado].X, G.GuardoPosVentana[IndiceGuardado].Y);
+	}
 	if (UBorder* Caja = ShellUtil::Hijo<UBorder>(W, TEXT("BorderCaja")))
 	{
 		Caja->SetBrushColor(FLinearColor::FromSRGBColor(FColor::FromHex(TEXT("9CBCFFCC"))));
 	}
 	ShellUtil::PonTexto(W, TEXT("TextDark"), TEXT("Dark"));
+	if (G.FormatoDark.IsValidIndex(IndiceGuardado) && G.FormatoDark[IndiceGuardado] == 1)
+	{
+		W->ButDark();
+	}
+	W->PonerDarkTodo();
 	if (G.FormatoLarge.IsValidIndex(IndiceGuardado))
 	{
 		W->TamanoTexto = G.FormatoLarge[IndiceGuardado];
+		W->PonerTamanoTexto();
 	}
 	if (G.WidDerecha.IsValidIndex(IndiceGuardado) && G.WidArriba.IsValidIndex(IndiceGuardado) && G.DifXWid.IsValidIndex(IndiceGuardado) &&
 	    G.DifYWid.IsValidIndex(IndiceGuardado))
@@ -576,11 +604,11 @@ void AHUDZendavo::AplicaVentanaGuardada(int32 IndiceVentana, int32 IndiceGuardad
 	}
 	if (G.IsMaxiMini.IsValidIndex(IndiceGuardado) && G.IsMaxiMini[IndiceGuardado] == 2)
 	{
-		W->Minimizar();
+		W->ButMinimize();
 	}
 	if (EsMovilHUD)
 	{
-		W->Minimizar();
+		W->ButMinimize();
 	}
 	if (G.Nombre.IsValidIndex(IndiceGuardado))
 	{
@@ -1188,6 +1216,12 @@ FVentanasDef* AHUDZendavo::AparienciaDe(UZendavoGameInstance& J, int32 Tipo)
 	}
 }
 
+namespace
+{
+	// Names, ISINs and markets compare without case; two empty texts are equal.
+	bool Igual(const FString& A, const FString& B) { return A.Equals(B, ESearchCase::IgnoreCase); }
+}
+
 void AHUDZendavo::QuitaVentana(UUserWidgetVetana* Ventana)
 {
 	const int32 Indice =
@@ -1196,28 +1230,1444 @@ void AHUDZendavo::QuitaVentana(UUserWidgetVetana* Ventana)
 	{
 		return;
 	}
+	switch (Ventana->TipoVentana)
+	{
+	case 0: Ventana->WindChat = nullptr; break;
+	case 1:
+		if (Ventana->WindGrafico)
+		{
+			Ventana->WindGrafico->ButCerrar();
+		}
+		Ventana->WindGrafico = nullptr;
+		break;
+	case 12: Ventana->WindMalla = nullptr; break;
+	default: break;
+	}
 	VentanasAbiertas.RemoveAt(Indice);
+	if (!EsMovilHUD)
+	{
+		return;
+	}
+	Visibilidad(MenuArriba, TEXT("HorizontalBoxMobile"), Oculto);
+	if (UWidget* Caja = ShellUtil::Hijo(MenuArriba, TEXT("HorizontalBoxMobile")))
+	{
+		if (UAlignedPanelSlot* Ranura = Cast<UAlignedPanelSlot>(Caja->Slot))
+		{
+			Ranura->SetHorizontalAlignment(HAlign_Left);
+		}
+	}
+	if (!Modo2D)
+	{
+		MundoSinPintar();
+		EntradaPersonaje(true);
+		return;
+	}
+	Visibilidad(MenuArriba, TEXT("BorderFondo"), Visible);
+	if (AyudaECO && AyudaECO->GetVisibility() == Visible)
+	{
+		MontaEscritorio(true);
+	}
+	else
+	{
+		MontaPantalla2D();
+	}
 }
 
-void AHUDZendavo::CapturaRecibida(int32 Ancho, int32 Alto, const TArray<FColor>& Pixeles) {}
+void AHUDZendavo::NuevoMensajeForo(FMensajeForo Mensaje)
+{
+	UZendavoGameInstance* J = Juego();
+	// A favourite counts a message once, however many forum windows do not show it.
+	bool FavoritosContados = false;
+	for (int32 I = 0; I < VentanasAbiertas.Num(); ++I)
+	{
+		UUserWidgetVetana* V = VentanasAbiertas[I].Get();
+		if (V == nullptr)
+		{
+			continue;
+		}
+		if (V->TipoVentana == 6 && V->WindUser)
+		{
+			UUserWidChatMensajes* Lista = V->WindUser->ChatMensajes.Get();
+			if (Lista && V->WindUser->ModoLista == 1 && Igual(V->WindUser->NombreUsuario, Mensaje.NombreUsuario))
+			{
+				if (Lista->Desplazamiento() > 300.0f)
+				{
+					Lista->Pendientes.Add(Mensaje);
+				}
+				else
+				{
+					Lista->MostrarFilas();
+					Lista->AnadirMensaje(Mensaje, 0, 0, 1);
+				}
+			}
+		}
+		if (V->TipoVentana == 1 && V->WindGrafico && V->WindGrafico->GraficoInfor)
+		{
+			V->WindGrafico->GraficoInfor->NuevoMensajeForo(Mensaje);
+		}
+		UUserWidChat* Chat = V->WindChat.Get();
+		if (V->TipoVentana != 0 || Chat == nullptr)
+		{
+			continue;
+		}
+		UUserWidChatMensajes* Lista = Chat->ChatMensajes.Get();
+		const bool DeEsteForo = Igual(Mensaje.ISIN, Chat->ISIN) || Igual(Chat->ISIN, TEXT("Todos"));
+		if (Chat->TipoLista == 0 && DeEsteForo && Lista)
+		{
+			if (Lista->Desplazamiento() > 600.0f)
+			{
+				Lista->Pendientes.Add(Mensaje);
+				ShellUtil::Visibilidad(Chat, TEXT("BorderHayMensajes"), Visible);
+			}
+			else
+			{
+				Lista->MostrarFilas();
+				Lista->AnadirMensaje(Mensaje, 0, 0, 1);
+			}
+			if (V->EstadoVentana == 2)
+			{
+				Visibilidad(V->Miniatura.Get(), TEXT("BorderAlarAviso"), Visible);
+				UTextBlock* Cuenta = ShellUtil::Hijo<UTextBlock>(V->Miniatura.Get(), TEXT("TextAlarAviso"));
+				if (Cuenta)
+				{
+					const int32 Antes = UZendavoGameInstance::TextoAEntero(Cuenta->GetText().ToString());
+					Cuenta->SetText(FText::AsNumber(Antes + 1));
+				}
+			}
+		}
+		const bool Muestra = Chat->TipoLista == 0 && Igual(Chat->ISIN, Mensaje.ISIN) && Lista &&
+		                     Lista->GetVisibility() != ESlateVisibility::Collapsed && Lista->GetVisibility() != ESlateVisibility::Hidden;
+		if (Muestra || J == nullptr)
+		{
+			continue;
+		}
+		const int32 Primeros = FMath::Min(J->Favoritos.Num(), 6);
+		for (int32 N = 0; N < Primeros; ++N)
+		{
+			if (Igual(J->Favoritos[N].ISIN, Mensaje.ISIN))
+			{
+				if (!FavoritosContados)
+				{
+					++J->Favoritos[N].MensajesNuevos;
+				}
+				Chat->RellenarBotonFavorito(N);
+			}
+		}
+		FavoritosContados = true;
+	}
+}
+
+void AHUDZendavo::NuevoMensajePrivado(FMensajeForo Mensaje)
+{
+	bool Entregado = false;
+	for (const TObjectPtr<UUserWidgetVetana>& Entrada : VentanasAbiertas)
+	{
+		UUserWidgetVetana* V = Entrada.Get();
+		UUserWidUser* Pagina = V && V->TipoVentana == 6 ? V->WindUser.Get() : nullptr;
+		if (Pagina == nullptr || Pagina->ScrollMensajes == nullptr || !Igual(Pagina->NombreUsuario, Mensaje.EnlaceMensaje))
+		{
+			continue;
+		}
+		Pagina->MuestraPrivados(Mensaje, 0, 1);
+		Entregado = true;
+		if (V->EstadoVentana == 2)
+		{
+			if (UBorder* Aviso = ShellUtil::Hijo<UBorder>(V->Miniatura.Get(), TEXT("BorderAlarAviso")))
+			{
+				Aviso->SetBrushColor(FLinearColor(1.0f, 0.286f, 0.0f, 1.0f));
+				Aviso->SetVisibility(Visible);
+			}
+			if (UTextBlock* Cuenta = ShellUtil::Hijo<UTextBlock>(V->Miniatura.Get(), TEXT("TextAlarAviso")))
+			{
+				Cuenta->SetText(FText::AsNumber(UZendavoGameInstance::TextoAEntero(Cuenta->GetText().ToString()) + 1));
+			}
+		}
+	}
+	UZendavoGameInstance* J = Juego();
+	if (Entregado || J == nullptr)
+	{
+		return;
+	}
+	++J->MensajesPrivados;
+	MensajesPrivadosHUD = J->MensajesPrivados;
+	Visibilidad(MenuAbajo, TEXT("SizeBoxMensa"), Visible);
+	Visibilidad(MenuAbajo, TEXT("BorderUserAvisoPrivado"), Visible);
+	ShellUtil::PonTexto(MenuAbajo, TEXT("TextUserAviso"), FText::AsNumber(MensajesPrivadosHUD).ToString());
+}
+
+void AHUDZendavo::MarcaRefrescoChat()
+{
+	for (const TObjectPtr<UUserWidgetVetana>& Entrada : VentanasAbiertas)
+	{
+		UUserWidgetVetana* V = Entrada.Get();
+		if (V && V->TipoVentana == 0 && V->WindChat && V->WindChat->ChatMensajes)
+		{
+			V->WindChat->Recargar = true;
+		}
+	}
+}
+
+namespace
+{
+	// The record a 3D chart shows; the monitor carries only its value's identity so far.
+	FDatosGrafico ValorDeActor(const AGraficoStockActor* Actor)
+	{
+		FDatosGrafico Valor;
+		Valor.ISIN = Actor->ISIN;
+		Valor.Plaza = Actor->Plaza;
+		return Valor;
+	}
+
+	FDatosGrafico TodosLosValores()
+	{
+		FDatosGrafico Todos;
+		Todos.ISIN = TEXT("Todas");
+		Todos.Plaza = TEXT("55");
+		return Todos;
+	}
+
+	// Sets the frame's reference of the kind and the content's reference to its frame.
+	void EnlazaContenido(UUserWidgetVetana* V, int32 Tipo, UUserWidget* C)
+	{
+		switch (Tipo)
+		{
+		case 0:
+			V->WindChat = Cast<UUserWidChat>(C);
+			V->WindChat->VentanaPadre = V;
+			break;
+		case 1:
+			V->WindGrafico = Cast<UUserWidGrafico>(C);
+			V->WindGrafico->VentanaPadre = V;
+			break;
+		case 2:
+			V->WindTicks = Cast<UUserWidTicks>(C);
+			V->WindTicks->VentanaPadre = V;
+			break;
+		case 3: V->WindMercado = Cast<UUserWidMercado>(C); break;
+		case 4:
+			V->WindCartera = Cast<UUserWidCartera>(C);
+			V->WindCartera->VentanaPadre = V;
+			break;
+		case 5:
+			V->WindAlarmas = Cast<UUserWidAlarma>(C);
+			V->WindAlarmas->VentanaPadre = V;
+			break;
+		case 6:
+			V->WindUser = Cast<UUserWidUser>(C);
+			V->WindUser->VentanaPadre = V;
+			break;
+		case 7: V->WindInfo = Cast<UUserWidInformacion>(C); break;
+		case 8: V->WindNoticias = Cast<UUserWidNoticias>(C); break;
+		case 10: V->WindFotos = Cast<UUserWidFoto>(C); break;
+		case 12:
+			V->WindMalla = Cast<UUserWidMalla>(C);
+			V->WindMalla->VentanaPadre = V;
+			break;
+		case 13: V->WindTecnico = Cast<UUserWidTecnico>(C); break;
+		default: break;
+		}
+	}
+
+	const TCHAR* const ErrorServidor = TEXT("Error en Servidor");
+	const TCHAR* const ErrorEnvio = TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo.");
+}
+
+bool AHUDZendavo::SinSesion()
+{
+	const UZendavoGameInstance* J = Juego();
+	if (J && J->Logeado != 0)
+	{
+		return false;
+	}
+	ButLogin();
+	return true;
+}
+
+void AHUDZendavo::AlFrente(UUserWidgetVetana* V)
+{
+	if (V->EnVentanaNativa && V->VentanaNativa)
+	{
+		V->VentanaNativa->BringToFront(true);
+	}
+	else if (V->EstadoVentana == 2)
+	{
+		V->Restaurar();
+	}
+	else if (!EsMovilHUD)
+	{
+		// Added again, the frame is drawn above the others.
+		V->RemoveFromParent();
+		V->AddToViewport(0);
+	}
+}
+
+void AHUDZendavo::CambiaA(UUserWidgetVetana* V, int32 Tipo)
+{
+	V->TipoVentana = Tipo;
+	V->PonContenido(V->ContenidoDe(Tipo));
+	V->PonerDarkTodo();
+	V->PonerCabecera();
+}
+
+UUserWidgetVetana* AHUDZendavo::PreparaVentana(
+    int32 Tipo, UClass* Clase, UClass* Esperada, const FDatosGrafico* Reuso, UUserWidget*& Contenido, int32& Indice, bool& Reusada)
+{
+	UZendavoGameInstance* J = Juego();
+	Contenido = nullptr;
+	Indice = INDEX_NONE;
+	Reusada = false;
+	if (J == nullptr || Clase == nullptr || !Clase->IsChildOf(Esperada))
+	{
+		return nullptr;
+	}
+	UUserWidgetVetana* V = nullptr;
+	if (J->Mobile && Reuso)
+	{
+		Indice = VentanasAbiertas.IndexOfByPredicate(
+		    [Reuso](const TObjectPtr<UUserWidgetVetana>& W) { return W && Igual(W->ValorVentana.ISIN, Reuso->ISIN); });
+		V = Indice != INDEX_NONE ? VentanasAbiertas[Indice].Get() : nullptr;
+		Reusada = V != nullptr;
+	}
+	if (V == nullptr)
+	{
+		UClass* Marco = HUDWidgetVentana.Get();
+		if (Marco == nullptr || !Marco->IsChildOf(UUserWidgetVetana::StaticClass()))
+		{
+			return nullptr;
+		}
+		const int32 Maximizada = AcopladaMaximizada;
+		MinimizarTodas();
+		AcopladaMaximizada = Maximizada;
+		V = Cast<UUserWidgetVetana>(CreateWidget<UUserWidget>(GetWorld(), Marco));
+		if (V == nullptr)
+		{
+			return nullptr;
+		}
+	}
+	Contenido = CreateWidget<UUserWidget>(GetWorld(), Clase);
+	if (Contenido == nullptr)
+	{
+		return nullptr;
+	}
+	if (Reusada && V->CajaContenido && V->CajaContenido->GetChildrenCount() > 0)
+	{
+		V->CajaContenido->RemoveChildAt(0);
+	}
+	if (!Reusada)
+	{
+		Indice = VentanasAbiertas.Add(V);
+	}
+	MuestraCajasMovil();
+	EnlazaContenido(V, Tipo, Contenido);
+	V->TipoVentana = Tipo;
+	V->Acoplada = EsMovilHUD;
+	return V;
+}
+
+void AHUDZendavo::Coloca(UUserWidgetVetana* V, UUserWidget* Contenido, bool Normal, FVector2D Tamano, FVector2D Posicion)
+{
+	if (EsMovilHUD)
+	{
+		V->AcoplarMovil(0);
+	}
+	else if (!V->IsInViewport())
+	{
+		V->AddToViewport(0);
+	}
+	V->PonContenido(Contenido);
+	if (!EsMovilHUD && Normal)
+	{
+		V->PonerTamano(Tamano.X, Tamano.Y);
+		V->Mover(Posicion.X, Posicion.Y);
+	}
+}
+
+void AHUDZendavo::Apariencia(UUserWidgetVetana* V, int32 Tipo)
+{
+	UZendavoGameInstance* J = Juego();
+	const FVentanasDef* Ajuste = J ? AparienciaDe(*J, Tipo) : nullptr;
+	if (Ajuste == nullptr)
+	{
+		return;
+	}
+	// The frame's own buttons write the setting back; read it first.
+	const int32 Fuente = Ajuste->Fuente;
+	if (Ajuste->Fondo == 1)
+	{
+		V->ButDark();
+	}
+	if (Fuente == 1)
+	{
+		V->ButLArge();
+	}
+}
+
+void AHUDZendavo::Titula(UUserWidgetVetana* V, const FString& Titulo) { ShellUtil::PonTexto(V, TEXT("TextNombreCabecera"), Titulo); }
+
+void AHUDZendavo::TitulaYColoca(UUserWidgetVetana* V)
+{
+	if (TamanoViewport.X != 0)
+	{
+		V->PonerTitulo(int32(TamanoViewport.X), int32(TamanoViewport.Y));
+	}
+}
+
+FDatosGrafico AHUDZendavo::Guardado(int32 I) const
+{
+	FDatosGrafico Registro;
+	const FDatosVentanas& G = VentanasGuardadas;
+	Registro.ISIN = G.ISIN.IsValidIndex(I) ? G.ISIN[I] : FString();
+	Registro.Plaza = G.Plaza.IsValidIndex(I) ? G.Plaza[I] : FString();
+	Registro.NombreLargo = G.Nombre.IsValidIndex(I) ? G.Nombre[I] : FString();
+	return Registro;
+}
 
 int32 AHUDZendavo::AbrirGrafico(AGraficoStockActor* Actor, const FDatosGrafico* Valor, int32 IndiceGuardado, int32 IdCompartido)
 {
-	return INDEX_NONE;
+	UZendavoGameInstance* J = Juego();
+	if (J == nullptr)
+	{
+		return INDEX_NONE;
+	}
+	const bool Normal = IndiceGuardado < 0;
+	if (Actor == nullptr && IdCompartido == 0 && Normal && Valor)
+	{
+		for (int32 I = 0; I < VentanasAbiertas.Num(); ++I)
+		{
+			UUserWidgetVetana* V = VentanasAbiertas[I].Get();
+			// Two markets of one ISIN share a chart window.
+			if (V && V->WindGrafico && Igual(V->WindGrafico->ValorMostrado().ISIN, Valor->ISIN))
+			{
+				if (V->TipoVentana != 1)
+				{
+					CambiaA(V, 1);
+				}
+				AlFrente(V);
+				return I;
+			}
+		}
+	}
+	const FDatosGrafico Registro = Normal ? FDatosGrafico() : Guardado(IndiceGuardado);
+	UUserWidget* C = nullptr;
+	int32 Indice = INDEX_NONE;
+	bool Reusada = false;
+	UUserWidgetVetana* V = PreparaVentana(1, ClaseGrafico.Get(), UUserWidGrafico::StaticClass(), Valor, C, Indice, Reusada);
+	UUserWidGrafico* Pane = Cast<UUserWidGrafico>(C);
+	if (V == nullptr || Pane == nullptr)
+	{
+		return INDEX_NONE;
+	}
+	if (Reusada)
+	{
+		V->PonerCabecera();
+		V->Restaurar();
+	}
+	if (!Normal)
+	{
+		Pane->Valor = Registro;
+	}
+	else if (Actor)
+	{
+		Pane->ActorGrafico = Actor;
+		Pane->Valor = ValorDeActor(Actor);
+	}
+	else if (IdCompartido == 0 && Valor)
+	{
+		Pane->Valor = *Valor;
+		J->IndiceDefecto = Valor->ISIN;
+	}
+	V->ValorVentana = Pane->Valor;
+	if (!Reusada)
+	{
+		Coloca(V, Pane, Normal, FVector2D(1100, 800), FVector2D(-650, -450));
+	}
+	if (!Normal)
+	{
+		AplicaVentanaGuardada(Indice, IndiceGuardado);
+		if (VentanasGuardadas.ConfiXML.IsValidIndex(IndiceGuardado))
+		{
+			Pane->ConfiguracionGuardada = VentanasGuardadas.ConfiXML[IndiceGuardado];
+		}
+	}
+	if (IdCompartido != 0)
+	{
+		Pane->CargarGraficoCompartido(IdCompartido);
+	}
+	if (Normal)
+	{
+		Titula(V, Pane->Valor.Nombre);
+		const int32 Fuente = J->VenGraficoIns.Fuente;
+		Apariencia(V, 1);
+		V->TamanoTexto = Fuente;
+		Pane->TamanoTexto = Fuente;
+	}
+	V->PonerDarkTodo();
+	TitulaYColoca(V);
+	return Indice;
 }
 
-int32 AHUDZendavo::AbrirForo(AGraficoStockActor* Actor, const FDatosGrafico* Valor, int32 IndiceGuardado) { return INDEX_NONE; }
+void AHUDZendavo::FavoritosForo(UUserWidChat* Chat)
+{
+	UZendavoGameInstance* J = Juego();
+	Chat->CrearBotonesFavoritos();
+	const int32 Botones = J ? FMath::Min(J->Favoritos.Num(), 6) : 0;
+	for (int32 N = 0; N < Botones; ++N)
+	{
+		Chat->RellenarBotonFavorito(N);
+	}
+}
 
-void AHUDZendavo::AbrirTicks(AGraficoStockActor* Actor, const FDatosGrafico* Valor, int32 IndiceGuardado, int32 Historico) {}
+int32 AHUDZendavo::AbrirForo(AGraficoStockActor* Actor, const FDatosGrafico* Valor, int32 IndiceGuardado)
+{
+	UZendavoGameInstance* J = Juego();
+	if (J == nullptr)
+	{
+		return INDEX_NONE;
+	}
+	const bool Normal = IndiceGuardado < 0;
+	if (Normal)
+	{
+		for (int32 I = 0; I < VentanasAbiertas.Num(); ++I)
+		{
+			UUserWidgetVetana* V = VentanasAbiertas[I].Get();
+			UUserWidChat* Chat = V ? V->WindChat.Get() : nullptr;
+			if (Chat == nullptr)
+			{
+				continue;
+			}
+			const bool Toma = Actor ? Igual(Chat->ISIN, Actor->ISIN)
+			                        : (Valor ? Igual(Chat->ISIN, Valor->ISIN) && Chat->ForoValor == 1 : Chat->ForoValor == 0);
+			if (Toma)
+			{
+				if (V->TipoVentana != 0)
+				{
+					CambiaA(V, 0);
+				}
+				AlFrente(V);
+				return I;
+			}
+		}
+	}
+	const FDatosGrafico Registro = Normal ? FDatosGrafico() : Guardado(IndiceGuardado);
+	UUserWidget* C = nullptr;
+	int32 Indice = INDEX_NONE;
+	bool Reusada = false;
+	UUserWidgetVetana* V = PreparaVentana(0, ClaseChat.Get(), UUserWidChat::StaticClass(), Valor, C, Indice, Reusada);
+	UUserWidChat* Chat = Cast<UUserWidChat>(C);
+	if (V == nullptr || Chat == nullptr)
+	{
+		return INDEX_NONE;
+	}
+	Chat->IdUser = J->Personaje.IdUser;
+	Chat->IkUser = J->IkUser;
+	auto PideMensajes = [Chat]()
+	{ Chat->EnviarPeticion(TEXT("/ForoUnreal?Tipo=0&ISIN=") + Chat->ISIN + TEXT("&Plaza=") + Chat->Plaza + TEXT("&IdMen=0&IdUser=0"), 0); };
+	auto ColocaForo = [&]()
+	{
+		if (!Reusada)
+		{
+			Coloca(V, Chat, Normal, FVector2D(450, 700), FVector2D(-220, -400));
+			return;
+		}
+		V->PonContenido(Chat);
+		V->PonerCabecera();
+		V->Restaurar();
+	};
+	auto ForoGeneral = [&]()
+	{
+		Chat->ForoValor = 0;
+		FavoritosForo(Chat);
+		if (J->Mobile)
+		{
+			ShellUtil::Visibilidad(V, TEXT("BorderAbajo"), ESlateVisibility::Collapsed);
+		}
+		V->VerBotonesValor(0, nullptr);
+		Chat->ButLista();
+	};
+	if (Normal)
+	{
+		if (Actor || Valor)
+		{
+			const FDatosGrafico Registro2 = Actor ? ValorDeActor(Actor) : *Valor;
+			Titula(V, Registro2.Nombre);
+			Chat->Valor = Registro2;
+			V->ValorVentana = Registro2;
+			Chat->PonerTextoEntrada(Registro2.NombreLargo);
+			Chat->ISIN = Registro2.ISIN;
+			Chat->Plaza = Registro2.Plaza;
+			ColocaForo();
+			PideMensajes();
+			if (Actor && Reusada)
+			{
+				V->ButMaximize();
+			}
+			V->CrearAvisos();
+		}
+		else
+		{
+			Chat->ForoValor = 0;
+			Chat->CrearBotonesFavoritos();
+			ColocaForo();
+			const int32 Botones = FMath::Min(J->Favoritos.Num(), 6);
+			for (int32 N = 0; N < Botones; ++N)
+			{
+				Chat->RellenarBotonFavorito(N);
+			}
+			if (J->Mobile)
+			{
+				ShellUtil::Visibilidad(V, TEXT("BorderAbajo"), ESlateVisibility::Collapsed);
+			}
+			V->VerBotonesValor(0, nullptr);
+			Chat->ButLista();
+		}
+		if (J->VenChatIns.Fondo == 1)
+		{
+			V->ButDark();
+		}
+		// ButLArge steps once from the preset to the setting.
+		const int32 Fuente = J->VenChatIns.Fuente;
+		const int32 Previo = Fuente == 0 ? 2 : (Fuente == 1 ? 0 : (Fuente == 2 ? 1 : Fuente));
+		V->TamanoTexto = Previo;
+		Chat->TamanoTexto = Previo;
+		V->ButLArge();
+		V->PonerDarkTodo();
+	}
+	else
+	{
+		Titula(V, Registro.Nombre);
+		Chat->Valor = Registro;
+		V->ValorVentana = Registro;
+		Chat->ISIN = Registro.ISIN;
+		J->IndiceDefecto = Registro.ISIN;
+		Chat->Plaza = Registro.Plaza;
+		Chat->ForoValor = Registro.ISIN.IsEmpty() ? 0 : 1;
+		ColocaForo();
+		AplicaVentanaGuardada(Indice, IndiceGuardado);
+		if (!Registro.ISIN.IsEmpty())
+		{
+			Chat->PonerTextoEntrada(Registro.NombreLargo);
+			PideMensajes();
+		}
+		else
+		{
+			ForoGeneral();
+		}
+	}
+	TitulaYColoca(V);
+	return Indice;
+}
 
-// The message lists take these over once message delivery is built.
-void AHUDZendavo::NuevoMensajeForo(FMensajeForo Mensaje) {}
+void AHUDZendavo::AbrirTicks(AGraficoStockActor* Actor, const FDatosGrafico* Valor, int32 IndiceGuardado, int32 Historico)
+{
+	if (SinSesion())
+	{
+		return;
+	}
+	const bool Normal = IndiceGuardado < 0;
+	if (Normal && Valor)
+	{
+		for (const TObjectPtr<UUserWidgetVetana>& Entrada : VentanasAbiertas)
+		{
+			UUserWidgetVetana* V = Entrada.Get();
+			UUserWidTicks* T = V ? V->WindTicks.Get() : nullptr;
+			if (T == nullptr || !Igual(T->Valor.ISIN, Valor->ISIN))
+			{
+				continue;
+			}
+			if (V->TipoVentana != 2)
+			{
+				CambiaA(V, 2);
+				return;
+			}
+			AlFrente(V);
+			const int32 Modo = Historico == 1 ? 1 : 0;
+			if (Modo != T->Modo)
+			{
+				if (Modo == 1)
+				{
+					T->ButHistorico();
+				}
+				else if (T->ListaTicks != 0)
+				{
+					T->ButTicksCambio();
+				}
+				else
+				{
+					T->Modo = 0;
+					T->PideTicks(Valor->FechaHora, 0);
+				}
+				V->PonerDarkTodo();
+			}
+			return;
+		}
+	}
+	const FDatosGrafico Registro = Normal ? FDatosGrafico() : Guardado(IndiceGuardado);
+	UUserWidget* C = nullptr;
+	int32 Indice = INDEX_NONE;
+	bool Reusada = false;
+	UUserWidgetVetana* V = PreparaVentana(2, ClaseTicks.Get(), UUserWidTicks::StaticClass(), Valor, C, Indice, Reusada);
+	UUserWidTicks* T = Cast<UUserWidTicks>(C);
+	if (V == nullptr || T == nullptr)
+	{
+		return;
+	}
+	if (Reusada)
+	{
+		V->PonContenido(T);
+		V->PonerCabecera();
+		V->Restaurar();
+	}
+	else
+	{
+		Coloca(V, T, Normal, FVector2D(470, 500), FVector2D(-250, -250));
+	}
+	if (Normal)
+	{
+		T->Valor = Actor ? ValorDeActor(Actor) : (Valor ? *Valor : FDatosGrafico());
+		V->ValorVentana = T->Valor;
+		Titula(V, T->Valor.Nombre);
+		if (Historico == 1)
+		{
+			T->ButHistorico();
+		}
+		else
+		{
+			T->Modo = 0;
+			T->PideTicks(T->Valor.FechaHora, 0);
+		}
+		Apariencia(V, 2);
+		V->PonerDarkTodo();
+	}
+	else
+	{
+		V->ValorVentana = Registro;
+		T->Valor = Registro;
+		AplicaVentanaGuardada(Indice, IndiceGuardado);
+		T->PideTicks(FDateTime::Now(), 0);
+	}
+	TitulaYColoca(V);
+	V->CrearAvisos();
+	T->OcultaCabecera3d();
+}
 
-void AHUDZendavo::NuevoMensajePrivado(FMensajeForo Mensaje) {}
+void AHUDZendavo::AbrirInformacion(AGraficoStockActor* Actor, const FDatosGrafico* Valor, int32 IndiceGuardado)
+{
+	UZendavoGameInstance* J = Juego();
+	if (J == nullptr)
+	{
+		return;
+	}
+	const bool Normal = IndiceGuardado < 0;
+	if (Normal && Valor)
+	{
+		for (const TObjectPtr<UUserWidgetVetana>& Entrada : VentanasAbiertas)
+		{
+			UUserWidgetVetana* V = Entrada.Get();
+			if (V && V->TipoVentana == 7 && V->WindInfo && Igual(V->WindInfo->Valor.ISIN, Valor->ISIN))
+			{
+				V->PonContenido(V->WindInfo.Get());
+				V->PonerDarkTodo();
+				V->PonerCabecera();
+				AlFrente(V);
+				return;
+			}
+		}
+	}
+	const FDatosGrafico Registro = Normal ? FDatosGrafico() : Guardado(IndiceGuardado);
+	UUserWidget* C = nullptr;
+	int32 Indice = INDEX_NONE;
+	bool Reusada = false;
+	UUserWidgetVetana* V = PreparaVentana(7, ClaseInfo.Get(), UUserWidInformacion::StaticClass(), Valor, C, Indice, Reusada);
+	UUserWidInformacion* Info = Cast<UUserWidInformacion>(C);
+	if (V == nullptr || Info == nullptr)
+	{
+		return;
+	}
+	if (Reusada)
+	{
+		V->PonContenido(Info);
+		V->PonerCabecera();
+		V->Restaurar();
+	}
+	else
+	{
+		Coloca(V, Info, Normal, FVector2D(400, 500), FVector2D(-200, -250));
+	}
+	if (Normal)
+	{
+		Info->Valor = Actor ? ValorDeActor(Actor) : (Valor ? *Valor : FDatosGrafico());
+		V->ValorVentana = Info->Valor;
+		// The toggle below writes the kind's setting; the window takes the one the user had.
+		const FVentanasDef Ajuste = J->VenInfoIns;
+		if (Valor && Actor == nullptr)
+		{
+			// Marked dark so that one toggle leaves content and frame light.
+			Info->Oscuro = 1;
+			V->ButDark();
+		}
+		J->VenInfoIns = Ajuste;
+		Apariencia(V, 7);
+		V->PonerDarkTodo();
+		Titula(V, Info->Valor.Nombre);
+	}
+	else
+	{
+		V->ValorVentana = Registro;
+		Info->Valor = Registro;
+		AplicaVentanaGuardada(Indice, IndiceGuardado);
+	}
+	Info->PideDividendos(Info->Valor);
+	TitulaYColoca(V);
+	Info->OcultaCabecera3d();
+}
 
-void AHUDZendavo::MarcaRefrescoChat() {}
+void AHUDZendavo::AbrirNoticias(AGraficoStockActor* Actor, const FDatosGrafico* Valor, int32 IndiceGuardado)
+{
+	UZendavoGameInstance* J = Juego();
+	const bool Normal = IndiceGuardado < 0;
+	if (Normal && Valor)
+	{
+		for (const TObjectPtr<UUserWidgetVetana>& Entrada : VentanasAbiertas)
+		{
+			UUserWidgetVetana* V = Entrada.Get();
+			if (V && V->WindNoticias && Igual(V->WindNoticias->Valor.ISIN, Valor->ISIN))
+			{
+				if (V->TipoVentana != 8)
+				{
+					CambiaA(V, 8);
+				}
+				AlFrente(V);
+				V->PonerDarkTodo();
+				return;
+			}
+		}
+	}
+	const FDatosGrafico Registro = Normal ? FDatosGrafico() : Guardado(IndiceGuardado);
+	UUserWidget* C = nullptr;
+	int32 Indice = INDEX_NONE;
+	bool Reusada = false;
+	UUserWidgetVetana* V = PreparaVentana(8, ClaseNoticias.Get(), UUserWidNoticias::StaticClass(), Valor, C, Indice, Reusada);
+	UUserWidNoticias* N = Cast<UUserWidNoticias>(C);
+	if (J == nullptr || V == nullptr || N == nullptr)
+	{
+		return;
+	}
+	if (Reusada)
+	{
+		V->PonContenido(N);
+	}
+	else
+	{
+		Coloca(V, N, Normal, FVector2D(400, 800), FVector2D(-200, -500));
+	}
+	if (Normal)
+	{
+		if (Actor || Valor)
+		{
+			N->Valor = Actor ? ValorDeActor(Actor) : *Valor;
+			V->ValorVentana = N->Valor;
+		}
+		Apariencia(V, 8);
+		Titula(V, N->Valor.Nombre);
+		N->PideNoticiasValor(Valor ? *Valor : TodosLosValores());
+	}
+	else
+	{
+		V->ValorVentana = Registro;
+		N->Valor = Registro;
+		AplicaVentanaGuardada(Indice, IndiceGuardado);
+		N->PideNoticiasValor(Registro);
+	}
+	if (Igual(N->Valor.ISIN, TEXT("Todas")))
+	{
+		Titula(V, TEXT("Noticias"));
+		if (J->Mobile)
+		{
+			ShellUtil::Visibilidad(V, TEXT("BorderAbajo"), ESlateVisibility::Collapsed);
+		}
+	}
+	TitulaYColoca(V);
+	N->OcultaCabecera3d();
+	V->PonerDarkTodo();
+}
 
-void AHUDZendavo::AbrirUsuario(int32 IndiceGuardado, FString Nombre, int32 IdUsuario, int32 Seccion) {}
+void AHUDZendavo::AbrirTecnico(AGraficoStockActor* Actor, const FDatosGrafico* Valor, int32 IndiceGuardado)
+{
+	const bool Normal = IndiceGuardado < 0;
+	if (Normal && Valor)
+	{
+		for (const TObjectPtr<UUserWidgetVetana>& Entrada : VentanasAbiertas)
+		{
+			UUserWidgetVetana* V = Entrada.Get();
+			if (V && V->WindTecnico && Igual(V->WindTecnico->Valor.ISIN, Valor->ISIN))
+			{
+				if (V->TipoVentana == 13)
+				{
+					AlFrente(V);
+					V->PonerDarkTodo();
+				}
+				else
+				{
+					CambiaA(V, 13);
+				}
+				return;
+			}
+		}
+	}
+	const FDatosGrafico Registro = Normal ? FDatosGrafico() : Guardado(IndiceGuardado);
+	UUserWidget* C = nullptr;
+	int32 Indice = INDEX_NONE;
+	bool Reusada = false;
+	UUserWidgetVetana* V = PreparaVentana(13, ClaseTecnico.Get(), UUserWidTecnico::StaticClass(), Valor, C, Indice, Reusada);
+	UUserWidTecnico* Tec = Cast<UUserWidTecnico>(C);
+	if (V == nullptr || Tec == nullptr)
+	{
+		return;
+	}
+	if (Reusada)
+	{
+		V->PonContenido(Tec);
+		V->PonerCabecera();
+		V->Restaurar();
+	}
+	else
+	{
+		Coloca(V, Tec, Normal, FVector2D(800, 730), FVector2D(-400, -400));
+	}
+	if (Normal)
+	{
+		if (Actor || Valor)
+		{
+			Tec->Valor = Actor ? ValorDeActor(Actor) : *Valor;
+			V->ValorVentana = Tec->Valor;
+		}
+		Apariencia(V, 13);
+		Titula(V, Tec->Valor.Nombre);
+		Tec->PonValor(Valor ? *Valor : TodosLosValores());
+	}
+	else
+	{
+		V->ValorVentana = Registro;
+		Tec->Valor = Registro;
+		AplicaVentanaGuardada(Indice, IndiceGuardado);
+		Tec->PonValor(Registro);
+	}
+	TitulaYColoca(V);
+	Tec->OcultaCabecera3d();
+	V->PonerDarkTodo();
+}
+
+void AHUDZendavo::AbrirAlarmas(int32 IndiceGuardado)
+{
+	if (SinSesion())
+	{
+		return;
+	}
+	for (const TObjectPtr<UUserWidgetVetana>& Entrada : VentanasAbiertas)
+	{
+		UUserWidgetVetana* V = Entrada.Get();
+		if (V && V->TipoVentana == 5)
+		{
+			if (IndiceGuardado == -2 && V->WindAlarmas)
+			{
+				V->WindAlarmas->PideAlarmas();
+			}
+			AlFrente(V);
+			return;
+		}
+	}
+	UUserWidget* C = nullptr;
+	int32 Indice = INDEX_NONE;
+	bool Reusada = false;
+	UUserWidgetVetana* V = PreparaVentana(5, ClaseAlarmas.Get(), UUserWidAlarma::StaticClass(), nullptr, C, Indice, Reusada);
+	UUserWidAlarma* A = Cast<UUserWidAlarma>(C);
+	if (V == nullptr || A == nullptr)
+	{
+		return;
+	}
+	Coloca(V, A, IndiceGuardado < 0, FVector2D(600, 500), FVector2D(-300, -300));
+	if (IndiceGuardado < 0)
+	{
+		Apariencia(V, 5);
+	}
+	else
+	{
+		AplicaVentanaGuardada(Indice, IndiceGuardado);
+	}
+	A->OcultaCabecera3d();
+	A->PideAlarmas();
+	Titula(V, TEXT("Alarmas"));
+	TitulaYColoca(V);
+}
+
+void AHUDZendavo::AbrirCarteras(int32 IndiceGuardado)
+{
+	if (SinSesion())
+	{
+		return;
+	}
+	if (IndiceGuardado == -2 && Contenido)
+	{
+		FOutputDeviceNull Nulo;
+		Contenido->CallFunctionByNameWithArguments(TEXT("PideCarteras"), Nulo, nullptr, true);
+	}
+	for (const TObjectPtr<UUserWidgetVetana>& Entrada : VentanasAbiertas)
+	{
+		UUserWidgetVetana* V = Entrada.Get();
+		if (V && V->TipoVentana == 4)
+		{
+			if (IndiceGuardado == -2)
+			{
+				if (V->WindCartera)
+				{
+					V->WindCartera->PideCarteras();
+				}
+				return;
+			}
+			AlFrente(V);
+			return;
+		}
+	}
+	if (IndiceGuardado == -2)
+	{
+		return;
+	}
+	UUserWidget* C = nullptr;
+	int32 Indice = INDEX_NONE;
+	bool Reusada = false;
+	UUserWidgetVetana* V = PreparaVentana(4, ClaseCartera.Get(), UUserWidCartera::StaticClass(), nullptr, C, Indice, Reusada);
+	UUserWidCartera* Cartera = Cast<UUserWidCartera>(C);
+	if (V == nullptr || Cartera == nullptr)
+	{
+		return;
+	}
+	Coloca(V, Cartera, IndiceGuardado < 0, FVector2D(600, 500), FVector2D(-300, -300));
+	if (IndiceGuardado < 0)
+	{
+		Apariencia(V, 4);
+	}
+	else
+	{
+		AplicaVentanaGuardada(Indice, IndiceGuardado);
+	}
+	Cartera->PideCarteras();
+	Titula(V, TEXT("Carteras"));
+	TitulaYColoca(V);
+}
+
+namespace
+{
+	void SeleccionaMercado(UUserWidMercado* Lista, const FString& Clave)
+	{
+		if (Lista == nullptr)
+		{
+			return;
+		}
+		struct FMercado
+		{
+			const TCHAR* Clave;
+			void (UUserWidMercado::*Boton)();
+		};
+		static const FMercado Mercados[] = {{TEXT("Favoritos"), &UUserWidMercado::ButFavoritos},
+		    {TEXT("ES0SI0000005"), &UUserWidMercado::ButIbex35}, {TEXT("ESI500000000"), &UUserWidMercado::ButContinuo},
+		    {TEXT("BMEGrowth"), &UUserWidMercado::ButBME}, {TEXT("MAB"), &UUserWidMercado::ButMAB},
+		    {TEXT("US2605661048"), &UUserWidMercado::ButDowJones}, {TEXT("US6311011026"), &UUserWidMercado::ButNasdaq}};
+		for (const FMercado& M : Mercados)
+		{
+			if (Igual(Clave, M.Clave))
+			{
+				(Lista->*M.Boton)();
+				return;
+			}
+		}
+	}
+}
+
+void AHUDZendavo::AbrirMercado(FString Clave, FString Codigo, FString Titulo, int32 IndiceGuardado)
+{
+	if (IndiceGuardado >= 0)
+	{
+		Clave = VentanasGuardadas.ISIN.IsValidIndex(IndiceGuardado) ? VentanasGuardadas.ISIN[IndiceGuardado] : FString();
+		Codigo = VentanasGuardadas.Plaza.IsValidIndex(IndiceGuardado) ? VentanasGuardadas.Plaza[IndiceGuardado] : FString();
+	}
+	for (const TObjectPtr<UUserWidgetVetana>& Entrada : VentanasAbiertas)
+	{
+		UUserWidgetVetana* V = Entrada.Get();
+		if (V && V->TipoVentana == 3)
+		{
+			SeleccionaMercado(V->WindMercado.Get(), Clave);
+			AlFrente(V);
+			return;
+		}
+	}
+	UUserWidget* C = nullptr;
+	int32 Indice = INDEX_NONE;
+	bool Reusada = false;
+	UUserWidgetVetana* V = PreparaVentana(3, ClaseMercado.Get(), UUserWidMercado::StaticClass(), nullptr, C, Indice, Reusada);
+	UUserWidMercado* Lista = Cast<UUserWidMercado>(C);
+	if (V == nullptr || Lista == nullptr)
+	{
+		return;
+	}
+	V->EnVentanaNativa = false;
+	V->ValorVentana.ISIN = Clave;
+	V->ValorVentana.Plaza = Codigo;
+	Lista->VentanaValor = V;
+	Titula(V, Igual(Clave, TEXT("Favoritos")) ? FString(TEXT("Favoritos")) : Titulo);
+	Coloca(V, Lista, IndiceGuardado < 0, FVector2D(400, 550), FVector2D(-200, -250));
+	Lista->OcultaCabecera3d();
+	if (IndiceGuardado < 0)
+	{
+		Apariencia(V, 3);
+		Lista->TipoFila = 0;
+	}
+	else
+	{
+		AplicaVentanaGuardada(Indice, IndiceGuardado);
+	}
+	TitulaYColoca(V);
+	Lista->TextoTitulo = Cast<UTextBlock>(V->GetWidgetFromName(TEXT("TextNombreCabecera")));
+	SeleccionaMercado(Lista, Clave);
+}
+
+void AHUDZendavo::AbrirMalla(int32 IndiceGuardado, FString Nombre, int32 Lista)
+{
+	MensajesPrivadosHUD = 0;
+	const bool Normal = IndiceGuardado < 0;
+	if (Normal)
+	{
+		for (const TObjectPtr<UUserWidgetVetana>& Entrada : VentanasAbiertas)
+		{
+			UUserWidgetVetana* V = Entrada.Get();
+			if (V && V->TipoVentana == 12 && V->WindMalla && Igual(V->WindMalla->NombreLista, Nombre))
+			{
+				if (EsMovilHUD && V->EstadoVentana == 0)
+				{
+					V->Minimizar();
+				}
+				else
+				{
+					AlFrente(V);
+				}
+				return;
+			}
+		}
+	}
+	else
+	{
+		Nombre = VentanasGuardadas.Nombre.IsValidIndex(IndiceGuardado) ? VentanasGuardadas.Nombre[IndiceGuardado] : FString();
+	}
+	UUserWidget* C = nullptr;
+	int32 Indice = INDEX_NONE;
+	bool Reusada = false;
+	UUserWidgetVetana* V = PreparaVentana(12, ClaseMalla.Get(), UUserWidMalla::StaticClass(), nullptr, C, Indice, Reusada);
+	UUserWidMalla* Malla = Cast<UUserWidMalla>(C);
+	if (V == nullptr || Malla == nullptr)
+	{
+		return;
+	}
+	// The name the grid is found by when it is asked for again.
+	Malla->NombreLista = Nombre;
+	V->VerBotonesValor(0, nullptr);
+	Coloca(V, Malla, false, FVector2D(), FVector2D());
+	if (Normal)
+	{
+		if (!EsMovilHUD)
+		{
+			Apariencia(V, 12);
+			V->PonerTamano(550, 500);
+			V->Mover(-270, -350);
+		}
+		Malla->PonLista(Nombre);
+	}
+	else
+	{
+		AplicaVentanaGuardada(Indice, IndiceGuardado);
+		if (VentanasGuardadas.ConfiXML.IsValidIndex(IndiceGuardado))
+		{
+			Malla->CargarXml(VentanasGuardadas.ConfiXML[IndiceGuardado]);
+		}
+		else
+		{
+			Malla->PonLista(Nombre);
+		}
+	}
+	Titula(V, Nombre.IsEmpty() ? FString(TEXT("Usuario")) : Nombre);
+	TitulaYColoca(V);
+	Malla->OcultaCabecera3d();
+	if (Lista == 1)
+	{
+		Malla->PideListaValores(TEXT("Suben"));
+	}
+	else if (Lista == 2)
+	{
+		Malla->PideListaValores(TEXT("Bajan"));
+	}
+}
+
+void AHUDZendavo::AbrirUsuario(int32 IndiceGuardado, FString Nombre, int32 IdUsuario, int32 Seccion)
+{
+	if (SinSesion())
+	{
+		return;
+	}
+	UZendavoGameInstance* J = Juego();
+	MensajesPrivadosHUD = 0;
+	Visibilidad(MenuAbajo, TEXT("SizeBoxMensa"), Colapsado);
+	Visibilidad(MenuAbajo, TEXT("BorderUserAvisoPrivado"), Oculto);
+	const bool Normal = IndiceGuardado < 0;
+	if (Normal)
+	{
+		for (const TObjectPtr<UUserWidgetVetana>& Entrada : VentanasAbiertas)
+		{
+			UUserWidgetVetana* V = Entrada.Get();
+			if (V && V->TipoVentana == 6 && V->WindUser && Igual(V->WindUser->NombreUsuario, Nombre))
+			{
+				if (EsMovilHUD && V->EstadoVentana == 0)
+				{
+					V->Minimizar();
+				}
+				else
+				{
+					AlFrente(V);
+				}
+				return;
+			}
+		}
+	}
+	else
+	{
+		Nombre = VentanasGuardadas.Nombre.IsValidIndex(IndiceGuardado) ? VentanasGuardadas.Nombre[IndiceGuardado] : FString();
+	}
+	UUserWidget* C = nullptr;
+	int32 Indice = INDEX_NONE;
+	bool Reusada = false;
+	UUserWidgetVetana* V = PreparaVentana(6, ClaseUser.Get(), UUserWidUser::StaticClass(), nullptr, C, Indice, Reusada);
+	UUserWidUser* Usuario = Cast<UUserWidUser>(C);
+	if (J == nullptr || V == nullptr || Usuario == nullptr)
+	{
+		return;
+	}
+	V->VerBotonesValor(0, nullptr);
+	Coloca(V, Usuario, false, FVector2D(), FVector2D());
+	if (EsMovilHUD)
+	{
+		Usuario->MuestraUsuario(Nombre, IdUsuario, Seccion);
+		if (!Normal)
+		{
+			AplicaVentanaGuardada(Indice, IndiceGuardado);
+		}
+	}
+	else
+	{
+		if (Normal)
+		{
+			Apariencia(V, 6);
+			const bool Propia = Igual(Nombre, J->Personaje.NombreUser);
+			V->PonerTamano(Propia ? 600 : 550, Propia ? 800 : 500);
+			V->Mover(Propia ? -300 : -270, Propia ? -500 : -350);
+		}
+		else
+		{
+			AplicaVentanaGuardada(Indice, IndiceGuardado);
+		}
+		Usuario->MuestraUsuario(Nombre, IdUsuario, Seccion);
+	}
+	V->CrearAvisos();
+	Titula(V, Nombre.IsEmpty() ? FString(TEXT("Usuario")) : Nombre);
+	TitulaYColoca(V);
+	Usuario->OcultaCabecera3d();
+}
+
+int32 AHUDZendavo::AbrirFotos(const FDatosGrafico* Valor)
+{
+	UUserWidget* C = nullptr;
+	int32 Indice = INDEX_NONE;
+	bool Reusada = false;
+	UUserWidgetVetana* V = PreparaVentana(10, ClaseFoto.Get(), UUserWidFoto::StaticClass(), nullptr, C, Indice, Reusada);
+	UUserWidFoto* Foto = Cast<UUserWidFoto>(C);
+	if (V == nullptr || Foto == nullptr)
+	{
+		return INDEX_NONE;
+	}
+	Coloca(V, Foto, true, FVector2D(750, 600), FVector2D(-400, -250));
+	if (Valor)
+	{
+		Foto->Valor = *Valor;
+		V->ValorVentana = *Valor;
+		// Marked dark so that one toggle leaves it light.
+		Foto->Oscuro = 1;
+		V->ButDark();
+		Foto->PonValor(Valor->ISIN, Valor->Plaza);
+		Titula(V, TEXT("Foto para ") + Valor->NombreLargo);
+	}
+	else
+	{
+		Foto->PonValor(TEXT("Todas"), TEXT("55"));
+		Titula(V, TEXT("Foto"));
+	}
+	TitulaYColoca(V);
+	Foto->OcultaCabecera3d();
+	return Indice;
+}
+
+void AHUDZendavo::CapturaRecibida(int32 Ancho, int32 Alto, const TArray<FColor>& Pixeles)
+{
+	// The copy taken when the shot was asked for: its window may have closed since.
+	TOptional<FDatosGrafico> Valor = std::move(ValorFoto);
+	ValorFoto.Reset();
+	const int32 Indice = AbrirFotos(Valor.IsSet() ? &Valor.GetValue() : nullptr);
+	if (VentanasAbiertas.IsValidIndex(Indice) && VentanasAbiertas[Indice] && VentanasAbiertas[Indice]->WindFotos)
+	{
+		VentanasAbiertas[Indice]->WindFotos->VerImagen(Ancho, Alto, Pixeles);
+	}
+}
+
+void AHUDZendavo::AbrirDialogoAlarma(const FDatosGrafico* Valor)
+{
+	if (SinSesion())
+	{
+		return;
+	}
+	UClass* Clase = LoadClass<UUserWidget>(nullptr, TEXT("/Game/Geometry/Meshes/DialogoAlarma.DialogoAlarma_C"));
+	UUserWidDialogoAlarma* Dialogo = Clase ? Cast<UUserWidDialogoAlarma>(CreateWidget<UUserWidget>(GetWorld(), Clase)) : nullptr;
+	if (Dialogo == nullptr)
+	{
+		return;
+	}
+	Dialogo->AbrirNueva(Valor ? *Valor : FDatosGrafico());
+	MuestraEnCaja(Dialogo);
+}
+
+void AHUDZendavo::AbrirDialogoComprar(const FDatosGrafico* Valor)
+{
+	if (SinSesion())
+	{
+		return;
+	}
+	UZendavoGameInstance* J = Juego();
+	if (J && !J->Carteras.IsEmpty())
+	{
+		UClass* Clase = LoadClass<UUserWidget>(nullptr, TEXT("/Game/Geometry/Meshes/DialogoComprar.DialogoComprar_C"));
+		UUserWidDialogoComprar* Dialogo = Clase ? Cast<UUserWidDialogoComprar>(CreateWidget<UUserWidget>(GetWorld(), Clase)) : nullptr;
+		if (Dialogo)
+		{
+			Dialogo->AbrirComprar(Valor ? *Valor : FDatosGrafico());
+			MuestraEnCaja(Dialogo);
+		}
+		return;
+	}
+	UClass* Clase = LoadClass<UUserWidget>(nullptr, TEXT("/Game/Geometry/Meshes/DialogoBorrarCambiar.DialogoBorrarCambiar_C"));
+	UUserWidDialogoBorrarModi* Dialogo = Clase ? Cast<UUserWidDialogoBorrarModi>(CreateWidget<UUserWidget>(GetWorld(), Clase)) : nullptr;
+	if (Dialogo == nullptr)
+	{
+		return;
+	}
+	Dialogo->AbrirCrearCartera();
+	Dialogo->AddToViewport(0);
+	if (J)
+	{
+		J->MuestraAviso(1, TEXT("No Tienes Carteras"), TEXT("Tienes que crear una cartera para poder agregar valores."), FString());
+	}
+}
+
+void AHUDZendavo::RefrescaAvisos()
+{
+	for (const TObjectPtr<UUserWidgetVetana>& Entrada : VentanasAbiertas)
+	{
+		UUserWidgetVetana* V = Entrada.Get();
+		if (V && (V->TipoVentana == 0 || V->TipoVentana == 2 || V->TipoVentana == 6 || V->TipoVentana == 8))
+		{
+			V->CrearAvisos();
+		}
+	}
+}
+
+void AHUDZendavo::EnviaPeticionHUD(FString Ruta, int32 Tipo)
+{
+	UZendavoGameInstance* J = Juego();
+	if (J == nullptr)
+	{
+		return;
+	}
+	FString Url = J->UrlServidor + Ruta + (J->Personaje.TrEsp == 1 ? TEXT("&hif=1") : TEXT("&hif=0"));
+	for (const TCHAR* Blanco : {TEXT(" "), TEXT("\t"), TEXT("\r"), TEXT("\n")})
+	{
+		Url.ReplaceInline(Blanco, TEXT("%20"), ESearchCase::CaseSensitive);
+	}
+	FHttpModule& Modulo = J->ModuloHttp ? *J->ModuloHttp : FHttpModule::Get();
+	const TSharedRef<IHttpRequest> Peticion = Modulo.CreateRequest();
+	Peticion->SetVerb(TEXT("POST"));
+	Peticion->SetURL(Url);
+	Peticion->SetHeader(TEXT("User-Agent"), TEXT("X-UnrealEngine-Agent"));
+	Peticion->SetHeader(TEXT("Content-Type"), TEXT("application/x-www-form-urlencoded"));
+	switch (Tipo)
+	{
+	case 3: Peticion->OnProcessRequestComplete().BindUObject(this, &AHUDZendavo::DatosEmpresaForoRecibidos); break;
+	case 4: Peticion->OnProcessRequestComplete().BindUObject(this, &AHUDZendavo::DatosEmpresaGraficoRecibidos); break;
+	default: break;
+	}
+	Peticion->ProcessRequest();
+}
+
+void AHUDZendavo::PideDatosEmpresaForo(FString ISIN)
+{
+	// The ISIN comes from outside (a deep link): encoded, it cannot add parameters.
+	EnviaPeticionHUD(TEXT("/UsersFavoritosUnreal?Tipo=DatosEmpre&Merca=") + FGenericPlatformHttp::UrlEncode(ISIN), 3);
+}
+
+void AHUDZendavo::PideDatosEmpresaGrafico(FString ISIN)
+{
+	EnviaPeticionHUD(TEXT("/UsersFavoritosUnreal?Tipo=DatosEmpre&Merca=") + FGenericPlatformHttp::UrlEncode(ISIN), 4);
+}
+
+void AHUDZendavo::DatosEmpresaForoRecibidos(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado)
+{
+	DatosEmpresaRecibidos(Respuesta, bConectado, 3);
+}
+
+void AHUDZendavo::DatosEmpresaGraficoRecibidos(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado)
+{
+	DatosEmpresaRecibidos(Respuesta, bConectado, 4);
+}
+
+void AHUDZendavo::DatosEmpresaRecibidos(FHttpResponsePtr Respuesta, bool bConectado, int32 Tipo)
+{
+	UZendavoGameInstance* J = Juego();
+	if (J == nullptr)
+	{
+		return;
+	}
+	if (!bConectado || !Respuesta)
+	{
+		J->MuestraAviso(0, ErrorServidor, ErrorEnvio, FString());
+		return;
+	}
+	if (Respuesta->GetResponseCode() != 200)
+	{
+		return;
+	}
+	const FString Cuerpo = Respuesta->GetContentAsString();
+	FLectorCampos Cabecera(Cuerpo);
+	const bool Rechazo = Cabecera.Cabecera() == std::u16string_view(u"1");
+	FLectorCampos Campos(Cuerpo);
+	FDatosGrafico Registro;
+	Registro.NombreLargo = Campos.LeeTexto();
+	Registro.ISIN = Campos.LeeTexto();
+	Registro.Plaza = Campos.LeeTexto();
+	Registro.Nombre = Campos.LeeTexto();
+	// A cut record names no value: it is refused like an unknown one.
+	if (Rechazo || Campos.Agotado() || Registro.ISIN.IsEmpty())
+	{
+		J->MuestraAviso(1, ErrorServidor, TEXT("Error al pedir informacion de un valor"), FString());
+		return;
+	}
+	const int32 Indice = Tipo == 3 ? AbrirForo(nullptr, &Registro, -1) : AbrirGrafico(nullptr, &Registro, -1, 0);
+	if (VentanasAbiertas.IsValidIndex(Indice) && VentanasAbiertas[Indice] && VentanasAbiertas[Indice]->EstadoVentana == 2)
+	{
+		VentanasAbiertas[Indice]->Restaurar();
+	}
+}
 
 // The strip follows the setting: the handler flips it and shows or hides the ticker bar.
 void AHUDZendavo::ButOcultarTicker()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/HUD.h"
+#include "Http/HttpModule.h"
 #include "Session/DatosGrafico.h"
 #include "Session/MensajeForo.h"
 #include "Session/VentanasDef.h"
@@ -14,6 +15,7 @@ class UDataTable;
 class ULevelSequencePlayer;
 class USoundCue;
 class UTexture2D;
+class UUserWidChat;
 class UUserWidgetVetana;
 class UUserWidLogin;
 class UUserWidTicker;
@@ -155,6 +157,31 @@ public:
 	virtual int32 AbrirForo(AGraficoStockActor* Actor, const FDatosGrafico* Valor, int32 IndiceGuardado);
 	virtual void AbrirTicks(AGraficoStockActor* Actor, const FDatosGrafico* Valor, int32 IndiceGuardado, int32 Historico);
 	virtual void AbrirUsuario(int32 IndiceGuardado, FString Nombre, int32 IdUsuario, int32 Seccion);
+	void AbrirInformacion(AGraficoStockActor* Actor, const FDatosGrafico* Valor, int32 IndiceGuardado);
+	void AbrirNoticias(AGraficoStockActor* Actor, const FDatosGrafico* Valor, int32 IndiceGuardado);
+	void AbrirTecnico(AGraficoStockActor* Actor, const FDatosGrafico* Valor, int32 IndiceGuardado);
+	void AbrirAlarmas(int32 IndiceGuardado);
+	void AbrirCarteras(int32 IndiceGuardado);
+	void AbrirMercado(FString Clave, FString Codigo, FString Titulo, int32 IndiceGuardado);
+	void AbrirMalla(int32 IndiceGuardado, FString Nombre, int32 Lista);
+	int32 AbrirFotos(const FDatosGrafico* Valor);
+	void AbrirDialogoAlarma(const FDatosGrafico* Valor);
+	void AbrirDialogoComprar(const FDatosGrafico* Valor);
+	// The frames of kinds 0, 2, 6 and 8 rebuild their notice toggles.
+	void RefrescaAvisos();
+
+	// Looks a value up by ISIN for a deep link, then opens its forum or its chart.
+	void PideDatosEmpresaForo(FString ISIN);
+	void PideDatosEmpresaGrafico(FString ISIN);
+	void DatosEmpresaForoRecibidos(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado);
+	void DatosEmpresaGraficoRecibidos(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado);
+	// The HUD's request sender: the server address, the "&hif=" flag, the completion chosen by kind.
+	void EnviaPeticionHUD(FString Ruta, int32 Tipo);
+
+	// Messages the price update hands on to the open windows.
+	void NuevoMensajeForo(FMensajeForo Mensaje);
+	void NuevoMensajePrivado(FMensajeForo Mensaje);
+	void MarcaRefrescoChat();
 
 	// Menu buttons.
 	void ButMercados();
@@ -207,16 +234,25 @@ public:
 
 	// The ticker bar's share of a price update.
 	virtual void ActualizaTicker(FDatosGrafico Cotizacion);
-	// Message delivery of the price update.
-	virtual void NuevoMensajeForo(FMensajeForo Mensaje);
-	virtual void NuevoMensajePrivado(FMensajeForo Mensaje);
-	virtual void MarcaRefrescoChat();
 
 	// A fresh login window that logs in at once with the credentials a registration left.
 	void LoginTrasRegistro();
 
 private:
 	UZendavoGameInstance* Juego() const;
+	// The openers' shared steps.
+	bool SinSesion();
+	void AlFrente(UUserWidgetVetana* Ventana);
+	void CambiaA(UUserWidgetVetana* Ventana, int32 Tipo);
+	UUserWidgetVetana* PreparaVentana(
+	    int32 Tipo, UClass* Clase, UClass* Esperada, const FDatosGrafico* Reuso, UUserWidget*& Contenido, int32& Indice, bool& Reusada);
+	void Coloca(UUserWidgetVetana* Ventana, UUserWidget* Contenido, bool Normal, FVector2D Tamano, FVector2D Posicion);
+	void Apariencia(UUserWidgetVetana* Ventana, int32 Tipo);
+	void Titula(UUserWidgetVetana* Ventana, const FString& Titulo);
+	void TitulaYColoca(UUserWidgetVetana* Ventana);
+	FDatosGrafico Guardado(int32 IndiceGuardado) const;
+	void FavoritosForo(UUserWidChat* Chat);
+	void DatosEmpresaRecibidos(FHttpResponsePtr Respuesta, bool bConectado, int32 Tipo);
 	void EntradaPersonaje(bool Activa);
 	void CierraVentanas();
 	void MundoSinPintar();

@@ -126,7 +126,7 @@ void AHUDZendavo::RelojServidores(float DeltaSeconds)
 		TiempoServidores = -1.f;
 		if (J->Mobile)
 		{
-			J->EnviaPeticion(TEXT("/UsersFavoritosUnreal?Tipo=Ping&Merca=") + J->IndiceDefecto, 10);
+			EnviaPeticionHUD(TEXT("/UsersFavoritosUnreal?Tipo=Ping&Merca=") + J->IndiceDefecto, 10);
 		}
 		else
 		{

@@ -26,6 +26,10 @@ void UUserWidChatMensajes::AnadirMensaje(FMensajeForo Mensaje, int32 TipoLista, 
 		UTextBlock* Fila = NewObject<UTextBlock>(this);
 		Fila->SetText(FText::FromString(Mensaje.NombreUsuario + TEXT(": ") + Mensaje.TextoMensaje));
 		Fila->SetAutoWrapText(true);
+		FSlateFontInfo Letra = Fila->Font;
+		Letra.Size = 10;
+		Fila->SetFont(Letra);
+		Fila->SetColorAndOpacity(FSlateColor(FLinearColor::FromSRGBColor(FColor::FromHex(TEXT("16324FFF")))));
 		ScrollMensajes->InsertChildAt(0, Fila);
 	}
 	Filas.Insert(std::move(Mensaje), 0);

@@ -1,5 +1,8 @@
 #include "Backend/SDLBackend.h"
 
+#include "Backend/SDLGLPresenter.h"
+#include "Render3D/Render3D.h"
+
 #include "Render2D/Painter.h"
 #include "UMG/UMGSettings.h"
 
@@ -246,16 +249,25 @@ bool FSDLBackend::Startup(FString& OutError)
 		OutError = FString::Printf(TEXT("SDL could not start: %s"), SDL_GetError());
 		return false;
 	}
-	NativeWindow = SDL_CreateWindow(
-	    Title.ToUtf8().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+	NativeWindow = SDL_CreateWindow(Title.ToUtf8().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height,
+	    SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL);
 	if (!NativeWindow)
 	{
 		OutError = FString::Printf(TEXT("no window: %s"), SDL_GetError());
 		SDL_QuitSubSystem(SDL_INIT_VIDEO);
 		return false;
 	}
-	// The window keeps its own copy of the frame, so that only what changed is sent to the display.
-	if (!SDL_GetWindowSurface(NativeWindow))
+	if (StartOpenGL())
+	{
+		FinishStartup();
+		return true;
+	}
+	// Without OpenGL the window keeps its own copy of the frame, so that only what changed is sent to
+	// the display; a window made for OpenGL cannot, so it is made again without.
+	SDL_DestroyWindow(NativeWindow);
+	NativeWindow = SDL_CreateWindow(
+	    Title.ToUtf8().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+	if (!NativeWindow || !SDL_GetWindowSurface(NativeWindow))
 	{
 		OutError = FString::Printf(TEXT("no window surface: %s"), SDL_GetError());
 		SDL_DestroyWindow(NativeWindow);
@@ -263,6 +275,12 @@ bool FSDLBackend::Startup(FString& OutError)
 		SDL_QuitSubSystem(SDL_INIT_VIDEO);
 		return false;
 	}
+	FinishStartup();
+	return true;
+}
+
+void FSDLBackend::FinishStartup()
+{
 	DisplayFd = DisplayConnectionFd(NativeWindow);
 	bPresentWhole = true;
 	PresentedSurface = nullptr;
@@ -273,7 +291,6 @@ bool FSDLBackend::Startup(FString& OutError)
 	FPlatformServices::Get().SetClipboard(MakeShared<FSDLClipboard>());
 	FKalvWidgetLayer::EnsureInitialized();
 	bStarted = true;
-	return true;
 }
 
 void FSDLBackend::Shutdown()
@@ -290,6 +307,12 @@ void FSDLBackend::Shutdown()
 			SDL_FreeCursor(C);
 			C = nullptr;
 		}
+	}
+	if (Presenter)
+	{
+		// The 3D view's objects live in this context: they go first.
+		FRender3D::Get().SetContext(nullptr);
+		Presenter.reset();
 	}
 	PresentedSurface = nullptr;
 	DisplayFd = -1;
@@ -409,6 +432,19 @@ void FSDLBackend::Present()
 	TArray<FPainterRect> Region;
 	FKalvWidgetLayer::TakeFrameDamage(Region);
 	const FPainterSurface& Frame = FKalvWidgetLayer::GetFrameSurface();
+	if (Presenter)
+	{
+		// The window is composed whole (the world, then the layer), and only when something was painted.
+		LastPresented.Empty();
+		if (Frame.IsValid() && (!Region.IsEmpty() || bPresentWhole))
+		{
+			Presenter->Present(Frame);
+			LastPresented.Add(FPainterRect{0, 0, Frame.GetWidth(), Frame.GetHeight()});
+			bPresentWhole = false;
+			++PresentedFrames;
+		}
+		return;
+	}
 	SDL_Surface* Target = SDL_GetWindowSurface(NativeWindow);
 	if (Frame.IsValid() && (bPresentWhole || Target != PresentedSurface))
 	{
@@ -484,6 +520,10 @@ bool FSDLBackend::PrepareToWait(std::vector<pollfd>& Fds, double& MaxSeconds)
 
 bool FSDLBackend::ReadWindowPixels(TArray<FColor>& OutPixels, int32& OutWidth, int32& OutHeight) const
 {
+	if (bStarted && Presenter)
+	{
+		return Presenter->ReadPixels(OutPixels, OutWidth, OutHeight);
+	}
 	if (!bStarted || !NativeWindow)
 	{
 		return false;

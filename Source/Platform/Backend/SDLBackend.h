@@ -7,6 +7,7 @@
 struct SDL_Window;
 struct SDL_Surface;
 struct SDL_Cursor;
+class FSDLGLPresenter;
 
 // The OS window through SDL2: moving, sizing, maximising and focus act on the real window.
 class FSDLWindow : public FGenericWindow
@@ -61,10 +62,15 @@ public:
 	int32 GetPresentedFrames() const { return PresentedFrames; }
 	// What the window shows now (its surface's pixels), B, G, R, A.
 	bool ReadWindowPixels(TArray<FColor>& OutPixels, int32& OutWidth, int32& OutHeight) const;
+	// True when the window draws through OpenGL: the 3D view under the widget layer, composited there.
+	bool IsUsingOpenGL() const { return Presenter != nullptr; }
 	// The rectangles the last Present copied to the window.
 	const TArray<FPainterRect>& GetLastPresentedRegion() const { return LastPresented; }
 
 private:
+	// The window's GL context under the widget layer; false (logged) leaves the window surface to show frames.
+	bool StartOpenGL();
+	void FinishStartup();
 	// Copies the painted rectangles of the frame to the window and shows only those.
 	void PresentRegion(const TArray<FPainterRect>& Region);
 
@@ -80,6 +86,8 @@ private:
 	int DisplayFd = -1;
 	TArray<FPainterRect> LastPresented;
 	SDL_Cursor* Cursors[16] = {};
+	// The OpenGL path; without it the window's surface shows the painted frame.
+	TUniquePtr<FSDLGLPresenter> Presenter;
 	TSharedPtr<FSDLWindow> Window;
 	bool bStarted = false;
 	int32 PresentedFrames = 0;

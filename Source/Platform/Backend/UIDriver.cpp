@@ -1,5 +1,7 @@
 #include "Backend/UIDriver.h"
 
+#include "Render3D/Render3D.h"
+
 #include "Engine/EngineLoop.h"
 #include "Render2D/Painter.h"
 #include "UMG/SlateApplication.h"
@@ -289,12 +291,15 @@ void FUIDriver::AdvanceTime(double Seconds, float StepSeconds)
 
 bool FUIDriver::Screenshot(const FString& PngPath)
 {
+	// A window that composites the world itself still gets it into the picture.
+	FRender3D::Get().CaptureNextPaint();
 	FKalvWidgetLayer::PaintNow(true);
 	return FKalvWidgetLayer::GetFrameSurface().SavePng(PngPath);
 }
 
 FColor FUIDriver::GetPixel(int32 X, int32 Y)
 {
+	FRender3D::Get().CaptureNextPaint();
 	FKalvWidgetLayer::PaintNow();
 	return FKalvWidgetLayer::GetFrameSurface().GetPixel(X, Y);
 }

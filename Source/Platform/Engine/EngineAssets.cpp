@@ -134,6 +134,10 @@ namespace
 			return nullptr;
 		}
 		UStaticMesh* Mesh = NewObject<UStaticMesh>(nullptr, FName(Path.ObjectName));
+		if (auto It = Data.find("shape"); It != Data.end() && It->is_string())
+		{
+			Mesh->KalvShape = FString(It->get<std::string>());
+		}
 		if (auto It = Data.find("bounds"); It != Data.end())
 		{
 			FVector Min;

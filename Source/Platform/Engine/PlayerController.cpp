@@ -6,6 +6,7 @@
 #include "Engine/GameViewportClient.h"
 #include "Engine/HUD.h"
 #include "Engine/LocalPlayer.h"
+#include "Engine/WidgetComponent.h"
 #include "Engine/World.h"
 
 #include <cmath>
@@ -533,6 +534,7 @@ bool APlayerController::InputKey(const FKey& Key, EInputEvent EventType, float A
 		{
 			if (UPrimitiveComponent* Clicked = Hit.GetComponent())
 			{
+				TWeakObjectPtr<UPrimitiveComponent> Target(Clicked);
 				if (EventType == IE_Released)
 				{
 					Clicked->DispatchOnReleased(Key);
@@ -540,6 +542,10 @@ bool APlayerController::InputKey(const FKey& Key, EInputEvent EventType, float A
 				else
 				{
 					Clicked->DispatchOnClicked(Key);
+				}
+				if (UWidgetComponent* Shown = Cast<UWidgetComponent>(Target.Get()))
+				{
+					Shown->KalvDispatchPointer(Hit.Location, Key, EventType != IE_Released);
 				}
 			}
 		}
@@ -575,6 +581,7 @@ bool APlayerController::InputTouch(uint32 Handle, ETouchType::Type Type, const F
 		}
 		if (bEnableTouchEvents && Touched)
 		{
+			TWeakObjectPtr<UPrimitiveComponent> Target(Touched);
 			if (Type == ETouchType::Began)
 			{
 				Touched->DispatchOnInputTouchBegin(Finger);
@@ -582,6 +589,12 @@ bool APlayerController::InputTouch(uint32 Handle, ETouchType::Type Type, const F
 			else if (Type == ETouchType::Ended)
 			{
 				Touched->DispatchOnInputTouchEnd(Finger);
+			}
+			// A finger on a widget drawn in the world presses it as the left button would.
+			UWidgetComponent* Shown = Cast<UWidgetComponent>(Target.Get());
+			if (Shown && (Type == ETouchType::Began || Type == ETouchType::Ended))
+			{
+				Shown->KalvDispatchPointer(Hit.Location, EKeys::LeftMouseButton, Type == ETouchType::Began);
 			}
 		}
 		if (bEnableTouchOverEvents)

@@ -11,13 +11,17 @@ struct FStaticMaterial
 };
 
 // A mesh asset: its bounds and material slots. From Content/<path>.mesh.json:
-//   { "bounds": { "min": [-50, -50, 0], "max": [50, 50, 0] }, "materials": [ { "slot": "Pantalla", "material": "/Game/..." } ] }
+//   { "bounds": { "min": [-50, -50, 0], "max": [50, 50, 0] }, "materials": [ { "slot": "Pantalla", "material": "/Game/..." } ],
+//     "shape": "Plane" }
+// "shape" names one of the engine's basic shapes the renderer makes the triangles of; without it the mesh
+// draws as the box of its bounds.
 class UStaticMesh : public UObject
 {
 	DECLARE_KALV_CLASS(UStaticMesh, UObject)
 public:
 	FBox LocalBounds = FBox(FVector::ZeroVector, FVector::ZeroVector);
 	TArray<FStaticMaterial> StaticMaterials;
+	FString KalvShape;
 
 	FBoxSphereBounds GetBounds() const { return FBoxSphereBounds(LocalBounds); }
 	FBox GetBoundingBox() const { return LocalBounds; }

@@ -11,6 +11,12 @@ namespace
 		static UWidgetComponent::FWidgetFactory Instance;
 		return Instance;
 	}
+
+	UWidgetComponent::FPointerHandler& PointerHandler()
+	{
+		static UWidgetComponent::FPointerHandler Instance;
+		return Instance;
+	}
 }
 
 IMPLEMENT_KALV_CLASS(UWidgetComponent)
@@ -36,6 +42,22 @@ UWidgetComponent::UWidgetComponent()
 }
 
 void UWidgetComponent::SetWidgetFactory(FWidgetFactory InFactory) { Factory() = std::move(InFactory); }
+
+void UWidgetComponent::SetPointerHandler(FPointerHandler Handler) { PointerHandler() = std::move(Handler); }
+
+FVector2D UWidgetComponent::GetWidgetPixelAt(const FVector& WorldLocation) const
+{
+	const FVector Local = GetComponentTransform().InverseTransformPosition(WorldLocation);
+	return FVector2D(Pivot.X * DrawSize.X - Local.Y, Pivot.Y * DrawSize.Y - Local.Z);
+}
+
+void UWidgetComponent::KalvDispatchPointer(const FVector& WorldLocation, const FKey& Button, bool bPressed)
+{
+	if (Widget && PointerHandler())
+	{
+		PointerHandler()(*this, GetWidgetPixelAt(WorldLocation), Button, bPressed);
+	}
+}
 
 void UWidgetComponent::SetWidgetClass(UClass* InWidgetClass)
 {
@@ -90,7 +112,7 @@ FBox UWidgetComponent::GetLocalBox() const
 {
 	const double W = DrawSize.X;
 	const double H = DrawSize.Y;
-	return FBox(FVector(-0.5, -Pivot.X * W, -(1.0 - Pivot.Y) * H), FVector(0.5, (1.0 - Pivot.X) * W, Pivot.Y * H));
+	return FBox(FVector(-0.5, -(1.0 - Pivot.X) * W, -(1.0 - Pivot.Y) * H), FVector(0.5, Pivot.X * W, Pivot.Y * H));
 }
 
 void UWidgetComponent::BeginPlay()

@@ -18,7 +18,8 @@ enum class EWidgetBlendMode : uint8
 	Transparent
 };
 
-// A widget drawn on a plane in the world, facing +X: DrawSize pixels across Y (width) and Z (height).
+// A widget drawn on a plane in the world, facing +X: DrawSize pixels across Y (width) and Z (height); seen from
+// the front its left edge is on the +Y side and its top edge up.
 // The widget layer creates the widget from the class through the factory it registers.
 class UWidgetComponent : public UMeshComponent
 {
@@ -29,6 +30,9 @@ public:
 	// Makes the user widget of a class for a component; set by the widget layer.
 	using FWidgetFactory = TFunction<UObject*(UWidgetComponent& Component, UClass* WidgetClass)>;
 	static void SetWidgetFactory(FWidgetFactory Factory);
+	// Delivers pointer buttons to the widget at one of its pixels; set by the widget layer.
+	using FPointerHandler = TFunction<void(UWidgetComponent& Component, const FVector2D& WidgetPixel, const FKey& Button, bool bPressed)>;
+	static void SetPointerHandler(FPointerHandler Handler);
 
 	UClass* WidgetClass = nullptr;
 	TObjectPtr<UObject> Widget;
@@ -86,6 +90,11 @@ public:
 	void SetBackgroundColor(const FLinearColor& NewBackgroundColor) { BackgroundColor = NewBackgroundColor; }
 	void RequestRedraw() { ++RedrawRequests; }
 	void RequestRenderUpdate() { ++RedrawRequests; }
+
+	// The widget's pixel under a world point of the component's plane (outside 0..DrawSize off the widget).
+	FVector2D GetWidgetPixelAt(const FVector& WorldLocation) const;
+	// A press or release the player's pointer made where a trace met this component.
+	void KalvDispatchPointer(const FVector& WorldLocation, const FKey& Button, bool bPressed);
 
 	FBox GetLocalBox() const override;
 	void BeginPlay() override;

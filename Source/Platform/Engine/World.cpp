@@ -263,6 +263,17 @@ namespace
 	}
 }
 
+namespace
+{
+	UWorld::FKalvComplexTrace& ComplexTrace()
+	{
+		static UWorld::FKalvComplexTrace Instance;
+		return Instance;
+	}
+}
+
+void UWorld::KalvSetComplexTrace(FKalvComplexTrace Trace) { ComplexTrace() = std::move(Trace); }
+
 bool UWorld::LineTraceSingleByChannel(
     FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel, const FCollisionQueryParams& Params) const
 {
@@ -276,6 +287,31 @@ bool UWorld::LineTraceSingleByChannel(
 	const FVector Direction = Delta / Length;
 	double Best = Length;
 	bool bHit = false;
+	auto Record = [&](AActor* Actor, UPrimitiveComponent* P, double Distance, const FVector& Normal, int32 FaceIndex)
+	{
+		bHit = true;
+		Best = Distance;
+		OutHit.bBlockingHit = true;
+		OutHit.Distance = static_cast<float>(Distance);
+		OutHit.Time = static_cast<float>(Distance / Length);
+		OutHit.Location = OutHit.ImpactPoint = Start + Direction * Distance;
+		OutHit.Normal = OutHit.ImpactNormal = Normal;
+		OutHit.FaceIndex = FaceIndex;
+		OutHit.HitActor = Actor;
+		OutHit.Component = P;
+	};
+	const FKalvComplexTrace& Complex = ComplexTrace();
+	const bool bComplex = Params.bTraceComplex && static_cast<bool>(Complex);
+	// Complex traces test the bounds first, then the triangles of the nearest boxes until no box can be nearer.
+	struct FCandidate
+	{
+		double Entry;
+		AActor* Actor;
+		UPrimitiveComponent* Component;
+		FVector BoxNormal;
+		bool bStartInside;
+	};
+	TArray<FCandidate> Candidates;
 	ForEachPrimitive(*this,
 	    [&](AActor* Actor, UPrimitiveComponent* P)
 	    {
@@ -294,9 +330,20 @@ bool UWorld::LineTraceSingleByChannel(
 				    Box.Max[Axis] += 0.005;
 			    }
 		    }
+		    const bool bInside = Box.IsInsideOrOn(Start);
+		    if (bComplex)
+		    {
+			    double Entry = 0.0;
+			    FVector Normal;
+			    if (bInside || Box.IntersectRay(Start, Direction, Length, Entry, Normal))
+			    {
+				    Candidates.Add(FCandidate{bInside ? 0.0 : Entry, Actor, P, Normal, bInside});
+			    }
+			    return;
+		    }
 		    // Shapes here are boxes around the real ones: a trace that starts inside one (a camera inside a room,
 		    // inside its own pawn) would meet it at once, so such a box does not stop the trace.
-		    if (Box.IsInsideOrOn(Start))
+		    if (bInside)
 		    {
 			    return;
 		    }
@@ -304,17 +351,38 @@ bool UWorld::LineTraceSingleByChannel(
 		    FVector Normal;
 		    if (Box.IntersectRay(Start, Direction, Best, Distance, Normal) && (!bHit || Distance < Best))
 		    {
-			    bHit = true;
-			    Best = Distance;
-			    OutHit.bBlockingHit = true;
-			    OutHit.Distance = static_cast<float>(Distance);
-			    OutHit.Time = static_cast<float>(Distance / Length);
-			    OutHit.Location = OutHit.ImpactPoint = Start + Direction * Distance;
-			    OutHit.Normal = OutHit.ImpactNormal = Normal;
-			    OutHit.HitActor = Actor;
-			    OutHit.Component = P;
+			    Record(Actor, P, Distance, Normal, INDEX_NONE);
 		    }
 	    });
+	if (!bComplex)
+	{
+		return bHit;
+	}
+	Candidates.Sort([](const FCandidate& A, const FCandidate& B) { return A.Entry < B.Entry; });
+	for (const FCandidate& C : Candidates)
+	{
+		if (bHit && C.Entry > Best)
+		{
+			break;
+		}
+		FKalvComplexHit Hit;
+		switch (Complex(*C.Component, Start, Direction, Best, Hit))
+		{
+		case EKalvComplexTrace::Hit:
+			if (!bHit || Hit.Distance < Best)
+			{
+				Record(C.Actor, C.Component, Hit.Distance, Hit.Normal, Hit.FaceIndex);
+			}
+			break;
+		case EKalvComplexTrace::NoShape:
+			if (!C.bStartInside && (!bHit || C.Entry < Best))
+			{
+				Record(C.Actor, C.Component, C.Entry, C.BoxNormal, INDEX_NONE);
+			}
+			break;
+		case EKalvComplexTrace::Miss: break;
+		}
+	}
 	return bHit;
 }
 

@@ -122,9 +122,27 @@ public:
 	void FinishSpawningActor(AActor* Actor, const FTransform& Transform);
 	bool DestroyActor(AActor* Actor, bool bNetForce = false, bool bShouldModifyLevel = true);
 
-	// A ray against the bounds of registered primitives that do not ignore the channel; nearest hit wins.
+	// A ray against the bounds of registered primitives that do not ignore the channel (with bTraceComplex, against
+	// their triangles once the bounds are met); nearest hit wins.
 	bool LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
 	    const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const;
+	// The narrow phase of complex traces: a ray (unit Direction) against one component's triangles, no farther
+	// than MaxDistance. Installed by the renderer, which owns the triangles; without it every trace uses bounds.
+	enum class EKalvComplexTrace : uint8
+	{
+		NoShape,
+		Hit,
+		Miss
+	};
+	struct FKalvComplexHit
+	{
+		double Distance = 0.0;
+		FVector Normal;
+		int32 FaceIndex = INDEX_NONE;
+	};
+	using FKalvComplexTrace = TFunction<EKalvComplexTrace(
+	    const UPrimitiveComponent& Component, const FVector& Start, const FVector& Direction, double MaxDistance, FKalvComplexHit& OutHit)>;
+	static void KalvSetComplexTrace(FKalvComplexTrace Trace);
 	bool LineTraceTestByChannel(const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
 	    const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const;
 

@@ -22,6 +22,12 @@ IMPLEMENT_KALV_CLASS(UProceduralMeshComponent)
 
 UProceduralMeshComponent::UProceduralMeshComponent() { SetGenerateOverlapEvents(false); }
 
+void UProceduralMeshComponent::MarkMeshChanged()
+{
+	++MeshRevision;
+	UpdateBounds();
+}
+
 bool UProceduralMeshComponent::PrepareSection(int32 SectionIndex)
 {
 	if (SectionIndex < 0 || SectionIndex >= MaxSections)
@@ -106,7 +112,7 @@ void UProceduralMeshComponent::CreateMeshSection_LinearColor(int32 SectionIndex,
 		    *GetName(), SectionIndex, NumVerts);
 	}
 	Section.bEnableCollision = bCreateCollision;
-	UpdateBounds();
+	MarkMeshChanged();
 }
 
 void UProceduralMeshComponent::UpdateMeshSection_LinearColor(int32 SectionIndex, const TArray<FVector>& Vertices,
@@ -151,7 +157,7 @@ void UProceduralMeshComponent::UpdateMeshSection_LinearColor(int32 SectionIndex,
 		}
 		Section->SectionLocalBox += V.Position;
 	}
-	UpdateBounds();
+	MarkMeshChanged();
 }
 
 void UProceduralMeshComponent::ClearMeshSection(int32 SectionIndex)
@@ -159,14 +165,14 @@ void UProceduralMeshComponent::ClearMeshSection(int32 SectionIndex)
 	if (ProcMeshSections.IsValidIndex(SectionIndex))
 	{
 		ProcMeshSections[SectionIndex].Reset();
-		UpdateBounds();
+		MarkMeshChanged();
 	}
 }
 
 void UProceduralMeshComponent::ClearAllMeshSections()
 {
 	ProcMeshSections.Empty();
-	UpdateBounds();
+	MarkMeshChanged();
 }
 
 void UProceduralMeshComponent::SetMeshSectionVisible(int32 SectionIndex, bool bNewVisibility)
@@ -174,7 +180,7 @@ void UProceduralMeshComponent::SetMeshSectionVisible(int32 SectionIndex, bool bN
 	if (ProcMeshSections.IsValidIndex(SectionIndex))
 	{
 		ProcMeshSections[SectionIndex].bSectionVisible = bNewVisibility;
-		UpdateBounds();
+		MarkMeshChanged();
 	}
 }
 
@@ -185,6 +191,8 @@ bool UProceduralMeshComponent::IsMeshSectionVisible(int32 SectionIndex) const
 
 FProcMeshSection* UProceduralMeshComponent::GetProcMeshSection(int32 SectionIndex)
 {
+	// The caller may write through it.
+	++MeshRevision;
 	return ProcMeshSections.IsValidIndex(SectionIndex) ? &ProcMeshSections[SectionIndex] : nullptr;
 }
 
@@ -218,7 +226,7 @@ void UProceduralMeshComponent::SetProcMeshSection(int32 SectionIndex, const FPro
 		return;
 	}
 	ProcMeshSections[SectionIndex] = Section;
-	UpdateBounds();
+	MarkMeshChanged();
 }
 
 TArray<FVector> UProceduralMeshComponent::GetSectionVertices(int32 SectionIndex) const

@@ -85,11 +85,16 @@ public:
 	TArray<FColor> GetSectionColors(int32 SectionIndex) const;
 	TArray<FVector2D> GetSectionUV0(int32 SectionIndex) const;
 
+	// Changes whenever a section's vertices, triangles or visibility may have changed.
+	uint64 GetMeshRevision() const { return MeshRevision; }
+
 	int32 GetNumMaterials() const override;
 	FBox GetLocalBox() const override;
 	bool HasCollisionGeometry() const override;
 
 private:
 	bool PrepareSection(int32 SectionIndex);
+	void MarkMeshChanged();
 	TArray<FProcMeshSection> ProcMeshSections;
+	uint64 MeshRevision = 0;
 };

@@ -453,6 +453,11 @@ const TArray<FPainterRect>& FSlateApplication::Paint(FPainterSurface& Surface, b
 		bWholeFrame = true;
 	}
 	Layout();
+	// A changed background (the 3D view under the widgets) is painted whole, and the widgets over it.
+	if (BackgroundChanged && BackgroundChanged())
+	{
+		bWholeFrame = true;
+	}
 	const float Scale = GetViewportScale();
 	if (Scale != PaintedScale)
 	{
@@ -501,6 +506,7 @@ const TArray<FPainterRect>& FSlateApplication::Paint(FPainterSurface& Surface, b
 	{
 		Damage.Add(FSlateRect(R.X, R.Y, R.X + R.Width, R.Y + R.Height));
 	}
+	const bool bBackground = PaintBackground && PaintBackground(Surface, LastPaintedRegion);
 	{
 		FCairoPainter Painter(Surface);
 		if (!Painter.IsValid())
@@ -511,7 +517,10 @@ const TArray<FPainterRect>& FSlateApplication::Paint(FPainterSurface& Surface, b
 		{
 			Painter.SetRegionClip(LastPaintedRegion);
 		}
-		Painter.Clear(FLinearColor::Black);
+		if (!bBackground)
+		{
+			Painter.Clear(FLinearColor::Black);
+		}
 		FPaintContext Context{Painter, FSlateRect(0, 0, ViewportSize.X, ViewportSize.Y)};
 		Context.Damage = bLastPaintWhole ? nullptr : &Damage;
 		for (UUserWidget* W : GetViewportWidgets())
@@ -588,6 +597,13 @@ namespace
 		}
 		return false;
 	}
+}
+
+TArray<UWidget*> FSlateApplication::HitTestTree(UWidget* Root, const FVector2D& Position)
+{
+	TArray<UWidget*> Path;
+	HitTestWidget(Root, Position, Path);
+	return Path;
 }
 
 TArray<UWidget*> FSlateApplication::HitTest(const FVector2D& Position)

@@ -61,6 +61,11 @@ public:
 	// scale changed. Returns the rectangles painted (none for an unchanged frame).
 	const TArray<FPainterRect>& Paint(FPainterSurface& Surface, bool bWholeFrame = false);
 	double GetCurrentTime() const { return CurrentTime; }
+	// What the widgets are painted over: the 3D view fills the rectangles about to be painted and answers
+	// true; otherwise (or when it answers false) they are cleared to black. BackgroundChanged answers
+	// whether it differs from what it last filled in, which paints the whole frame.
+	TFunction<bool(FPainterSurface&, const TArray<FPainterRect>&)> PaintBackground;
+	TFunction<bool()> BackgroundChanged;
 	// Painting in the frame callback also paints these (notifications of the engine), on top.
 	TMulticastDelegate<void(FPainterSurface&)> OnPostPaint;
 
@@ -112,6 +117,8 @@ public:
 	bool IsHovered(const UWidget* Widget) const;
 	// Widgets under a point, from the outermost to the one hit.
 	TArray<UWidget*> HitTest(const FVector2D& Position);
+	// The same within one laid-out tree shown elsewhere (a widget drawn in the world), in its own pixels.
+	static TArray<UWidget*> HitTestTree(UWidget* Root, const FVector2D& Position);
 	// What the pointer should look like now.
 	EMouseCursor::Type GetCurrentCursor() const;
 	// The tooltip text under the pointer, once it has rested there long enough.

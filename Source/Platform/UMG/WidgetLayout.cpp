@@ -4,7 +4,6 @@
 #include "Render2D/Font.h"
 #include "Render2D/Texture.h"
 #include "UMG/TextWidgets.h"
-#include "Json/JsonProperties.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -1065,11 +1064,18 @@ namespace
 	}
 }
 
+// A setting from code may reach a field past its widget's setter (a colour), so the widget is painted again.
 bool KalvApplyWidgetSetting(UWidget* Widget, const FString& Key, const FString& JsonValue, FString& OutError)
 {
-	return ApplyOne(Widget, Key, JsonValue, OutError);
+	const bool bApplied = ApplyOne(Widget, Key, JsonValue, OutError);
+	if (bApplied)
+	{
+		Widget->Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	return bApplied;
 }
 
+// A slot's setting moves its widget, which the next layout pass finds by itself.
 bool KalvApplySlotSetting(UPanelSlot* Slot, const FString& Key, const FString& JsonValue, FString& OutError)
 {
 	return ApplyOne(Slot, Key, JsonValue, OutError);

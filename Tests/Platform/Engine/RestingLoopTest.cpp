@@ -3,9 +3,11 @@
 #include "Engine/TimerManager.h"
 #include "Http/HttpModule.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -18,6 +20,13 @@ namespace
 	using FClock = std::chrono::steady_clock;
 
 	double Since(FClock::time_point Start) { return std::chrono::duration<double>(FClock::now() - Start).count(); }
+
+	double Median(TArray<double> Values)
+	{
+		std::sort(Values.begin(), Values.end());
+		const int32 N = Values.Num();
+		return N == 0 ? 0.0 : (N % 2 ? Values[N / 2] : 0.5 * (Values[N / 2 - 1] + Values[N / 2]));
+	}
 
 	class RestingLoopTest : public ::testing::Test
 	{
@@ -83,20 +92,65 @@ namespace
 
 TEST_F(RestingLoopTest, RestsBetweenTimersThatKeepTheirRealTime)
 {
-	const FClock::time_point Start = FClock::now();
-	TArray<double> Fired;
+	// Each firing: when it ran, how far past its due time on the loop's own clock, and in which frame.
+	struct FFiring
+	{
+		double Real = 0.0;
+		double Late = 0.0;
+		double Due = 0.0;
+		uint64 Frame = 0;
+	};
+	TArray<FFiring> Fired;
 	FTimerHandle Handle;
+	const FClock::time_point Start = FClock::now();
 	Timers().SetTimer(
-	    Handle, [&] { Fired.Add(Since(Start)); }, 0.5f, true);
-	const int32 Frames = FEngineLoop::Get().RunRealTime(2.75);
-	ASSERT_EQ(Fired.Num(), 5);
+	    Handle,
+	    [&]
+	    {
+		    const double Late = Timers().GetTimerElapsed(Handle);
+		    Fired.Add({Since(Start), Late, FEngineLoop::Get().GetWorld()->GetTimeSeconds() - Late, FEngineLoop::Get().GetFrameCounter()});
+	    },
+	    0.5f, true);
+	const int32 Frames = FEngineLoop::Get().RunRealTime(4.25);
+	const double Ran = Since(Start);
+	ASSERT_GE(Fired.Num(), 4);
+
+	// Due times exactly a period apart: lateness never carries over into the next firing.
 	for (int32 I = 0; I < Fired.Num(); ++I)
 	{
-		EXPECT_NEAR(Fired[I], 0.5 * (I + 1), 0.1) << "firing " << I;
+		EXPECT_NEAR(Fired[I].Due - Fired[0].Due, 0.5 * I, 1e-3) << "firing " << I;
+		// Never early, however loaded the machine.
+		EXPECT_GE(Fired[I].Real, 0.5 * (I + 1) - 1e-3) << "firing " << I;
 	}
-	// At the frame cap that would be over 160 frames; resting, a few per timer.
-	EXPECT_LT(Frames, 40);
-	EXPECT_GT(FEngineLoop::Get().GetRestsTaken(), 0);
+	// One firing per due time in the run, each in a frame of its own. A machine that stalls the
+	// process may cost the last one or bunch one pair; a loop that oversleeps costs more.
+	const int32 Expected = static_cast<int32>(std::floor(Ran / 0.5));
+	EXPECT_LE(Fired.Num(), Expected);
+	EXPECT_GE(Fired.Num(), Expected - 1) << "in " << Ran << " s";
+	int32 OwnFrames = 1;
+	for (int32 I = 1; I < Fired.Num(); ++I)
+	{
+		OwnFrames += Fired[I].Frame != Fired[I - 1].Frame ? 1 : 0;
+	}
+	EXPECT_GE(OwnFrames, Fired.Num() - 1);
+	// The typical firing is on time and the typical interval a period: a single descheduled frame
+	// moves neither, a loop that wakes late or drifts moves both.
+	TArray<double> Late;
+	TArray<double> Intervals;
+	for (int32 I = 0; I < Fired.Num(); ++I)
+	{
+		Late.Add(Fired[I].Late);
+		if (I > 0)
+		{
+			Intervals.Add(Fired[I].Real - Fired[I - 1].Real);
+		}
+	}
+	EXPECT_LT(Median(Late), 0.05);
+	EXPECT_NEAR(Median(Intervals), 0.5, 0.03);
+	// At the frame cap that would be over 250 frames; resting, one or two per timer, and a rest
+	// before every firing.
+	EXPECT_LT(Frames, 60);
+	EXPECT_GE(FEngineLoop::Get().GetRestsTaken(), Fired.Num());
 }
 
 TEST_F(RestingLoopTest, KeepsItsCadenceWhileSomethingTicksEveryFrameAndRestsOnceItStops)

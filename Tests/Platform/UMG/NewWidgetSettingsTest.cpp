@@ -1,3 +1,4 @@
+#include "TestWidgets.h"
 #include "UMG/Controls.h"
 #include "UMG/Panels.h"
 #include "UMG/WidgetLayout.h"
@@ -142,4 +143,39 @@ TEST(NewWidgetSettingsTest, AStructValueThatFailsHalfWayLeavesTheWholeStruct)
 	EXPECT_EQ(Button->WidgetStyle.Hovered.TintColor.GetSpecifiedColor(), Before.Hovered.TintColor.GetSpecifiedColor());
 	EXPECT_TRUE(KalvApplyWidgetSetting(Button, TEXT("style"), TEXT("{\"hovered\": \"#FF0000\"}"), Error)) << Error.ToUtf8();
 	EXPECT_EQ(Button->WidgetStyle.Hovered.TintColor.GetSpecifiedColor(), FLinearColor(FColor(255, 0, 0)));
+}
+
+TEST(NewWidgetSettingsTest, ASettingFromCodeRepaintsItsWidget)
+{
+	FSlateApplication::Get().Reset();
+	FSlateApplication::Get().SetViewportSize(FIntPoint(800, 600));
+	GetMutableDefault<UUserInterfaceSettings>()->bUseDPICurve = false;
+	TObjectPtr<UKalvTestPanel> Panel =
+	    CreateWidget<UKalvTestPanel>(static_cast<UObject*>(nullptr), LoadClass<UUserWidget>(nullptr, TestPanelPath));
+	ASSERT_NE(Panel, nullptr);
+	Panel->AddToViewport(0);
+	const auto Frame = []
+	{
+		FSlateApplication::Get().Tick(1.f / 60.f);
+		FKalvWidgetLayer::PaintNow();
+		return FSlateApplication::Get().GetLastPaintedRegion();
+	};
+	const auto Covers = [](const TArray<FPainterRect>& Region, const FSlateRect& R)
+	{
+		return Region.ContainsByPredicate(
+		    [&](const FPainterRect& P) { return P.X <= R.Left && P.Y <= R.Top && P.X + P.Width >= R.Right && P.Y + P.Height >= R.Bottom; });
+	};
+	Frame();
+	ASSERT_TRUE(Frame().IsEmpty());
+
+	// A colour is a field past the border's setter, and moves nothing.
+	UBorder* Border = Cast<UBorder>(Panel->GetWidgetFromName(FName(TEXT("BorderFondo"))));
+	ASSERT_NE(Border, nullptr);
+	FString Error;
+	ASSERT_TRUE(KalvApplyWidgetSetting(Border, TEXT("brushColor"), TEXT("\"#0000FF\""), Error)) << Error.ToUtf8();
+	EXPECT_TRUE(Covers(Frame(), Border->GetPaintBounds()));
+	EXPECT_TRUE(Frame().IsEmpty());
+
+	Panel->RemoveFromParent();
+	FSlateApplication::Get().Reset();
 }

@@ -1,5 +1,7 @@
 #include "Backend/UIDriver.h"
+#include "Render2D/KismetRenderingLibrary.h"
 #include "Render2D/Painter.h"
+#include "Render2D/TextureRenderTarget2D.h"
 #include "TestWidgets.h"
 #include "UMG/Controls.h"
 #include "UMG/Panels.h"
@@ -216,6 +218,7 @@ TEST_F(RepaintTest, ScreenshotHoldsTheWholeFrame)
 TEST_F(RepaintTest, IncrementalFramesEqualAFullRepaintAfterEachChange)
 {
 	UKalvTestPanel* Second = nullptr;
+	TObjectPtr<UTextureRenderTarget2D> Target;
 	const std::pair<const char*, std::function<void()>> Steps[] = {
 	    {"text", [&] { Child<UTextBlock>(TEXT("TextTitulo"))->SetText(FText::FromString(TEXT("Cotizaciones del dia"))); }},
 	    {"text colour", [&] { Child<UTextBlock>(TEXT("TextTitulo"))->SetColorAndOpacity(FSlateColor(FLinearColor::Yellow)); }},
@@ -240,6 +243,18 @@ TEST_F(RepaintTest, IncrementalFramesEqualAFullRepaintAfterEachChange)
 		        Extra->SetText(FText::FromString(TEXT("Fila nueva")));
 		        Child<UPanelWidget>(TEXT("Caja"))->InsertChildAt(1, Extra);
 	        }},
+	    {"image added",
+	        [&]
+	        {
+		        Target = UKismetRenderingLibrary::CreateRenderTarget2D(Panel, 40, 20);
+		        UKismetRenderingLibrary::ClearRenderTarget2D(Panel, Target, FLinearColor::Blue);
+		        UImage* Image = NewObject<UImage>(Panel);
+		        Image->SetBrushResourceObject(Target);
+		        Image->SetBrushSize(FVector2D(40, 20));
+		        Child<UPanelWidget>(TEXT("Caja"))->InsertChildAt(0, Image);
+	        }},
+	    // Drawn into from outside the widget layer, as a chart draws its canvas.
+	    {"render target redrawn", [&] { UKismetRenderingLibrary::ClearRenderTarget2D(Panel, Target, FLinearColor::Green); }},
 	    {"child removed", [&] { Child<UWidget>(TEXT("SpinEscala"))->RemoveFromParent(); }},
 	    {"second panel",
 	        [&]

@@ -46,6 +46,7 @@ namespace DataServerTest
 		    {"POST", "/Login?Estado=LoginFireBase", {"Nombre", "Email", "Uk", "Foto", "Version"}},
 		    {"GET", "/Identity/Account/ExternalLogin", {"provider", "IdTick"}},
 		    {"GET", "/Identity/Account/ForgotPassword", {"x"}},
+		    {"POST", "/UsersFavoritosUnreal?Tipo=DatosEmpre", {"Merca", "hif"}},
 		};
 
 		std::string Encode(const std::string& text)

@@ -3,6 +3,7 @@
 // reach the badges once each.
 #include "Backend/SDLBackend.h"
 #include "Backend/UIDriver.h"
+#include "ChartWindows/UserWidGraficoInfor.h"
 #include "ChartWindows/UserWidgetVetana.h"
 #include "Core/Logging.h"
 #include "DataServer/CivilTime.h"
@@ -17,6 +18,7 @@
 #include "Session/ZendavoGameInstanceBP.h"
 #include "Shell/HUDZendavo.h"
 #include "UMG/SlateApplication.h"
+#include "Social/UserWidChatMensajes.h"
 #include "UMG/UMGSettings.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +167,19 @@ TEST_F(ActualizacionEndToEnd, ThirtySecondsMoveAChartAndDeliverEachMessageOnce)
 	Ventana->PonContenido(Grafico);
 	Ventana->AddToViewport(0);
 	Hud->VentanasAbiertas.Add(Ventana);
+	// And the general forum's.
+	UClass* ClaseForo = LoadClass<UUserWidget>(nullptr, TEXT("/Game/Geometry/Meshes/WidgetChat.WidgetChat_C"));
+	ASSERT_NE(ClaseForo, nullptr);
+	UUserWidgetVetana* VentanaForo = Cast<UUserWidgetVetana>(CreateWidget<UUserWidget>(Hud->GetWorld(), ClaseVentana));
+	UUserWidChat* General = Cast<UUserWidChat>(CreateWidget<UUserWidget>(Hud->GetWorld(), ClaseForo));
+	ASSERT_TRUE(VentanaForo && General && General->ChatMensajes);
+	General->ISIN = TEXT("Todos");
+	General->ForoValor = 0;
+	VentanaForo->TipoVentana = 0;
+	VentanaForo->WindChat = General;
+	VentanaForo->PonContenido(General);
+	VentanaForo->AddToViewport(0);
+	Hud->VentanasAbiertas.Add(VentanaForo);
 
 	// Thirty seconds of the HUD's clock. The server's market runs in real time, so each second
 	// waits for a reply that carries a later server time than the last one.
@@ -190,6 +205,11 @@ TEST_F(ActualizacionEndToEnd, ThirtySecondsMoveAChartAndDeliverEachMessageOnce)
 	// The private message and the forum subscription, once each.
 	EXPECT_EQ(Hud->AvisosAlarmasHUD, AvisosAntes + 2);
 	EXPECT_EQ(Juego->UltimoForoEntregado, IdForo);
+	const FString Entregado = FString::Printf(TEXT("AnadirMensaje %d 0 0 1"), int32(IdForo));
+	EXPECT_EQ(General->ChatMensajes->Llamadas.FilterByPredicate([&](const FString& L) { return L == Entregado; }).Num(), 1)
+	    << "the general forum's stand-in";
+	ASSERT_NE(Grafico->GraficoInfor, nullptr);
+	EXPECT_EQ(Grafico->GraficoInfor->MensajesRecibidos.Num(), 1) << "the chart's side panel";
 	EXPECT_EQ(Juego->MensajesHoy, 1);
 	EXPECT_FLOAT_EQ(Juego->Alarmas[0].Precio, 1.f);
 	EXPECT_GE(Respuestas, 30);

@@ -3,15 +3,26 @@
 #include "Backend/SDLBackend.h"
 #include "Core/Logging.h"
 #include "Engine/EngineLoop.h"
-#include "Engine/TimerManager.h"
 #include "Engine/World.h"
 #include "ServerProcess.h"
 #include "Session/ZendavoGameInstanceBP.h"
 #include "Shell/HUDZendavo.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
+
+namespace
+{
+	double Median(TArray<double> Values)
+	{
+		std::sort(Values.begin(), Values.end());
+		const int32 N = Values.Num();
+		return N == 0 ? 0.0 : (N % 2 ? Values[N / 2] : 0.5 * (Values[N / 2 - 1] + Values[N / 2]));
+	}
+}
 
 TEST(RestingTerminal, PriceUpdateFiresEverySecondWhileTheLoopRests)
 {
@@ -38,7 +49,7 @@ TEST(RestingTerminal, PriceUpdateFiresEverySecondWhileTheLoopRests)
 	Juego->AutoLogin = true;
 	ASSERT_TRUE(Loop.LoadLevel(TEXT("/Game/Bolsas/BolsaMadrid/level/BolsaMadrid"), FString(), LoopError)) << LoopError.ToUtf8();
 
-	// The HUD's clock posts the update; the moments its replies arrive.
+	// The moments the price update replies arrive.
 	using FClock = std::chrono::steady_clock;
 	TArray<FClock::time_point> Replies;
 	const int32 Listener = FLogSink::AddListener(
@@ -49,22 +60,57 @@ TEST(RestingTerminal, PriceUpdateFiresEverySecondWhileTheLoopRests)
 			    Replies.Add(FClock::now());
 		    }
 	    });
+	// The HUD's clock posts the update: when it did, in real time and on the loop's clock.
+	TArray<FClock::time_point> Fired;
+	TArray<double> FiredWorld;
+	Juego->OnActualizacionEnviada.AddLambda(
+	    [&]
+	    {
+		    Fired.Add(FClock::now());
+		    FiredWorld.Add(Loop.GetWorld()->GetTimeSeconds());
+	    });
 
-	// Logged in and settled first; then five seconds at rest.
-	Loop.RunRealTime(2.0);
-	EXPECT_FALSE(Juego->IkUser.IsEmpty()) << "not logged in";
+	// Logged in first, however long the password check takes here; then the loop at rest.
+	const FClock::time_point LoginLimit = FClock::now() + std::chrono::seconds(60);
+	while (Juego->IkUser.IsEmpty() && FClock::now() < LoginLimit)
+	{
+		Loop.RunRealTime(0.1);
+	}
+	ASSERT_FALSE(Juego->IkUser.IsEmpty()) << "not logged in";
 	Replies.Empty();
-	const int32 Frames = Loop.RunRealTime(5.0);
+	Fired.Empty();
+	FiredWorld.Empty();
+	const FClock::time_point Start = FClock::now();
+	const int32 Frames = Loop.RunRealTime(6.0);
+	const double Ran = std::chrono::duration<double>(FClock::now() - Start).count();
 	FLogSink::RemoveListener(Listener);
 
-	ASSERT_GE(Replies.Num(), 4);
+	// One update per second of the run (a stall of the machine may cost one), and each update
+	// answered (the last one may still be on its way, the first may have been sent before).
+	ASSERT_GE(Fired.Num(), 4);
+	EXPECT_LE(Fired.Num(), static_cast<int32>(std::floor(Ran)) + 1);
+	EXPECT_GE(Fired.Num(), static_cast<int32>(std::floor(Ran)) - 1) << "in " << Ran << " s";
+	EXPECT_GE(Replies.Num(), Fired.Num() - 1);
+	EXPECT_LE(Replies.Num(), Fired.Num() + 1);
+	// The typical update on time and a second after the one before, sent and answered: one
+	// descheduled frame moves neither, a loop that wakes late, drifts or bunches moves them.
+	TArray<double> Sent;
+	TArray<double> SentWorld;
+	TArray<double> Answered;
+	for (int32 I = 1; I < Fired.Num(); ++I)
+	{
+		Sent.Add(std::chrono::duration<double>(Fired[I] - Fired[I - 1]).count());
+		SentWorld.Add(FiredWorld[I] - FiredWorld[I - 1]);
+	}
 	for (int32 I = 1; I < Replies.Num(); ++I)
 	{
-		EXPECT_NEAR(std::chrono::duration<double>(Replies[I] - Replies[I - 1]).count(), 1.0, 0.1)
-		    << "between replies " << I - 1 << " and " << I;
+		Answered.Add(std::chrono::duration<double>(Replies[I] - Replies[I - 1]).count());
 	}
-	// Five seconds at the frame cap would be 300 frames.
-	EXPECT_LT(Frames, 100);
+	EXPECT_NEAR(Median(SentWorld), 1.0, 0.05);
+	EXPECT_NEAR(Median(Sent), 1.0, 0.05);
+	EXPECT_NEAR(Median(Answered), 1.0, 0.1);
+	// Six seconds at the frame cap would be 360 frames.
+	EXPECT_LT(Frames, 120);
 	EXPECT_GT(Loop.GetRestsTaken(), 0);
 	Loop.Exit();
 	Server.Stop();

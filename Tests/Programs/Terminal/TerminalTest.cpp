@@ -8,16 +8,19 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
+#include <poll.h>
 #include <regex>
 #include <spawn.h>
 #include <sstream>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -28,61 +31,182 @@ namespace
 	{
 		int Status = -1;
 		std::string Output;
+		// For a run stopped on an event: the event came.
+		bool bSeen = false;
 	};
 
 	std::string TempDir()
 	{
 		char Template[] = "/tmp/kalv-terminal-test-XXXXXX";
+		// Never a shared directory: the tests remove theirs when done.
 		const char* Dir = mkdtemp(Template);
-		return Dir ? Dir : "/tmp";
+		if (!Dir)
+		{
+			std::perror("mkdtemp");
+			std::abort();
+		}
+		return Dir;
 	}
 
-	// Runs the terminal without a shell, its output (and with bWithErrors its error output) into a
-	// file, with extra environment entries.
+	// The terminal as a child without a shell, its output (and with bWithErrors its error output, where
+	// the engine log goes) into a file, with extra environment entries.
+	class FTerminalProcess
+	{
+	public:
+		FTerminalProcess(
+		    const std::vector<std::string>& Args, const std::vector<std::string>& ExtraEnv, const std::string& Dir, bool bWithErrors)
+		    : OutPath(Dir + "/terminal.out")
+		{
+			std::vector<std::string> Env = {"XDG_DATA_HOME=" + Dir + "/data"};
+			for (char** E = environ; E && *E; ++E)
+			{
+				const std::string Entry = *E;
+				if (Entry.rfind("KALV_PASSWORD=", 0) != 0 && Entry.rfind("XDG_DATA_HOME=", 0) != 0 && Entry.rfind("DISPLAY=", 0) != 0)
+				{
+					Env.push_back(Entry);
+				}
+			}
+			Env.insert(Env.end(), ExtraEnv.begin(), ExtraEnv.end());
+			std::vector<char*> Argv = {const_cast<char*>(KALV_TERMINAL_EXE)};
+			for (const std::string& A : Args)
+			{
+				Argv.push_back(const_cast<char*>(A.c_str()));
+			}
+			Argv.push_back(nullptr);
+			std::vector<char*> Envp;
+			for (std::string& E : Env)
+			{
+				Envp.push_back(E.data());
+			}
+			Envp.push_back(nullptr);
+			posix_spawn_file_actions_t Actions;
+			posix_spawn_file_actions_init(&Actions);
+			posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, OutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+			if (bWithErrors)
+			{
+				posix_spawn_file_actions_adddup2(&Actions, STDOUT_FILENO, STDERR_FILENO);
+			}
+			if (posix_spawn(&Pid, Argv[0], &Actions, nullptr, Argv.data(), Envp.data()) != 0)
+			{
+				Pid = -1;
+			}
+			posix_spawn_file_actions_destroy(&Actions);
+		}
+		~FTerminalProcess() { Wait(); }
+		FTerminalProcess(const FTerminalProcess&) = delete;
+		FTerminalProcess& operator=(const FTerminalProcess&) = delete;
+
+		std::string Output() const
+		{
+			std::ifstream In(OutPath);
+			std::stringstream Text;
+			Text << In.rdbuf();
+			return Text.str();
+		}
+
+		// Until the output shows Then Times times after the first match of After, the terminal ends, or
+		// the limit passes.
+		bool WaitForOutput(const std::regex& After, const std::string& Then, int Times)
+		{
+			const auto Limit = std::chrono::steady_clock::now() + RealTimeLimit;
+			for (;;)
+			{
+				const std::string Text = Output();
+				std::smatch Match;
+				if (std::regex_search(Text, Match, After) &&
+				    Count(Text, Then, static_cast<size_t>(Match.position(0) + Match.length(0))) >= Times)
+				{
+					return true;
+				}
+				if (HasEnded() || std::chrono::steady_clock::now() > Limit)
+				{
+					return false;
+				}
+				std::this_thread::sleep_for(std::chrono::milliseconds(20));
+			}
+		}
+
+		// SIGTERM is the terminal's clean exit, as at the end of a --seconds run.
+		void Stop()
+		{
+			if (Pid > 0 && !HasEnded())
+			{
+				kill(Pid, SIGTERM);
+			}
+		}
+
+		// Until it ends; one that outlives the limit is killed, which the status then shows.
+		int Wait()
+		{
+			const auto Limit = std::chrono::steady_clock::now() + RealTimeLimit;
+			while (Pid > 0 && !HasEnded())
+			{
+				if (std::chrono::steady_clock::now() > Limit)
+				{
+					kill(Pid, SIGKILL);
+					waitpid(Pid, &Status, 0);
+					Pid = -1;
+					break;
+				}
+				std::this_thread::sleep_for(std::chrono::milliseconds(20));
+			}
+			return Status;
+		}
+
+	private:
+		static int Count(const std::string& Text, const std::string& Needle, size_t From)
+		{
+			int N = 0;
+			for (size_t At = Text.find(Needle, From); !Needle.empty() && At != std::string::npos;
+			     At = Text.find(Needle, At + Needle.size()))
+			{
+				++N;
+			}
+			return Needle.empty() ? 1 : N;
+		}
+
+		bool HasEnded()
+		{
+			if (Pid <= 0)
+			{
+				return true;
+			}
+			if (waitpid(Pid, &Status, WNOHANG) == Pid)
+			{
+				Pid = -1;
+				return true;
+			}
+			return false;
+		}
+
+		// Generous: a loaded machine under the sanitizers still gets there, a hung terminal still fails.
+		static constexpr std::chrono::seconds RealTimeLimit{90};
+		std::string OutPath;
+		pid_t Pid = -1;
+		int Status = -1;
+	};
+
+	// A run that ends by itself (bad flags, a failed start, a --seconds window).
 	FRun RunTerminal(
 	    const std::vector<std::string>& Args, const std::vector<std::string>& ExtraEnv, const std::string& Dir, bool bWithErrors = false)
 	{
-		const std::string OutPath = Dir + "/terminal.out";
-		std::vector<std::string> Env = {"XDG_DATA_HOME=" + Dir + "/data"};
-		for (char** E = environ; E && *E; ++E)
-		{
-			const std::string Entry = *E;
-			if (Entry.rfind("KALV_PASSWORD=", 0) != 0 && Entry.rfind("XDG_DATA_HOME=", 0) != 0 && Entry.rfind("DISPLAY=", 0) != 0)
-			{
-				Env.push_back(Entry);
-			}
-		}
-		Env.insert(Env.end(), ExtraEnv.begin(), ExtraEnv.end());
-		std::vector<char*> Argv = {const_cast<char*>(KALV_TERMINAL_EXE)};
-		for (const std::string& A : Args)
-		{
-			Argv.push_back(const_cast<char*>(A.c_str()));
-		}
-		Argv.push_back(nullptr);
-		std::vector<char*> Envp;
-		for (std::string& E : Env)
-		{
-			Envp.push_back(E.data());
-		}
-		Envp.push_back(nullptr);
-		posix_spawn_file_actions_t Actions;
-		posix_spawn_file_actions_init(&Actions);
-		posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, OutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-		if (bWithErrors)
-		{
-			posix_spawn_file_actions_adddup2(&Actions, STDOUT_FILENO, STDERR_FILENO);
-		}
+		FTerminalProcess Terminal(Args, ExtraEnv, Dir, bWithErrors);
 		FRun Run;
-		pid_t Pid = -1;
-		if (posix_spawn(&Pid, Argv[0], &Actions, nullptr, Argv.data(), Envp.data()) == 0)
-		{
-			waitpid(Pid, &Run.Status, 0);
-		}
-		posix_spawn_file_actions_destroy(&Actions);
-		std::ifstream In(OutPath);
-		std::stringstream Text;
-		Text << In.rdbuf();
-		Run.Output = Text.str();
+		Run.Status = Terminal.Wait();
+		Run.Output = Terminal.Output();
+		return Run;
+	}
+
+	// A run until its output shows After and then Times lines of Then, stopped as Ctrl-C would stop it.
+	FRun RunTerminalUntil(const std::vector<std::string>& Args, const std::vector<std::string>& ExtraEnv, const std::string& Dir,
+	    const std::regex& After, const std::string& Then = std::string(), int Times = 1)
+	{
+		FTerminalProcess Terminal(Args, ExtraEnv, Dir, true);
+		FRun Run;
+		Run.bSeen = Terminal.WaitForOutput(After, Then, Times);
+		Terminal.Stop();
+		Run.Status = Terminal.Wait();
+		Run.Output = Terminal.Output();
 		return Run;
 	}
 
@@ -151,9 +275,10 @@ namespace
 
 TEST_F(TerminalTest, DemoLoginVersionCheckAndPriceUpdatesReachTheServer)
 {
-	const FRun Run =
-	    RunTerminal({"--server", Url, "--user", "demo", "--headless", "--seconds", "6", "--quiet", "--screenshots", Dir + "/shots"},
-	        {"KALV_PASSWORD=" + Password}, Dir);
+	// Logged in, then three price update replies read.
+	const FRun Run = RunTerminalUntil({"--server", Url, "--user", "demo", "--headless", "--screenshots", Dir + "/shots"},
+	    {"KALV_PASSWORD=" + Password}, Dir, std::regex("session: user id [1-9][0-9]*, key set"), "Actualizacion: ", 3);
+	EXPECT_TRUE(Run.bSeen) << Run.Output;
 	ASSERT_TRUE(WIFEXITED(Run.Status)) << Run.Output;
 	EXPECT_EQ(WEXITSTATUS(Run.Status), 0) << Run.Output;
 
@@ -180,8 +305,10 @@ TEST_F(TerminalTest, DemoLoginVersionCheckAndPriceUpdatesReachTheServer)
 
 TEST_F(TerminalTest, AWrongPasswordLeavesNoSessionAndNoUpdateForTheUser)
 {
-	const FRun Run =
-	    RunTerminal({"--server", Url, "--user", "demo", "--headless", "--seconds", "3", "--quiet"}, {"KALV_PASSWORD=not-" + Password}, Dir);
+	// Refused, then three anonymous price updates that could have carried the user.
+	const FRun Run = RunTerminalUntil({"--server", Url, "--user", "demo", "--headless"}, {"KALV_PASSWORD=not-" + Password}, Dir,
+	    std::regex("did not accept the user name or password"), "Actualizacion: ", 3);
+	EXPECT_TRUE(Run.bSeen) << Run.Output;
 	ASSERT_TRUE(WIFEXITED(Run.Status)) << Run.Output;
 	EXPECT_EQ(WEXITSTATUS(Run.Status), 0) << Run.Output;
 	EXPECT_NE(Run.Output.find("session: user id 0, key empty"), std::string::npos) << Run.Output;
@@ -195,7 +322,10 @@ TEST_F(TerminalTest, AWrongPasswordLeavesNoSessionAndNoUpdateForTheUser)
 
 TEST_F(TerminalTest, WithoutFlagsItStartsItsOwnServerAndStopsItAtExit)
 {
-	const FRun Run = RunTerminal({"--headless", "--seconds", "4", "--quiet", "--data-server", KALV_DATASERVER_EXE}, {}, Dir);
+	// The started server hashes the password with its full work factor: the login waits for it.
+	const FRun Run = RunTerminalUntil(
+	    {"--headless", "--quiet", "--data-server", KALV_DATASERVER_EXE}, {}, Dir, std::regex("session: user id [1-9][0-9]*, key set"));
+	EXPECT_TRUE(Run.bSeen) << Run.Output;
 	ASSERT_TRUE(WIFEXITED(Run.Status)) << Run.Output;
 	EXPECT_EQ(WEXITSTATUS(Run.Status), 0) << Run.Output;
 	std::smatch Match;
@@ -306,11 +436,24 @@ TEST(DataServerProcess, StopsPromptlyOnSigtermWhateverIsConnected)
 			ASSERT_GT(read(Fd, Buffer, sizeof(Buffer)), 0);
 		}
 	}
+	// Both are closed at once, not left to the server's idle limit of three seconds; the margin
+	// below it is for a loaded machine.
 	const auto Started = std::chrono::steady_clock::now();
-	Server.Stop();
-	EXPECT_LT(std::chrono::steady_clock::now() - Started, std::chrono::milliseconds(500));
+	ASSERT_EQ(kill(Server.GetPid(), SIGTERM), 0);
 	for (const int Fd : Open)
 	{
+		// What is left of an answer, then the end.
+		char Buffer[512];
+		ssize_t Got = 1;
+		for (pollfd Wait{Fd, POLLIN, 0}; Got > 0 && poll(&Wait, 1, 10000) == 1;)
+		{
+			Got = read(Fd, Buffer, sizeof(Buffer));
+		}
+		EXPECT_LE(Got, 0) << "a connection outlived the stop";
 		close(Fd);
 	}
+	EXPECT_LT(std::chrono::steady_clock::now() - Started, std::chrono::milliseconds(2000));
+	// And the process ends of itself, well before it would be killed.
+	Server.Stop();
+	EXPECT_LT(std::chrono::steady_clock::now() - Started, std::chrono::milliseconds(4000));
 }

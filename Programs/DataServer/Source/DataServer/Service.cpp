@@ -34,6 +34,7 @@ namespace DataServer
 		RegisterStatsPaths(Routes, *this);
 		RegisterValuePaths(Routes, *this);
 		RegisterFavouritePaths(Routes, *this);
+		RegisterValueLookupPaths(Routes, *this);
 		EnsureDemoAccount();
 	}
 

@@ -22,6 +22,7 @@ namespace DataServer
 	void RegisterStatsPaths(Router& router, Service& service);       // /__stats (loopback only)
 	void RegisterValuePaths(Router& router, Service& service);       // /ValoresPidoUnreal?Tipo=U
 	void RegisterFavouritePaths(Router& router, Service& service);   // /CotizacionComprar?Tipo=Unreal&Estado=FavoritoAdd
+	void RegisterValueLookupPaths(Router& router, Service& service); // /UsersFavoritosUnreal?Tipo=DatosEmpre
 
 	// The user id of a user action's session ("&Uk=" key, "&ik=" user id), if it is live.
 	std::optional<int64_t> SessionUser(Service& service, const Request& request);

@@ -1,0 +1,228 @@
+#include "Backend/SDLGLPresenter.h"
+
+#include "Backend/SDLBackend.h"
+
+#include "Render3D/Render3D.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+DEFINE_LOG_CATEGORY_STATIC(LogSDLGL, Log, All);
+
+namespace
+{
+	// A quad over the whole window from its vertex number; rows of the layer run top-down.
+	const char* LayerVertex = R"(#version 330 core
+out vec2 vUV;
+void main()
+{
+	vec2 P = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+	vUV = vec2(P.x, 1.0 - P.y);
+	gl_Position = vec4(P * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+	const char* LayerFragment = R"(#version 330 core
+in vec2 vUV;
+uniform sampler2D uLayer;
+out vec4 oColor;
+void main()
+{
+	oColor = texture(uLayer, vUV);
+}
+)";
+
+	GLuint CompileShader(GLenum Kind, const char* Source)
+	{
+		GLuint S = glCreateShader(Kind);
+		glShaderSource(S, 1, &Source, nullptr);
+		glCompileShader(S);
+		GLint Ok = 0;
+		glGetShaderiv(S, GL_COMPILE_STATUS, &Ok);
+		if (!Ok)
+		{
+			glDeleteShader(S);
+			return 0;
+		}
+		return S;
+	}
+}
+
+FSDLGLPresenter::~FSDLGLPresenter()
+{
+	if (Context)
+	{
+		SDL_GL_MakeCurrent(Window, static_cast<SDL_GLContext>(Context));
+		glDeleteTextures(1, &Texture);
+		glDeleteVertexArrays(1, &VertexArray);
+		glDeleteProgram(Program);
+		SDL_GL_DeleteContext(static_cast<SDL_GLContext>(Context));
+	}
+}
+
+TUniquePtr<FSDLGLPresenter> FSDLGLPresenter::Create(SDL_Window* InWindow, FString& OutError)
+{
+	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+	SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+	SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+	SDL_GLContext C = SDL_GL_CreateContext(InWindow);
+	if (!C)
+	{
+		OutError = FString::Printf(TEXT("no OpenGL 3.3 core context for the window: %s"), SDL_GetError());
+		return nullptr;
+	}
+	TUniquePtr<FSDLGLPresenter> Out(new FSDLGLPresenter());
+	Out->Window = InWindow;
+	Out->Context = C;
+	if (!Out->MakeCurrent() || !KalvGL::CheckVersion(OutError) || !Out->MakeLayerProgram(OutError))
+	{
+		if (OutError.IsEmpty())
+		{
+			OutError = TEXT("the window's OpenGL context cannot be used");
+		}
+		return nullptr;
+	}
+	// Presenting waits for no vertical blank: the loop paces itself.
+	SDL_GL_SetSwapInterval(0);
+	return Out;
+}
+
+bool FSDLGLPresenter::MakeLayerProgram(FString& OutError)
+{
+	const GLuint V = CompileShader(GL_VERTEX_SHADER, LayerVertex);
+	const GLuint F = CompileShader(GL_FRAGMENT_SHADER, LayerFragment);
+	if (!V || !F)
+	{
+		glDeleteShader(V);
+		glDeleteShader(F);
+		OutError = TEXT("the window's layer shader does not compile");
+		return false;
+	}
+	Program = glCreateProgram();
+	glAttachShader(Program, V);
+	glAttachShader(Program, F);
+	glLinkProgram(Program);
+	glDeleteShader(V);
+	glDeleteShader(F);
+	GLint Ok = 0;
+	glGetProgramiv(Program, GL_LINK_STATUS, &Ok);
+	if (!Ok)
+	{
+		OutError = TEXT("the window's layer shader does not link");
+		return false;
+	}
+	glGenVertexArrays(1, &VertexArray);
+	glGenTextures(1, &Texture);
+	return true;
+}
+
+bool FSDLGLPresenter::MakeCurrent() { return SDL_GL_MakeCurrent(Window, static_cast<SDL_GLContext>(Context)) == 0; }
+
+void FSDLGLPresenter::Present(const FPainterSurface& Layer)
+{
+	if (!MakeCurrent())
+	{
+		return;
+	}
+	int W = 0;
+	int H = 0;
+	SDL_GL_GetDrawableSize(Window, &W, &H);
+	glBindFramebuffer(GL_FRAMEBUFFER, 0);
+	glViewport(0, 0, W, H);
+	glDisable(GL_FRAMEBUFFER_SRGB);
+	bLastHadWorld = FRender3D::Get().DrawWorldIntoWindow();
+	if (!bLastHadWorld)
+	{
+		glClearColor(0.f, 0.f, 0.f, 1.f);
+		glClear(GL_COLOR_BUFFER_BIT);
+	}
+	if (Layer.IsValid() && (TextureSource != &Layer || TextureRevision != Layer.GetRevision() || TextureWidth != Layer.GetWidth() ||
+	                           TextureHeight != Layer.GetHeight()))
+	{
+		glActiveTexture(GL_TEXTURE0);
+		glBindTexture(GL_TEXTURE_2D, Texture);
+		glPixelStorei(GL_UNPACK_ROW_LENGTH, Layer.GetStride() / 4);
+		// Premultiplied and already encoded: blended as the painter blends, byte for byte.
+		glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, Layer.GetWidth(), Layer.GetHeight(), 0, GL_BGRA, GL_UNSIGNED_BYTE, Layer.GetData());
+		glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+		TextureSource = &Layer;
+		TextureRevision = Layer.GetRevision();
+		TextureWidth = Layer.GetWidth();
+		TextureHeight = Layer.GetHeight();
+	}
+	DrawLayer();
+	SDL_GL_SwapWindow(Window);
+}
+
+void FSDLGLPresenter::DrawLayer()
+{
+	if (TextureWidth <= 0 || TextureHeight <= 0)
+	{
+		return;
+	}
+	glActiveTexture(GL_TEXTURE0);
+	glBindTexture(GL_TEXTURE_2D, Texture);
+	glDisable(GL_DEPTH_TEST);
+	glEnable(GL_BLEND);
+	glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+	glUseProgram(Program);
+	glUniform1i(glGetUniformLocation(Program, "uLayer"), 0);
+	glBindVertexArray(VertexArray);
+	glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+	glBindVertexArray(0);
+	glUseProgram(0);
+	glDisable(GL_BLEND);
+}
+
+bool FSDLGLPresenter::ReadPixels(TArray<FColor>& OutPixels, int32& OutWidth, int32& OutHeight)
+{
+	int W = 0;
+	int H = 0;
+	SDL_GL_GetDrawableSize(Window, &W, &H);
+	if (W <= 0 || H <= 0 || !MakeCurrent())
+	{
+		return false;
+	}
+	// The back buffer lost its pixels at the swap: the same frame is composed there again, not shown.
+	glBindFramebuffer(GL_FRAMEBUFFER, 0);
+	glViewport(0, 0, W, H);
+	if (!bLastHadWorld || !FRender3D::Get().BlitWorldIntoWindow())
+	{
+		glClearColor(0.f, 0.f, 0.f, 1.f);
+		glClear(GL_COLOR_BUFFER_BIT);
+	}
+	DrawLayer();
+	TArray<FColor> Rows;
+	Rows.SetNum(W * H);
+	glReadBuffer(GL_BACK);
+	glPixelStorei(GL_PACK_ALIGNMENT, 4);
+	glReadPixels(0, 0, W, H, GL_BGRA, GL_UNSIGNED_BYTE, Rows.GetData());
+	// GL's rows come bottom first.
+	OutPixels.SetNum(W * H);
+	for (int32 Y = 0; Y < H; ++Y)
+	{
+		for (int32 X = 0; X < W; ++X)
+		{
+			OutPixels[Y * W + X] = Rows[(H - 1 - Y) * W + X];
+		}
+	}
+	OutWidth = W;
+	OutHeight = H;
+	return true;
+}
+
+bool FSDLBackend::StartOpenGL()
+{
+	FString Error;
+	Presenter = FSDLGLPresenter::Create(NativeWindow, Error);
+	if (!Presenter)
+	{
+		UE_LOG(LogSDLGL, Log, TEXT("the window shows frames without OpenGL: %s"), *Error);
+		return false;
+	}
+	FRender3D::Get().SetContext(Presenter.get(), true);
+	return true;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Engine/InputCoreTypes.h"
+#include "Render2D/Painter.h"
+
+class UWidgetComponent;
+
+// The user widgets of widget components: laid out at their draw size, painted into a surface the 3D
+// view shows on the component's plane, and pressed where the pointer meets that plane.
+namespace KalvWorldWidgets
+{
+	// False when the component has no widget to show.
+	bool Paint(UWidgetComponent& Component, FPainterSurface& Surface);
+	// A press or release at one of the widget's pixels, bubbled from the widget under it.
+	void DeliverPointer(UWidgetComponent& Component, const FVector2D& Pixel, const FKey& Button, bool bPressed);
+}
