@@ -3,19 +3,16 @@
 #include "Chart/GraficoStockActor.h"
 #include "ChartWindows/UserWidGraficoInfor.h"
 #include "ChartWindows/UserWidgetVetana.h"
-#include "Engine/GameViewportClient.h"
-#include "Engine/WidgetComponent.h"
-#include "Market/UserWidContenido.h"
-#include "Market/UserWidTicker.h"
-#include "Social/UserWidChatMensajes.h"
-#include "Shell/ShellUtil.h"
-#include "Shell/UserWidServerListaPeq.h"
 #include "Engine/Character.h"
 #include "Engine/Engine.h"
+#include "Engine/GameViewportClient.h"
 #include "Engine/GameplayStatics.h"
 #include "Engine/PlayerController.h"
+#include "Engine/WidgetComponent.h"
 #include "Engine/World.h"
 #include "ImageWrapper/IImageWrapperModule.h"
+#include "Market/UserWidContenido.h"
+#include "Market/UserWidTicker.h"
 #include "MarketCalendar/MarketCalendar.h"
 #include "Render2D/Texture2D.h"
 #include "Scene/ActorTicker.h"
@@ -24,8 +21,11 @@
 #include "Session/LectorCampos.h"
 #include "Session/PaginaDiaria.h"
 #include "Shell/HUDZendavo.h"
+#include "Shell/ShellUtil.h"
 #include "Shell/ThirdPersonCharacter.h"
+#include "Shell/UserWidServerListaPeq.h"
 #include "Shell/UserWidgetAviso.h"
+#include "Social/UserWidChatMensajes.h"
 #include "Json/JsonObjectConverter.h"
 
 #include <algorithm>
@@ -1532,7 +1532,8 @@ namespace
 		}
 		Ventana.VerDiferencia(Grafico->ValorMostrado());
 		Grafico->ActualizarCotizacion(Cotizacion.Ultimo, Volumen32(Cotizacion.Volumen), Cotizacion.FechaHora, Cotizacion.Maximo,
-		    Cotizacion.Minimo, Cotizacion.Venta, Volumen32(Cotizacion.VentaVolumen), Cotizacion.Compra, Volumen32(Cotizacion.CompraVolumen));
+		    Cotizacion.Minimo, Cotizacion.Venta, Volumen32(Cotizacion.VentaVolumen), Cotizacion.Compra,
+		    Volumen32(Cotizacion.CompraVolumen));
 	}
 
 	// The tile notice of a minimised trades window: one more, at most 99.
@@ -1695,9 +1696,9 @@ FString UZendavoGameInstance::CuerpoActualizacion()
 	{
 		Cuerpo += Clave;
 	}
-	Cuerpo += TEXT("[&Hora=") + Tiempo + TEXT("&Cuantos=") + FString::FromInt(Claves.Num()) + TEXT("&Foro=") + FString::FromInt(UltimoForo) +
-	          TEXT("&Not=35754&Men=") + FString::FromInt(ValorMen) + TEXT("&bhes=") + FString::FromInt(Personaje.TrEsp) + TEXT("&IDB=") +
-	          FString::FromInt(Personaje.IdUser);
+	Cuerpo += TEXT("[&Hora=") + Tiempo + TEXT("&Cuantos=") + FString::FromInt(Claves.Num()) + TEXT("&Foro=") +
+	          FString::FromInt(UltimoForo) + TEXT("&Not=35754&Men=") + FString::FromInt(ValorMen) + TEXT("&bhes=") +
+	          FString::FromInt(Personaje.TrEsp) + TEXT("&IDB=") + FString::FromInt(Personaje.IdUser);
 	return Cuerpo;
 }
 

@@ -132,7 +132,8 @@ TEST_F(FActualizacion, OneRequestASecondAndADeltaOfExactlyOneFiresOnTheSecondTic
 	const int32 EnDiez = Peticiones(*Transporte, TEXT("/ValoresActuUnreal"));
 	EXPECT_GE(EnDiez, 9);
 	EXPECT_LE(EnDiez, 10);
-	const TCHAR* Claves = TEXT("Valores=[ES0SI0000005[55[DE0008469008[22[US2605661048[145[394751213801333[3801[401495613801333[3801[&Hora=");
+	const TCHAR* Claves =
+	    TEXT("Valores=[ES0SI0000005[55[DE0008469008[22[US2605661048[145[394751213801333[3801[401495613801333[3801[&Hora=");
 	EXPECT_TRUE(Transporte->Last()->GetContentAsString().StartsWith(Claves)) << Transporte->Last()->GetContentAsString().ToUtf8();
 	EXPECT_EQ(Transporte->Last()->Verb, TEXT("POST"));
 	Juego->Actualizar = 0;
@@ -247,7 +248,8 @@ TEST_F(FActualizacion, EveryOpenWindowGetsTheQuoteItShowsAndAnOlderLateReplyChan
 	EXPECT_TRUE(VentanaChart->Llamadas.Contains(TEXT("VerDiferencia ES0113900J37 0.0000")));
 	EXPECT_FALSE(OtroChart->Llamadas.ContainsByPredicate([](const FString& L) { return L.StartsWith(TEXT("ActualizarCotizacion")); }));
 	EXPECT_TRUE(Tecnico->GrafCanvas->Llamadas.Contains(TEXT("ActualizarCotizacion 21.0000 7000"))) << "the ISIN matches in any case";
-	EXPECT_FALSE(Foro->GrafCanvas->Llamadas.ContainsByPredicate([](const FString& L) { return L.StartsWith(TEXT("ActualizarCotizacion")); }))
+	EXPECT_FALSE(
+	    Foro->GrafCanvas->Llamadas.ContainsByPredicate([](const FString& L) { return L.StartsWith(TEXT("ActualizarCotizacion")); }))
 	    << "another market";
 	EXPECT_FLOAT_EQ(Chart->GraficoInfor->Mercado->Filas[0].Ultimo, 21.f) << "the chart's side list";
 	EXPECT_FLOAT_EQ(Lista->Filas[0].Ultimo, 21.f);
@@ -263,15 +265,15 @@ TEST_F(FActualizacion, EveryOpenWindowGetsTheQuoteItShowsAndAnOlderLateReplyChan
 	Juego->HoraRespuesta = FDateTime::Now();
 	for (int32 I = 0; I < 101; ++I)
 	{
-		Juego->ParseaActualizacion(Respuesta(Registro(TEXT("ES0113900J37"), TEXT("55"), TEXT("21,00"), *FString::FromInt(8000 + I)), 1,
-		    TEXT("18/12/2026 16:07:00")));
+		Juego->ParseaActualizacion(Respuesta(
+		    Registro(TEXT("ES0113900J37"), TEXT("55"), TEXT("21,00"), *FString::FromInt(8000 + I)), 1, TEXT("18/12/2026 16:07:00")));
 		if (I == 0)
 		{
 			EXPECT_EQ(ShellUtil::Hijo<UTextBlock>(VentanaTicks->Miniatura.Get(), TEXT("TextAlarAviso"))->GetText().ToString(), TEXT("1"));
 			EXPECT_EQ(ShellUtil::Hijo(VentanaTicks->Miniatura.Get(), TEXT("BorderAlarAviso"))->GetVisibility(), ESlateVisibility::Visible);
 			// The same volume again adds nothing.
-			Juego->ParseaActualizacion(Respuesta(Registro(TEXT("ES0113900J37"), TEXT("55"), TEXT("21,00"), TEXT("8000")), 1,
-			    TEXT("18/12/2026 16:07:00")));
+			Juego->ParseaActualizacion(
+			    Respuesta(Registro(TEXT("ES0113900J37"), TEXT("55"), TEXT("21,00"), TEXT("8000")), 1, TEXT("18/12/2026 16:07:00")));
 			EXPECT_EQ(ShellUtil::Hijo<UTextBlock>(VentanaTicks->Miniatura.Get(), TEXT("TextAlarAviso"))->GetText().ToString(), TEXT("1"));
 		}
 	}

@@ -89,8 +89,8 @@ namespace DataServerTest
 			}
 			const Reply noSession = S->Handle(Get("/CotizacionComprar?Tipo=Unreal&Estado=FavoritoAdd&ISIN=ES0113900J37&Plaza=55"));
 			EXPECT_EQ(noSession.Body, "0");
-			const Reply wrongKind = S->Handle(
-			    Get("/CotizacionComprar?Tipo=Web&Estado=FavoritoAdd&ISIN=ES0113900J37&Plaza=55&Uk=" + Key + "&ik=" + Id));
+			const Reply wrongKind =
+			    S->Handle(Get("/CotizacionComprar?Tipo=Web&Estado=FavoritoAdd&ISIN=ES0113900J37&Plaza=55&Uk=" + Key + "&ik=" + Id));
 			EXPECT_EQ(wrongKind.Body, "0");
 			EXPECT_EQ(S->Db().Dump(), before);
 		}

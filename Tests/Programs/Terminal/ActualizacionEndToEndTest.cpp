@@ -17,8 +17,8 @@
 #include "ServerProcess.h"
 #include "Session/ZendavoGameInstanceBP.h"
 #include "Shell/HUDZendavo.h"
-#include "UMG/SlateApplication.h"
 #include "Social/UserWidChatMensajes.h"
+#include "UMG/SlateApplication.h"
 #include "UMG/UMGSettings.h"
 
 #include <gtest/gtest.h>

@@ -29,7 +29,8 @@ namespace DataServer
 			    service.Data().AddFavourite(*user, v->Isin, v->Plaza);
 			    ReplyWriter w;
 			    w.Reserve(256);
-			    WriteQuoteRecord(w, service.Prices().QuoteAt(*v, service.Time().Now()), service.Data().ForumMessageCount(v->Isin, v->Plaza));
+			    WriteQuoteRecord(
+			        w, service.Prices().QuoteAt(*v, service.Time().Now()), service.Data().ForumMessageCount(v->Isin, v->Plaza));
 			    return Reply::Ok(w.Take());
 		    });
 	}
