@@ -1,5 +1,6 @@
 #include "EngineTestClasses.h"
 
+#include "Engine/Engine.h"
 #include "Engine/TimerManager.h"
 #include "Http/HttpModule.h"
 
@@ -166,6 +167,17 @@ TEST_F(RestingLoopTest, KeepsItsCadenceWhileSomethingTicksEveryFrameAndRestsOnce
 	const int32 Frames = FEngineLoop::Get().RunRealTime(1.0);
 	EXPECT_GT(FEngineLoop::Get().GetRestsTaken(), 0);
 	EXPECT_LT(Frames, 10);
+}
+
+TEST_F(RestingLoopTest, AFrameThatOverranItsCadenceIsNoRest)
+{
+	// Uncapped, every frame ends past its cadence; with something ticking every frame none of them
+	// waits, and none may count as a rest.
+	FEngineLoop::Get().GetEngine()->SetMaxFPS(0.f);
+	ASSERT_NE(FEngineLoop::Get().GetWorld()->SpawnActor<AKalvTestTicker>(), nullptr);
+	const int32 Frames = FEngineLoop::Get().RunRealTime(0.2);
+	EXPECT_GT(Frames, 1);
+	EXPECT_EQ(FEngineLoop::Get().GetRestsTaken(), 0);
 }
 
 TEST_F(RestingLoopTest, HttpReplyWakesTheRestingLoop)
