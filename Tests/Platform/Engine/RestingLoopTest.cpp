@@ -199,6 +199,8 @@ TEST_F(RestingLoopTest, HttpReplyWakesTheRestingLoop)
 	FEngineLoop::Get().RunRealTime(1.5);
 	ASSERT_TRUE(Server.bAnswered);
 	ASSERT_TRUE(bCompleted);
-	EXPECT_LT(std::chrono::duration<double>(Completed - Server.Answered).count(), 0.1);
+	// Unwoken, it would wait until the rest's end, 0.7 s after the answer; half that leaves room for a
+	// loaded machine.
+	EXPECT_LT(std::chrono::duration<double>(Completed - Server.Answered).count(), 0.35);
 	EXPECT_GT(FEngineLoop::Get().GetRestsTaken(), 0);
 }
