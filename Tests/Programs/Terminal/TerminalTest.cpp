@@ -406,7 +406,7 @@ TEST(TerminalFlags, ArgumentErrorsSayWhatIsWrongOnce)
 	const FRun Help = RunTerminal({"--help"}, {}, Dir);
 	ASSERT_TRUE(WIFEXITED(Help.Status));
 	EXPECT_EQ(WEXITSTATUS(Help.Status), 0);
-	for (const char* Flag : {"--seconds", "--fixed-step", "--real-time", "--headless", "--server"})
+	for (const char* Flag : {"--seconds", "--fixed-step", "--after-login", "--real-time", "--headless", "--server"})
 	{
 		EXPECT_NE(Help.Output.find(Flag), std::string::npos) << Flag;
 	}
