@@ -127,7 +127,7 @@ namespace
 		{
 			UUserWidgetVetana* V = Ventana(1);
 			V->WindGrafico = NewObject<UUserWidGrafico>(Mundo);
-			V->WindGrafico->Valor = ValorN(G * 25);
+			V->WindGrafico->DatosValor = ValorN(G * 25);
 			Graficos.Add(V->WindGrafico.Get());
 		}
 		for (int32 C = 0; C < 10; ++C)
@@ -136,7 +136,7 @@ namespace
 			V->WindChat = NewObject<UUserWidChat>(Mundo);
 			V->WindChat->Valor = ValorN(C * 50 + 7);
 			V->WindChat->GrafCanvas = NewObject<UUserWidGrafico>(Mundo);
-			V->WindChat->GrafCanvas->Valor = V->WindChat->Valor;
+			V->WindChat->GrafCanvas->DatosValor = V->WindChat->Valor;
 			Graficos.Add(V->WindChat->GrafCanvas.Get());
 		}
 		for (int32 A = 0; A < 5; ++A)

@@ -71,7 +71,7 @@ namespace
 	{
 		UUserWidGrafico* G = Crea<UUserWidGrafico>(TEXT("/Game/Geometry/Meshes/BlueGrafico.BlueGrafico_C"));
 		EXPECT_NE(G, nullptr);
-		G->Valor = V;
+		G->DatosValor = V;
 		return G;
 	}
 

@@ -167,8 +167,8 @@ TEST_F(ActualizacionEndToEnd, ThirtySecondsMoveAChartAndDeliverEachMessageOnce)
 	UUserWidgetVetana* Ventana = Cast<UUserWidgetVetana>(CreateWidget<UUserWidget>(Hud->GetWorld(), ClaseVentana));
 	UUserWidGrafico* Grafico = Cast<UUserWidGrafico>(CreateWidget<UUserWidget>(Hud->GetWorld(), ClaseGrafico));
 	ASSERT_TRUE(Ventana && Grafico);
-	Grafico->Valor.ISIN = TEXT("ES0113900J37");
-	Grafico->Valor.Plaza = TEXT("55");
+	Grafico->DatosValor.ISIN = TEXT("ES0113900J37");
+	Grafico->DatosValor.Plaza = TEXT("55");
 	Ventana->TipoVentana = 1;
 	Ventana->WindGrafico = Grafico;
 	Ventana->PonContenido(Grafico);
