@@ -4,6 +4,8 @@
 #include "ChartWindows/UserWidgetVetana.h"
 #include "ShellTestSupport.h"
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace
@@ -80,6 +82,12 @@ namespace
 
 		static void Entrega() { FHttpModule::Get().Tick(0.f); }
 
+		FString Captura(const char* Nombre) const
+		{
+			const char* Destino = std::getenv("KALV_SHOT_DIR");
+			return FString(((Destino && *Destino ? std::string(Destino) : Carpeta) + "/" + Nombre).c_str());
+		}
+
 		FString Url(int32 Indice) const { return Indice == INDEX_NONE ? FString(TEXT("<none>")) : (*Transporte)[Indice].Url; }
 	};
 }
@@ -154,6 +162,8 @@ TEST_F(FPanelGrafico, AnEmptyIntradayPageFallsBackToSeveralDays)
 	EXPECT_EQ(Transporte->NumPending(), 0);
 	EXPECT_EQ(Otro->Esperando, 0);
 	EXPECT_EQ(Otro->GrafCanvas->Motor.Datos->Intradia.Num(), 3);
+	FUIDriver::AdvanceTime(1.f / 60.f);
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("panel-grafico-intradia.png")));
 }
 
 TEST_F(FPanelGrafico, WaitingEndsWithTheLastRequestWhateverBecameOfIt)
