@@ -586,34 +586,22 @@ namespace
 		Slot = Font;
 		return Font;
 	}
+
+	// One slot for each engine font; their sizes differ, so the size names the slot.
+	template <int32 LegacySize>
+	UFont* EngineFont(const TCHAR* Name)
+	{
+		static TWeakObjectPtr<UFont> Slot;
+		return GetEngineFont(Slot, Name, LegacySize);
+	}
 }
 
-UFont* UFont::GetTinyFont()
-{
-	static TWeakObjectPtr<UFont> Slot;
-	return GetEngineFont(Slot, TEXT("TinyFont"), 9);
-}
+UFont* UFont::GetTinyFont() { return EngineFont<9>(TEXT("TinyFont")); }
 
-UFont* UFont::GetSmallFont()
-{
-	static TWeakObjectPtr<UFont> Slot;
-	return GetEngineFont(Slot, TEXT("SmallFont"), 10);
-}
+UFont* UFont::GetSmallFont() { return EngineFont<10>(TEXT("SmallFont")); }
 
-UFont* UFont::GetMediumFont()
-{
-	static TWeakObjectPtr<UFont> Slot;
-	return GetEngineFont(Slot, TEXT("MediumFont"), 14);
-}
+UFont* UFont::GetMediumFont() { return EngineFont<14>(TEXT("MediumFont")); }
 
-UFont* UFont::GetLargeFont()
-{
-	static TWeakObjectPtr<UFont> Slot;
-	return GetEngineFont(Slot, TEXT("LargeFont"), 24);
-}
+UFont* UFont::GetLargeFont() { return EngineFont<24>(TEXT("LargeFont")); }
 
-UFont* UFont::GetSubtitleFont()
-{
-	static TWeakObjectPtr<UFont> Slot;
-	return GetEngineFont(Slot, TEXT("SubtitleFont"), 16);
-}
+UFont* UFont::GetSubtitleFont() { return EngineFont<16>(TEXT("SubtitleFont")); }
