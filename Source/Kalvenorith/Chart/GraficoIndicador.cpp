@@ -444,6 +444,45 @@ void FGraficoIndicador::PintaCruce(UCanvas* Canvas, const FLineaIndicador& Linea
 	PintaRelleno(Canvas, Puntos, Puntos2, Lineas[0], LineaB, FLinearColor(0.0f, 1.0f, 0.0f, A), FLinearColor(1.0f, 0.0f, 0.0f, A));
 }
 
+bool FGraficoIndicador::PintaEscalaCeroConMargen(UCanvas* Canvas, float K, float Borde, int32 Pasada)
+{
+	float Tope = 0.0f, Base = 0.0f;
+	Margen(K, Tope, Base);
+	return PintaEscalaCero(Canvas, Tope, Base, Borde, Pasada);
+}
+
+void FGraficoIndicador::PintaIndiceVolumen(
+    UCanvas* Canvas, float Ancho, float Alto, float Arriba, int32 Tema, float Izquierda, int32 Pasada)
+{
+	if (!EmpiezaPanel(Ancho, Alto, Arriba, Tema, Izquierda))
+	{
+		return;
+	}
+	BuscaExtremos({&Puntos, &Puntos2});
+	const float M = std::fabs(0.05f * (EscalaMaxima - EscalaMinima));
+	if (!PintaEscalaCero(Canvas, EscalaMaxima + M, EscalaMinima - M, DerechaPanel, Pasada))
+	{
+		return;
+	}
+	PintaCruce(Canvas, Lineas[1]);
+	TextoValor(Canvas);
+}
+
+bool FGraficoIndicador::EmpiezaSobreGrafico(
+    float Ancho, float Alto, float Maximo, float Minimo, float Arriba, int32 Tema, float Izquierda, const TArray<FBarraGrafico>& Primera)
+{
+	EmpiezaDibujo(Ancho, Alto, Arriba, Tema, Izquierda);
+	MaximoPanel = Maximo;
+	MinimoPanel = Minimo;
+	return !Primera.IsEmpty();
+}
+
+void FGraficoIndicador::PintaSerieSobreGrafico(UCanvas* Canvas, TArray<FBarraGrafico>& Serie, const FLineaIndicador& Linea)
+{
+	PonOrigen(Serie);
+	PintaSerie(Canvas, Serie, Linea, false);
+}
+
 void FGraficoIndicador::PintaLineaEscalada(
     UCanvas* Canvas, float Ancho, float Alto, float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {

@@ -197,6 +197,16 @@ protected:
 	// Puntos and Puntos2 and the band between them: green where Puntos is above, red below,
 	// fainter in the dark theme.
 	void PintaCruce(UCanvas* Canvas, const FLineaIndicador& LineaB);
+	// PintaEscalaCero with the scale widened by Margen(K).
+	bool PintaEscalaCeroConMargen(UCanvas* Canvas, float K, float Borde, int32 Pasada);
+	// The pane of a volume index (IndiceVolumen) and its average: the band between them.
+	void PintaIndiceVolumen(UCanvas* Canvas, float Ancho, float Alto, float Arriba, int32 Tema, float Izquierda, int32 Pasada);
+	// EmpiezaDibujo for a kind over the price chart, on the painter's top and bottom; false when
+	// Primera, its first series, has no points.
+	bool EmpiezaSobreGrafico(float Ancho, float Alto, float Maximo, float Minimo, float Arriba, int32 Tema, float Izquierda,
+	    const TArray<FBarraGrafico>& Primera);
+	// One series over the price chart, on its scale.
+	void PintaSerieSobreGrafico(UCanvas* Canvas, TArray<FBarraGrafico>& Serie, const FLineaIndicador& Linea);
 	// The whole pane of a kind with one line, scaled on its visible range, with a middle level.
 	void PintaLineaEscalada(UCanvas* Canvas, float Ancho, float Alto, float Arriba, int32 Tema, float Izquierda, int32 Pasada);
 	// Histogram bars between zero and each value (values of A, minus those of B when given).

@@ -77,9 +77,7 @@ void FIndicadorAO::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, fl
 		return;
 	}
 	BuscaExtremos({&Puntos});
-	float Tope = 0.0f, Base = 0.0f;
-	Margen(0.4f, Tope, Base);
-	if (!PintaEscalaCero(Canvas, Tope, Base, Ancho, Pasada))
+	if (!PintaEscalaCeroConMargen(Canvas, 0.4f, Ancho, Pasada))
 	{
 		return;
 	}

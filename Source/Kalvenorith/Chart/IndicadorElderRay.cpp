@@ -51,9 +51,7 @@ void FIndicadorElderRay::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barr
 		return;
 	}
 	BuscaExtremos({&Puntos, &Puntos2});
-	float Tope = 0.0f, Base = 0.0f;
-	Margen(0.4f, Tope, Base);
-	if (!PintaEscalaCero(Canvas, Tope, Base, DerechaPanel, Pasada))
+	if (!PintaEscalaCeroConMargen(Canvas, 0.4f, DerechaPanel, Pasada))
 	{
 		return;
 	}

@@ -38,18 +38,7 @@ void FIndicadorIVN::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float 
 void FIndicadorIVN::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {
-	if (!EmpiezaPanel(Ancho, Alto, Arriba, Tema, Izquierda))
-	{
-		return;
-	}
-	BuscaExtremos({&Puntos, &Puntos2});
-	const float M = std::fabs(0.05f * (EscalaMaxima - EscalaMinima));
-	if (!PintaEscalaCero(Canvas, EscalaMaxima + M, EscalaMinima - M, DerechaPanel, Pasada))
-	{
-		return;
-	}
-	PintaCruce(Canvas, Lineas[1]);
-	TextoValor(Canvas);
+	PintaIndiceVolumen(Canvas, Ancho, Alto, Arriba, Tema, Izquierda, Pasada);
 }
 
 void FIndicadorIVN::TextoValor(UCanvas*)

@@ -49,9 +49,7 @@ void FIndicadorMACD::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, 
 		return;
 	}
 	BuscaExtremos({&Puntos, &Puntos2});
-	float Tope = 0.0f, Base = 0.0f;
-	Margen(0.4f, Tope, Base);
-	if (!PintaEscalaCero(Canvas, Tope, Base, Ancho, Pasada))
+	if (!PintaEscalaCeroConMargen(Canvas, 0.4f, Ancho, Pasada))
 	{
 		return;
 	}

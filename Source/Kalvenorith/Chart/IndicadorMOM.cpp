@@ -52,9 +52,7 @@ void FIndicadorMOM::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, f
 		return;
 	}
 	BuscaExtremos({&Puntos});
-	float Tope = 0.0f, Base = 0.0f;
-	Margen(0.8f, Tope, Base);
-	if (!PintaEscalaCero(Canvas, Tope, Base, DerechaPanel, Pasada))
+	if (!PintaEscalaCeroConMargen(Canvas, 0.8f, DerechaPanel, Pasada))
 	{
 		return;
 	}

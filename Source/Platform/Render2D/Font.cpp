@@ -477,6 +477,28 @@ namespace
 		}
 		return C;
 	}
+
+	// The glyphs of one line in order, line breaks skipped: OnGlyph gets each glyph and the pen
+	// before it. Returns the width, without the spacing after the last character.
+	template <typename FOnGlyph>
+	float WalkGlyphs(FFontFaceSize& Face, float Spacing, const TCHAR* Text, int32 Length, FOnGlyph&& OnGlyph)
+	{
+		float Pen = 0.0f;
+		int32 Count = 0;
+		for (int32 I = 0; I < Length;)
+		{
+			const uint32 CodePoint = NextCodePoint(Text, Length, I);
+			if (CodePoint == u'\r' || CodePoint == u'\n')
+			{
+				continue;
+			}
+			const FFontFaceSize::FGlyph G = Face.GetGlyph(CodePoint);
+			OnGlyph(G, Pen);
+			Pen += G.Advance + Spacing;
+			++Count;
+		}
+		return Count > 0 ? std::max(0.0f, Pen - Spacing) : 0.0f;
+	}
 }
 
 float FPainterFont::Layout(const TCHAR* Text, int32 Length, TArray<FLaidGlyph>& OutGlyphs) const
@@ -486,25 +508,14 @@ float FPainterFont::Layout(const TCHAR* Text, int32 Length, TArray<FLaidGlyph>& 
 	{
 		return 0.0f;
 	}
-	float Pen = 0.0f;
-	int32 Count = 0;
-	for (int32 I = 0; I < Length;)
-	{
-		const uint32 CodePoint = NextCodePoint(Text, Length, I);
-		if (CodePoint == u'\r' || CodePoint == u'\n')
-		{
-			continue;
-		}
-		const FFontFaceSize::FGlyph G = Face->GetGlyph(CodePoint);
-		if (G.Slot != 0xff)
-		{
-			OutGlyphs.Add(FLaidGlyph{G.Index, Pen, G.Slot});
-		}
-		Pen += G.Advance + Spacing;
-		++Count;
-	}
-	// Spacing goes between characters, not after the last one.
-	return Count > 0 ? std::max(0.0f, Pen - Spacing) : 0.0f;
+	return WalkGlyphs(*Face, Spacing, Text, Length,
+	    [&OutGlyphs](const FFontFaceSize::FGlyph& G, float Pen)
+	    {
+		    if (G.Slot != 0xff)
+		    {
+			    OutGlyphs.Add(FLaidGlyph{G.Index, Pen, G.Slot});
+		    }
+	    });
 }
 
 float FPainterFont::MeasureWidth(const TCHAR* Text, int32 Length) const
@@ -513,19 +524,7 @@ float FPainterFont::MeasureWidth(const TCHAR* Text, int32 Length) const
 	{
 		return 0.0f;
 	}
-	float Pen = 0.0f;
-	int32 Count = 0;
-	for (int32 I = 0; I < Length;)
-	{
-		const uint32 CodePoint = NextCodePoint(Text, Length, I);
-		if (CodePoint == u'\r' || CodePoint == u'\n')
-		{
-			continue;
-		}
-		Pen += Face->GetGlyph(CodePoint).Advance + Spacing;
-		++Count;
-	}
-	return Count > 0 ? std::max(0.0f, Pen - Spacing) * Stretch : 0.0f;
+	return WalkGlyphs(*Face, Spacing, Text, Length, [](const FFontFaceSize::FGlyph&, float) {}) * Stretch;
 }
 
 FVector2D FPainterFont::Measure(const TCHAR* Text, int32 Length) const
