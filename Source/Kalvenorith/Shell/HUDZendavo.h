@@ -18,6 +18,7 @@ class UTexture2D;
 class UUserWidChat;
 class UUserWidgetVetana;
 class UUserWidLogin;
+class UUserWidTicker;
 class UZendavoGameInstance;
 
 // The HUD of a level: the two menus, the main views, the open windows and the interface scale.
@@ -59,6 +60,10 @@ public:
 	int32 AltoReferencia = 2350;
 	int32 ModoMargenes = 1;
 	int32 MensajesPrivadosHUD = 0;
+	// The count the alarm badge of the bottom menu shows.
+	int32 AvisosAlarmasHUD = 0;
+	// The ticker bar's entries, in strip order.
+	TArray<TObjectPtr<UUserWidTicker>> FilasTicker;
 	// 1 while a docked window of the mobile layout is maximised.
 	int32 AcopladaMaximizada = 0;
 	// A copy of the value a screenshot was asked for: the asking window may be gone when it arrives.
@@ -71,8 +76,11 @@ public:
 	float AcumuladorAviso = 0.f;
 	float TiempoServidores = -1.f;
 	int32 VentanaMinimizada = 0;
-	FDateTime HoraControl;
-	FDateTime HoraTicker;
+	// World seconds: when BorderControl was shown (0 not shown), and when BorderTicker was last hidden.
+	double HoraControl = 0.0;
+	float HoraTicker = 0.f;
+	// Ticks since the last price update.
+	int32 TicksActualizacion = 0;
 
 	// Window contents the openers create, found when the class is constructed (null when missing).
 	TSubclassOf<UUserWidget> ClaseTicksRow;
@@ -100,6 +108,8 @@ public:
 	void BeginPlay() override;
 	void EndPlay(const EEndPlayReason::Type EndPlayReason) override;
 	void DrawHUD() override;
+	// The clocks: price update, OS-window watch, menu fades, room list, private-message blink, ticker flashes.
+	void Tick(float DeltaSeconds) override;
 
 	// Start-up and session.
 	void MontaHUD();
@@ -222,6 +232,9 @@ public:
 	void ButMallaMasSuben();
 	void ButMallaMasBajan();
 
+	// The ticker bar's share of a price update.
+	virtual void ActualizaTicker(FDatosGrafico Cotizacion);
+
 	// A fresh login window that logs in at once with the credentials a registration left.
 	void LoginTrasRegistro();
 
@@ -243,6 +256,11 @@ private:
 	void EntradaPersonaje(bool Activa);
 	void CierraVentanas();
 	void MundoSinPintar();
+	void VigilaVentanaOS();
+	void RelojesMenuArriba(double Ahora);
+	void RelojServidores(float DeltaSeconds);
+	void ParpadeoPrivado(float DeltaSeconds);
+	void FinesTicker(double Ahora);
 	FDelegateHandle ManejadorViewport;
 	FDelegateHandle ManejadorCaptura;
 };
