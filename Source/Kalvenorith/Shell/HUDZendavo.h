@@ -15,6 +15,7 @@ class UDataTable;
 class ULevelSequencePlayer;
 class USoundCue;
 class UTexture2D;
+class UUserWidBuscar;
 class UUserWidChat;
 class UUserWidgetVetana;
 class UUserWidLogin;
@@ -73,6 +74,10 @@ public:
 	int32 VentanaMinimizada = 0;
 	FDateTime HoraControl;
 	FDateTime HoraTicker;
+	// Alarm notices not yet seen.
+	int32 AvisosAlarmasHUD = 0;
+	// The HUD's chat input; nothing sets it yet.
+	TObjectPtr<UUserWidget> ChatHUD;
 
 	// Window contents the openers create, found when the class is constructed (null when missing).
 	TSubclassOf<UUserWidget> ClaseTicksRow;
@@ -222,6 +227,29 @@ public:
 	void ButMallaMasSuben();
 	void ButMallaMasBajan();
 
+	// Handlers reached by name from the menus' fields, the intro and the entry overlay.
+	void ButConfTicker();
+	void ButDowJones();
+	void ButDubai();
+	void ButEnviarChat();
+	void ButGoTo();
+	void ButNasdaq();
+	void ButNoticias();
+	void ButSpain();
+	void ButTvStudio();
+	void ButWorkDefino();
+	void ButWorkSpace();
+	void ButtonApagarCamara();
+	FEventReply MouseDown(FGeometry Geo, FPointerEvent Evento);
+	void OnChatTextCommitted(const FText& InText, ETextCommit::Type CommitMethod);
+	void OnChatTextCommittedUser(const FText& InText, ETextCommit::Type CommitMethod);
+	void OnLoginTextChanged(const FText& Text);
+	void OnLoginTextChangedUser(const FText& Text);
+	void OnSequenceStop();
+	void OnWindowFocusChanged(bool bIsFocused);
+	// Binds the top menu's search boxes to their handlers.
+	void EnlazaBusquedas();
+
 	// A fresh login window that logs in at once with the credentials a registration left.
 	void LoginTrasRegistro();
 
@@ -243,6 +271,11 @@ private:
 	void EntradaPersonaje(bool Activa);
 	void CierraVentanas();
 	void MundoSinPintar();
+	UUserWidBuscar* AbreBuscar(int32 Modo);
+	void BuscaEnMenu(const FText& Texto, bool Usuarios);
+	void CierraBusqueda(ETextCommit::Type Forma, bool Usuarios);
+	// True while the top menu is re-added above the windows.
+	bool SubiendoMenu = false;
 	FDelegateHandle ManejadorViewport;
 	FDelegateHandle ManejadorCaptura;
 };
