@@ -1,4 +1,7 @@
-// Reading a price update reply of 500 quotes, with favourites to keep current.
+// Reading a price update reply of 500 quotes, with favourites to keep current; and one whole
+// cycle (the keys and body of the request, the reply read and handed to 50 open windows showing
+// those 500 values) against the reading alone of the same reply.
+#include "ChartWindows/UserWidgetVetana.h"
 #include "Engine/World.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/HUDZendavo.h"
@@ -51,3 +54,132 @@ namespace
 }
 
 BENCHMARK(BM_ParseaActualizacion)->Arg(500);
+
+namespace
+{
+	FDatosGrafico ValorN(int32 I)
+	{
+		FDatosGrafico V;
+		V.ISIN = FString::Printf(TEXT("ES%010d"), I);
+		V.Plaza = TEXT("55");
+		V.Anterior = 1000.0f;
+		return V;
+	}
+
+	// The floor: the reply read with no window open.
+	void BM_CicloSoloLectura(benchmark::State& Estado)
+	{
+		UWorld* Mundo = NewObject<UWorld>();
+		Mundo->AddToRoot();
+		UZendavoGameInstance* Juego = NewObject<UZendavoGameInstance>();
+		Juego->AddToRoot();
+		Juego->HUD = NewObject<AHUDZendavo>(Mundo);
+		Juego->HoraRespuesta = FDateTime::Now();
+		Juego->UltimoForo = 12;
+		const FString Texto = Respuesta(500);
+		for (auto _ : Estado)
+		{
+			Juego->ParseaActualizacion(Texto);
+			benchmark::DoNotOptimize(Juego->UltimaHora);
+		}
+		Estado.SetItemsProcessed(Estado.iterations() * 500);
+		Juego->HUD.Reset();
+		Juego->RemoveFromRoot();
+		Mundo->RemoveFromRoot();
+	}
+
+	// 500 values on show in ten market lists of 50 rows, and 40 more windows: 20 charts, 10
+	// forums with their chart, 5 alarm windows and 5 portfolios, with every one of them a value
+	// of the lists.
+	void BM_CicloCompleto(benchmark::State& Estado)
+	{
+		UWorld* Mundo = NewObject<UWorld>();
+		Mundo->AddToRoot();
+		UZendavoGameInstance* Juego = NewObject<UZendavoGameInstance>();
+		Juego->AddToRoot();
+		AHUDZendavo* Hud = NewObject<AHUDZendavo>(Mundo);
+		Juego->HUD = Hud;
+		Juego->Actualizar = 1;
+		Juego->HoraRespuesta = FDateTime::Now();
+		Juego->UltimoForo = 12;
+		TArray<UUserWidGrafico*> Graficos;
+		TArray<UUserWidAlarma*> Alarmas;
+		TArray<UUserWidCartera*> Carteras;
+		TArray<UUserWidgetVetana*> Marcos;
+		auto Ventana = [&](int32 Tipo)
+		{
+			UUserWidgetVetana* V = NewObject<UUserWidgetVetana>(Mundo);
+			V->TipoVentana = Tipo;
+			Hud->VentanasAbiertas.Add(V);
+			Marcos.Add(V);
+			return V;
+		};
+		for (int32 L = 0; L < 10; ++L)
+		{
+			UUserWidgetVetana* V = Ventana(3);
+			V->WindMercado = NewObject<UUserWidMercado>(Mundo);
+			for (int32 F = 0; F < 50; ++F)
+			{
+				V->WindMercado->Filas.Add(ValorN(L * 50 + F));
+			}
+		}
+		for (int32 G = 0; G < 20; ++G)
+		{
+			UUserWidgetVetana* V = Ventana(1);
+			V->WindGrafico = NewObject<UUserWidGrafico>(Mundo);
+			V->WindGrafico->Valor = ValorN(G * 25);
+			Graficos.Add(V->WindGrafico.Get());
+		}
+		for (int32 C = 0; C < 10; ++C)
+		{
+			UUserWidgetVetana* V = Ventana(0);
+			V->WindChat = NewObject<UUserWidChat>(Mundo);
+			V->WindChat->Valor = ValorN(C * 50 + 7);
+			V->WindChat->GrafCanvas = NewObject<UUserWidGrafico>(Mundo);
+			V->WindChat->GrafCanvas->Valor = V->WindChat->Valor;
+			Graficos.Add(V->WindChat->GrafCanvas.Get());
+		}
+		for (int32 A = 0; A < 5; ++A)
+		{
+			Ventana(5)->WindAlarmas = NewObject<UUserWidAlarma>(Mundo);
+			Alarmas.Add(Hud->VentanasAbiertas.Last()->WindAlarmas.Get());
+			Ventana(4)->WindCartera = NewObject<UUserWidCartera>(Mundo);
+			Carteras.Add(Hud->VentanasAbiertas.Last()->WindCartera.Get());
+		}
+		const FString Texto = Respuesta(500);
+		for (auto _ : Estado)
+		{
+			const FString Cuerpo = Juego->CuerpoActualizacion();
+			benchmark::DoNotOptimize(Cuerpo.Len());
+			Juego->ParseaActualizacion(Texto);
+			benchmark::DoNotOptimize(Juego->UltimaHora);
+			// What the stand-ins note is not the cycle's work.
+			Estado.PauseTiming();
+			for (UUserWidGrafico* G : Graficos)
+			{
+				G->Llamadas.Reset();
+			}
+			for (UUserWidAlarma* A : Alarmas)
+			{
+				A->Llamadas.Reset();
+			}
+			for (UUserWidCartera* C : Carteras)
+			{
+				C->Llamadas.Reset();
+			}
+			for (UUserWidgetVetana* V : Marcos)
+			{
+				V->Llamadas.Reset();
+			}
+			Estado.ResumeTiming();
+		}
+		Estado.SetItemsProcessed(Estado.iterations() * 500);
+		Hud->VentanasAbiertas.Empty();
+		Juego->HUD.Reset();
+		Juego->RemoveFromRoot();
+		Mundo->RemoveFromRoot();
+	}
+}
+
+BENCHMARK(BM_CicloSoloLectura);
+BENCHMARK(BM_CicloCompleto);

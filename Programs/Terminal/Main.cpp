@@ -488,7 +488,6 @@ int main(int argc, char** argv)
 
 			UZendavoGameInstance* Juego = Cast<UZendavoGameInstance>(Loop.GetGameInstance());
 			UWorld* World = Loop.GetWorld();
-			FTimerHandle Reloj;
 			if (Juego && World)
 			{
 				Juego->OnSesionAplicada.AddLambda([Juego] { PrintSession(Juego); });
@@ -501,9 +500,6 @@ int main(int argc, char** argv)
 				{
 					Juego->Login();
 				}
-				// The HUD's clock: one price update a second.
-				World->GetTimerManager().SetTimer(
-				    Reloj, FTimerDelegate::CreateLambda([Juego] { Juego->PideActualizacion(1.0f); }), 1.0f, true);
 			}
 			Password.assign(Password.size(), '\0');
 			if (Options.b3D && Juego)

@@ -75,6 +75,11 @@ public:
 	static FString TextoValor(float Valor, int32 Tipo);
 	static FString CambiaSeparadores(const FString& Texto, int32 Corte);
 	FString TextoFechaRaton();
+	// Stores the parallel line of a channel as prices and dates.
+	void ActualizaParalela(FDatosDibujo* Dibujo);
+	// One pointer step: pans while the button is held (returns 1 when the view moved), otherwise
+	// finds the bar under the pointer.
+	int32 MueveCursor(FVector2D Punto, bool bDibujo);
 
 	// Reply and page readers.
 	FDatosGrafico* ParseaCotizacion(FString Texto);
@@ -120,6 +125,18 @@ public:
 	void AnadeMarcaTiempo(float X1, float Y1, float X2, float Y2, FString Etiqueta, FString NombreColor, FString Texto4, FString Texto3);
 	void PintaEjeTiempoHistorico(int32 Pasada);
 	void PintaEjeTiempoIntradia(int32 Pasada);
+
+	// Drawn objects: paints one and leaves its screen points in it for the pointer code.
+	void PintaDibujo(UCanvas* Destino, FDatosDibujo* Dibujo);
+	void PintaSegmento(UCanvas* Destino, FVector2D Desde, FVector2D Hasta, int32 Estilo, float Grosor, uint32 Color);
+	void PintaTextoDibujo(FDatosDibujo* Dibujo);
+	float PintaNivelFibonacci(FDatosDibujo* Dibujo, float Ratio, uint32 ColorBanda, float YAnterior, uint32 ColorEtiqueta, float Alfa);
+	void PintaBandasDibujo(float YFin, float YInicio, FDatosDibujo* Dibujo);
+	void PintaEtiquetasDibujo(FDatosDibujo* Dibujo, float YFin, float YInicio);
+	FString TextoFechaDibujo(int64 Fecha) const;
+	void PintaAsa(int32 X, int32 Y, int32 Radio, uint32 Color);
+	void PintaOctantes(int32 X, int32 Y, int32 DX, int32 DY, uint32 Color);
+	void PintaPunto(int32 X, int32 Y, uint32 Color);
 
 private:
 	const FString& PlazaDatos() const;

@@ -1,6 +1,7 @@
 // FGraficoMotor's painters: the price chart, its frame and grid, levels, time axes, positions and
 // alarms, drawn on the engine's Canvas.
 
+#include "Chart/DatosDibujo.h"
 #include "Chart/GraficoIndicador.h"
 #include "Chart/GraficoMotor.h"
 #include "Render2D/Canvas.h"
@@ -694,6 +695,14 @@ void FGraficoMotor::PintaGrafico(UCanvas* Destino, int32 A, int32 B)
 			// The bars handed over are not drawn from: the kinds draw their own points.
 			Indicador->PintaLineas(Destino, TArray<FBarraGrafico>(), Ancho, Alto, Indicador->EscalaMaxima, Indicador->EscalaMinima,
 			    static_cast<float>(MargenSuperior), FormatoDark, 0.0f, Pasada);
+			// Drawn objects lie over the zones and under the indicator's own lines.
+			for (FDatosDibujo* Dibujo : Pasada == 0 ? Dibujos : TArray<FDatosDibujo*>())
+			{
+				if (Dibujo && Dibujo->Visible && Dibujo != DibujoSeleccionado)
+				{
+					PintaDibujo(Destino, Dibujo);
+				}
+			}
 		}
 		return;
 	}
@@ -980,6 +989,14 @@ void FGraficoMotor::PintaGrafico(UCanvas* Destino, int32 A, int32 B)
 	if (MostrarAlarmas == 1)
 	{
 		PintaAlarmas(Destino);
+	}
+	// The object being edited is painted over a copy of this picture instead.
+	for (FDatosDibujo* Dibujo : Dibujos)
+	{
+		if (Dibujo && Dibujo->Visible && Dibujo != DibujoSeleccionado && Modo3D == 0)
+		{
+			PintaDibujo(Destino, Dibujo);
+		}
 	}
 	if (Modo3D == 0)
 	{

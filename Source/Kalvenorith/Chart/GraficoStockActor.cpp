@@ -12,6 +12,6 @@ IMPLEMENT_KALV_CLASS(AGraficoStockActor)
 
 void AGraficoStockActor::ActualizaInformacion(FDatosGrafico Valor) {}
 
-void AGraficoStockActor::ActualizaMercado(FDatosGrafico Valor) {}
+void AGraficoStockActor::ActualizaMercado(FDatosGrafico Valor) { Llamadas.Add(TEXT("ActualizaMercado ") + Valor.ISIN); }
 
 void AGraficoStockActor::PideValor(FDatosGrafico Valor) {}

@@ -16,6 +16,7 @@ public:
 	// 1 a chart widget, 3 a market list, 9 a 3D candle chart, 11 a linked quote screen.
 	int32 Tipo = 0;
 	TObjectPtr<UWidgetComponent> MyWidgetGra;
+	TArray<FString> Llamadas;
 
 	void ActualizaInformacion(FDatosGrafico Valor);
 	void ActualizaMercado(FDatosGrafico Valor);

@@ -330,6 +330,7 @@ void UUserWidgetVetana::VerBotonesValor(int32 Mostrar, const FDatosGrafico* Valo
 
 void UUserWidgetVetana::VerDiferencia(const FDatosGrafico& Cotizacion)
 {
+	Llamadas.Add(FString::Printf(TEXT("VerDiferencia %s %.4f"), *Cotizacion.ISIN, Cotizacion.Ultimo));
 	UTextBlock* Dif = Cast<UTextBlock>(Miniatura ? Miniatura->GetWidgetFromName(TEXT("TextBlockDif")) : nullptr);
 	if (Dif == nullptr || Cotizacion.Anterior == 0.0f)
 	{

@@ -7,7 +7,7 @@ IMPLEMENT_KALV_CLASS(AActorTicker)
 	KFUNC(CustomOnWheelUp);
 }
 
-void AActorTicker::ActualizaValor(FDatosGrafico Valor) {}
+void AActorTicker::ActualizaValor(FDatosGrafico Valor) { Llamadas.Add(TEXT("ActualizaValor ") + Valor.ISIN); }
 
 void AActorTicker::RecargaMonitor(FDatosGrafico Valor) {}
 

@@ -11,6 +11,11 @@ class AActorTicker : public AActor
 public:
 	// 0 a single quote screen, 2 and 3 a list of quote screens.
 	int32 Tipo = 0;
+	// The value of its single quote screen (Tipo 0), and of the quote screens of its list (Tipo 2, 3).
+	FDatosGrafico ValorMonitor;
+	TArray<FDatosGrafico> Pantallas;
+	// The calls the wall got, in order.
+	TArray<FString> Llamadas;
 
 	void ActualizaValor(FDatosGrafico Valor);
 	void RecargaMonitor(FDatosGrafico Valor);

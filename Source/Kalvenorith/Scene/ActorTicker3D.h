@@ -11,6 +11,7 @@ class AActorTicker3D : public AActor
 public:
 	// The value the monitor shows.
 	FDatosGrafico Valor;
+	TArray<FString> Llamadas;
 
 	void ActualizaValor(FDatosGrafico Datos);
 	void PideValor();

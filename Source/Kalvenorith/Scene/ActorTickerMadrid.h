@@ -9,6 +9,15 @@ class AActorTickerMadrid : public AActor
 	DECLARE_KALV_CLASS(AActorTickerMadrid, AActor)
 
 public:
+	// One item of the board: kind 5 shows a single value.
+	struct FElemento
+	{
+		int32 Tipo = 0;
+		FDatosGrafico Valor;
+	};
+	TArray<FElemento> Elementos;
+	TArray<FString> Llamadas;
+
 	void ActualizaValor(FDatosGrafico Valor);
 	void PonFavoritos(TArray<FDatosGrafico> Favoritos);
 };

@@ -1,12 +1,18 @@
 #include "Session/ZendavoGameInstance.h"
 
+#include "Chart/GraficoStockActor.h"
+#include "ChartWindows/UserWidGraficoInfor.h"
 #include "ChartWindows/UserWidgetVetana.h"
 #include "Engine/Character.h"
 #include "Engine/Engine.h"
+#include "Engine/GameViewportClient.h"
 #include "Engine/GameplayStatics.h"
 #include "Engine/PlayerController.h"
+#include "Engine/WidgetComponent.h"
 #include "Engine/World.h"
 #include "ImageWrapper/IImageWrapperModule.h"
+#include "Market/UserWidContenido.h"
+#include "Market/UserWidTicker.h"
 #include "MarketCalendar/MarketCalendar.h"
 #include "Render2D/Texture2D.h"
 #include "Scene/ActorTicker.h"
@@ -15,8 +21,11 @@
 #include "Session/LectorCampos.h"
 #include "Session/PaginaDiaria.h"
 #include "Shell/HUDZendavo.h"
+#include "Shell/ShellUtil.h"
 #include "Shell/ThirdPersonCharacter.h"
+#include "Shell/UserWidServerListaPeq.h"
 #include "Shell/UserWidgetAviso.h"
+#include "Social/UserWidChatMensajes.h"
 #include "Json/JsonObjectConverter.h"
 
 #include <algorithm>
@@ -600,6 +609,31 @@ void UZendavoGameInstance::FavoritoRecibido(FHttpRequestPtr Peticion, FHttpRespo
 	if (SinRespuesta(Respuesta, bConectado))
 	{
 		MuestraAviso(0, TituloErrorServidor, MensajeErrorEnvio, FString());
+		return;
+	}
+	if (!EsCorrecta(Respuesta))
+	{
+		return;
+	}
+	const FString Cuerpo = Respuesta->GetContentAsString();
+	FDatosGrafico Favorito = ParseaDatosGrafico(Cuerpo, 0, INDEX_NONE);
+	// The server's refusal ("0": unknown value, no session) is no value to keep.
+	if (Favorito.ISIN.IsEmpty() || Favorito.ISIN == TEXT("0"))
+	{
+		UE_LOG(LogZendavo, Warning, TEXT("Favorito rechazado por el servidor"));
+		return;
+	}
+	Favoritos.Insert(std::move(Favorito), 0);
+	AHUDZendavo* Hud = HUD.Get();
+	if (Hud == nullptr)
+	{
+		return;
+	}
+	Hud->ButFavoritos();
+	Hud->ButCambioFavorito();
+	if (UUserWidContenido* Panel = Cast<UUserWidContenido>(Hud->Contenido.Get()))
+	{
+		Panel->ActualizaFavoritos();
 	}
 }
 
@@ -1049,8 +1083,13 @@ namespace
 
 	// Stand-ins for the parts that other windows and the rooms will provide; they do nothing until then.
 	void UnirseSala(UZendavoGameInstance*, int32) {}
-	void RellenaCajaFavoritos(UZendavoGameInstance*) {}
-	void PanelActualizaFavoritos(AHUDZendavo*) {}
+	void PanelActualizaFavoritos(AHUDZendavo* Hud)
+	{
+		if (UUserWidContenido* Panel = Cast<UUserWidContenido>(Hud->Contenido.Get()))
+		{
+			Panel->ActualizaFavoritos();
+		}
+	}
 	void PanelVerCarteras(AHUDZendavo*) {}
 	// A photo that does not decode leaves the image empty.
 	void MuestraFotoUsuario(AHUDZendavo* Hud, UTexture2D* Foto)
@@ -1415,7 +1454,7 @@ bool UZendavoGameInstance::RespuestaLogin(FString Cuerpo, int32 Externo)
 			UnirseSala(this, 100);
 		}
 	}
-	RellenaCajaFavoritos(this);
+	RellenaFavoritos();
 	if (MenusOcultos == 1 && Hud)
 	{
 		Hud->AplicaMenus();
@@ -1463,35 +1502,142 @@ namespace
 	struct FClaves
 	{
 		TArray<FString> Lista;
+		// Hashed without regard to case, as texts compare.
+		TSet<FString> Vistas;
 
 		void Anade(const FString& Clave)
 		{
-			for (const FString& Existente : Lista)
+			if (Vistas.Add(Clave))
 			{
-				if (Existente.Equals(Clave, ESearchCase::IgnoreCase))
-				{
-					return;
-				}
+				Lista.Add(Clave);
 			}
-			Lista.Add(Clave);
 		}
 		void Anade(const FString& ISIN, const FString& Plaza) { Anade(TEXT("[") + ISIN + TEXT("[") + Plaza); }
 	};
 
-	// Stand-ins for the receivers the HUD and its windows will provide; they do nothing until then.
-	void HudActualizaTicker(AHUDZendavo*, const FDatosGrafico&) {}
-	void HudNuevoMensajePrivado(AHUDZendavo*) {}
-	void HudMarcaRefrescoChat(AHUDZendavo*) {}
-	void HudNuevoMensajeForo(AHUDZendavo*) {}
-	void CompruebaAlarmas(UZendavoGameInstance*, const FDatosGrafico&) {}
+	bool MismoValor(const FDatosGrafico& A, const FDatosGrafico& B) { return MismoTexto(A.ISIN, B.ISIN) && MismoTexto(A.Plaza, B.Plaza); }
+
+	// The charts' receivers take 32-bit volumes: a larger one reads as the largest they hold.
+	int32 Volumen32(int64 Volumen)
+	{
+		return static_cast<int32>(std::clamp<int64>(Volumen, std::numeric_limits<int32>::min(), std::numeric_limits<int32>::max()));
+	}
+
+	// Rows 10, 12 and 16 of the hand-out: the frame's change from the chart's own record, then the chart.
+	void SirveGrafico(UUserWidgetVetana& Ventana, UUserWidGrafico* Grafico, const FDatosGrafico& Cotizacion)
+	{
+		if (Grafico == nullptr || !MismoValor(Grafico->ValorMostrado(), Cotizacion))
+		{
+			return;
+		}
+		Ventana.VerDiferencia(Grafico->ValorMostrado());
+		Grafico->ActualizarCotizacion(Cotizacion.Ultimo, Volumen32(Cotizacion.Volumen), Cotizacion.FechaHora, Cotizacion.Maximo,
+		    Cotizacion.Minimo, Cotizacion.Venta, Volumen32(Cotizacion.VentaVolumen), Cotizacion.Compra,
+		    Volumen32(Cotizacion.CompraVolumen));
+	}
+
+	// The tile notice of a minimised trades window: one more, at most 99.
+	void AvisoMiniatura(UUserWidgetVetana& Ventana)
+	{
+		UUserWidget* Miniatura = Ventana.Miniatura.Get();
+		if (UBorder* Borde = ShellUtil::Hijo<UBorder>(Miniatura, TEXT("BorderAlarAviso")))
+		{
+			Borde->SetBrushColor(FLinearColor(0.027f, 0.586f, 1.0f, 1.0f));
+			Borde->SetVisibility(ESlateVisibility::Visible);
+		}
+		if (UTextBlock* Texto = ShellUtil::Hijo<UTextBlock>(Miniatura, TEXT("TextAlarAviso")))
+		{
+			const int32 Cuenta = FMath::Min(UZendavoGameInstance::TextoAEntero(Texto->GetText().ToString()) + 1, 99);
+			Texto->SetText(FText::FromString(FString::FromInt(Cuenta)));
+		}
+	}
 }
 
-FString UZendavoGameInstance::CuerpoActualizacion()
+bool UZendavoGameInstance::ClavesActualizacion(TArray<FString>& Salida)
 {
 	FClaves Claves;
 	for (const TCHAR* Clave : ClavesFijas)
 	{
 		Claves.Anade(FString(Clave));
+	}
+	AHUDZendavo* Hud = HUD.Get();
+	const UWorld* Mundo = GetWorld();
+	const float Ahora = float(Mundo ? Mundo->GetTimeSeconds() : 0.0);
+	if (Hud)
+	{
+		for (const TObjectPtr<UUserWidgetVetana>& Ref : Hud->VentanasAbiertas)
+		{
+			UUserWidgetVetana* Ventana = Ref.Get();
+			if (Ventana == nullptr)
+			{
+				continue;
+			}
+			if (Ventana->FinColorMiniatura != 0.f && Ahora > Ventana->FinColorMiniatura)
+			{
+				Ventana->FinColorMiniatura = 0.f;
+				if (UBorder* Dif = ShellUtil::Hijo<UBorder>(Ventana->Miniatura.Get(), TEXT("BorderDif")))
+				{
+					Dif->SetBrushColor(FLinearColor::FromSRGBColor(FColor(100, 100, 100, 0)));
+				}
+			}
+			if (Ventana->TipoVentana == 3 && Ventana->WindMercado)
+			{
+				for (const FDatosGrafico& Fila : Ventana->WindMercado->Filas)
+				{
+					Claves.Anade(Fila.ISIN, Fila.Plaza);
+				}
+			}
+			else if (Ventana->TipoVentana == 1 && Ventana->WindGrafico)
+			{
+				Claves.Anade(Ventana->WindGrafico->ValorMostrado().ISIN, Ventana->WindGrafico->ValorMostrado().Plaza);
+			}
+			else if (Ventana->TipoVentana == 0 && Ventana->WindChat)
+			{
+				Claves.Anade(Ventana->WindChat->Valor.ISIN, Ventana->WindChat->Valor.Plaza);
+			}
+		}
+	}
+	for (const TWeakObjectPtr<AActorTicker>& Pared : TickersMundo)
+	{
+		if (const AActorTicker* Ticker = Pared.Get())
+		{
+			if (Ticker->Tipo == 0)
+			{
+				Claves.Anade(Ticker->ValorMonitor.ISIN, Ticker->ValorMonitor.Plaza);
+			}
+			else if (Ticker->Tipo == 2 || Ticker->Tipo == 3)
+			{
+				for (const FDatosGrafico& Pantalla : Ticker->Pantallas)
+				{
+					Claves.Anade(Pantalla.ISIN, Pantalla.Plaza);
+				}
+			}
+		}
+	}
+	for (const TWeakObjectPtr<AGraficoStockActor>& Ref : GraficosMundo)
+	{
+		const AGraficoStockActor* Actor = Ref.Get();
+		if (Actor == nullptr)
+		{
+			continue;
+		}
+		const UClass* Clase = Actor->MyWidgetGra ? Actor->MyWidgetGra->GetWidgetClass() : nullptr;
+		if (Clase && Clase->IsChildOf(UUserWidMercado::StaticClass()))
+		{
+			const UUserWidMercado* Lista = Actor->MyWidgetGra->GetWidget<UUserWidMercado>();
+			if (Lista == nullptr)
+			{
+				return false;
+			}
+			for (const FDatosGrafico& Fila : Lista->Filas)
+			{
+				Claves.Anade(Fila.ISIN, Fila.Plaza);
+			}
+		}
+		else
+		{
+			Claves.Anade(Actor->ISIN, Actor->Plaza);
+		}
 	}
 	for (const FDatosGrafico& Favorito : Favoritos)
 	{
@@ -1501,7 +1647,41 @@ FString UZendavoGameInstance::CuerpoActualizacion()
 	{
 		Claves.Anade(Alarma.Grafico.ISIN, Alarma.Grafico.Plaza);
 	}
+	if (Hud)
+	{
+		for (const TObjectPtr<UUserWidTicker>& Fila : Hud->FilasTicker)
+		{
+			if (Fila)
+			{
+				Claves.Anade(Fila->Valor.ISIN, Fila->Valor.Plaza);
+			}
+		}
+	}
+	if (const AActorTickerMadrid* Tablero = TickerMadrid.Get())
+	{
+		for (const AActorTickerMadrid::FElemento& Elemento : Tablero->Elementos)
+		{
+			if (Elemento.Tipo == 5)
+			{
+				Claves.Anade(Elemento.Valor.ISIN, Elemento.Valor.Plaza);
+			}
+		}
+	}
+	if (const UUserWidContenido* Panel = Hud ? Cast<UUserWidContenido>(Hud->Contenido.Get()) : nullptr; Panel && Panel->GrafCanvas0)
+	{
+		Claves.Anade(Panel->GrafCanvas0->ValorMostrado().ISIN, Panel->GrafCanvas0->ValorMostrado().Plaza);
+	}
+	Salida = std::move(Claves.Lista);
+	return true;
+}
 
+FString UZendavoGameInstance::CuerpoActualizacion()
+{
+	TArray<FString> Claves;
+	if (!ClavesActualizacion(Claves))
+	{
+		return FString();
+	}
 	int32 Anio = 0;
 	int32 Mes = 0;
 	int32 Dia = 0;
@@ -1511,14 +1691,15 @@ FString UZendavoGameInstance::CuerpoActualizacion()
 	const FString Tiempo = FString::Printf(TEXT("%02d/%02d/%04d "), Dia, Mes, Anio) + Hora +
 	                       FString::Printf(TEXT(":%02d:%02d"), UltimaHora.GetMinute(), UltimaHora.GetSecond());
 
-	FString Valores;
-	for (const FString& Clave : Claves.Lista)
+	FString Cuerpo = TEXT("Valores=");
+	for (const FString& Clave : Claves)
 	{
-		Valores += Clave;
+		Cuerpo += Clave;
 	}
-	return TEXT("Valores=") + Valores + TEXT("[&Hora=") + Tiempo + TEXT("&Cuantos=") + FString::FromInt(Claves.Lista.Num()) +
-	       TEXT("&Foro=") + FString::FromInt(UltimoForo) + TEXT("&Not=35754&Men=") + FString::FromInt(ValorMen) + TEXT("&bhes=") +
-	       FString::FromInt(Personaje.TrEsp) + TEXT("&IDB=") + FString::FromInt(Personaje.IdUser);
+	Cuerpo += TEXT("[&Hora=") + Tiempo + TEXT("&Cuantos=") + FString::FromInt(Claves.Num()) + TEXT("&Foro=") +
+	          FString::FromInt(UltimoForo) + TEXT("&Not=35754&Men=") + FString::FromInt(ValorMen) + TEXT("&bhes=") +
+	          FString::FromInt(Personaje.TrEsp) + TEXT("&IDB=") + FString::FromInt(Personaje.IdUser);
+	return Cuerpo;
 }
 
 bool UZendavoGameInstance::PideActualizacion(float Segundos)
@@ -1527,7 +1708,12 @@ bool UZendavoGameInstance::PideActualizacion(float Segundos)
 	{
 		return true;
 	}
-	EnviaFormulario(TEXT("/ValoresActuUnreal"), CuerpoActualizacion(), 0);
+	const FString Cuerpo = CuerpoActualizacion();
+	if (!Cuerpo.IsEmpty())
+	{
+		EnviaFormulario(TEXT("/ValoresActuUnreal"), Cuerpo, 0);
+		OnActualizacionEnviada.Broadcast();
+	}
 	return true;
 }
 
@@ -1562,7 +1748,16 @@ void UZendavoGameInstance::ParseaActualizacion(FString Respuesta)
 		// A reply cut before its time says nothing about the server's clock.
 		return;
 	}
-	UltimaHora = LeeFechaHoraFija(TextoHora);
+	const FDateTime HoraServidor = LeeFechaHoraFija(TextoHora);
+	// Requests do not wait for each other: a reply that arrives after a newer one would put old
+	// prices back and move the clock backwards.
+	if (HoraServidorLeida && HoraServidor < UltimaHora)
+	{
+		UE_LOG(LogZendavo, Log, TEXT("Actualizacion atrasada ignorada: %s"), *TextoHora);
+		return;
+	}
+	UltimaHora = HoraServidor;
+	HoraServidorLeida = true;
 	// One line a second: what a headless run shows of the live prices.
 	UE_LOG(LogZendavo, Log, TEXT("Actualizacion: %d cotizaciones, hora del servidor %s"), Cuantos, *UltimaHora.ToString(TEXT("%H:%M:%S")));
 	AHUDZendavo* Hud = HUD.Get();
@@ -1570,23 +1765,28 @@ void UZendavoGameInstance::ParseaActualizacion(FString Respuesta)
 	{
 		return;
 	}
-	const bool bEscena = !Hud->Modo2D && !GraficosMundo.IsEmpty();
+	const UGameViewportClient* Viewport = GEngine ? GEngine->GameViewport : nullptr;
+	const bool bMundoPintado = Viewport == nullptr || !Viewport->bDisableWorldRendering;
+	const bool bEscena = !Hud->Modo2D && bMundoPintado && !GraficosMundo.IsEmpty();
+	UUserWidContenido* Panel = Cast<UUserWidContenido>(Hud->Contenido.Get());
+	// A receiver may open or close windows: the walks use a copy of the list.
+	const TArray<TObjectPtr<UUserWidgetVetana>> Ventanas = Hud->VentanasAbiertas;
 	for (int32 I = 0; I < Cuantos && !Lector.Agotado(); ++I)
 	{
 		FDatosGrafico Cotizacion;
 		Cotizacion.ISIN = Lector.LeeTexto();
 		Cotizacion.Plaza = Lector.LeeTexto();
-		Cotizacion.Ultimo = TextoAFloat(Lector.LeeTexto());
-		Cotizacion.Volumen = TextoAEntero(Lector.LeeTexto());
+		Cotizacion.Ultimo = FLectorCampos::TextoAFloat(Lector.Siguiente());
+		Lector.LeeEntero(Cotizacion.Volumen);
 		Cotizacion.FechaHora = LeeFechaHoraFija(Lector.LeeTexto());
-		Cotizacion.Maximo = TextoAFloat(Lector.LeeTexto());
-		Cotizacion.Minimo = TextoAFloat(Lector.LeeTexto());
+		Cotizacion.Maximo = FLectorCampos::TextoAFloat(Lector.Siguiente());
+		Cotizacion.Minimo = FLectorCampos::TextoAFloat(Lector.Siguiente());
 		Lector.Salta();
-		Cotizacion.Venta = TextoAFloat(Lector.LeeTexto());
-		Cotizacion.VentaVolumen = TextoAEntero(Lector.LeeTexto());
+		Cotizacion.Venta = FLectorCampos::TextoAFloat(Lector.Siguiente());
+		Lector.LeeEntero(Cotizacion.VentaVolumen);
 		Lector.Salta();
-		Cotizacion.Compra = TextoAFloat(Lector.LeeTexto());
-		Cotizacion.CompraVolumen = TextoAEntero(Lector.LeeTexto());
+		Cotizacion.Compra = FLectorCampos::TextoAFloat(Lector.Siguiente());
+		Lector.LeeEntero(Cotizacion.CompraVolumen);
 		Lector.Salta();
 		if (Lector.Agotado())
 		{
@@ -1596,6 +1796,28 @@ void UZendavoGameInstance::ParseaActualizacion(FString Respuesta)
 
 		if (bEscena)
 		{
+			for (const TWeakObjectPtr<AGraficoStockActor>& Ref : GraficosMundo)
+			{
+				AGraficoStockActor* Actor = Ref.Get();
+				if (Actor == nullptr)
+				{
+					continue;
+				}
+				if (Actor->Tipo == 1)
+				{
+					if (UUserWidGrafico* Grafico = Actor->MyWidgetGra ? Actor->MyWidgetGra->GetWidget<UUserWidGrafico>() : nullptr;
+					    Grafico && MismoTexto(Grafico->ValorMostrado().ISIN, Cotizacion.ISIN))
+					{
+						Grafico->ActualizarCotizacion(Cotizacion.Ultimo, Volumen32(Cotizacion.Volumen), Cotizacion.FechaHora,
+						    Cotizacion.Maximo, Cotizacion.Minimo, Cotizacion.Venta, Volumen32(Cotizacion.VentaVolumen), Cotizacion.Compra,
+						    Volumen32(Cotizacion.CompraVolumen));
+					}
+				}
+				else if (Actor->Tipo == 3)
+				{
+					Actor->ActualizaMercado(Cotizacion);
+				}
+			}
 			if (AActorTickerMadrid* Tablero = TickerMadrid.Get())
 			{
 				Tablero->ActualizaValor(Cotizacion);
@@ -1615,11 +1837,88 @@ void UZendavoGameInstance::ParseaActualizacion(FString Respuesta)
 				}
 			}
 		}
-		HudActualizaTicker(Hud, Cotizacion);
-		CompruebaAlarmas(this, Cotizacion);
+		if (Hud->Modo2D && Panel)
+		{
+			Panel->ActualizaValor(Cotizacion);
+		}
+		for (const TObjectPtr<UUserWidgetVetana>& Ref : Ventanas)
+		{
+			UUserWidgetVetana* Ventana = Ref.Get();
+			if (Ventana == nullptr || Ventana->TipoVentana != 2 || Ventana->WindTicks == nullptr ||
+			    !MismoValor(Ventana->WindTicks->Valor, Cotizacion))
+			{
+				continue;
+			}
+			Ventana->VerDiferencia(Cotizacion);
+			if (Cotizacion.Volumen != Ventana->WindTicks->UltimoVolumen && Ventana->EstadoVentana == 2)
+			{
+				AvisoMiniatura(*Ventana);
+				Ventana->WindTicks->UltimoVolumen = Cotizacion.Volumen;
+			}
+		}
+		for (const TObjectPtr<UUserWidgetVetana>& Ref : Ventanas)
+		{
+			UUserWidgetVetana* Ventana = Ref.Get();
+			if (Ventana == nullptr)
+			{
+				continue;
+			}
+			switch (Ventana->TipoVentana)
+			{
+			case 13:
+				if (Ventana->WindTecnico)
+				{
+					SirveGrafico(*Ventana, Ventana->WindTecnico->GrafCanvas.Get(), Cotizacion);
+				}
+				break;
+			case 3:
+				if (Ventana->WindMercado)
+				{
+					Ventana->WindMercado->ActualizaValor(Cotizacion);
+				}
+				break;
+			case 0:
+				if (Ventana->WindChat)
+				{
+					SirveGrafico(*Ventana, Ventana->WindChat->GrafCanvas.Get(), Cotizacion);
+				}
+				break;
+			case 12:
+				if (Ventana->WindMalla)
+				{
+					Ventana->WindMalla->ActualizaValor(Cotizacion);
+				}
+				break;
+			case 4:
+				if (Ventana->WindCartera)
+				{
+					Ventana->WindCartera->ActualizaValor(Cotizacion);
+				}
+				break;
+			case 5:
+				if (Ventana->WindAlarmas)
+				{
+					Ventana->WindAlarmas->ActualizaValor(Cotizacion);
+				}
+				break;
+			case 1:
+				if (UUserWidGrafico* Grafico = Ventana->WindGrafico.Get())
+				{
+					SirveGrafico(*Ventana, Grafico, Cotizacion);
+					if (Grafico->GraficoInfor && Grafico->GraficoInfor->Mercado)
+					{
+						Grafico->GraficoInfor->Mercado->ActualizaValor(Cotizacion);
+					}
+				}
+				break;
+			default: break;
+			}
+		}
+		Hud->ActualizaTicker(Cotizacion);
+		CompruebaAlarmas(Cotizacion);
 		for (FDatosGrafico& Favorito : Favoritos)
 		{
-			if (!MismoTexto(Favorito.ISIN, Cotizacion.ISIN) || !MismoTexto(Favorito.Plaza, Cotizacion.Plaza))
+			if (!MismoValor(Favorito, Cotizacion))
 			{
 				continue;
 			}
@@ -1657,9 +1956,18 @@ void UZendavoGameInstance::ParseaActualizacion(FString Respuesta)
 
 	if (Lector.LeeTexto().Equals(TEXT("S"), ESearchCase::IgnoreCase))
 	{
-		// Id, text, time, sender's name and id: the message lists take them once they exist.
-		Lector.Salta(5);
-		HudNuevoMensajePrivado(Hud);
+		FMensajeForo Privado;
+		Lector.LeeEntero(Privado.IdMensaje);
+		Privado.TextoMensaje = Lector.LeeTexto();
+		Privado.HoraMensaje = Lector.LeeTexto();
+		Privado.EnlaceMensaje = Lector.LeeTexto();
+		Lector.LeeEntero(Privado.IdUsuario);
+		if (Lector.Agotado())
+		{
+			return;
+		}
+		AvisaPrivado(Privado);
+		Hud->NuevoMensajePrivado(Privado);
 	}
 	const FString TextoForo = Lector.LeeTexto();
 	if (Lector.Agotado())
@@ -1672,18 +1980,469 @@ void UZendavoGameInstance::ParseaActualizacion(FString Respuesta)
 	HoraRespuesta = Ahora;
 	if (Minutos > 10)
 	{
-		HudMarcaRefrescoChat(Hud);
+		Hud->MarcaRefrescoChat();
 		UltimoForo = 0;
 		return;
 	}
 	if (IdForo != UltimoForo)
 	{
-		++MensajesHoy;
 		UltimoForo = IdForo;
-		if (Lector.LeeTexto().IsEmpty())
+		// After a gap reset UltimoForo, the newest message is the one already handed out.
+		if (IdForo == UltimoForoEntregado)
 		{
 			return;
 		}
-		HudNuevoMensajeForo(Hud);
+		++MensajesHoy;
+		FMensajeForo Mensaje;
+		Mensaje.IdMensaje = IdForo;
+		Mensaje.ISIN = Lector.LeeTexto();
+		if (Mensaje.ISIN.IsEmpty())
+		{
+			return;
+		}
+		Mensaje.Plaza = Lector.LeeTexto();
+		Mensaje.TickerValor = Lector.LeeTexto();
+		Lector.LeeEntero(Mensaje.IdUsuario);
+		Mensaje.Porcentaje = Lector.LeeTexto();
+		Mensaje.Adjunto = Lector.LeeTexto();
+		Mensaje.Imagen = Lector.LeeTexto();
+		Lector.LeeEntero(Mensaje.MarcaAutor);
+		Mensaje.VotosUsuario = float(TextoAEntero(Lector.LeeTexto()));
+		Mensaje.PuntosUsuario = float(TextoAEntero(Lector.LeeTexto()));
+		Mensaje.NombreUsuario = Lector.LeeTexto();
+		Mensaje.AvatarUsuario = Lector.LeeTexto();
+		Mensaje.TextoMensaje = Lector.LeeTexto();
+		Mensaje.FechaMensaje = LeeFechaHoraFija(Lector.LeeTexto());
+		Lector.LeeEntero(Mensaje.TieneRespuesta);
+		if (Mensaje.TieneRespuesta != 0)
+		{
+			Mensaje.TextoRespuesta = Lector.LeeTexto();
+			Mensaje.UsuarioRespuesta = Lector.LeeTexto();
+			Mensaje.NumeroRespuestas = Lector.LeeTexto();
+			Mensaje.HoraRespuestaCitada = Lector.LeeTexto();
+		}
+		if (Lector.Agotado())
+		{
+			// A message cut short is not handed out.
+			return;
+		}
+		UltimoForoEntregado = IdForo;
+		for (const TWeakObjectPtr<AGraficoStockActor>& Ref : GraficosMundo)
+		{
+			const AGraficoStockActor* Actor = Ref.Get();
+			const UUserWidChat* Chat = Actor && Actor->MyWidgetGra ? Actor->MyWidgetGra->GetWidget<UUserWidChat>() : nullptr;
+			if (Chat && Chat->ChatMensajes)
+			{
+				Chat->ChatMensajes->AnadirMensaje(Mensaje, 0, 0, 1);
+			}
+		}
+		Hud->NuevoMensajeForo(Mensaje);
+		if (Hud->Modo2D && Panel)
+		{
+			Panel->NuevoMensajeForo(Mensaje);
+		}
+		AvisaForo(Mensaje);
+	}
+	if (Panel)
+	{
+		ShellUtil::PonTexto(Panel, TEXT("TextBlockMenHoy"), TEXT("Hoy ") + FormateaNumero(FormateaEntero(MensajesHoy), 0));
+	}
+}
+
+// The alarm watch: price, volume and trade alarms, subscriptions to forums and users, private messages.
+
+namespace
+{
+	// The alarm windows among the open windows, in list order.
+	TArray<UUserWidAlarma*> VentanasAlarma(const AHUDZendavo* Hud)
+	{
+		TArray<UUserWidAlarma*> Salida;
+		if (Hud)
+		{
+			for (const TObjectPtr<UUserWidgetVetana>& Ref : Hud->VentanasAbiertas)
+			{
+				if (Ref && Ref->TipoVentana == 5 && Ref->WindAlarmas)
+				{
+					Salida.Add(Ref->WindAlarmas.Get());
+				}
+			}
+		}
+		return Salida;
+	}
+
+	void InsigniaAlarma(AHUDZendavo* Hud)
+	{
+		if (Hud == nullptr)
+		{
+			return;
+		}
+		++Hud->AvisosAlarmasHUD;
+		ShellUtil::Visibilidad(Hud->MenuAbajo.Get(), TEXT("BorderAlarAviso"), ESlateVisibility::Visible);
+		ShellUtil::PonTexto(Hud->MenuAbajo.Get(), TEXT("TextAlarAviso"), UZendavoGameInstance::FormateaEntero(Hud->AvisosAlarmasHUD));
+	}
+
+	// An open window of that kind whose value (or page's user) matches.
+	bool VentanaAbierta(const AHUDZendavo* Hud, int32 Tipo, const FString& ISIN)
+	{
+		for (const TObjectPtr<UUserWidgetVetana>& Ref : Hud ? Hud->VentanasAbiertas : TArray<TObjectPtr<UUserWidgetVetana>>())
+		{
+			if (Ref && Ref->TipoVentana == Tipo && MismoTexto(Ref->ValorVentana.ISIN, ISIN))
+			{
+				return true;
+			}
+		}
+		return false;
+	}
+
+	const UUserWidgetVetana* VentanaUsuario(const AHUDZendavo* Hud, int32 IdUsuario)
+	{
+		for (const TObjectPtr<UUserWidgetVetana>& Ref : Hud ? Hud->VentanasAbiertas : TArray<TObjectPtr<UUserWidgetVetana>>())
+		{
+			if (Ref && Ref->TipoVentana == 6 && Ref->WindUser && Ref->WindUser->IdUsuario == IdUsuario)
+			{
+				return Ref.Get();
+			}
+		}
+		return nullptr;
+	}
+}
+
+void UZendavoGameInstance::CompruebaAlarmas(FDatosGrafico Cotizacion)
+{
+	AHUDZendavo* Hud = HUD.Get();
+	const TArray<UUserWidAlarma*> Ventanas = VentanasAlarma(Hud);
+	for (UUserWidAlarma* Ventana : Ventanas)
+	{
+		Ventana->ActualizaValor(Cotizacion);
+	}
+	for (int32 I = 0; I < Alarmas.Num(); ++I)
+	{
+		FDatosAlarma& Alarma = Alarmas[I];
+		if ((Alarma.Tipo > 2 && Alarma.Tipo != 5) || Alarma.Disparada != 0 || !MismoValor(Alarma.Grafico, Cotizacion))
+		{
+			continue;
+		}
+		switch (Alarma.Tipo)
+		{
+		case 0: Alarma.Disparada = Cotizacion.Ultimo > Alarma.Precio ? 1 : 0; break;
+		case 1: Alarma.Disparada = Cotizacion.Ultimo < Alarma.Precio ? 1 : 0; break;
+		// Single precision, as the threshold is kept.
+		case 2: Alarma.Disparada = static_cast<float>(Cotizacion.Volumen) > Alarma.Precio ? 1 : 0; break;
+		case 5:
+			if (Cotizacion.Volumen > Alarma.Grafico.Volumen)
+			{
+				Alarma.Disparada = 1;
+				Alarma.Precio += 1.0f;
+				if (!VentanaAbierta(Hud, 2, Cotizacion.ISIN))
+				{
+					for (UUserWidAlarma* Ventana : Ventanas)
+					{
+						Ventana->AvisaVentaNueva(Cotizacion);
+					}
+				}
+				Alarma.Grafico.Volumen = Cotizacion.Volumen;
+			}
+			break;
+		default: break;
+		}
+		if (Alarma.Disparada == 1)
+		{
+			// Notifying may show windows; the alarm is copied first.
+			NotificaAlarma(Alarmas[I]);
+			if (Ventanas.IsEmpty())
+			{
+				InsigniaAlarma(Hud);
+			}
+		}
+		if (Alarmas.IsValidIndex(I) && Alarmas[I].Tipo == 5)
+		{
+			Alarmas[I].Disparada = 0;
+		}
+	}
+}
+
+void UZendavoGameInstance::AvisaForo(FMensajeForo Mensaje)
+{
+	AHUDZendavo* Hud = HUD.Get();
+	const int32 Foro = BuscaAlarma(4, Mensaje.ISIN);
+	if (Foro != INDEX_NONE)
+	{
+		if (VentanaAbierta(Hud, 0, Mensaje.ISIN))
+		{
+			return;
+		}
+		Alarmas[Foro].Precio += 1.0f;
+		NotificaAlarma(Alarmas[Foro]);
+		const TArray<UUserWidAlarma*> Ventanas = VentanasAlarma(Hud);
+		for (UUserWidAlarma* Ventana : Ventanas)
+		{
+			Ventana->AvisaForoNuevo(Mensaje);
+		}
+		if (Ventanas.IsEmpty())
+		{
+			InsigniaAlarma(Hud);
+		}
+	}
+	const int32 Autor = BuscaAlarma(8, FString::FromInt(Mensaje.IdUsuario));
+	if (Autor != INDEX_NONE)
+	{
+		if (VentanaUsuario(Hud, Mensaje.IdUsuario))
+		{
+			return;
+		}
+		Alarmas[Autor].Disparada = 1;
+		Alarmas[Autor].Precio += 1.0f;
+		NotificaAlarma(Alarmas[Autor]);
+		const TArray<UUserWidAlarma*> Ventanas = VentanasAlarma(Hud);
+		for (UUserWidAlarma* Ventana : Ventanas)
+		{
+			Ventana->AvisaMensajeUsuario(Mensaje);
+		}
+		if (Ventanas.IsEmpty())
+		{
+			InsigniaAlarma(Hud);
+		}
+	}
+}
+
+void UZendavoGameInstance::AvisaPrivado(FMensajeForo Mensaje)
+{
+	AHUDZendavo* Hud = HUD.Get();
+	if (const UUserWidgetVetana* Pagina = VentanaUsuario(Hud, Mensaje.IdUsuario); Pagina && Pagina->EstadoVentana != 2)
+	{
+		return;
+	}
+	if (Hud)
+	{
+		++Hud->MensajesPrivadosHUD;
+		ShellUtil::Visibilidad(Hud->MenuAbajo.Get(), TEXT("BorderUserAvisoPrivado"), ESlateVisibility::Visible);
+		ShellUtil::PonTexto(Hud->MenuAbajo.Get(), TEXT("TextUserAviso"), FormateaEntero(Hud->MensajesPrivadosHUD));
+	}
+	FDatosAlarma Aviso;
+	Aviso.Tipo = 7;
+	Aviso.Aviso = 1;
+	Aviso.Texto2 = Mensaje.EnlaceMensaje;
+	Aviso.Numero = Mensaje.IdUsuario;
+	NotificaAlarma(Aviso);
+	InsigniaAlarma(Hud);
+}
+
+void UZendavoGameInstance::AlarmaVista(FString Clave, int32 Tipo)
+{
+	const int32 Indice = BuscaAlarma(Tipo, Clave);
+	if (Indice != INDEX_NONE)
+	{
+		Alarmas[Indice].Precio = 0.0f;
+	}
+	for (UUserWidAlarma* Ventana : VentanasAlarma(HUD.Get()))
+	{
+		Ventana->AlarmaVista(Clave, Tipo);
+	}
+}
+
+int32 UZendavoGameInstance::IdAlarma(int32 Tipo, FString Clave) const
+{
+	const int32 Indice = BuscaAlarma(Tipo, Clave);
+	return Indice == INDEX_NONE ? -1 : Alarmas[Indice].IdAlarma;
+}
+
+int32 UZendavoGameInstance::BuscaAlarma(int32 Tipo, FString Clave) const
+{
+	for (int32 I = 0; I < Alarmas.Num(); ++I)
+	{
+		if (Alarmas[I].Tipo == Tipo && MismoTexto(Alarmas[I].ISIN, Clave))
+		{
+			return I;
+		}
+	}
+	return INDEX_NONE;
+}
+
+void UZendavoGameInstance::ActualizaAlarma(FDatosAlarma Alarma)
+{
+	for (FDatosAlarma& Existente : Alarmas)
+	{
+		if (Existente.IdAlarma == Alarma.IdAlarma)
+		{
+			Existente = std::move(Alarma);
+			return;
+		}
+	}
+}
+
+// Desktop notifications, on the engine's in-application toasts.
+
+void UZendavoGameInstance::NotificaAlarma(FDatosAlarma Alarma)
+{
+	if (Alarma.Aviso != 1 || Mobile)
+	{
+		return;
+	}
+	const FString Nombre = Alarma.Grafico.NombreLargo;
+	auto Umbral = [&Alarma](const TCHAR* Formato) { return FormateaNumero(FString::Printf(Formato, Alarma.Precio), 0); };
+	FString Titulo;
+	switch (Alarma.Tipo)
+	{
+	case 0: Titulo = Nombre + TEXT(" - Sube de ") + Umbral(TEXT("%.4f")); break;
+	case 1: Titulo = Nombre + TEXT(" - Baja de ") + Umbral(TEXT("%.4f")); break;
+	case 2: Titulo = Nombre + TEXT(" - Volumen > ") + Umbral(TEXT("%.0f")); break;
+	case 4: Titulo = Nombre + TEXT(" - Nuevo Mensaje"); break;
+	case 5: Titulo = Nombre + TEXT(" - Nueva Venta"); break;
+	case 7: Titulo = Alarma.Texto2 + TEXT(" - Mensaje Privado"); break;
+	case 8: Titulo = Alarma.Plaza + TEXT(" - Mensaje en Foro"); break;
+	default: return;
+	}
+	const TSharedPtr<FNotificacionAlarma> Registro = MakeShared<FNotificacionAlarma>().ToSharedPtr();
+	const bool bDelante = Alarma.Top == 1;
+	MuestraNotificacion(Registro, Titulo, Alarma, this);
+	TArray<TSharedRef<SWindow>> Ventanas;
+	FSlateNotificationManager::Get().GetWindows(Ventanas);
+	for (const TSharedRef<SWindow>& Ventana : Ventanas)
+	{
+		if (Ventana->GetToolTip().IsValid())
+		{
+			continue;
+		}
+		Ventana->SetToolTipText(FText::FromString(Nombre));
+		if (bDelante)
+		{
+			Ventana->Restore();
+			Ventana->ShowWindow();
+			Ventana->BringToFront(true);
+			Ventana->HACK_ForceToFront();
+			break;
+		}
+	}
+}
+
+void UZendavoGameInstance::MuestraNotificacion(
+    const TSharedPtr<FNotificacionAlarma>& Registro, FString Titulo, FDatosAlarma Alarma, UZendavoGameInstance* Juego)
+{
+	Registro->Alarma = std::move(Alarma);
+	Registro->Juego = Juego;
+	const FDatosAlarma& A = Registro->Alarma;
+	FNotificationInfo Info(FText::FromString(Titulo));
+	Info.FadeInDuration = 0.5f;
+	Info.bUseLargeFont = true;
+	Info.bFireAndForget = A.Top == 0;
+	Info.ExpireDuration = A.Top == 0 ? 10.0f : 0.0f;
+	const TCHAR* Enlace = TEXT("");
+	switch (A.Tipo)
+	{
+	case 5: Enlace = TEXT("VER NUEVA VENTA"); break;
+	case 4: Enlace = TEXT("VER NUEVO MENSAJE"); break;
+	case 0:
+	case 1:
+	case 2: Enlace = TEXT("VER GRAFICO DE LA ACCION"); break;
+	case 8: Enlace = TEXT("VER MENSAJES USUARIO"); break;
+	case 7: Enlace = TEXT("VER MENSAJE PRIVADO"); break;
+	default: break;
+	}
+	// The callbacks share the record, which lives as long as either can still be called.
+	Info.Hyperlink = FSimpleDelegate::CreateLambda([Registro] { NotificacionPulsada(Registro); });
+	Info.HyperlinkText = FText::FromString(Enlace);
+	if (A.Tipo == 7)
+	{
+		Registro->NombrePrivado = A.Texto2;
+		Registro->IdPrivado = A.Numero;
+	}
+	Info.ButtonDetails.Add(FNotificationButtonInfo(FText::FromString(TEXT("CANCEL")), FText(),
+	    FSimpleDelegate::CreateLambda([Registro] { CierraNotificacion(Registro); }), SNotificationItem::CS_None));
+	Registro->Notificacion = FSlateNotificationManager::Get().AddNotification(Info);
+}
+
+void UZendavoGameInstance::NotificacionPulsada(const TSharedPtr<FNotificacionAlarma>& Registro)
+{
+	// The window opened may outlive the game instance's own checks; the record is held for the call.
+	const TSharedPtr<FNotificacionAlarma> Propio = Registro;
+	if (UZendavoGameInstance* Juego = Propio->Juego; Juego && IsValid(Juego))
+	{
+		if (Propio->Alarma.Tipo == 7)
+		{
+			Juego->AcceptClickedPrivado(Propio->NombrePrivado, Propio->IdPrivado);
+		}
+		else
+		{
+			Juego->AcceptClicked(Propio->Alarma.IdAlarma);
+		}
+	}
+	CierraNotificacion(Propio);
+}
+
+void UZendavoGameInstance::CierraNotificacion(const TSharedPtr<FNotificacionAlarma>& Registro)
+{
+	const TSharedPtr<SNotificationItem> Toast = Registro->Notificacion.Pin();
+	Registro->Notificacion.Reset();
+	if (!Toast)
+	{
+		return;
+	}
+	Toast->SetExpireDuration(0.0f);
+	Toast->SetFadeOutDuration(0.5f);
+	Toast->ExpireAndFadeout();
+}
+
+// Favourites.
+
+void UZendavoGameInstance::AnadirFavorito(FString ValorISIN, FString Plaza)
+{
+	if (Logeado == 0)
+	{
+		if (AHUDZendavo* Hud = HUD.Get())
+		{
+			Hud->ButLogin();
+		}
+		return;
+	}
+	EnviaPeticion(TEXT("/CotizacionComprar?Tipo=Unreal&Estado=FavoritoAdd&ISIN=") + ValorISIN + TEXT("&Plaza=") + Plaza + TEXT("&Uk=") +
+	                  IkUser + TEXT("&ik=") + FString::FromInt(Personaje.IdUser),
+	    3);
+}
+
+void UZendavoGameInstance::RellenaFavoritos()
+{
+	AHUDZendavo* Hud = HUD.Get();
+	UUserWidget* Menu = Hud ? Hud->MenuArriba.Get() : nullptr;
+	if (Mobile)
+	{
+		ShellUtil::Visibilidad(Menu, TEXT("ScrollBoxFavoritos"), ESlateVisibility::Collapsed);
+		ShellUtil::Visibilidad(Menu, TEXT("ButtonFavoritos"), ESlateVisibility::Collapsed);
+		return;
+	}
+	UScrollBox* Tira = ShellUtil::Hijo<UScrollBox>(Menu, TEXT("ScrollBoxFavoritos"));
+	if (Tira == nullptr)
+	{
+		return;
+	}
+	Tira->ClearChildren();
+	UClass* Clase = LoadClass<UUserWidServerListaPeq>(nullptr, UUserWidServerListaPeq::Ruta);
+	UWorld* Mundo = GetWorld();
+	if (Clase == nullptr || Mundo == nullptr)
+	{
+		return;
+	}
+	for (int32 I = 0; I < Favoritos.Num(); ++I)
+	{
+		const FDatosGrafico& Favorito = Favoritos[I];
+		UUserWidServerListaPeq* Entrada = CreateWidget<UUserWidServerListaPeq>(Mundo, Clase);
+		if (Entrada == nullptr)
+		{
+			return;
+		}
+		Entrada->PonFavorito(I, Favorito.ISIN, Favorito.Plaza);
+		ShellUtil::PonTexto(Entrada, TEXT("TexServer"), Favorito.NombreLargo);
+		if (UTextBlock* Cambio = ShellUtil::Hijo<UTextBlock>(Entrada, TEXT("TextUser")))
+		{
+			Cambio->SetText(FText::FromString(Hud->FormateaNumero(FString::Printf(TEXT("%.2f%%"), Favorito.Diferencia), 0)));
+			const FColor Color = Favorito.Ultimo > Favorito.Anterior    ? ColorSubeOscuro
+			                     : Favorito.Ultimo == Favorito.Anterior ? ColorIgualOscuro
+			                                                            : ColorBajaOscuro;
+			// Channels over 255, without gamma.
+			Cambio->SetColorAndOpacity(FSlateColor(FLinearColor(Color.R / 255.f, Color.G / 255.f, Color.B / 255.f, Color.A / 255.f)));
+		}
+		if (UScrollBoxSlot* Hueco = Cast<UScrollBoxSlot>(Tira->AddChild(Entrada)))
+		{
+			Hueco->SetPadding(FMargin(0.f, 1.f, 0.f, 0.f));
+		}
 	}
 }

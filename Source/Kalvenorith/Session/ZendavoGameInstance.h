@@ -10,6 +10,8 @@
 #include "Session/DatosGrafico.h"
 #include "Session/DatosServidor.h"
 #include "Session/GraficoDefectoDef.h"
+#include "Session/MensajeForo.h"
+#include "Session/NotificacionAlarma.h"
 #include "Session/UsuariosDef.h"
 #include "Session/VentanasDef.h"
 #include "Session/ZendavoVar.h"
@@ -106,7 +108,11 @@ public:
 	int32 MensajesPrivados = 0;
 	int32 ValorMen = 0;
 	FDateTime UltimaHora = FDateTime::Now();
+	// A reply has set UltimaHora; from then on an older reply changes nothing.
+	bool HoraServidorLeida = false;
 	int32 UltimoForo = 0;
+	// The last forum message handed out, which a reset of UltimoForo must not hand out again.
+	int32 UltimoForoEntregado = 0;
 	FDateTime HoraRespuesta;
 	int32 VersionPedida = 0;
 	int32 Logeado = 0;
@@ -168,13 +174,37 @@ public:
 	bool PideActualizacion(float Segundos);
 	// Reads one price update reply and hands its quotes out.
 	void ParseaActualizacion(FString Respuesta);
-	// The form body of the next price update; clears PedirDiaCompleto.
+	// The form body of the next price update; clears PedirDiaCompleto. False in Enviar when a 3D
+	// market list is missing: no request this second.
 	FString CuerpoActualizacion();
+	bool ClavesActualizacion(TArray<FString>& Claves);
+
+	// The alarm watch.
+	void CompruebaAlarmas(FDatosGrafico Cotizacion);
+	void AvisaForo(FMensajeForo Mensaje);
+	void AvisaPrivado(FMensajeForo Mensaje);
+	void AlarmaVista(FString Clave, int32 Tipo);
+	int32 IdAlarma(int32 Tipo, FString Clave) const;
+	int32 BuscaAlarma(int32 Tipo, FString Clave) const;
+	void ActualizaAlarma(FDatosAlarma Alarma);
+
+	// Desktop notifications.
+	void NotificaAlarma(FDatosAlarma Alarma);
+	static void MuestraNotificacion(
+	    const TSharedPtr<FNotificacionAlarma>& Registro, FString Titulo, FDatosAlarma Alarma, UZendavoGameInstance* Juego);
+	static void NotificacionPulsada(const TSharedPtr<FNotificacionAlarma>& Registro);
+	static void CierraNotificacion(const TSharedPtr<FNotificacionAlarma>& Registro);
+
+	// Favourites.
+	void AnadirFavorito(FString ValorISIN, FString Plaza);
+	void RellenaFavoritos();
 
 	// Path of a developer's work-window layout file; empty: none.
 	FString ArchivoVentanasWork;
 	// Runs each time a login reply has been applied, after the HUD has applied the session.
 	TMulticastDelegate<void()> OnSesionAplicada;
+	// Runs each time the price update is posted.
+	TMulticastDelegate<void()> OnActualizacionEnviada;
 
 	// Starts one request to the data server; its reply goes to the handler of Canal.
 	void EnviaPeticion(FString Ruta, int32 Canal);

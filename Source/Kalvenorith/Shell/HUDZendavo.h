@@ -19,6 +19,7 @@ class UUserWidBuscar;
 class UUserWidChat;
 class UUserWidgetVetana;
 class UUserWidLogin;
+class UUserWidTicker;
 class UZendavoGameInstance;
 
 // The HUD of a level: the two menus, the main views, the open windows and the interface scale.
@@ -60,6 +61,10 @@ public:
 	int32 AltoReferencia = 2350;
 	int32 ModoMargenes = 1;
 	int32 MensajesPrivadosHUD = 0;
+	// The count the alarm badge of the bottom menu shows.
+	int32 AvisosAlarmasHUD = 0;
+	// The ticker bar's entries, in strip order.
+	TArray<TObjectPtr<UUserWidTicker>> FilasTicker;
 	// 1 while a docked window of the mobile layout is maximised.
 	int32 AcopladaMaximizada = 0;
 	// A copy of the value a screenshot was asked for: the asking window may be gone when it arrives.
@@ -72,10 +77,11 @@ public:
 	float AcumuladorAviso = 0.f;
 	float TiempoServidores = -1.f;
 	int32 VentanaMinimizada = 0;
-	FDateTime HoraControl;
-	FDateTime HoraTicker;
-	// Alarm notices not yet seen.
-	int32 AvisosAlarmasHUD = 0;
+	// World seconds: when BorderControl was shown (0 not shown), and when BorderTicker was last hidden.
+	double HoraControl = 0.0;
+	float HoraTicker = 0.f;
+	// Ticks since the last price update.
+	int32 TicksActualizacion = 0;
 	// The HUD's chat input; nothing sets it yet.
 	TObjectPtr<UUserWidget> ChatHUD;
 
@@ -105,6 +111,8 @@ public:
 	void BeginPlay() override;
 	void EndPlay(const EEndPlayReason::Type EndPlayReason) override;
 	void DrawHUD() override;
+	// The clocks: price update, OS-window watch, menu fades, room list, private-message blink, ticker flashes.
+	void Tick(float DeltaSeconds) override;
 
 	// Start-up and session.
 	void MontaHUD();
@@ -227,8 +235,9 @@ public:
 	void ButMallaMasSuben();
 	void ButMallaMasBajan();
 
+	// The ticker bar's share of a price update.
+	virtual void ActualizaTicker(FDatosGrafico Cotizacion);
 	// Handlers reached by name from the menus' fields, the intro and the entry overlay.
-	void ButConfTicker();
 	void ButDowJones();
 	void ButDubai();
 	void ButEnviarChat();
@@ -247,6 +256,19 @@ public:
 	void OnLoginTextChangedUser(const FText& Text);
 	void OnSequenceStop();
 	void OnWindowFocusChanged(bool bIsFocused);
+	// The ticker bar.
+	void ButConfTicker();
+	void RellenaTicker(FString Texto);
+	void ColocaTicker();
+	void AnchoTicker();
+	void MuestraCajaTicker(int32 Caja);
+	void AplicaTemaTicker(int32 Tema);
+	void RankingRecibido(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado);
+	void PingRecibido(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado);
+	// The info box a newly filled bar shows: 0 positions, 1 volume, 2 high-low, 3 messages, 4 gains.
+	int32 CajaTickerHUD = 0;
+	// 0 lays the entries into HorizontalTicker, 1 into VerticalTicker.
+	int32 OrientacionTicker = 0;
 	// Binds the top menu's search boxes to their handlers.
 	void EnlazaBusquedas();
 
@@ -271,7 +293,14 @@ private:
 	void EntradaPersonaje(bool Activa);
 	void CierraVentanas();
 	void MundoSinPintar();
+	void VigilaVentanaOS();
+	void RelojesMenuArriba(double Ahora);
+	void RelojServidores(float DeltaSeconds);
+	void ParpadeoPrivado(float DeltaSeconds);
+	void FinesTicker(double Ahora);
 	UUserWidBuscar* AbreBuscar(int32 Modo);
+	UUserWidTicker* NuevaFilaTicker(const FDatosGrafico& Valor, int32 Tipo);
+	void PideRanking(int32 Tipo, int32 Caja, const TCHAR* Titulo);
 	void BuscaEnMenu(const FText& Texto, bool Usuarios);
 	void CierraBusqueda(ETextCommit::Type Forma, bool Usuarios);
 	// True while the top menu is re-added above the windows.

@@ -424,7 +424,8 @@ int32 FEngineLoop::RunRealTime(double Seconds)
 			Needed = std::min(Needed, Seconds - Ran);
 		}
 		const FClock::time_point Due = FClock::now() + std::chrono::duration_cast<FClock::duration>(std::chrono::duration<double>(Needed));
-		if (Due > Cadence)
+		// A frame that overran its cadence while something needs the next one at once is no rest.
+		if (Needed > 0.0 && Due > Cadence)
 		{
 			// Nothing needs the next frame at the cadence: rest until something happens.
 			++RestsTaken;

@@ -298,7 +298,8 @@ TEST(ParseaActualizacion, MovesTheClockAndKeepsFavouritesCurrent)
 	EXPECT_EQ(J->UltimoForo, 0);
 
 	// Cut anywhere, a reply never reads outside its text; a cut record changes nothing.
-	const FString Entera = Actualizacion(Registro(TEXT("ES0113900J37"), TEXT("55"), TEXT("99,00"), TEXT("99,00"), TEXT("1,00")), 1);
+	const FString Entera = Actualizacion(
+	    Registro(TEXT("ES0113900J37"), TEXT("55"), TEXT("99,00"), TEXT("99,00"), TEXT("1,00")), 1, TEXT("18/12/2026 16:08:00"));
 	const int32 FinRegistro = Entera.Len() - 4;
 	for (int32 Corte = 0; Corte < FinRegistro; ++Corte)
 	{

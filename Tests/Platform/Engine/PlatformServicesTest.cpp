@@ -97,7 +97,8 @@ TEST(ExecUrlLauncher, PassesTheAddressAsOneArgumentWithoutAShell)
 	FString Error;
 	ASSERT_TRUE(Launcher.LaunchUrl(Url, Error)) << Error.ToUtf8();
 	// The launcher does not wait for the program; the script reports when it ran.
-	for (int32 I = 0; I < 200 && !std::filesystem::exists(Out); ++I)
+	for (const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+	     !std::filesystem::exists(Out) && std::chrono::steady_clock::now() < Until;)
 	{
 		std::this_thread::sleep_for(std::chrono::milliseconds(10));
 	}

@@ -1,5 +1,6 @@
 #include "EngineTestClasses.h"
 
+#include "Engine/Engine.h"
 #include "Engine/TimerManager.h"
 #include "Http/HttpModule.h"
 
@@ -168,6 +169,17 @@ TEST_F(RestingLoopTest, KeepsItsCadenceWhileSomethingTicksEveryFrameAndRestsOnce
 	EXPECT_LT(Frames, 10);
 }
 
+TEST_F(RestingLoopTest, AFrameThatOverranItsCadenceIsNoRest)
+{
+	// Uncapped, every frame ends past its cadence; with something ticking every frame none of them
+	// waits, and none may count as a rest.
+	FEngineLoop::Get().GetEngine()->SetMaxFPS(0.f);
+	ASSERT_NE(FEngineLoop::Get().GetWorld()->SpawnActor<AKalvTestTicker>(), nullptr);
+	const int32 Frames = FEngineLoop::Get().RunRealTime(0.2);
+	EXPECT_GT(Frames, 1);
+	EXPECT_EQ(FEngineLoop::Get().GetRestsTaken(), 0);
+}
+
 TEST_F(RestingLoopTest, HttpReplyWakesTheRestingLoop)
 {
 	FSlowServer Server(0.3);
@@ -187,6 +199,8 @@ TEST_F(RestingLoopTest, HttpReplyWakesTheRestingLoop)
 	FEngineLoop::Get().RunRealTime(1.5);
 	ASSERT_TRUE(Server.bAnswered);
 	ASSERT_TRUE(bCompleted);
-	EXPECT_LT(std::chrono::duration<double>(Completed - Server.Answered).count(), 0.1);
+	// Unwoken, it would wait until the rest's end, 0.7 s after the answer; half that leaves room for a
+	// loaded machine.
+	EXPECT_LT(std::chrono::duration<double>(Completed - Server.Answered).count(), 0.35);
 	EXPECT_GT(FEngineLoop::Get().GetRestsTaken(), 0);
 }

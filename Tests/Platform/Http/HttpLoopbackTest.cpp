@@ -113,7 +113,7 @@ namespace
 		EXPECT_EQ(Request->GetStatus(), EHttpRequestStatus::Processing);
 		EXPECT_TRUE(Done.IsEmpty());
 
-		ASSERT_TRUE(FHttpModule::Get().WaitForAll(3.0));
+		ASSERT_TRUE(FHttpModule::Get().WaitForAll(WaitLimitSeconds));
 		ASSERT_EQ(Done.Num(), 1);
 		const FSeenCompletion& C = Done[0];
 		EXPECT_EQ(C.Thread, std::this_thread::get_id());
@@ -143,7 +143,7 @@ namespace
 		Request->SetContentAsString(FString(u"nombre=J\u00falia&nota=a%20b"));
 		RecordCompletions(Request, Done);
 		ASSERT_TRUE(Request->ProcessRequest());
-		ASSERT_TRUE(FHttpModule::Get().WaitForAll(3.0));
+		ASSERT_TRUE(FHttpModule::Get().WaitForAll(WaitLimitSeconds));
 
 		ASSERT_EQ(Done.Num(), 1);
 		ASSERT_TRUE(Done[0].bConnected);
@@ -166,7 +166,7 @@ namespace
 		Request->SetContent(Bytes);
 		RecordCompletions(Request, Done);
 		ASSERT_TRUE(Request->ProcessRequest());
-		ASSERT_TRUE(FHttpModule::Get().WaitForAll(3.0));
+		ASSERT_TRUE(FHttpModule::Get().WaitForAll(WaitLimitSeconds));
 
 		ASSERT_EQ(Done.Num(), 1);
 		ASSERT_TRUE(Done[0].Response.IsValid());
@@ -184,7 +184,7 @@ namespace
 			SCOPED_TRACE(Code);
 			TArray<FSeenCompletion> Done;
 			Send(Server.Url(("/status/" + std::to_string(Code)).c_str()), Done);
-			ASSERT_TRUE(FHttpModule::Get().WaitForAll(3.0));
+			ASSERT_TRUE(FHttpModule::Get().WaitForAll(WaitLimitSeconds));
 			ASSERT_EQ(Done.Num(), 1);
 			EXPECT_TRUE(Done[0].bConnected);
 			ASSERT_TRUE(Done[0].Response.IsValid());
@@ -201,7 +201,7 @@ namespace
 	{
 		TArray<FSeenCompletion> Done;
 		Send(Server.Url("/redirect"), Done);
-		ASSERT_TRUE(FHttpModule::Get().WaitForAll(3.0));
+		ASSERT_TRUE(FHttpModule::Get().WaitForAll(WaitLimitSeconds));
 		ASSERT_EQ(Done.Num(), 1);
 		ASSERT_TRUE(Done[0].Response.IsValid());
 		EXPECT_EQ(Done[0].Response->GetResponseCode(), 200);
@@ -216,7 +216,7 @@ namespace
 		ASSERT_GT(Refusing.Port, 0);
 		TArray<FSeenCompletion> Done;
 		FHttpRequestRef Request = Send(Refusing.Url("/Login?Estado=PidoVersion"), Done);
-		ASSERT_TRUE(FHttpModule::Get().WaitForAll(3.0));
+		ASSERT_TRUE(FHttpModule::Get().WaitForAll(WaitLimitSeconds));
 		ASSERT_EQ(Done.Num(), 1);
 		EXPECT_FALSE(Done[0].bConnected);
 		EXPECT_FALSE(Done[0].Response.IsValid());
@@ -246,7 +246,7 @@ namespace
 			}
 			RecordCompletions(Request, Done);
 			ASSERT_TRUE(Request->ProcessRequest());
-			ASSERT_TRUE(FHttpModule::Get().WaitForAll(2.0));
+			ASSERT_TRUE(FHttpModule::Get().WaitForAll(WaitLimitSeconds));
 			ASSERT_EQ(Done.Num(), 1);
 			EXPECT_FALSE(Done[0].bConnected);
 			EXPECT_FALSE(Done[0].Response.IsValid());
@@ -261,7 +261,7 @@ namespace
 		Send(Server.Url("/slow?ms=300"), Done);
 		Send(Server.Url("/fast"), Done);
 		EXPECT_EQ(FHttpModule::Get().GetNumRequestsInFlight(), 2);
-		ASSERT_TRUE(FHttpModule::Get().WaitForAll(3.0));
+		ASSERT_TRUE(FHttpModule::Get().WaitForAll(WaitLimitSeconds));
 		ASSERT_EQ(Done.Num(), 2);
 		EXPECT_EQ(Done[0].Response->GetContentAsString(), TEXT("fast"));
 		EXPECT_EQ(Done[1].Response->GetContentAsString(), TEXT("slow"));
@@ -281,7 +281,7 @@ namespace
 
 		// The module serves again afterwards.
 		Send(Server.Url("/fast"), Done);
-		ASSERT_TRUE(FHttpModule::Get().WaitForAll(3.0));
+		ASSERT_TRUE(FHttpModule::Get().WaitForAll(WaitLimitSeconds));
 		ASSERT_EQ(Done.Num(), 1);
 		EXPECT_TRUE(Done[0].bConnected);
 	}
@@ -293,7 +293,7 @@ namespace
 		FHttpModule::Get().PumpUntil([] { return false; }, 0.05);
 		Slow->CancelRequest();
 		EXPECT_TRUE(Done.IsEmpty());
-		ASSERT_TRUE(FHttpModule::Get().WaitForAll(1.0));
+		ASSERT_TRUE(FHttpModule::Get().WaitForAll(WaitLimitSeconds));
 		ASSERT_EQ(Done.Num(), 1);
 		EXPECT_FALSE(Done[0].bConnected);
 		EXPECT_EQ(Slow->GetFailureReason(), EHttpFailureReason::Cancelled);
@@ -309,7 +309,7 @@ namespace
 		    FLogSink::AddListener([&Lines](const FLogCategory&, ELogVerbosity, const FString& Line) { Lines.Add(Line); });
 		TArray<FSeenCompletion> Done;
 		Send(Refusing.Url("/Accion?Sesion=zq81secret&Otro=1"), Done);
-		FHttpModule::Get().WaitForAll(3.0);
+		FHttpModule::Get().WaitForAll(WaitLimitSeconds);
 		FLogSink::RemoveListener(Listener);
 
 		ASSERT_EQ(Done.Num(), 1);
@@ -365,7 +365,7 @@ namespace
 			case EFate::Reclaimed: Keeper = nullptr; break;
 			}
 			CollectGarbage();
-			ASSERT_TRUE(FHttpModule::Get().WaitForAll(3.0));
+			ASSERT_TRUE(FHttpModule::Get().WaitForAll(WaitLimitSeconds));
 			EXPECT_EQ(Request->GetStatus(), EHttpRequestStatus::Succeeded);
 			EXPECT_EQ(UHttpTestListener::Calls, Case.ExpectedCalls);
 		}

@@ -21,6 +21,10 @@
 // Readable failures: gtest prints text as text.
 inline void PrintTo(const FString& S, std::ostream* Os) { *Os << '"' << S.ToUtf8() << '"'; }
 
+// How long a test waits at most for requests that should complete: generous, so a loaded machine
+// still gets there, while a request that hangs still fails. Waits end as soon as they complete.
+constexpr double WaitLimitSeconds = 60.0;
+
 // One completion as a handler saw it.
 struct FSeenCompletion
 {

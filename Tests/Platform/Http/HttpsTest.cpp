@@ -145,7 +145,7 @@ namespace
 			Request->SetURL(Server->Url("/hello", "https", Case.Host));
 			RecordCompletions(Request, Done);
 			ASSERT_TRUE(Request->ProcessRequest());
-			ASSERT_TRUE(FHttpModule::Get().WaitForAll(3.0));
+			ASSERT_TRUE(FHttpModule::Get().WaitForAll(WaitLimitSeconds));
 			ASSERT_EQ(Done.Num(), 1);
 			EXPECT_EQ(Done[0].bConnected, Case.bExpectReply);
 			if (Case.bExpectReply)
@@ -177,7 +177,7 @@ namespace
 		Request->SetURL(Server->Url("/hello", "https"));
 		RecordCompletions(Request, Done);
 		ASSERT_TRUE(Request->ProcessRequest());
-		FHttpModule::Get().WaitForAll(3.0);
+		FHttpModule::Get().WaitForAll(WaitLimitSeconds);
 		FLogSink::RemoveListener(Listener);
 		ASSERT_EQ(Lines.Num(), 1);
 		EXPECT_TRUE(Lines[0].Contains(TEXT("/nonexistent/ca.pem")));

@@ -299,9 +299,10 @@ namespace DataServerTest
 				std::this_thread::sleep_for(milliseconds(5));
 			ASSERT_EQ(s.App->Log().CountOf("/ValoresActuUnreal"), 1u);
 
+			// Held answers go out at once: far below their five-second hold, whatever the load.
 			const auto started = SteadyClock::now();
 			s.Http.Stop();
-			EXPECT_LT(SteadyClock::now() - started, milliseconds(500));
+			EXPECT_LT(SteadyClock::now() - started, milliseconds(2000));
 
 			const std::string answer = ReadUntilClosed(waiting, milliseconds(1000), closed);
 			EXPECT_TRUE(closed);

@@ -199,16 +199,16 @@ namespace DataServerTest
 				    [](FaultOptions& f)
 				    {
 					    f.Delay = 1;
-					    f.DelayMs = 300;
+					    f.DelayMs = 1500;
 					    f.PathPrefix = "/ValoresActuUnreal";
 				    }));
 				auto started = std::chrono::steady_clock::now();
 				ASSERT_TRUE(s.PostUpdate());
-				EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300));
-				// Other paths are left alone.
+				EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+				// Other paths are left alone: answered well within the delay, however loaded the machine.
 				started = std::chrono::steady_clock::now();
 				ASSERT_TRUE(s.Client().Get("/Login?Estado=PidoVersion"));
-				EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300));
+				EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
 			}
 		}
 

@@ -37,6 +37,7 @@ namespace DataServerTest
 		    {"GET", "/__stats", {"since"}},
 		    {"GET", "/GrafHisto/GrH", {"x"}},
 		    {"GET", "/ValoresPidoUnreal?Tipo=U", {"ISIN", "Plaza", "hif"}},
+		    {"GET", "/CotizacionComprar?Tipo=Unreal&Estado=FavoritoAdd", {"ISIN", "Plaza", "Uk", "ik"}},
 		    {"POST", "/Login?Estado=RegisUnreal", {"Nombre", "Contra", "Email"}},
 		    {"GET", "/Login?Estado=RegisUnreal", {"Nombre", "Contra", "Email"}},
 		    {"GET", "/Login?Estado=LogGooEspe", {"Uk"}},

@@ -3,7 +3,6 @@
 #include "Backend/SDLBackend.h"
 #include "Core/Logging.h"
 #include "Engine/EngineLoop.h"
-#include "Engine/TimerManager.h"
 #include "Engine/World.h"
 #include "ServerProcess.h"
 #include "Session/ZendavoGameInstanceBP.h"
@@ -50,7 +49,7 @@ TEST(RestingTerminal, PriceUpdateFiresEverySecondWhileTheLoopRests)
 	Juego->AutoLogin = true;
 	ASSERT_TRUE(Loop.LoadLevel(TEXT("/Game/Bolsas/BolsaMadrid/level/BolsaMadrid"), FString(), LoopError)) << LoopError.ToUtf8();
 
-	// The terminal's clock, and the moments the price update replies arrive.
+	// The moments the price update replies arrive.
 	using FClock = std::chrono::steady_clock;
 	TArray<FClock::time_point> Replies;
 	const int32 Listener = FLogSink::AddListener(
@@ -61,23 +60,15 @@ TEST(RestingTerminal, PriceUpdateFiresEverySecondWhileTheLoopRests)
 			    Replies.Add(FClock::now());
 		    }
 	    });
-	// The HUD's clock, and when it fired: real time, and how far past its due time on the loop's clock.
+	// The HUD's clock posts the update: when it did, in real time and on the loop's clock.
 	TArray<FClock::time_point> Fired;
-	TArray<double> FiredDue;
-	TArray<double> FiredLate;
-	FTimerHandle Reloj;
-	FTimerManager& Timers = Loop.GetWorld()->GetTimerManager();
-	Timers.SetTimer(Reloj,
-	    FTimerDelegate::CreateLambda(
-	        [&]
-	        {
-		        const double Late = Timers.GetTimerElapsed(Reloj);
-		        Fired.Add(FClock::now());
-		        FiredLate.Add(Late);
-		        FiredDue.Add(Loop.GetWorld()->GetTimeSeconds() - Late);
-		        Juego->PideActualizacion(1.0f);
-	        }),
-	    1.0f, true);
+	TArray<double> FiredWorld;
+	Juego->OnActualizacionEnviada.AddLambda(
+	    [&]
+	    {
+		    Fired.Add(FClock::now());
+		    FiredWorld.Add(Loop.GetWorld()->GetTimeSeconds());
+	    });
 
 	// Logged in first, however long the password check takes here; then the loop at rest.
 	const FClock::time_point LoginLimit = FClock::now() + std::chrono::seconds(60);
@@ -88,20 +79,15 @@ TEST(RestingTerminal, PriceUpdateFiresEverySecondWhileTheLoopRests)
 	ASSERT_FALSE(Juego->IkUser.IsEmpty()) << "not logged in";
 	Replies.Empty();
 	Fired.Empty();
-	FiredDue.Empty();
-	FiredLate.Empty();
+	FiredWorld.Empty();
 	const FClock::time_point Start = FClock::now();
 	const int32 Frames = Loop.RunRealTime(6.0);
 	const double Ran = std::chrono::duration<double>(FClock::now() - Start).count();
 	FLogSink::RemoveListener(Listener);
 
-	// A second of the loop's clock between due times, one update per second of the run (a stall of
-	// the machine may cost one), and each update answered (the last one may still be on its way, the first may have been sent before).
+	// One update per second of the run (a stall of the machine may cost one), and each update
+	// answered (the last one may still be on its way, the first may have been sent before).
 	ASSERT_GE(Fired.Num(), 4);
-	for (int32 I = 1; I < FiredDue.Num(); ++I)
-	{
-		EXPECT_NEAR(FiredDue[I] - FiredDue[0], 1.0 * I, 1e-3) << "update " << I;
-	}
 	EXPECT_LE(Fired.Num(), static_cast<int32>(std::floor(Ran)) + 1);
 	EXPECT_GE(Fired.Num(), static_cast<int32>(std::floor(Ran)) - 1) << "in " << Ran << " s";
 	EXPECT_GE(Replies.Num(), Fired.Num() - 1);
@@ -109,16 +95,18 @@ TEST(RestingTerminal, PriceUpdateFiresEverySecondWhileTheLoopRests)
 	// The typical update on time and a second after the one before, sent and answered: one
 	// descheduled frame moves neither, a loop that wakes late, drifts or bunches moves them.
 	TArray<double> Sent;
+	TArray<double> SentWorld;
 	TArray<double> Answered;
 	for (int32 I = 1; I < Fired.Num(); ++I)
 	{
 		Sent.Add(std::chrono::duration<double>(Fired[I] - Fired[I - 1]).count());
+		SentWorld.Add(FiredWorld[I] - FiredWorld[I - 1]);
 	}
 	for (int32 I = 1; I < Replies.Num(); ++I)
 	{
 		Answered.Add(std::chrono::duration<double>(Replies[I] - Replies[I - 1]).count());
 	}
-	EXPECT_LT(Median(FiredLate), 0.05);
+	EXPECT_NEAR(Median(SentWorld), 1.0, 0.05);
 	EXPECT_NEAR(Median(Sent), 1.0, 0.05);
 	EXPECT_NEAR(Median(Answered), 1.0, 0.1);
 	// Six seconds at the frame cap would be 360 frames.

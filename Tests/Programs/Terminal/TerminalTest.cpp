@@ -92,7 +92,11 @@ namespace
 			}
 			posix_spawn_file_actions_destroy(&Actions);
 		}
-		~FTerminalProcess() { Wait(); }
+		~FTerminalProcess()
+		{
+			Stop();
+			Wait();
+		}
 		FTerminalProcess(const FTerminalProcess&) = delete;
 		FTerminalProcess& operator=(const FTerminalProcess&) = delete;
 

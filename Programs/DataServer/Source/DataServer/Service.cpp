@@ -33,6 +33,7 @@ namespace DataServer
 		RegisterChartPagePaths(Routes, *this);
 		RegisterStatsPaths(Routes, *this);
 		RegisterValuePaths(Routes, *this);
+		RegisterFavouritePaths(Routes, *this);
 		RegisterValueLookupPaths(Routes, *this);
 		EnsureDemoAccount();
 	}

@@ -21,6 +21,7 @@ namespace DataServer
 	void RegisterChartPagePaths(Router& router, Service& service);   // /GrafHisto/, /GrafIntraPruNu/, /GrafIntraHis/, /DatosIntradia.aspx
 	void RegisterStatsPaths(Router& router, Service& service);       // /__stats (loopback only)
 	void RegisterValuePaths(Router& router, Service& service);       // /ValoresPidoUnreal?Tipo=U
+	void RegisterFavouritePaths(Router& router, Service& service);   // /CotizacionComprar?Tipo=Unreal&Estado=FavoritoAdd
 	void RegisterValueLookupPaths(Router& router, Service& service); // /UsersFavoritosUnreal?Tipo=DatosEmpre
 
 	// The user id of a user action's session ("&Uk=" key, "&ik=" user id), if it is live.

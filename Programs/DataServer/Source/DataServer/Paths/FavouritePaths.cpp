@@ -1,0 +1,38 @@
+#include "DataServer/Paths/PathFamilies.h"
+#include "DataServer/QuoteRecords.h"
+#include "DataServer/Service.h"
+#include "DataServer/WireFormat.h"
+
+namespace DataServer
+{
+
+	void RegisterFavouritePaths(Router& router, Service& service)
+	{
+		// Adds a value to the session user's favourites and answers with its quote record.
+		router.AddSelected("/CotizacionComprar", "Estado", "FavoritoAdd",
+		    [&service](const Request& r)
+		    {
+			    const std::string* tipo = r.Param("Tipo");
+			    if (!tipo || *tipo != "Unreal")
+				    return Reply::Refused(400, "Tipo must be Unreal");
+			    const std::optional<int64_t> user = SessionUser(service, r);
+			    if (!user)
+				    return Reply::Refused(403, "no valid session");
+			    const std::string* isin = r.Param("ISIN");
+			    const std::string* plaza = r.Param("Plaza");
+			    if (!isin || !plaza || isin->empty() || plaza->empty())
+				    return Reply::Refused(400, "missing parameter ISIN or Plaza");
+			    const ValueInfo* v = service.Values().Find(*isin, *plaza);
+			    if (!v)
+				    return Reply::Refused(404, "unknown value");
+			    // The store keeps the value's own spelling, whatever case the request used.
+			    service.Data().AddFavourite(*user, v->Isin, v->Plaza);
+			    ReplyWriter w;
+			    w.Reserve(256);
+			    WriteQuoteRecord(
+			        w, service.Prices().QuoteAt(*v, service.Time().Now()), service.Data().ForumMessageCount(v->Isin, v->Plaza));
+			    return Reply::Ok(w.Take());
+		    });
+	}
+
+} // namespace DataServer

@@ -1,0 +1,14 @@
+#include "Market/UserWidContenido.h"
+
+#include "ChartWindows/UserWidGrafico.h"
+
+IMPLEMENT_KALV_CLASS(UUserWidContenido) { KPROP(GrafCanvas0); }
+
+void UUserWidContenido::ActualizaValor(FDatosGrafico& Cotizacion) { Llamadas.Add(TEXT("ActualizaValor ") + Cotizacion.ISIN); }
+
+void UUserWidContenido::NuevoMensajeForo(FMensajeForo Mensaje)
+{
+	Llamadas.Add(FString::Printf(TEXT("NuevoMensajeForo %d"), Mensaje.IdMensaje));
+}
+
+void UUserWidContenido::ActualizaFavoritos() { Llamadas.Add(TEXT("ActualizaFavoritos")); }

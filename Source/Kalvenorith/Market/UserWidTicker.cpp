@@ -1,0 +1,43 @@
+#include "Market/UserWidTicker.h"
+
+#include "Shell/ShellUtil.h"
+
+IMPLEMENT_KALV_CLASS(UUserWidTicker)
+{
+	KPROP(Tipo);
+	KPROP(Indice);
+	KPROP(Valor);
+}
+
+void UUserWidTicker::AplicaTema(int32 NuevoTema)
+{
+	Tema = NuevoTema;
+	Llamadas.Add(FString::Printf(TEXT("AplicaTema %d"), NuevoTema));
+}
+
+void UUserWidTicker::Inicia(FDatosGrafico Datos)
+{
+	Valor = std::move(Datos);
+	Llamadas.Add(FString::Printf(TEXT("Inicia %s %.4f"), *Valor.ISIN, Valor.Ultimo));
+	ShellUtil::PonTexto(this, TEXT("TextNombre"), Valor.Nombre.IsEmpty() ? Valor.ISIN : Valor.Nombre);
+	ShellUtil::PonTexto(this, TEXT("TextUltimo"), FString::Printf(TEXT("%.2f"), Valor.Ultimo));
+}
+
+FString UUserWidTicker::PonTitulosCajas(int32 Caja)
+{
+	static const TCHAR* const Cajas[] = {
+	    TEXT("BoxPosiciones"), TEXT("BoxVolumen"), TEXT("BoxMaxMin"), TEXT("BoxMensajes"), TEXT("BoxPlusvalias")};
+	static const TCHAR* const Titulos[] = {TEXT("Posiciones"), TEXT("Volumen"), TEXT("Max Min"), TEXT("Mensajes"), TEXT("Plusvalias")};
+	for (int32 I = 0; I < 5; ++I)
+	{
+		ShellUtil::Visibilidad(this, Cajas[I], I == Caja ? ESlateVisibility::Visible : ESlateVisibility::Collapsed);
+	}
+	CajaActual = Caja;
+	return Caja >= 0 && Caja < 5 ? FString(Titulos[Caja]) : FString();
+}
+
+FString UUserWidTicker::SiguienteCaja()
+{
+	const int32 Ultima = Tipo == 1 ? 4 : 3;
+	return PonTitulosCajas(CajaActual >= Ultima ? 0 : CajaActual + 1);
+}

@@ -1,0 +1,232 @@
+#pragma once
+
+#include "Backend/UIDriver.h"
+#include "Chart/DatosDibujo.h"
+#include "Chart/GraficoCanvas.h"
+#include "Chart/GraficoIndicador.h"
+#include "ChartWindows/UserWidGrafico.h"
+#include "ChartWindows/UserWidgetMenuDibujo.h"
+#include "GraficoTestSupport.h"
+#include "UMG/SlateApplication.h"
+#include "UMG/UMGSettings.h"
+
+#include <filesystem>
+#include <string>
+
+namespace PruebaCanvas
+{
+	using namespace PruebaGrafico;
+
+	inline const TCHAR* const ClaseCanvas = TEXT("/Game/Geometry/Meshes/GraficoCanvas.GraficoCanvas_C");
+	inline const TCHAR* const ClaseMenuDibujo = TEXT("/Game/Geometry/Meshes/MenuDibujo.MenuDibujo_C");
+
+	// Weekday bars of a seeded random walk from 2 January 2024, in a historic view.
+	inline void SerieAleatoria(FDatosGrafico& D, int32 Num, uint32 Semilla = 11)
+	{
+		uint32 Estado = Semilla;
+		const auto Siguiente = [&Estado]()
+		{
+			Estado = Estado * 1664525u + 1013904223u;
+			return static_cast<float>(Estado >> 8) / 16777216.0f;
+		};
+		float Precio = 20.0f;
+		FDateTime Dia = Fecha(2024, 1, 2);
+		for (int32 I = 0; I < Num; ++I)
+		{
+			while (Dia.GetDayOfWeek() == EDayOfWeek::Saturday || Dia.GetDayOfWeek() == EDayOfWeek::Sunday)
+			{
+				Dia += FTimespan::FromDays(1);
+			}
+			const float Apertura = Precio;
+			Precio = std::max(2.0f, Precio + (Siguiente() - 0.48f) * 1.2f);
+			FBarraGrafico B = Barra(Dia, Precio, 1000 + static_cast<int64>(Siguiente() * 9000.0f),
+			    std::max(Apertura, Precio) + Siguiente() * 0.6f, std::min(Apertura, Precio) - Siguiente() * 0.6f);
+			B.Apertura = Apertura;
+			D.Diarias.Add(B);
+			Dia += FTimespan::FromDays(1);
+		}
+		D.HistoricoCargado = 1;
+		D.Historico = 1;
+		D.Periodo = 1;
+		D.FechaInicio = Fecha(2023, 12, 27, 9);
+		D.FechaFin = D.Diarias.Last().Fecha + FTimespan::FromDays(10);
+		D.Ultimo = D.Diarias.Last().Cierre;
+		D.Anterior = D.Diarias[D.Diarias.Num() - 2].Cierre;
+	}
+
+	// A chart pane as a chart window builds it: the price chart's canvas on the viewport at (0, 0),
+	// 990 x 520, and indicator panes stacked under it, all with the pane stand-in as their owner.
+	class FAnfitrion
+	{
+	public:
+		UUserWidGrafico* Ventana = nullptr;
+		UGraficoCanvas* Canvas = nullptr;
+
+		void Arranca(bool bConDatos = true)
+		{
+			FSlateApplication::Get().Reset();
+			FSlateApplication::Get().SetViewportSize(FIntPoint(1000, 800));
+			GetMutableDefault<UUserInterfaceSettings>()->bUseDPICurve = false;
+			GetMutableDefault<UUserInterfaceSettings>()->ApplicationScale = 1.0f;
+			Ventana = NewObject<UUserWidGrafico>();
+			Ventana->AddToRoot();
+			Ventana->MuestraBotones = true;
+			Canvas = NuevoCanvas();
+			Ventana->GrafCanvas = Canvas;
+			FGraficoMotorCanvas& M = Canvas->Motor;
+			M.Plaza = TEXT("55");
+			M.FormatoLarge = 0;
+			M.AnchoEscala = 54;
+			M.AnchoTotal = 990.0f;
+			M.AltoTotal = 520.0f;
+			M.Ancho = 936.0f;
+			M.Alto = 520.0f - 2 * M.MargenSuperior;
+			M.MostrarCarteras = 0;
+			M.MostrarAlarmas = 0;
+			M.MostrarPosiciones = 0;
+			M.TipoGrafico = 2;
+			if (bConDatos)
+			{
+				Carga(M);
+			}
+			Canvas->AplicaTema();
+			Canvas->EnlazaBotones();
+			Canvas->AddToViewport(0);
+			Canvas->SetPositionInViewport(FVector2D(0, 0));
+			Canvas->SetDesiredSizeInViewport(FVector2D(990, 520));
+			Cuadro();
+		}
+
+		void Carga(FGraficoMotorCanvas& M)
+		{
+			M.Datos = &M.DatosPropios;
+			M.DatosPropios.ISIN = TEXT("ES0113900J37");
+			M.DatosPropios.Plaza = TEXT("55");
+			SerieAleatoria(M.DatosPropios, 120);
+			M.Recalcula(0);
+		}
+
+		// An indicator pane of that kind under the chart and the panes before it.
+		UGraficoCanvas* AnadePanel(int32 Tipo, float Periodo)
+		{
+			UGraficoCanvas* P = NuevoCanvas();
+			FGraficoMotorCanvas& PM = P->Motor;
+			const FGraficoMotorCanvas& M = Canvas->Motor;
+			PM.Datos = M.Datos;
+			PM.PanelIndicador = 1;
+			PM.Modo3D = 0;
+			PM.Alto = 20.0f;
+			PM.MargenSuperior = 0;
+			PM.Ancho = 990.0f - M.AnchoEscala;
+			PM.FormatoDark = M.FormatoDark;
+			PM.FormatoLarge = 0;
+			FGraficoIndicador Plantilla;
+			Plantilla.Indicador = Tipo;
+			Plantilla.Lineas[0].Valor = Periodo;
+			Plantilla.Lineas[0].Color = 0xff2580e0u;
+			if (FGraficoIndicador* I = PM.CreaIndicador(Plantilla))
+			{
+				I->Panel = P;
+				I->Datos = M.Datos;
+				I->Calcula(M.Barras);
+			}
+			P->AplicaTema();
+			P->EnlazaBotones();
+			Ventana->CanvasArray.Add(P);
+			const double Y = 530.0 + 140.0 * (Ventana->CanvasArray.Num() - 1);
+			P->AddToViewport(0);
+			P->SetPositionInViewport(FVector2D(0, Y));
+			P->SetDesiredSizeInViewport(FVector2D(990, 130));
+			Ventana->AjustaCanvas(P, FVector2D(990, 130));
+			Cuadro();
+			Ventana->Repintar();
+			return P;
+		}
+
+		void Termina()
+		{
+			if (Ventana)
+			{
+				for (UGraficoCanvas* P : TArray<TObjectPtr<UGraficoCanvas>>(Ventana->CanvasArray))
+				{
+					Ventana->QuitarFilaIndicador(P);
+				}
+				if (Canvas)
+				{
+					Canvas->LimpiaDibujos();
+					Canvas->RemoveFromParent();
+				}
+				Ventana->RemoveFromRoot();
+			}
+			FSlateApplication::Get().Reset();
+			CollectGarbage();
+			Ventana = nullptr;
+			Canvas = nullptr;
+		}
+
+		// One frame of the widget layer.
+		static void Cuadro()
+		{
+			FSlateApplication::Get().Tick(1.f / 60.f);
+			FUIDriver::AdvanceTime(1.f / 60.f);
+		}
+
+		// A pointer press, moves and release in viewport pixels, each move a little later than the
+		// one before so none is dropped as too close in time.
+		// Presses come apart in time, so two at one place are not taken for a double click.
+		static void Pulsa(FVector2D P)
+		{
+			FUIDriver::AdvanceTime(0.6);
+			FUIDriver::MouseDown(P);
+		}
+		static void Mueve(FVector2D P)
+		{
+			FUIDriver::AdvanceTime(0.02);
+			FUIDriver::MouseMove(P);
+		}
+		static void Suelta(FVector2D P) { FUIDriver::MouseUp(P); }
+		static void Arrastra(FVector2D Desde, FVector2D Hasta, int32 Pasos = 4)
+		{
+			Mueve(Desde);
+			Pulsa(Desde);
+			for (int32 I = 1; I <= Pasos; ++I)
+			{
+				Mueve(Desde + (Hasta - Desde) * (static_cast<double>(I) / Pasos));
+			}
+			Suelta(Hasta);
+		}
+
+		// Chooses a tool through the drawing menu, as its button would.
+		void Herramienta(const TCHAR* Boton)
+		{
+			UClass* Clase = LoadClass<UUserWidget>(nullptr, ClaseMenuDibujo);
+			UUserWidgetMenuDibujo* Menu = CreateWidget<UUserWidgetMenuDibujo>(static_cast<UObject*>(nullptr), Clase);
+			ASSERT_NE(Menu, nullptr);
+			Menu->Grafico = Ventana;
+			Menu->AddToViewport(5);
+			Menu->SetPositionInViewport(FVector2D(0, 0));
+			Cuadro();
+			ASSERT_TRUE(FUIDriver::Click(FString(TEXT("MenuDibujo/")) + Boton)) << FString(Boton).ToUtf8();
+			Cuadro();
+		}
+
+		// The viewport x of bar I's centre as last painted.
+		double XBarra(int32 I) const { return Canvas->Motor.Barras[I].PixelX; }
+
+		static bool Captura(const std::string& Nombre)
+		{
+			const std::filesystem::path Carpeta = std::filesystem::path("test-output") / "canvas";
+			std::filesystem::create_directories(Carpeta);
+			return FUIDriver::Screenshot(FString((Carpeta / Nombre).string()));
+		}
+
+	private:
+		UGraficoCanvas* NuevoCanvas() const
+		{
+			UClass* Clase = LoadClass<UUserWidget>(nullptr, ClaseCanvas);
+			UGraficoCanvas* C = CreateWidget<UGraficoCanvas>(static_cast<UObject*>(nullptr), Clase);
+			C->Grafico = Ventana;
+			return C;
+		}
+	};
+}

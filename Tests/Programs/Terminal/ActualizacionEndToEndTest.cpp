@@ -1,0 +1,216 @@
+// The HUD's once-a-second price update against the data server on loopback, in fixed time steps:
+// a chart window's quote moves, and a private and a forum message seeded in the server's store
+// reach the badges once each.
+#include "Backend/SDLBackend.h"
+#include "Backend/UIDriver.h"
+#include "ChartWindows/UserWidGraficoInfor.h"
+#include "ChartWindows/UserWidgetVetana.h"
+#include "Core/Logging.h"
+#include "DataServer/CivilTime.h"
+#include "DataServer/Database.h"
+#include "DataServer/Store.h"
+#include "Engine/CredentialStore.h"
+#include "Engine/EngineLoop.h"
+#include "Engine/NotificationManager.h"
+#include "Engine/PlatformServices.h"
+#include "Engine/World.h"
+#include "ServerProcess.h"
+#include "Session/ZendavoGameInstanceBP.h"
+#include "Shell/HUDZendavo.h"
+#include "Social/UserWidChatMensajes.h"
+#include "UMG/SlateApplication.h"
+#include "UMG/UMGSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+namespace
+{
+	const char* const Ahora = "16/12/2026 11:00:00";
+
+	class ActualizacionEndToEnd : public ::testing::Test
+	{
+	protected:
+		void TearDown() override
+		{
+			if (Juego)
+			{
+				FEngineLoop::Get().Exit();
+				FSlateApplication::Get().Reset();
+			}
+			FSlateNotificationManager::Get().Reset();
+			FLogSink::RemoveListener(LogId);
+			FPlatformServices::Get().ResetToDefaults();
+			FCredentialStore::SetBackendForTests(ECredentialBackend::Auto);
+			FPaths::SetSavedDirOverride(FString());
+			Server.Stop();
+			std::error_code Ignorado;
+			std::filesystem::remove_all(Dir, Ignorado);
+		}
+
+		bool ArrancaServidor(FServerProcess& Proceso, std::string& Error)
+		{
+			const std::vector<std::string> Args = {
+			    "--port", "0", "--db", Dir + "/servidor.db", "--kdf-iterations", "1000", "--now", Ahora, "--quiet"};
+			return Proceso.Start(KALV_DATASERVER_EXE, Args, {{"KALV_DEMO_PASSWORD", Password}}, Error);
+		}
+
+		// Pumps replies without moving the simulated clock much, until the condition holds or
+		// that much real time has passed.
+		static bool Espera(const std::function<bool()>& Condicion, double Segundos = 20.0)
+		{
+			const auto Limite = std::chrono::steady_clock::now() + std::chrono::duration<double>(Segundos);
+			while (!Condicion())
+			{
+				if (std::chrono::steady_clock::now() > Limite)
+				{
+					return false;
+				}
+				FUIDriver::AdvanceTime(0.02, 0.02f);
+				std::this_thread::sleep_for(std::chrono::milliseconds(2));
+			}
+			return true;
+		}
+
+		std::string Dir;
+		std::string Password = FServerProcess::MakePassword();
+		FServerProcess Server;
+		FRecordingPlatformServices Servicios;
+		int32 LogId = 0;
+		int32 Respuestas = 0;
+		UZendavoGameInstance* Juego = nullptr;
+	};
+}
+
+TEST_F(ActualizacionEndToEnd, ThirtySecondsMoveAChartAndDeliverEachMessageOnce)
+{
+	char Plantilla[] = "/tmp/kalv-actualizacion-e2e-XXXXXX";
+	ASSERT_NE(mkdtemp(Plantilla), nullptr);
+	Dir = Plantilla;
+
+	// A first start makes the demo account; the messages are then seeded in its store.
+	std::string Error;
+	{
+		FServerProcess Primero;
+		ASSERT_TRUE(ArrancaServidor(Primero, Error)) << Error;
+	}
+	int64_t IdDemo = 0;
+	int64_t IdForo = 0;
+	{
+		DataServer::Database Db(Dir + "/servidor.db");
+		DataServer::Store Datos(Db);
+		const std::optional<DataServer::UserRecord> Demo = Datos.FindUserByName("demo");
+		ASSERT_TRUE(Demo.has_value());
+		IdDemo = Demo->Id;
+		const DataServer::LocalSeconds Momento = *DataServer::ParseDmyHms(Ahora);
+		Datos.AddPrivateMessage(IdDemo, IdDemo, "Mensaje privado de prueba", Momento);
+		IdForo = Datos.AddForumMessage(IdDemo, "ES0113900J37", "55", "Mensaje de foro de prueba", 0, Momento);
+	}
+	ASSERT_TRUE(ArrancaServidor(Server, Error)) << Error;
+	const FString Url = FString(("http://127.0.0.1:" + std::to_string(Server.GetPort())).c_str());
+
+	LogId = FLogSink::AddListener(
+	    [this](const FLogCategory& Categoria, ELogVerbosity, const FString& Texto)
+	    {
+		    if (Categoria.GetCategoryName() == FName(TEXT("LogZendavo")) && Texto.StartsWith(TEXT("Actualizacion:")))
+		    {
+			    ++Respuestas;
+		    }
+	    });
+	FPaths::SetSavedDirOverride(FString((Dir + "/saved").c_str()));
+	FCredentialStore::SetBackendForTests(ECredentialBackend::File);
+	FPlatformServices::Get().SetForTests(Servicios.AsSet());
+	FEngineLoopSettings Ajustes;
+	Ajustes.GameInstanceClass = UZendavoGameInstanceBP::StaticClass();
+	Ajustes.Backend = MakeShared<FInjectedHeadlessBackend>();
+	FString Fallo;
+	ASSERT_TRUE(FEngineLoop::Get().Init(Ajustes, Fallo)) << Fallo.ToUtf8();
+	GetMutableDefault<UUserInterfaceSettings>()->bUseDPICurve = false;
+	GetMutableDefault<UUserInterfaceSettings>()->ApplicationScale = 1.0f;
+	Juego = Cast<UZendavoGameInstance>(FEngineLoop::Get().GetGameInstance());
+	ASSERT_NE(Juego, nullptr);
+	Juego->UrlServidor = Url;
+	Juego->UrlWeb = Url;
+	Juego->ZendavoVariables.PrimeraVez = false;
+	Juego->Personaje.NombreUser = TEXT("demo");
+	Juego->Pass = FString(Password.c_str());
+	Juego->AutoLogin = true;
+	// Only the subscription to the value's forum watches: the account's own alarms would add badges.
+	FDatosAlarma Foro;
+	Foro.IdAlarma = 1;
+	Foro.Tipo = 4;
+	Foro.Aviso = 1;
+	Foro.ISIN = TEXT("ES0113900J37");
+	Juego->OnSesionAplicada.AddLambda([this, Foro] { Juego->Alarmas = {Foro}; });
+	ASSERT_TRUE(FEngineLoop::Get().LoadLevel(TEXT("/Game/Bolsas/BolsaMadrid/level/BolsaMadrid"), FString(), Fallo)) << Fallo.ToUtf8();
+	ASSERT_TRUE(Espera([this] { return Juego->Logeado == 1; })) << "no session";
+	AHUDZendavo* Hud = Juego->HUD.Get();
+	ASSERT_NE(Hud, nullptr);
+	const int32 AvisosAntes = Hud->AvisosAlarmasHUD;
+	const int32 PrivadosAntes = Hud->MensajesPrivadosHUD;
+
+	// A chart window's stand-in on the value.
+	UClass* ClaseVentana = LoadClass<UUserWidget>(nullptr, TEXT("/Game/Geometry/Meshes/WidgetVetanaPC.WidgetVetanaPC_C"));
+	UClass* ClaseGrafico = LoadClass<UUserWidget>(nullptr, TEXT("/Game/Geometry/Meshes/BlueGrafico.BlueGrafico_C"));
+	ASSERT_TRUE(ClaseVentana && ClaseGrafico);
+	UUserWidgetVetana* Ventana = Cast<UUserWidgetVetana>(CreateWidget<UUserWidget>(Hud->GetWorld(), ClaseVentana));
+	UUserWidGrafico* Grafico = Cast<UUserWidGrafico>(CreateWidget<UUserWidget>(Hud->GetWorld(), ClaseGrafico));
+	ASSERT_TRUE(Ventana && Grafico);
+	Grafico->Valor.ISIN = TEXT("ES0113900J37");
+	Grafico->Valor.Plaza = TEXT("55");
+	Ventana->TipoVentana = 1;
+	Ventana->WindGrafico = Grafico;
+	Ventana->PonContenido(Grafico);
+	Ventana->AddToViewport(0);
+	Hud->VentanasAbiertas.Add(Ventana);
+	// And the general forum's.
+	UClass* ClaseForo = LoadClass<UUserWidget>(nullptr, TEXT("/Game/Geometry/Meshes/WidgetChat.WidgetChat_C"));
+	ASSERT_NE(ClaseForo, nullptr);
+	UUserWidgetVetana* VentanaForo = Cast<UUserWidgetVetana>(CreateWidget<UUserWidget>(Hud->GetWorld(), ClaseVentana));
+	UUserWidChat* General = Cast<UUserWidChat>(CreateWidget<UUserWidget>(Hud->GetWorld(), ClaseForo));
+	ASSERT_TRUE(VentanaForo && General && General->ChatMensajes);
+	General->ISIN = TEXT("Todos");
+	General->ForoValor = 0;
+	VentanaForo->TipoVentana = 0;
+	VentanaForo->WindChat = General;
+	VentanaForo->PonContenido(General);
+	VentanaForo->AddToViewport(0);
+	Hud->VentanasAbiertas.Add(VentanaForo);
+
+	// Thirty seconds of the HUD's clock. The server's market runs in real time, so each second
+	// waits for a reply that carries a later server time than the last one.
+	ASSERT_TRUE(Espera([this] { return Juego->HoraServidorLeida; })) << "no reply at all";
+	Respuestas = 0;
+	for (int32 Segundo = 0; Segundo < 30; ++Segundo)
+	{
+		const FDateTime Antes = Juego->UltimaHora;
+		FUIDriver::AdvanceTime(1.0, 0.1f);
+		ASSERT_TRUE(Espera([&] { return Juego->UltimaHora > Antes; })) << "no newer reply in second " << Segundo;
+	}
+
+	TArray<FString> Precios;
+	for (const FString& Llamada : Grafico->Llamadas)
+	{
+		if (Llamada.StartsWith(TEXT("ActualizarCotizacion")) && !Precios.Contains(Llamada))
+		{
+			Precios.Add(Llamada);
+		}
+	}
+	EXPECT_GE(Precios.Num(), 2) << "the chart's quote did not move in thirty seconds";
+	EXPECT_EQ(Hud->MensajesPrivadosHUD, PrivadosAntes + 1);
+	// The private message and the forum subscription, once each.
+	EXPECT_EQ(Hud->AvisosAlarmasHUD, AvisosAntes + 2);
+	EXPECT_EQ(Juego->UltimoForoEntregado, IdForo);
+	const FString Entregado = FString::Printf(TEXT("AnadirMensaje %d 0 0 1"), int32(IdForo));
+	EXPECT_EQ(General->ChatMensajes->Llamadas.FilterByPredicate([&](const FString& L) { return L == Entregado; }).Num(), 1)
+	    << "the general forum's stand-in";
+	ASSERT_NE(Grafico->GraficoInfor, nullptr);
+	EXPECT_EQ(Grafico->GraficoInfor->MensajesRecibidos.Num(), 1) << "the chart's side panel";
+	EXPECT_EQ(Juego->MensajesHoy, 1);
+	EXPECT_FLOAT_EQ(Juego->Alarmas[0].Precio, 1.f);
+	EXPECT_GE(Respuestas, 30);
+}
