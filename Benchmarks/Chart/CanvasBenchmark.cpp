@@ -126,33 +126,17 @@ namespace
 		}
 	};
 
-	double MedianaDe(const std::function<void()>& Trabajo, int32 Veces)
-	{
-		std::vector<double> Tiempos;
-		for (int32 V = 0; V < Veces; ++V)
-		{
-			const auto Inicio = std::chrono::steady_clock::now();
-			Trabajo();
-			Tiempos.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - Inicio).count());
-		}
-		return Suelo::Mediana(Tiempos);
-	}
-
 	void Informa(benchmark::State& Estado, const std::vector<double>& Tiempos, double Suelo)
 	{
 		Estado.counters["suelo_us"] = Suelo * 1e6;
 		Estado.counters["x_suelo"] = Suelo::Mediana(Tiempos) / Suelo;
 	}
 
-	void PasoDePaneo(benchmark::State& Estado)
+	// One timed pointer move a frame, alternately to each side of the start: Mueve gets -1 or 1.
+	std::vector<double> MovimientosCronometrados(benchmark::State& Estado, const std::function<void(int32)>& Mueve)
 	{
-		FEscena E;
-		const double Suelo = MedianaDe([&] { E.Suelo(); }, 31);
-		FEscena::Mueve(FVector2D(500, 250));
-		FUIDriver::MouseDown(FVector2D(500, 250));
 		std::vector<double> Tiempos;
 		int32 Lado = 1;
-		int64 Repintados = 0;
 		for (auto _ : Estado)
 		{
 			Estado.PauseTiming();
@@ -160,12 +144,27 @@ namespace
 			Lado = -Lado;
 			Estado.ResumeTiming();
 			const auto Inicio = std::chrono::steady_clock::now();
-			// The pan recalculates through the window, whose engine then asks the widget to repaint.
-			const int32 Antes = E.Ventana->Repintados;
-			FUIDriver::MouseMove(FVector2D(500 + 3 * Lado, 250));
-			Repintados += E.Ventana->Repintados - Antes;
+			Mueve(Lado);
 			Tiempos.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - Inicio).count());
 		}
+		return Tiempos;
+	}
+
+	void PasoDePaneo(benchmark::State& Estado)
+	{
+		FEscena E;
+		const double Suelo = Suelo::MedianaDe([&] { E.Suelo(); }, 31);
+		FEscena::Mueve(FVector2D(500, 250));
+		FUIDriver::MouseDown(FVector2D(500, 250));
+		int64 Repintados = 0;
+		const std::vector<double> Tiempos = MovimientosCronometrados(Estado,
+		    [&](int32 Lado)
+		    {
+			    // The pan recalculates through the window, whose engine then asks the widget to repaint.
+			    const int32 Antes = E.Ventana->Repintados;
+			    FUIDriver::MouseMove(FVector2D(500 + 3 * Lado, 250));
+			    Repintados += E.Ventana->Repintados - Antes;
+		    });
 		FUIDriver::MouseUp(FVector2D(500, 250));
 		if (Repintados != static_cast<int64>(Tiempos.size()))
 		{
@@ -177,7 +176,7 @@ namespace
 	void CuadroDeArrastre(benchmark::State& Estado)
 	{
 		FEscena E;
-		const double Suelo = MedianaDe([&] { E.Suelo(); }, 31);
+		const double Suelo = Suelo::MedianaDe([&] { E.Suelo(); }, 31);
 		FGraficoMotorCanvas& M = E.Canvas->Motor;
 		// A line over the chart, selected and held by its body.
 		FDatosDibujo* O = new FDatosDibujo();
@@ -193,18 +192,8 @@ namespace
 		FSlateApplication::Get().Tick(0.6f);
 		FUIDriver::MouseDown(Medio);
 		FEscena::Mueve(Medio + FVector2D(1, 0));
-		std::vector<double> Tiempos;
-		int32 Lado = 1;
-		for (auto _ : Estado)
-		{
-			Estado.PauseTiming();
-			FSlateApplication::Get().Tick(0.02f);
-			Lado = -Lado;
-			Estado.ResumeTiming();
-			const auto Inicio = std::chrono::steady_clock::now();
-			FUIDriver::MouseMove(Medio + FVector2D(1 + 3 * Lado, 2 * Lado));
-			Tiempos.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - Inicio).count());
-		}
+		const std::vector<double> Tiempos =
+		    MovimientosCronometrados(Estado, [&](int32 Lado) { FUIDriver::MouseMove(Medio + FVector2D(1 + 3 * Lado, 2 * Lado)); });
 		FUIDriver::MouseUp(Medio);
 		if (M.DibujoSeleccionado != O || O->Agarre != 0 || M.Datos->DesplazamientoX != 0.0f)
 		{

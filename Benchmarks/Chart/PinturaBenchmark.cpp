@@ -484,23 +484,11 @@ namespace
 		}
 	};
 
-	double MedianaDe(const std::function<void()>& Trabajo, int32 Veces)
-	{
-		std::vector<double> Tiempos;
-		for (int32 V = 0; V < Veces; ++V)
-		{
-			const auto Inicio = std::chrono::steady_clock::now();
-			Trabajo();
-			Tiempos.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - Inicio).count());
-		}
-		return Suelo::Mediana(Tiempos);
-	}
-
 	void PintaGrafico(benchmark::State& Estado)
 	{
 		FEscena E(static_cast<int32>(Estado.range(0)), static_cast<int32>(Estado.range(1)));
 		FSuelo Cairo(E);
-		const double Suelo = MedianaDe([&] { Cairo.Pinta(); }, 31);
+		const double Suelo = Suelo::MedianaDe([&] { Cairo.Pinta(); }, 31);
 		std::vector<double> Tiempos;
 		for (auto _ : Estado)
 		{

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <vector>
 
 namespace Suelo
@@ -78,5 +79,18 @@ namespace Suelo
 		}
 		std::nth_element(Tiempos.begin(), Tiempos.begin() + static_cast<std::ptrdiff_t>(Tiempos.size() / 2), Tiempos.end());
 		return Tiempos[Tiempos.size() / 2];
+	}
+
+	// The median time of Veces runs of Trabajo, in seconds.
+	inline double MedianaDe(const std::function<void()>& Trabajo, int32 Veces)
+	{
+		std::vector<double> Tiempos;
+		for (int32 V = 0; V < Veces; ++V)
+		{
+			const auto Inicio = std::chrono::steady_clock::now();
+			Trabajo();
+			Tiempos.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - Inicio).count());
+		}
+		return Mediana(Tiempos);
 	}
 }

@@ -163,20 +163,31 @@ namespace
 		return *S;
 	}
 
-	// The floor: the same framebuffer cleared, read back and copied into the frame, nothing drawn.
-	void BM_EmptyFrameClearAndPresent(benchmark::State& State)
+	// The scene, or null with the run marked failed when it could not be built.
+	FBenchScene* ReadyScene(benchmark::State& State)
 	{
 		FBenchScene& S = Scene();
 		if (!S.bReady)
 		{
 			State.SkipWithError(S.Error.ToUtf8().c_str());
+			return nullptr;
+		}
+		return &S;
+	}
+
+	// The floor: the same framebuffer cleared, read back and copied into the frame, nothing drawn.
+	void BM_EmptyFrameClearAndPresent(benchmark::State& State)
+	{
+		FBenchScene* S = ReadyScene(State);
+		if (!S)
+		{
 			return;
 		}
 		FWorldRenderer* R = FRender3D::Get().GetRenderer();
 		FPainterSurface Frame;
 		for (auto _ : State)
 		{
-			R->Prepare(nullptr, S.View);
+			R->Prepare(nullptr, S->View);
 			R->Invalidate();
 			benchmark::DoNotOptimize(R->Draw(Frame));
 		}
@@ -186,10 +197,9 @@ namespace
 	// Every render target repainted (as live quotes do), then the whole scene drawn and presented.
 	void BM_SceneFrame(benchmark::State& State)
 	{
-		FBenchScene& S = Scene();
-		if (!S.bReady)
+		FBenchScene* S = ReadyScene(State);
+		if (!S)
 		{
-			State.SkipWithError(S.Error.ToUtf8().c_str());
 			return;
 		}
 		FWorldRenderer* R = FRender3D::Get().GetRenderer();
@@ -199,12 +209,12 @@ namespace
 		for (auto _ : State)
 		{
 			++Tick;
-			for (int32 I = 0; I < S.Targets.Num(); ++I)
+			for (int32 I = 0; I < S->Targets.Num(); ++I)
 			{
 				const float V = static_cast<float>((Tick + I) % 10) / 10.f;
-				UKismetRenderingLibrary::ClearRenderTarget2D(World, S.Targets[I].Get(), FLinearColor(V, 0.5f, 1.f - V, 1.f));
+				UKismetRenderingLibrary::ClearRenderTarget2D(World, S->Targets[I].Get(), FLinearColor(V, 0.5f, 1.f - V, 1.f));
 			}
-			R->Prepare(World, S.View);
+			R->Prepare(World, S->View);
 			benchmark::DoNotOptimize(R->Draw(Frame));
 		}
 		State.counters["draw calls"] = R->GetStats().DrawCalls;
@@ -216,16 +226,15 @@ namespace
 	// drawing alone, without repainting and uploading the render targets.
 	void BM_SceneFrameCameraMoves(benchmark::State& State)
 	{
-		FBenchScene& S = Scene();
-		if (!S.bReady)
+		FBenchScene* S = ReadyScene(State);
+		if (!S)
 		{
-			State.SkipWithError(S.Error.ToUtf8().c_str());
 			return;
 		}
 		FWorldRenderer* R = FRender3D::Get().GetRenderer();
 		UWorld* World = FEngineLoop::Get().GetWorld();
 		FPainterSurface Frame;
-		FRenderView View = S.View;
+		FRenderView View = S->View;
 		int32 Tick = 0;
 		for (auto _ : State)
 		{
@@ -239,20 +248,19 @@ namespace
 	// The same scene when nothing changed: gathered, found equal, the kept pixels copied.
 	void BM_SceneFrameUnchanged(benchmark::State& State)
 	{
-		FBenchScene& S = Scene();
-		if (!S.bReady)
+		FBenchScene* S = ReadyScene(State);
+		if (!S)
 		{
-			State.SkipWithError(S.Error.ToUtf8().c_str());
 			return;
 		}
 		FWorldRenderer* R = FRender3D::Get().GetRenderer();
 		UWorld* World = FEngineLoop::Get().GetWorld();
 		FPainterSurface Frame;
-		R->Prepare(World, S.View);
+		R->Prepare(World, S->View);
 		R->Draw(Frame);
 		for (auto _ : State)
 		{
-			benchmark::DoNotOptimize(R->Prepare(World, S.View));
+			benchmark::DoNotOptimize(R->Prepare(World, S->View));
 			benchmark::DoNotOptimize(R->Draw(Frame));
 		}
 	}
@@ -261,10 +269,9 @@ namespace
 	// One pointer move: the player controller's hit under a screen point, against the drawn triangles.
 	void BM_PickingPerPointerMove(benchmark::State& State)
 	{
-		FBenchScene& S = Scene();
-		if (!S.bReady)
+		FBenchScene* S = ReadyScene(State);
+		if (!S)
 		{
-			State.SkipWithError(S.Error.ToUtf8().c_str());
 			return;
 		}
 		APlayerController* PC = FEngineLoop::Get().GetWorld()->GetFirstPlayerController();

@@ -14,6 +14,7 @@
 #include "ServerProcess.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +58,8 @@ namespace
 		bool bQuiet = false;
 		bool b3D = false;
 		bool bShowRepaints = false;
+		// The --seconds start once the login is done, which takes real time however frames are stepped.
+		bool bAfterLogin = false;
 	};
 
 	void PrintUsage()
@@ -73,6 +76,7 @@ namespace
 		            "                       for a started in-memory server)\n"
 		            "  --seconds N          how long to run (default 0: until the window closes, Ctrl-C or SIGTERM)\n"
 		            "  --fixed-step S       advance in frames of S seconds without waiting for the clock\n"
+		            "  --after-login        wait in real time (at most 60 s) for the login before the --seconds start\n"
 		            "  --real-time          run against the clock (the default; undoes an earlier --fixed-step)\n"
 		            "  --headless | --windowed   (default: windowed when a display is there)\n"
 		            "  --screenshots DIR    write a screenshot there at start and at the end\n"
@@ -186,6 +190,10 @@ namespace
 			else if (Arg == "--show-repaints")
 			{
 				Out.bShowRepaints = true;
+			}
+			else if (Arg == "--after-login")
+			{
+				Out.bAfterLogin = true;
 			}
 			else if (Arg == "--quiet")
 			{
@@ -514,6 +522,14 @@ int main(int argc, char** argv)
 			int32 Frames = 0;
 			const double Step = Options.FixedStep;
 			const double Total = Options.Seconds;
+			if (Options.bAfterLogin && Juego)
+			{
+				for (const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+				     Juego->IkUser.IsEmpty() && !GInterrupted && !Loop.IsExitRequested() && std::chrono::steady_clock::now() < Until;)
+				{
+					Frames += Loop.RunRealTime(0.1);
+				}
+			}
 			// Short slices so Ctrl-C is seen.
 			for (double Done = 0.0; !GInterrupted && !Loop.IsExitRequested() && (Total <= 0.0 || Done < Total);)
 			{

@@ -154,6 +154,8 @@ void FServerProcess::Stop()
 		}
 		Pid = -1;
 	}
+	// A later Start reads the new server's port instead of keeping this one.
+	Port = 0;
 	// The child's end is closed now, so the drain sees the end of the output.
 	if (Drain.joinable())
 	{

@@ -134,6 +134,11 @@ void FGraficoIndicador::PintaSerie(UCanvas* Canvas, TArray<FBarraGrafico>& Serie
 	const bool bLog = !Lineal && Datos && Datos->Escala == 2;
 	const double Rango = bLog ? std::log(static_cast<double>(MaximoPanel) / MinimoPanel) : static_cast<double>(MaximoPanel) - MinimoPanel;
 	PixelesPorValor = static_cast<float>(AltoPanel / Rango);
+	PintaTramos(Canvas, Serie, Linea, Lineal, true);
+}
+
+void FGraficoIndicador::PintaTramos(UCanvas* Canvas, TArray<FBarraGrafico>& Serie, const FLineaIndicador& Linea, bool Lineal, bool bSuelo)
+{
 	const FLinearColor Color = ColorDeLinea(Linea);
 	bool bPrevio = false;
 	FVector2D Previo;
@@ -141,7 +146,7 @@ void FGraficoIndicador::PintaSerie(UCanvas* Canvas, TArray<FBarraGrafico>& Serie
 	{
 		const float X = XPunto(Punto);
 		const float Y = YValor(Punto.Cierre, Lineal);
-		if (!(X > 0.0f && ArribaPanel < Y && Y < ArribaPanel + AltoPanel))
+		if (!(X > 0.0f && ArribaPanel < Y && std::isfinite(Y)) || (bSuelo && !(Y < ArribaPanel + AltoPanel)))
 		{
 			continue;
 		}
@@ -259,34 +264,7 @@ void FGraficoIndicador::EscalaSegunGrafico(float Maximo, float Minimo)
 
 void FGraficoIndicador::PintaSerieSinSuelo(UCanvas* Canvas, TArray<FBarraGrafico>& Serie, const FLineaIndicador& Linea)
 {
-	const FLinearColor Color = ColorDeLinea(Linea);
-	bool bPrevio = false;
-	FVector2D Previo;
-	for (FBarraGrafico& Punto : Serie)
-	{
-		const float X = XPunto(Punto);
-		const float Y = YValor(Punto.Cierre, true);
-		if (!(X > 0.0f && Y > ArribaPanel) || !std::isfinite(Y))
-		{
-			continue;
-		}
-		if (!bPrevio)
-		{
-			Previo = FVector2D(X, Y);
-			bPrevio = true;
-		}
-		else if (X < Previo.X)
-		{
-			break;
-		}
-		if (X > DerechaPanel)
-		{
-			break;
-		}
-		PintaLinea(Canvas, Previo, FVector2D(X, Y), Color, Linea.Grosor, 1);
-		MarcaPunto(Punto, X, Y);
-		Previo = FVector2D(X, Y);
-	}
+	PintaTramos(Canvas, Serie, Linea, true, false);
 }
 
 FGraficoMotor* FGraficoIndicador::MotorPanel() const { return Panel ? &Panel->Motor : nullptr; }
@@ -437,6 +415,96 @@ bool FGraficoIndicador::PintaEscalaPanel(UCanvas* Canvas, float Arriba, float Ab
 		PintaLinea(Canvas, FVector2D(Borde, 0.0f), FVector2D(Borde, Fondo), Marco2, 1, 1);
 	}
 	return true;
+}
+
+bool FGraficoIndicador::EmpiezaPanel(float Ancho, float Alto, float Arriba, int32 Tema, float Izquierda)
+{
+	EmpiezaDibujo(Ancho, Alto, Arriba, Tema, Izquierda);
+	return !Puntos.IsEmpty() && MotorPanel();
+}
+
+bool FGraficoIndicador::PintaEscalaCero(UCanvas* Canvas, float Arriba, float Abajo, float Borde, int32 Pasada)
+{
+	const FNivelPanel Niveles[3] = {{EscalaMaxima, FString::Printf(TEXT("%.2f"), static_cast<double>(EscalaMaxima))},
+	    {EscalaMinima, FString::Printf(TEXT("%.2f"), static_cast<double>(EscalaMinima))}, {0.0f, TEXT("0")}};
+	PintaEscalaPanel(Canvas, Arriba, Abajo, Borde, Niveles, false, false, Pasada);
+	return Pasada != 1;
+}
+
+bool FGraficoIndicador::PintaEscalaZonas(UCanvas* Canvas, float K, const FNivelPanel (&Niveles)[3], int32 Pasada)
+{
+	PintaEscalaPanel(Canvas, EscalaMaxima + K, EscalaMinima - K, DerechaPanel, Niveles, true, false, Pasada);
+	return Pasada != 1;
+}
+
+void FGraficoIndicador::PintaCruce(UCanvas* Canvas, const FLineaIndicador& LineaB)
+{
+	const float A = TemaPanel == 1 ? 0.1f : 0.3f;
+	PonOrigen(Puntos);
+	PintaRelleno(Canvas, Puntos, Puntos2, Lineas[0], LineaB, FLinearColor(0.0f, 1.0f, 0.0f, A), FLinearColor(1.0f, 0.0f, 0.0f, A));
+}
+
+bool FGraficoIndicador::PintaEscalaCeroConMargen(UCanvas* Canvas, float K, float Borde, int32 Pasada)
+{
+	float Tope = 0.0f, Base = 0.0f;
+	Margen(K, Tope, Base);
+	return PintaEscalaCero(Canvas, Tope, Base, Borde, Pasada);
+}
+
+void FGraficoIndicador::PintaIndiceVolumen(
+    UCanvas* Canvas, float Ancho, float Alto, float Arriba, int32 Tema, float Izquierda, int32 Pasada)
+{
+	if (!EmpiezaPanel(Ancho, Alto, Arriba, Tema, Izquierda))
+	{
+		return;
+	}
+	BuscaExtremos({&Puntos, &Puntos2});
+	const float M = std::fabs(0.05f * (EscalaMaxima - EscalaMinima));
+	if (!PintaEscalaCero(Canvas, EscalaMaxima + M, EscalaMinima - M, DerechaPanel, Pasada))
+	{
+		return;
+	}
+	PintaCruce(Canvas, Lineas[1]);
+	TextoValor(Canvas);
+}
+
+bool FGraficoIndicador::EmpiezaSobreGrafico(
+    float Ancho, float Alto, float Maximo, float Minimo, float Arriba, int32 Tema, float Izquierda, const TArray<FBarraGrafico>& Primera)
+{
+	EmpiezaDibujo(Ancho, Alto, Arriba, Tema, Izquierda);
+	MaximoPanel = Maximo;
+	MinimoPanel = Minimo;
+	return !Primera.IsEmpty();
+}
+
+void FGraficoIndicador::PintaSerieSobreGrafico(UCanvas* Canvas, TArray<FBarraGrafico>& Serie, const FLineaIndicador& Linea)
+{
+	PonOrigen(Serie);
+	PintaSerie(Canvas, Serie, Linea, false);
+}
+
+void FGraficoIndicador::PintaLineaEscalada(
+    UCanvas* Canvas, float Ancho, float Alto, float Arriba, int32 Tema, float Izquierda, int32 Pasada)
+{
+	if (!EmpiezaPanel(Ancho, Alto, Arriba, Tema, Izquierda))
+	{
+		return;
+	}
+	BuscaExtremos({&Puntos});
+	float Tope = 0.0f, Base = 0.0f;
+	Margen(0.2f, Tope, Base);
+	const float Medio = (EscalaMaxima - EscalaMinima) * 0.5f + EscalaMinima;
+	const FNivelPanel Niveles[3] = {{EscalaMaxima, FString::Printf(TEXT("%.0f"), static_cast<double>(EscalaMaxima))},
+	    {EscalaMinima, FString::Printf(TEXT("%.0f"), static_cast<double>(EscalaMinima))},
+	    {Medio, FString::Printf(TEXT("%.0f"), static_cast<double>(Medio))}};
+	PintaEscalaPanel(Canvas, Tope, Base, DerechaPanel, Niveles, false, true, Pasada);
+	if (Pasada == 1)
+	{
+		return;
+	}
+	PonOrigen(Puntos);
+	PintaSerie(Canvas, Puntos, Lineas[0], true);
+	TextoValor(Canvas);
 }
 
 void FGraficoIndicador::PintaHistograma(

@@ -186,6 +186,29 @@ protected:
 	// and labels, borders. Borde is the right edge of the plot. False when there is no pane.
 	bool PintaEscalaPanel(UCanvas* Canvas, float Arriba, float Abajo, float Borde, const FNivelPanel (&Niveles)[3], bool bZonas,
 	    bool bEtiquetasColorLinea, int32 Pasada);
+	// EmpiezaDibujo, then whether there are points and a pane to draw them in.
+	bool EmpiezaPanel(float Ancho, float Alto, float Arriba, int32 Tema, float Izquierda);
+	// The scale of a kind that swings around zero: levels at the visible extremes and at 0. False
+	// when the pass draws nothing more.
+	bool PintaEscalaCero(UCanvas* Canvas, float Arriba, float Abajo, float Borde, int32 Pasada);
+	// The scale of a kind with overbought and oversold zones, K beyond the visible range on both
+	// sides. False when the pass draws nothing more.
+	bool PintaEscalaZonas(UCanvas* Canvas, float K, const FNivelPanel (&Niveles)[3], int32 Pasada);
+	// Puntos and Puntos2 and the band between them: green where Puntos is above, red below,
+	// fainter in the dark theme.
+	void PintaCruce(UCanvas* Canvas, const FLineaIndicador& LineaB);
+	// PintaEscalaCero with the scale widened by Margen(K).
+	bool PintaEscalaCeroConMargen(UCanvas* Canvas, float K, float Borde, int32 Pasada);
+	// The pane of a volume index (IndiceVolumen) and its average: the band between them.
+	void PintaIndiceVolumen(UCanvas* Canvas, float Ancho, float Alto, float Arriba, int32 Tema, float Izquierda, int32 Pasada);
+	// EmpiezaDibujo for a kind over the price chart, on the painter's top and bottom; false when
+	// Primera, its first series, has no points.
+	bool EmpiezaSobreGrafico(float Ancho, float Alto, float Maximo, float Minimo, float Arriba, int32 Tema, float Izquierda,
+	    const TArray<FBarraGrafico>& Primera);
+	// One series over the price chart, on its scale.
+	void PintaSerieSobreGrafico(UCanvas* Canvas, TArray<FBarraGrafico>& Serie, const FLineaIndicador& Linea);
+	// The whole pane of a kind with one line, scaled on its visible range, with a middle level.
+	void PintaLineaEscalada(UCanvas* Canvas, float Ancho, float Alto, float Arriba, int32 Tema, float Izquierda, int32 Pasada);
 	// Histogram bars between zero and each value (values of A, minus those of B when given).
 	void PintaHistograma(UCanvas* Canvas, const TArray<FBarraGrafico>& SerieA, const TArray<FBarraGrafico>* SerieB, bool bAlfaFija);
 	// The value the caption shows: the last point's, or the one under the pointer.
@@ -207,4 +230,8 @@ protected:
 	static void MarcaPunto(FBarraGrafico& Punto, float X, float Y);
 	// A fresh output point at the end of Serie.
 	static FBarraGrafico& AnadePunto(TArray<FBarraGrafico>& Serie, float Valor, const FDateTime& Fecha);
+
+private:
+	// The polyline of Serie through its visible points; bSuelo drops those below the pane.
+	void PintaTramos(UCanvas* Canvas, TArray<FBarraGrafico>& Serie, const FLineaIndicador& Linea, bool Lineal, bool bSuelo);
 };

@@ -72,18 +72,12 @@ void FIndicadorAO::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float A
 void FIndicadorAO::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {
-	EmpiezaDibujo(Ancho, Alto, Arriba, Tema, Izquierda);
-	if (Puntos.IsEmpty() || !MotorPanel())
+	if (!EmpiezaPanel(Ancho, Alto, Arriba, Tema, Izquierda))
 	{
 		return;
 	}
 	BuscaExtremos({&Puntos});
-	float Tope = 0.0f, Base = 0.0f;
-	Margen(0.4f, Tope, Base);
-	const FNivelPanel Niveles[3] = {{EscalaMaxima, FString::Printf(TEXT("%.2f"), static_cast<double>(EscalaMaxima))},
-	    {EscalaMinima, FString::Printf(TEXT("%.2f"), static_cast<double>(EscalaMinima))}, {0.0f, TEXT("0")}};
-	PintaEscalaPanel(Canvas, Tope, Base, Ancho, Niveles, false, false, Pasada);
-	if (Pasada == 1)
+	if (!PintaEscalaCeroConMargen(Canvas, 0.4f, Ancho, Pasada))
 	{
 		return;
 	}

@@ -59,26 +59,7 @@ void FIndicadorATR::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float 
 void FIndicadorATR::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {
-	EmpiezaDibujo(Ancho, Alto, Arriba, Tema, Izquierda);
-	if (Puntos.IsEmpty() || !MotorPanel())
-	{
-		return;
-	}
-	BuscaExtremos({&Puntos});
-	float Tope = 0.0f, Base = 0.0f;
-	Margen(0.2f, Tope, Base);
-	const FNivelPanel Niveles[3] = {{EscalaMaxima, FString::Printf(TEXT("%.0f"), static_cast<double>(EscalaMaxima))},
-	    {EscalaMinima, FString::Printf(TEXT("%.0f"), static_cast<double>(EscalaMinima))},
-	    {(EscalaMaxima - EscalaMinima) * 0.5f + EscalaMinima,
-	        FString::Printf(TEXT("%.0f"), static_cast<double>((EscalaMaxima - EscalaMinima) * 0.5f + EscalaMinima))}};
-	PintaEscalaPanel(Canvas, Tope, Base, DerechaPanel, Niveles, false, true, Pasada);
-	if (Pasada == 1)
-	{
-		return;
-	}
-	PonOrigen(Puntos);
-	PintaSerie(Canvas, Puntos, Lineas[0], true);
-	TextoValor(Canvas);
+	PintaLineaEscalada(Canvas, Ancho, Alto, Arriba, Tema, Izquierda, Pasada);
 }
 
 void FIndicadorATR::TextoValor(UCanvas*)

@@ -99,17 +99,12 @@ void FIndicadorCCI::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float 
 void FIndicadorCCI::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {
-	EmpiezaDibujo(Ancho, Alto, Arriba, Tema, Izquierda);
-	if (Puntos.IsEmpty() || !MotorPanel())
+	if (!EmpiezaPanel(Ancho, Alto, Arriba, Tema, Izquierda))
 	{
 		return;
 	}
 	BuscaExtremos({&Puntos});
-	const float Tope = EscalaMaxima + 30.0f;
-	const float Base = EscalaMinima - 30.0f;
-	const FNivelPanel Niveles[3] = {{NivelSuperior, TEXT("100")}, {NivelInferior, TEXT("-100")}, {0.0f, TEXT("0")}};
-	PintaEscalaPanel(Canvas, Tope, Base, DerechaPanel, Niveles, true, false, Pasada);
-	if (Pasada == 1)
+	if (!PintaEscalaZonas(Canvas, 30.0f, {{NivelSuperior, TEXT("100")}, {NivelInferior, TEXT("-100")}, {0.0f, TEXT("0")}}, Pasada))
 	{
 		return;
 	}

@@ -27,13 +27,9 @@ void FIndicadorEMA::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float 
 void FIndicadorEMA::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {
-	EmpiezaDibujo(Ancho, Alto, Arriba, Tema, Izquierda);
-	MaximoPanel = Maximo;
-	MinimoPanel = Minimo;
-	if (Puntos.IsEmpty())
+	if (!EmpiezaSobreGrafico(Ancho, Alto, Maximo, Minimo, Arriba, Tema, Izquierda, Puntos))
 	{
 		return;
 	}
-	PonOrigen(Puntos);
-	PintaSerie(Canvas, Puntos, Lineas[0], false);
+	PintaSerieSobreGrafico(Canvas, Puntos, Lineas[0]);
 }

@@ -160,19 +160,13 @@ void FIndicadorICHIMOKU::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, f
 void FIndicadorICHIMOKU::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {
-	EmpiezaDibujo(Ancho, Alto, Arriba, Tema, Izquierda);
-	MaximoPanel = Maximo;
-	MinimoPanel = Minimo;
-	if (Puntos3.IsEmpty())
+	if (!EmpiezaSobreGrafico(Ancho, Alto, Maximo, Minimo, Arriba, Tema, Izquierda, Puntos3))
 	{
 		return;
 	}
-	PonOrigen(Puntos3);
-	PintaSerie(Canvas, Puntos3, Lineas[0], false);
-	PonOrigen(Puntos4);
-	PintaSerie(Canvas, Puntos4, Lineas[1], false);
-	PonOrigen(Puntos5);
-	PintaSerie(Canvas, Puntos5, Lineas[2], false);
+	PintaSerieSobreGrafico(Canvas, Puntos3, Lineas[0]);
+	PintaSerieSobreGrafico(Canvas, Puntos4, Lineas[1]);
+	PintaSerieSobreGrafico(Canvas, Puntos5, Lineas[2]);
 	if (!Puntos6.IsEmpty())
 	{
 		const float A = Tema == 0 ? 0.2f : 0.04f;

@@ -38,26 +38,7 @@ void FIndicadorIVP::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float 
 void FIndicadorIVP::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {
-	EmpiezaDibujo(Ancho, Alto, Arriba, Tema, Izquierda);
-	if (Puntos.IsEmpty() || !MotorPanel())
-	{
-		return;
-	}
-	BuscaExtremos({&Puntos, &Puntos2});
-	const float M = std::fabs(0.05f * (EscalaMaxima - EscalaMinima));
-	const float Tope = EscalaMaxima + M;
-	const float Base = EscalaMinima - M;
-	const FNivelPanel Niveles[3] = {{EscalaMaxima, FString::Printf(TEXT("%.2f"), static_cast<double>(EscalaMaxima))},
-	    {EscalaMinima, FString::Printf(TEXT("%.2f"), static_cast<double>(EscalaMinima))}, {0.0f, TEXT("0")}};
-	PintaEscalaPanel(Canvas, Tope, Base, DerechaPanel, Niveles, false, false, Pasada);
-	if (Pasada == 1)
-	{
-		return;
-	}
-	const float A = Tema == 1 ? 0.1f : 0.3f;
-	PonOrigen(Puntos);
-	PintaRelleno(Canvas, Puntos, Puntos2, Lineas[0], Lineas[1], FLinearColor(0.0f, 1.0f, 0.0f, A), FLinearColor(1.0f, 0.0f, 0.0f, A));
-	TextoValor(Canvas);
+	PintaIndiceVolumen(Canvas, Ancho, Alto, Arriba, Tema, Izquierda, Pasada);
 }
 
 void FIndicadorIVP::TextoValor(UCanvas*)

@@ -44,26 +44,18 @@ void FIndicadorMACD::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float
 void FIndicadorMACD::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {
-	EmpiezaDibujo(Ancho, Alto, Arriba, Tema, Izquierda);
-	if (Puntos.IsEmpty() || !MotorPanel())
+	if (!EmpiezaPanel(Ancho, Alto, Arriba, Tema, Izquierda))
 	{
 		return;
 	}
 	BuscaExtremos({&Puntos, &Puntos2});
-	float Tope = 0.0f, Base = 0.0f;
-	Margen(0.4f, Tope, Base);
-	const FNivelPanel Niveles[3] = {{EscalaMaxima, FString::Printf(TEXT("%.2f"), static_cast<double>(EscalaMaxima))},
-	    {EscalaMinima, FString::Printf(TEXT("%.2f"), static_cast<double>(EscalaMinima))}, {0.0f, TEXT("0")}};
-	PintaEscalaPanel(Canvas, Tope, Base, Ancho, Niveles, false, false, Pasada);
-	if (Pasada == 1)
+	if (!PintaEscalaCeroConMargen(Canvas, 0.4f, Ancho, Pasada))
 	{
 		return;
 	}
 	PonOrigen(Puntos);
 	PintaHistograma(Canvas, Puntos, &Puntos2, true);
-	const float A = Tema == 1 ? 0.1f : 0.3f;
-	PonOrigen(Puntos);
-	PintaRelleno(Canvas, Puntos, Puntos2, Lineas[0], Lineas[1], FLinearColor(0.0f, 1.0f, 0.0f, A), FLinearColor(1.0f, 0.0f, 0.0f, A));
+	PintaCruce(Canvas, Lineas[1]);
 	TextoValor(Canvas);
 }
 

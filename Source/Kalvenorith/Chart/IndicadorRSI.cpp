@@ -91,17 +91,12 @@ void FIndicadorRSI::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float 
 void FIndicadorRSI::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {
-	EmpiezaDibujo(Ancho, Alto, Arriba, Tema, Izquierda);
-	if (Puntos.IsEmpty() || !MotorPanel())
+	if (!EmpiezaPanel(Ancho, Alto, Arriba, Tema, Izquierda))
 	{
 		return;
 	}
 	BuscaExtremos({&Puntos});
-	const float Tope = EscalaMaxima + 10.0f;
-	const float Base = EscalaMinima - 10.0f;
-	const FNivelPanel Niveles[3] = {{NivelSuperior, TEXT("70")}, {NivelInferior, TEXT("30")}, {50.0f, TEXT("50")}};
-	PintaEscalaPanel(Canvas, Tope, Base, DerechaPanel, Niveles, true, false, Pasada);
-	if (Pasada == 1)
+	if (!PintaEscalaZonas(Canvas, 10.0f, {{NivelSuperior, TEXT("70")}, {NivelInferior, TEXT("30")}, {50.0f, TEXT("50")}}, Pasada))
 	{
 		return;
 	}

@@ -55,23 +55,16 @@ void FIndicadorSTO::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float 
 void FIndicadorSTO::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {
-	EmpiezaDibujo(Ancho, Alto, Arriba, Tema, Izquierda);
-	if (Puntos.IsEmpty() || !MotorPanel())
+	if (!EmpiezaPanel(Ancho, Alto, Arriba, Tema, Izquierda))
 	{
 		return;
 	}
 	BuscaExtremos({&Puntos});
-	const float Tope = EscalaMaxima + 10.0f;
-	const float Base = EscalaMinima - 10.0f;
-	const FNivelPanel Niveles[3] = {{NivelSuperior, TEXT("80")}, {NivelInferior, TEXT("20")}, {50.0f, TEXT("50")}};
-	PintaEscalaPanel(Canvas, Tope, Base, DerechaPanel, Niveles, true, false, Pasada);
-	if (Pasada == 1)
+	if (!PintaEscalaZonas(Canvas, 10.0f, {{NivelSuperior, TEXT("80")}, {NivelInferior, TEXT("20")}, {50.0f, TEXT("50")}}, Pasada))
 	{
 		return;
 	}
-	const float A = Tema == 1 ? 0.1f : 0.3f;
-	PonOrigen(Puntos);
-	PintaRelleno(Canvas, Puntos, Puntos2, Lineas[0], Lineas[2], FLinearColor(0.0f, 1.0f, 0.0f, A), FLinearColor(1.0f, 0.0f, 0.0f, A));
+	PintaCruce(Canvas, Lineas[2]);
 	TextoValor(Canvas);
 }
 

@@ -38,16 +38,11 @@ void FIndicadorWilliansR::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, 
 void FIndicadorWilliansR::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {
-	EmpiezaDibujo(Ancho, Alto, Arriba, Tema, Izquierda);
-	if (Puntos.IsEmpty() || !MotorPanel())
+	if (!EmpiezaPanel(Ancho, Alto, Arriba, Tema, Izquierda))
 	{
 		return;
 	}
-	const float Tope = EscalaMaxima;
-	const float Base = EscalaMinima;
-	const FNivelPanel Niveles[3] = {{NivelSuperior, TEXT("-20")}, {NivelInferior, TEXT("-80")}, {-50.0f, TEXT("-50")}};
-	PintaEscalaPanel(Canvas, Tope, Base, DerechaPanel, Niveles, true, false, Pasada);
-	if (Pasada == 1)
+	if (!PintaEscalaZonas(Canvas, 0.0f, {{NivelSuperior, TEXT("-20")}, {NivelInferior, TEXT("-80")}, {-50.0f, TEXT("-50")}}, Pasada))
 	{
 		return;
 	}

@@ -190,17 +190,29 @@ void UUserWidLogin::FalloLogin(const FString& Texto)
 	ShellUtil::Visibilidad(this, TEXT("BorderEspera"), Colapsado);
 }
 
-void UUserWidLogin::RecibeLogin(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado)
+UZendavoGameInstance* UUserWidLogin::JuegoTrasRespuesta(const FHttpResponsePtr& Respuesta, bool bConectado)
 {
 	UZendavoGameInstance* J = Juego();
-	if (J == nullptr)
-	{
-		return;
-	}
-	if (!bConectado || !Respuesta.IsValid())
+	if (J != nullptr && (!bConectado || !Respuesta.IsValid()))
 	{
 		J->MuestraAviso(
 		    0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
+		return nullptr;
+	}
+	return J;
+}
+
+void UUserWidLogin::FalloRegistro(const FString& Texto)
+{
+	ShellUtil::PonTexto(this, TEXT("TextInfoRegistro"), Texto);
+	Habilita(this, TEXT("ButRegistrar"), true);
+}
+
+void UUserWidLogin::RecibeLogin(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado)
+{
+	UZendavoGameInstance* J = JuegoTrasRespuesta(Respuesta, bConectado);
+	if (J == nullptr)
+	{
 		return;
 	}
 	if (Respuesta->GetResponseCode() != 200)
@@ -319,15 +331,9 @@ void UUserWidLogin::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 
 void UUserWidLogin::RecibeEspera(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado)
 {
-	UZendavoGameInstance* J = Juego();
+	UZendavoGameInstance* J = JuegoTrasRespuesta(Respuesta, bConectado);
 	if (J == nullptr)
 	{
-		return;
-	}
-	if (!bConectado || !Respuesta.IsValid())
-	{
-		J->MuestraAviso(
-		    0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
 		return;
 	}
 	if (Respuesta->GetResponseCode() != 200)
@@ -412,27 +418,19 @@ void UUserWidLogin::ButRegistrar()
 
 void UUserWidLogin::RecibeRegistro(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado)
 {
-	UZendavoGameInstance* J = Juego();
+	UZendavoGameInstance* J = JuegoTrasRespuesta(Respuesta, bConectado);
 	if (J == nullptr)
 	{
 		return;
 	}
-	if (!bConectado || !Respuesta.IsValid())
-	{
-		J->MuestraAviso(
-		    0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
-		return;
-	}
 	if (Respuesta->GetResponseCode() != 200)
 	{
-		ShellUtil::PonTexto(this, TEXT("TextInfoRegistro"), TEXT("Error desconocido"));
-		Habilita(this, TEXT("ButRegistrar"), true);
+		FalloRegistro(TEXT("Error desconocido"));
 		return;
 	}
 	if (Respuesta->GetContentAsString() != TEXT("0"))
 	{
-		ShellUtil::PonTexto(this, TEXT("TextInfoRegistro"), TEXT("Fallo al registrar usuario"));
-		Habilita(this, TEXT("ButRegistrar"), true);
+		FalloRegistro(TEXT("Fallo al registrar usuario"));
 		return;
 	}
 	ShellUtil::PonTexto(this, TEXT("TextInfoRegistro"), TEXT("Reigstro Correcto,esperando validacion del email enviado"));

@@ -62,6 +62,10 @@ private:
 	UZendavoGameInstance* Juego() const;
 	void Cierra();
 	void FalloLogin(const FString& Texto);
+	void FalloRegistro(const FString& Texto);
+	// The game instance for a reply handler; null when there is none or the request got no reply,
+	// which the server notice reports.
+	UZendavoGameInstance* JuegoTrasRespuesta(const FHttpResponsePtr& Respuesta, bool bConectado);
 	void EntraPorWeb(const FString& Pagina);
 	// What the registration sent, for the login that follows it.
 	FString NombreRegistrado;

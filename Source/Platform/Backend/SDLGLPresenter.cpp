@@ -31,21 +31,6 @@ void main()
 	oColor = texture(uLayer, vUV);
 }
 )";
-
-	GLuint CompileShader(GLenum Kind, const char* Source)
-	{
-		GLuint S = glCreateShader(Kind);
-		glShaderSource(S, 1, &Source, nullptr);
-		glCompileShader(S);
-		GLint Ok = 0;
-		glGetShaderiv(S, GL_COMPILE_STATUS, &Ok);
-		if (!Ok)
-		{
-			glDeleteShader(S);
-			return 0;
-		}
-		return S;
-	}
 }
 
 FSDLGLPresenter::~FSDLGLPresenter()
@@ -90,8 +75,9 @@ TUniquePtr<FSDLGLPresenter> FSDLGLPresenter::Create(SDL_Window* InWindow, FStrin
 
 bool FSDLGLPresenter::MakeLayerProgram(FString& OutError)
 {
-	const GLuint V = CompileShader(GL_VERTEX_SHADER, LayerVertex);
-	const GLuint F = CompileShader(GL_FRAGMENT_SHADER, LayerFragment);
+	FString Log;
+	const GLuint V = KalvGL::CompileShader(GL_VERTEX_SHADER, LayerVertex, Log);
+	const GLuint F = KalvGL::CompileShader(GL_FRAGMENT_SHADER, LayerFragment, Log);
 	if (!V || !F)
 	{
 		glDeleteShader(V);
@@ -99,15 +85,8 @@ bool FSDLGLPresenter::MakeLayerProgram(FString& OutError)
 		OutError = TEXT("the window's layer shader does not compile");
 		return false;
 	}
-	Program = glCreateProgram();
-	glAttachShader(Program, V);
-	glAttachShader(Program, F);
-	glLinkProgram(Program);
-	glDeleteShader(V);
-	glDeleteShader(F);
-	GLint Ok = 0;
-	glGetProgramiv(Program, GL_LINK_STATUS, &Ok);
-	if (!Ok)
+	Program = KalvGL::LinkProgram(V, F);
+	if (!Program)
 	{
 		OutError = TEXT("the window's layer shader does not link");
 		return false;

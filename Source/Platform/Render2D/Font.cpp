@@ -477,6 +477,28 @@ namespace
 		}
 		return C;
 	}
+
+	// The glyphs of one line in order, line breaks skipped: OnGlyph gets each glyph and the pen
+	// before it. Returns the width, without the spacing after the last character.
+	template <typename FOnGlyph>
+	float WalkGlyphs(FFontFaceSize& Face, float Spacing, const TCHAR* Text, int32 Length, FOnGlyph&& OnGlyph)
+	{
+		float Pen = 0.0f;
+		int32 Count = 0;
+		for (int32 I = 0; I < Length;)
+		{
+			const uint32 CodePoint = NextCodePoint(Text, Length, I);
+			if (CodePoint == u'\r' || CodePoint == u'\n')
+			{
+				continue;
+			}
+			const FFontFaceSize::FGlyph G = Face.GetGlyph(CodePoint);
+			OnGlyph(G, Pen);
+			Pen += G.Advance + Spacing;
+			++Count;
+		}
+		return Count > 0 ? std::max(0.0f, Pen - Spacing) : 0.0f;
+	}
 }
 
 float FPainterFont::Layout(const TCHAR* Text, int32 Length, TArray<FLaidGlyph>& OutGlyphs) const
@@ -486,25 +508,14 @@ float FPainterFont::Layout(const TCHAR* Text, int32 Length, TArray<FLaidGlyph>& 
 	{
 		return 0.0f;
 	}
-	float Pen = 0.0f;
-	int32 Count = 0;
-	for (int32 I = 0; I < Length;)
-	{
-		const uint32 CodePoint = NextCodePoint(Text, Length, I);
-		if (CodePoint == u'\r' || CodePoint == u'\n')
-		{
-			continue;
-		}
-		const FFontFaceSize::FGlyph G = Face->GetGlyph(CodePoint);
-		if (G.Slot != 0xff)
-		{
-			OutGlyphs.Add(FLaidGlyph{G.Index, Pen, G.Slot});
-		}
-		Pen += G.Advance + Spacing;
-		++Count;
-	}
-	// Spacing goes between characters, not after the last one.
-	return Count > 0 ? std::max(0.0f, Pen - Spacing) : 0.0f;
+	return WalkGlyphs(*Face, Spacing, Text, Length,
+	    [&OutGlyphs](const FFontFaceSize::FGlyph& G, float Pen)
+	    {
+		    if (G.Slot != 0xff)
+		    {
+			    OutGlyphs.Add(FLaidGlyph{G.Index, Pen, G.Slot});
+		    }
+	    });
 }
 
 float FPainterFont::MeasureWidth(const TCHAR* Text, int32 Length) const
@@ -513,19 +524,7 @@ float FPainterFont::MeasureWidth(const TCHAR* Text, int32 Length) const
 	{
 		return 0.0f;
 	}
-	float Pen = 0.0f;
-	int32 Count = 0;
-	for (int32 I = 0; I < Length;)
-	{
-		const uint32 CodePoint = NextCodePoint(Text, Length, I);
-		if (CodePoint == u'\r' || CodePoint == u'\n')
-		{
-			continue;
-		}
-		Pen += Face->GetGlyph(CodePoint).Advance + Spacing;
-		++Count;
-	}
-	return Count > 0 ? std::max(0.0f, Pen - Spacing) * Stretch : 0.0f;
+	return WalkGlyphs(*Face, Spacing, Text, Length, [](const FFontFaceSize::FGlyph&, float) {}) * Stretch;
 }
 
 FVector2D FPainterFont::Measure(const TCHAR* Text, int32 Length) const
@@ -586,34 +585,22 @@ namespace
 		Slot = Font;
 		return Font;
 	}
+
+	// One slot for each engine font; their sizes differ, so the size names the slot.
+	template <int32 LegacySize>
+	UFont* EngineFont(const TCHAR* Name)
+	{
+		static TWeakObjectPtr<UFont> Slot;
+		return GetEngineFont(Slot, Name, LegacySize);
+	}
 }
 
-UFont* UFont::GetTinyFont()
-{
-	static TWeakObjectPtr<UFont> Slot;
-	return GetEngineFont(Slot, TEXT("TinyFont"), 9);
-}
+UFont* UFont::GetTinyFont() { return EngineFont<9>(TEXT("TinyFont")); }
 
-UFont* UFont::GetSmallFont()
-{
-	static TWeakObjectPtr<UFont> Slot;
-	return GetEngineFont(Slot, TEXT("SmallFont"), 10);
-}
+UFont* UFont::GetSmallFont() { return EngineFont<10>(TEXT("SmallFont")); }
 
-UFont* UFont::GetMediumFont()
-{
-	static TWeakObjectPtr<UFont> Slot;
-	return GetEngineFont(Slot, TEXT("MediumFont"), 14);
-}
+UFont* UFont::GetMediumFont() { return EngineFont<14>(TEXT("MediumFont")); }
 
-UFont* UFont::GetLargeFont()
-{
-	static TWeakObjectPtr<UFont> Slot;
-	return GetEngineFont(Slot, TEXT("LargeFont"), 24);
-}
+UFont* UFont::GetLargeFont() { return EngineFont<24>(TEXT("LargeFont")); }
 
-UFont* UFont::GetSubtitleFont()
-{
-	static TWeakObjectPtr<UFont> Slot;
-	return GetEngineFont(Slot, TEXT("SubtitleFont"), 16);
-}
+UFont* UFont::GetSubtitleFont() { return EngineFont<16>(TEXT("SubtitleFont")); }

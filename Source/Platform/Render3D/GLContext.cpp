@@ -109,3 +109,39 @@ bool KalvGL::CheckVersion(FString& OutError)
 	}
 	return true;
 }
+
+uint32 KalvGL::CompileShader(uint32 Kind, const char* Source, FString& OutLog)
+{
+	GLuint S = glCreateShader(Kind);
+	glShaderSource(S, 1, &Source, nullptr);
+	glCompileShader(S);
+	GLint Ok = 0;
+	glGetShaderiv(S, GL_COMPILE_STATUS, &Ok);
+	if (!Ok)
+	{
+		char Log[1024] = {};
+		glGetShaderInfoLog(S, sizeof(Log) - 1, nullptr, Log);
+		OutLog = FString(Log);
+		glDeleteShader(S);
+		return 0;
+	}
+	return S;
+}
+
+uint32 KalvGL::LinkProgram(uint32 Vertex, uint32 Fragment)
+{
+	GLuint Program = glCreateProgram();
+	glAttachShader(Program, Vertex);
+	glAttachShader(Program, Fragment);
+	glLinkProgram(Program);
+	glDeleteShader(Vertex);
+	glDeleteShader(Fragment);
+	GLint Ok = 0;
+	glGetProgramiv(Program, GL_LINK_STATUS, &Ok);
+	if (!Ok)
+	{
+		glDeleteProgram(Program);
+		return 0;
+	}
+	return Program;
+}

@@ -34,4 +34,8 @@ namespace KalvGL
 {
 	// After a context became current: the GL version is at least 3.3 (false with the reason otherwise).
 	bool CheckVersion(FString& OutError);
+	// A compiled shader of that kind, or 0 with the compiler's log in OutLog.
+	uint32 CompileShader(uint32 Kind, const char* Source, FString& OutLog);
+	// The two shaders linked into a program, which then holds them alone; 0 when they do not link.
+	uint32 LinkProgram(uint32 Vertex, uint32 Fragment);
 }

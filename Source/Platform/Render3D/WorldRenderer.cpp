@@ -9,6 +9,7 @@
 #include "ProceduralMesh/ProceduralMeshComponent.h"
 #include "Render2D/Texture.h"
 #include "Render2D/TextureRenderTarget2D.h"
+#include "Render3D/GLContext.h"
 #include "Render3D/WorldWidgets.h"
 
 #include <algorithm>
@@ -91,24 +92,6 @@ void main()
 	oColor = uBlend == 2 ? vec4(Lit * Opacity, Base.a) : vec4(Lit, 1.0);
 }
 )";
-
-	GLuint Compile(GLenum Kind, const char* Source, FString& OutError)
-	{
-		GLuint S = glCreateShader(Kind);
-		glShaderSource(S, 1, &Source, nullptr);
-		glCompileShader(S);
-		GLint Ok = 0;
-		glGetShaderiv(S, GL_COMPILE_STATUS, &Ok);
-		if (!Ok)
-		{
-			char Log[1024] = {};
-			glGetShaderInfoLog(S, sizeof(Log) - 1, nullptr, Log);
-			OutError = FString::Printf(TEXT("shader does not compile: %s"), *FString(Log));
-			glDeleteShader(S);
-			return 0;
-		}
-		return S;
-	}
 
 	FLinearColor Scaled(const FLinearColor& C, float K) { return FLinearColor(C.R * K, C.G * K, C.B * K, 1.f); }
 
@@ -193,26 +176,19 @@ FWorldRenderer::~FWorldRenderer()
 
 bool FWorldRenderer::Initialize(FString& OutError)
 {
-	const GLuint V = Compile(GL_VERTEX_SHADER, VertexShader, OutError);
-	const GLuint F = V ? Compile(GL_FRAGMENT_SHADER, FragmentShader, OutError) : 0;
+	FString Log;
+	const GLuint V = KalvGL::CompileShader(GL_VERTEX_SHADER, VertexShader, Log);
+	const GLuint F = V ? KalvGL::CompileShader(GL_FRAGMENT_SHADER, FragmentShader, Log) : 0;
 	if (!V || !F)
 	{
 		glDeleteShader(V);
+		OutError = FString::Printf(TEXT("shader does not compile: %s"), *Log);
 		return false;
 	}
-	Program = glCreateProgram();
-	glAttachShader(Program, V);
-	glAttachShader(Program, F);
-	glLinkProgram(Program);
-	glDeleteShader(V);
-	glDeleteShader(F);
-	GLint Ok = 0;
-	glGetProgramiv(Program, GL_LINK_STATUS, &Ok);
-	if (!Ok)
+	Program = KalvGL::LinkProgram(V, F);
+	if (!Program)
 	{
 		OutError = TEXT("shader program does not link");
-		glDeleteProgram(Program);
-		Program = 0;
 		return false;
 	}
 	return true;

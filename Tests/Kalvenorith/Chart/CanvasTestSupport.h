@@ -20,40 +20,6 @@ namespace PruebaCanvas
 	inline const TCHAR* const ClaseCanvas = TEXT("/Game/Geometry/Meshes/GraficoCanvas.GraficoCanvas_C");
 	inline const TCHAR* const ClaseMenuDibujo = TEXT("/Game/Geometry/Meshes/MenuDibujo.MenuDibujo_C");
 
-	// Weekday bars of a seeded random walk from 2 January 2024, in a historic view.
-	inline void SerieAleatoria(FDatosGrafico& D, int32 Num, uint32 Semilla = 11)
-	{
-		uint32 Estado = Semilla;
-		const auto Siguiente = [&Estado]()
-		{
-			Estado = Estado * 1664525u + 1013904223u;
-			return static_cast<float>(Estado >> 8) / 16777216.0f;
-		};
-		float Precio = 20.0f;
-		FDateTime Dia = Fecha(2024, 1, 2);
-		for (int32 I = 0; I < Num; ++I)
-		{
-			while (Dia.GetDayOfWeek() == EDayOfWeek::Saturday || Dia.GetDayOfWeek() == EDayOfWeek::Sunday)
-			{
-				Dia += FTimespan::FromDays(1);
-			}
-			const float Apertura = Precio;
-			Precio = std::max(2.0f, Precio + (Siguiente() - 0.48f) * 1.2f);
-			FBarraGrafico B = Barra(Dia, Precio, 1000 + static_cast<int64>(Siguiente() * 9000.0f),
-			    std::max(Apertura, Precio) + Siguiente() * 0.6f, std::min(Apertura, Precio) - Siguiente() * 0.6f);
-			B.Apertura = Apertura;
-			D.Diarias.Add(B);
-			Dia += FTimespan::FromDays(1);
-		}
-		D.HistoricoCargado = 1;
-		D.Historico = 1;
-		D.Periodo = 1;
-		D.FechaInicio = Fecha(2023, 12, 27, 9);
-		D.FechaFin = D.Diarias.Last().Fecha + FTimespan::FromDays(10);
-		D.Ultimo = D.Diarias.Last().Cierre;
-		D.Anterior = D.Diarias[D.Diarias.Num() - 2].Cierre;
-	}
-
 	// A chart pane as a chart window builds it: the price chart's canvas on the viewport at (0, 0),
 	// 990 x 520, and indicator panes stacked under it, all with the pane stand-in as their owner.
 	class FAnfitrion

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -32,6 +33,54 @@ namespace PruebaGrafico
 		B.Minimo = Minimo != 0.0f ? Minimo : Cierre;
 		B.Volumen = Volumen;
 		return B;
+	}
+
+	// The day itself, or the Monday after when it falls on a weekend.
+	inline void Laborable(FDateTime& Dia)
+	{
+		while (Dia.GetDayOfWeek() == EDayOfWeek::Saturday || Dia.GetDayOfWeek() == EDayOfWeek::Sunday)
+		{
+			Dia += FTimespan::FromDays(1);
+		}
+	}
+
+	// A historic view of the daily bars from Inicio to Dias days after the last one, with the last
+	// close and the one before it.
+	inline void VistaHistorica(FDatosGrafico& D, const FDateTime& Inicio, int32 Dias)
+	{
+		D.HistoricoCargado = 1;
+		D.Historico = 1;
+		D.Periodo = 1;
+		D.FechaInicio = Inicio;
+		D.FechaFin = D.Diarias.Last().Fecha + FTimespan::FromDays(Dias);
+		D.Ultimo = D.Diarias.Last().Cierre;
+		D.Anterior = D.Diarias.Num() > 1 ? D.Diarias[D.Diarias.Num() - 2].Cierre : D.Ultimo;
+	}
+
+	// Weekday bars of a seeded random walk from 2 January 2024, each with a range and a volume, in a
+	// historic view.
+	inline void SerieAleatoria(FDatosGrafico& D, int32 Num, uint32 Semilla = 11)
+	{
+		uint32 Estado = Semilla;
+		const auto Siguiente = [&Estado]()
+		{
+			Estado = Estado * 1664525u + 1013904223u;
+			return static_cast<float>(Estado >> 8) / 16777216.0f;
+		};
+		float Precio = 20.0f;
+		FDateTime Dia = Fecha(2024, 1, 2);
+		for (int32 I = 0; I < Num; ++I)
+		{
+			Laborable(Dia);
+			const float Apertura = Precio;
+			Precio = std::max(2.0f, Precio + (Siguiente() - 0.48f) * 1.2f);
+			FBarraGrafico B = Barra(Dia, Precio, 1000 + static_cast<int64>(Siguiente() * 9000.0f),
+			    std::max(Apertura, Precio) + Siguiente() * 0.6f, std::min(Apertura, Precio) - Siguiente() * 0.6f);
+			B.Apertura = Apertura;
+			D.Diarias.Add(B);
+			Dia += FTimespan::FromDays(1);
+		}
+		VistaHistorica(D, Fecha(2023, 12, 27, 9), 10);
 	}
 
 	// An engine drawing its own record of a market, sized like a small chart.

@@ -138,22 +138,13 @@ namespace PruebaPintura
 			FDateTime Dia = Fecha(2024, 6, 3);
 			for (const auto& [Apertura, Cierre] : AperturaCierre)
 			{
-				while (Dia.GetDayOfWeek() == EDayOfWeek::Saturday || Dia.GetDayOfWeek() == EDayOfWeek::Sunday)
-				{
-					Dia += FTimespan::FromDays(1);
-				}
+				Laborable(Dia);
 				FBarraGrafico B = Barra(Dia, Cierre, Volumen, std::max(Apertura, Cierre) + 1.0f, std::min(Apertura, Cierre) - 1.0f);
 				B.Apertura = Apertura;
 				D.Diarias.Add(B);
 				Dia += FTimespan::FromDays(1);
 			}
-			D.HistoricoCargado = 1;
-			D.Historico = 1;
-			D.Periodo = 1;
-			D.FechaInicio = Fecha(2024, 5, 27, 9);
-			D.FechaFin = D.Diarias.Last().Fecha + FTimespan::FromDays(3);
-			D.Ultimo = D.Diarias.Last().Cierre;
-			D.Anterior = D.Diarias.Num() > 1 ? D.Diarias[D.Diarias.Num() - 2].Cierre : D.Ultimo;
+			VistaHistorica(D, Fecha(2024, 5, 27, 9), 3);
 			D.Maximo = D.Diarias.Last().Maximo;
 			D.Minimo = D.Diarias.Last().Minimo;
 			Motor.Recalcula(0);
@@ -188,35 +179,7 @@ namespace PruebaPintura
 		// Weekday bars of a seeded random walk from 2 January 2024, each with a range and a volume.
 		void Aleatoria(int32 Num, uint32 Semilla = 11)
 		{
-			uint32 Estado = Semilla;
-			const auto Siguiente = [&Estado]()
-			{
-				Estado = Estado * 1664525u + 1013904223u;
-				return static_cast<float>(Estado >> 8) / 16777216.0f;
-			};
-			float Precio = 20.0f;
-			FDateTime Dia = Fecha(2024, 1, 2);
-			for (int32 I = 0; I < Num; ++I)
-			{
-				while (Dia.GetDayOfWeek() == EDayOfWeek::Saturday || Dia.GetDayOfWeek() == EDayOfWeek::Sunday)
-				{
-					Dia += FTimespan::FromDays(1);
-				}
-				const float Apertura = Precio;
-				Precio = std::max(2.0f, Precio + (Siguiente() - 0.48f) * 1.2f);
-				FBarraGrafico B = Barra(Dia, Precio, 1000 + static_cast<int64>(Siguiente() * 9000.0f),
-				    std::max(Apertura, Precio) + Siguiente() * 0.6f, std::min(Apertura, Precio) - Siguiente() * 0.6f);
-				B.Apertura = Apertura;
-				D.Diarias.Add(B);
-				Dia += FTimespan::FromDays(1);
-			}
-			D.HistoricoCargado = 1;
-			D.Historico = 1;
-			D.Periodo = 1;
-			D.FechaInicio = Fecha(2023, 12, 27, 9);
-			D.FechaFin = D.Diarias.Last().Fecha + FTimespan::FromDays(10);
-			D.Ultimo = D.Diarias.Last().Cierre;
-			D.Anterior = D.Diarias[D.Diarias.Num() - 2].Cierre;
+			SerieAleatoria(D, Num, Semilla);
 			Motor.Recalcula(0);
 		}
 

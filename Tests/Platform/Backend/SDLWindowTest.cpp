@@ -4,10 +4,10 @@
 #include "UMG/SlateApplication.h"
 #include "UMG/TextWidgets.h"
 #include "UMG/UMGSettings.h"
+#include "XvfbTestSupport.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 // A real window under a virtual X display: the test runs itself again under xvfb-run, bounded by
 // a time-out, and the inner run shows a widget in an SDL window and reads the window's pixels back.
@@ -16,34 +16,13 @@ namespace
 	const char* InnerFlag = "KALV_SDL_WINDOW_TEST_INNER";
 
 	FString ScreenshotPath() { return FPaths::Combine(FString(testing::TempDir()), TEXT("sdl-window.png")); }
-
-	bool HaveProgram(const char* Name)
-	{
-		const std::string Cmd = std::string("command -v ") + Name + " > /dev/null 2>&1";
-		return std::system(Cmd.c_str()) == 0;
-	}
 }
 
 TEST(SDLWindowTest, ShowsAWidgetInARealWindowAndItsScreenshot)
 {
 	if (!std::getenv(InnerFlag))
 	{
-		if (!HaveProgram("xvfb-run") || !HaveProgram("timeout"))
-		{
-			GTEST_SKIP() << "xvfb-run is not installed";
-		}
-		char Self[4096] = {};
-		const ssize_t N = readlink("/proc/self/exe", Self, sizeof(Self) - 1);
-		ASSERT_GT(N, 0);
-		std::remove(ScreenshotPath().ToUtf8().c_str());
-		// The display libraries SDL loads keep allocations for the process's life (unsymbolised, after
-		// dlclose): leaks are not checked in that run.
-		const std::string Cmd = std::string("LSAN_OPTIONS=detect_leaks=0 ") + InnerFlag +
-		                        "=1 timeout -k 5 60 xvfb-run -a -s '-screen 0 1024x768x24' '" + Self +
-		                        "' --gtest_filter=SDLWindowTest.ShowsAWidgetInARealWindowAndItsScreenshot > /dev/null 2>&1";
-		const int Status = std::system(Cmd.c_str());
-		EXPECT_EQ(Status, 0) << "the run under xvfb-run failed (or timed out)";
-		EXPECT_TRUE(FPaths::FileExists(ScreenshotPath()));
+		XvfbTest::RunInner(InnerFlag, 60, ScreenshotPath());
 		return;
 	}
 

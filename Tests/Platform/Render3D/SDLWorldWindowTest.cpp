@@ -1,3 +1,4 @@
+#include "../Backend/XvfbTestSupport.h"
 #include "Render3DTestScene.h"
 
 #include "Backend/SDLBackend.h"
@@ -8,7 +9,6 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 // The 3D view in a real window under a virtual X display: the window's GL context draws the world,
 // the widget layer goes on top. The test runs itself again under xvfb-run, bounded by a time-out.
@@ -18,12 +18,6 @@ namespace
 
 	FString ScreenshotPath() { return FPaths::Combine(FString(testing::TempDir()), TEXT("sdl-world-window.png")); }
 
-	bool HaveProgram(const char* Name)
-	{
-		const std::string Cmd = std::string("command -v ") + Name + " > /dev/null 2>&1";
-		return std::system(Cmd.c_str()) == 0;
-	}
-
 	bool IsRed(const FColor& C) { return C.R > 80 && C.R > 2 * C.G && C.R > 2 * C.B; }
 }
 
@@ -31,20 +25,7 @@ TEST(SDLWorldWindowTest, WindowDrawsTheWorldUnderTheWidgets)
 {
 	if (!std::getenv(InnerFlag))
 	{
-		if (!HaveProgram("xvfb-run") || !HaveProgram("timeout"))
-		{
-			GTEST_SKIP() << "xvfb-run is not installed";
-		}
-		char Self[4096] = {};
-		const ssize_t N = readlink("/proc/self/exe", Self, sizeof(Self) - 1);
-		ASSERT_GT(N, 0);
-		std::remove(ScreenshotPath().ToUtf8().c_str());
-		// The display libraries keep allocations for the process's life: leaks are not checked in that run.
-		const std::string Cmd = std::string("LSAN_OPTIONS=detect_leaks=0 ") + InnerFlag +
-		                        "=1 timeout -k 5 90 xvfb-run -a -s '-screen 0 1024x768x24' '" + Self +
-		                        "' --gtest_filter=SDLWorldWindowTest.WindowDrawsTheWorldUnderTheWidgets > /dev/null 2>&1";
-		EXPECT_EQ(std::system(Cmd.c_str()), 0) << "the run under xvfb-run failed (or timed out)";
-		EXPECT_TRUE(FPaths::FileExists(ScreenshotPath()));
+		XvfbTest::RunInner(InnerFlag, 90, ScreenshotPath());
 		return;
 	}
 

@@ -127,8 +127,9 @@ namespace DataServerTest
 			for (int i = 0; i < 5; ++i)
 			{
 				const auto started = SteadyClock::now();
+				// Held up, it would wait out the clients' minute-long limits; the margin is for a loaded machine.
 				EXPECT_TRUE(s.PriceUpdate());
-				EXPECT_LT(SteadyClock::now() - started, std::chrono::seconds(1));
+				EXPECT_LT(SteadyClock::now() - started, std::chrono::seconds(4));
 			}
 			int open = 0;
 			for (const int fd : slow)

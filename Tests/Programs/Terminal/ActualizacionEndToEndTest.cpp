@@ -145,8 +145,15 @@ TEST_F(ActualizacionEndToEnd, ThirtySecondsMoveAChartAndDeliverEachMessageOnce)
 	Foro.Tipo = 4;
 	Foro.Aviso = 1;
 	Foro.ISIN = TEXT("ES0113900J37");
-	Juego->OnSesionAplicada.AddLambda([this, Foro] { Juego->Alarmas = {Foro}; });
+	// The update waits until the windows are open, so no message arrives before they are.
+	Juego->OnSesionAplicada.AddLambda(
+	    [this, Foro]
+	    {
+		    Juego->Alarmas = {Foro};
+		    Juego->Actualizar = 0;
+	    });
 	ASSERT_TRUE(FEngineLoop::Get().LoadLevel(TEXT("/Game/Bolsas/BolsaMadrid/level/BolsaMadrid"), FString(), Fallo)) << Fallo.ToUtf8();
+	Juego->Actualizar = 0;
 	ASSERT_TRUE(Espera([this] { return Juego->Logeado == 1; })) << "no session";
 	AHUDZendavo* Hud = Juego->HUD.Get();
 	ASSERT_NE(Hud, nullptr);
@@ -183,6 +190,7 @@ TEST_F(ActualizacionEndToEnd, ThirtySecondsMoveAChartAndDeliverEachMessageOnce)
 
 	// Thirty seconds of the HUD's clock. The server's market runs in real time, so each second
 	// waits for a reply that carries a later server time than the last one.
+	Juego->Actualizar = 1;
 	ASSERT_TRUE(Espera([this] { return Juego->HoraServidorLeida; })) << "no reply at all";
 	Respuestas = 0;
 	for (int32 Segundo = 0; Segundo < 30; ++Segundo)

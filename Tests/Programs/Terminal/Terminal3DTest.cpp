@@ -43,8 +43,9 @@ namespace
 			Env.push_back("LSAN_OPTIONS=detect_leaks=0");
 			Args = {"timeout", "-k", "5", "90", "xvfb-run", "-a", "-s", "-screen 0 1280x720x24"};
 		}
-		const std::vector<std::string> Terminal = {KALV_TERMINAL_EXE, bWindowed ? "--windowed" : "--headless", "--3d", "--seconds", "1",
-		    "--fixed-step", "0.1", "--data-server", KALV_DATASERVER_EXE, "--saved-dir", Dir + "/saved", "--screenshots", Dir + "/shots"};
+		const std::vector<std::string> Terminal = {KALV_TERMINAL_EXE, bWindowed ? "--windowed" : "--headless", "--3d", "--after-login",
+		    "--seconds", "1", "--fixed-step", "0.1", "--data-server", KALV_DATASERVER_EXE, "--saved-dir", Dir + "/saved", "--screenshots",
+		    Dir + "/shots"};
 		Args.insert(Args.end(), Terminal.begin(), Terminal.end());
 		std::vector<char*> Argv;
 		for (const std::string& A : Args)

@@ -406,7 +406,7 @@ TEST(TerminalFlags, ArgumentErrorsSayWhatIsWrongOnce)
 	const FRun Help = RunTerminal({"--help"}, {}, Dir);
 	ASSERT_TRUE(WIFEXITED(Help.Status));
 	EXPECT_EQ(WEXITSTATUS(Help.Status), 0);
-	for (const char* Flag : {"--seconds", "--fixed-step", "--real-time", "--headless", "--server"})
+	for (const char* Flag : {"--seconds", "--fixed-step", "--after-login", "--real-time", "--headless", "--server"})
 	{
 		EXPECT_NE(Help.Output.find(Flag), std::string::npos) << Flag;
 	}
@@ -460,4 +460,30 @@ TEST(DataServerProcess, StopsPromptlyOnSigtermWhateverIsConnected)
 	// And the process ends of itself, well before it would be killed.
 	Server.Stop();
 	EXPECT_LT(std::chrono::steady_clock::now() - Started, std::chrono::milliseconds(4000));
+}
+
+TEST(DataServerProcess, ARestartedServerReportsItsNewPort)
+{
+	FServerProcess Server;
+	std::string Error;
+	const std::vector<std::string> Args = {"--port", "0", "--memory", "--quiet", "--kdf-iterations", "1000"};
+	ASSERT_TRUE(Server.Start(KALV_DATASERVER_EXE, Args, {{"KALV_DEMO_PASSWORD", "x"}}, Error)) << Error;
+	// Holding the first port open makes sure the second server cannot be given the same one.
+	const int First = Server.GetPort();
+	const int Holder = socket(AF_INET, SOCK_STREAM, 0);
+	Server.Stop();
+	EXPECT_EQ(Server.GetPort(), 0);
+	sockaddr_in Address{};
+	Address.sin_family = AF_INET;
+	Address.sin_port = htons(static_cast<uint16_t>(First));
+	Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	const bool bHeld = bind(Holder, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) == 0;
+	ASSERT_TRUE(Server.Start(KALV_DATASERVER_EXE, Args, {{"KALV_DEMO_PASSWORD", "x"}}, Error)) << Error;
+	EXPECT_GT(Server.GetPort(), 0);
+	if (bHeld)
+	{
+		EXPECT_NE(Server.GetPort(), First);
+	}
+	Server.Stop();
+	close(Holder);
 }
