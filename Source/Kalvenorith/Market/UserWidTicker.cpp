@@ -19,6 +19,8 @@ void UUserWidTicker::Inicia(FDatosGrafico Datos)
 {
 	Valor = std::move(Datos);
 	Llamadas.Add(FString::Printf(TEXT("Inicia %s %.4f"), *Valor.ISIN, Valor.Ultimo));
+	ShellUtil::PonTexto(this, TEXT("TextNombre"), Valor.Nombre.IsEmpty() ? Valor.ISIN : Valor.Nombre);
+	ShellUtil::PonTexto(this, TEXT("TextUltimo"), FString::Printf(TEXT("%.2f"), Valor.Ultimo));
 }
 
 FString UUserWidTicker::PonTitulosCajas(int32 Caja)

@@ -1,6 +1,7 @@
 #include "Shell/HUDZendavo.h"
 
 #include "Chart/GraficoStockActor.h"
+#include "ChartWindows/UserWidGrafico.h"
 #include "ChartWindows/UserWidGraficoInfor.h"
 #include "ChartWindows/UserWidgetVetana.h"
 #include "CoreUObject/AssetRegistry.h"
@@ -15,24 +16,35 @@
 #include "Engine/PlatformServices.h"
 #include "Engine/SWindow.h"
 #include "Engine/SoundBase.h"
+#include "Engine/WidgetComponent.h"
 #include "Engine/World.h"
+#include "Market/UserWidBuscar.h"
+#include "Market/UserWidMalla.h"
+#include "Market/UserWidTicker.h"
 #include "Portfolio/UserWidDialogoAlarma.h"
 #include "Portfolio/UserWidDialogoBorrarModi.h"
 #include "Portfolio/UserWidDialogoComprar.h"
 #include "Render2D/Texture2D.h"
+#include "Scene/ActorTicker.h"
 #include "Session/GraficoDefectoDef.h"
 #include "Session/LectorCampos.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/ShellUtil.h"
 #include "Shell/UserWidEntrada.h"
 #include "Shell/UserWidLogin.h"
+#include "Shell/UserWidPersonaje.h"
+#include "Shell/UserWidServer.h"
+#include "Shell/UserWidWorkSpace.h"
 #include "Shell/UserWidgetConfigurar.h"
+#include "Social/UserWidChat.h"
 #include "Social/UserWidChatMensajes.h"
+#include "Social/UserWidUser.h"
 #include "UMG/DataTable.h"
 #include "UMG/UMGSettings.h"
 #include "Json/JsonObjectConverter.h"
 
 #include <cmath>
+#include <limits>
 
 IMPLEMENT_KALV_CLASS(AHUDZendavo)
 {
@@ -94,6 +106,24 @@ IMPLEMENT_KALV_CLASS(AHUDZendavo)
 	KFUNC(ButBuscarUsuario);
 	KFUNC(ButMallaMasSuben);
 	KFUNC(ButMallaMasBajan);
+	KFUNC(ButConfTicker);
+	KFUNC(ButDowJones);
+	KFUNC(ButDubai);
+	KFUNC(ButEnviarChat);
+	KFUNC(ButGoTo);
+	KFUNC(ButNasdaq);
+	KFUNC(ButNoticias);
+	KFUNC(ButSpain);
+	KFUNC(ButTvStudio);
+	KFUNC(ButWorkDefino);
+	KFUNC(ButWorkSpace);
+	KFUNC(ButtonApagarCamara);
+	KFUNC(OnChatTextCommitted);
+	KFUNC(OnChatTextCommittedUser);
+	KFUNC(OnLoginTextChanged);
+	KFUNC(OnLoginTextChangedUser);
+	KFUNC(OnSequenceStop);
+	KFUNC(OnWindowFocusChanged);
 	KFUNC(MontaMundo3D);
 	KFUNC(MontaPantalla2D);
 }
@@ -332,6 +362,7 @@ void AHUDZendavo::MontaHUD()
 		MenuAbajo = CreateWidget<UUserWidget>(Mundo, ClaseMenuAbajo.Get());
 	}
 	EnlazaBotones();
+	EnlazaBusquedas();
 	J->EscalaActual = UWidgetLayoutLibrary::GetViewportScale(this);
 	TamanoViewport = UWidgetLayoutLibrary::GetViewportSize(this);
 	FViewport::ViewportResizedEvent.Remove(ManejadorViewport);
@@ -2405,6 +2436,24 @@ void AHUDZendavo::AbrirMalla(int32 IndiceGuardado, FString Nombre, int32 Lista)
 	}
 }
 
+namespace
+{
+	// A saved user id: digits only; sets of older builds wrote "," every three digits.
+	int32 IdGuardado(FString Texto)
+	{
+		Texto.ReplaceInline(TEXT(","), TEXT(""), ESearchCase::CaseSensitive);
+		int64 Id = 0;
+		for (const TCHAR C : Texto.GetStorage())
+		{
+			if (C < u'0' || C > u'9' || (Id = Id * 10 + (C - u'0')) > std::numeric_limits<int32>::max())
+			{
+				return 0;
+			}
+		}
+		return int32(Id);
+	}
+}
+
 void AHUDZendavo::AbrirUsuario(int32 IndiceGuardado, FString Nombre, int32 IdUsuario, int32 Seccion)
 {
 	if (SinSesion())
@@ -2438,6 +2487,7 @@ void AHUDZendavo::AbrirUsuario(int32 IndiceGuardado, FString Nombre, int32 IdUsu
 	else
 	{
 		Nombre = VentanasGuardadas.Nombre.IsValidIndex(IndiceGuardado) ? VentanasGuardadas.Nombre[IndiceGuardado] : FString();
+		IdUsuario = VentanasGuardadas.Plaza.IsValidIndex(IndiceGuardado) ? IdGuardado(VentanasGuardadas.Plaza[IndiceGuardado]) : 0;
 	}
 	UUserWidget* C = nullptr;
 	int32 Indice = INDEX_NONE;
@@ -2605,6 +2655,9 @@ void AHUDZendavo::EnviaPeticionHUD(FString Ruta, int32 Tipo)
 	{
 	case 3: Peticion->OnProcessRequestComplete().BindUObject(this, &AHUDZendavo::DatosEmpresaForoRecibidos); break;
 	case 4: Peticion->OnProcessRequestComplete().BindUObject(this, &AHUDZendavo::DatosEmpresaGraficoRecibidos); break;
+	case 0:
+	case 1: Peticion->OnProcessRequestComplete().BindUObject(this, &AHUDZendavo::RankingRecibido); break;
+	case 10: Peticion->OnProcessRequestComplete().BindUObject(this, &AHUDZendavo::PingRecibido); break;
 	default: break;
 	}
 	Peticion->ProcessRequest();
@@ -2681,50 +2734,161 @@ void AHUDZendavo::ButOcultarTicker()
 	Visibilidad(MenuArriba, TEXT("VerticalBoxZendavo"), J->ZendavoVariables.TickersVer ? Visible : Colapsado);
 }
 
-// Handlers whose behaviour lives with the windows they open.
-void AHUDZendavo::ButMercados() {}
-void AHUDZendavo::ButFavoritos() {}
-void AHUDZendavo::ButCarteras() {}
-void AHUDZendavo::ButAlarmas() {}
+// The scene's camera, avatar and level buttons and the ticker's own ones are built with them.
 void AHUDZendavo::ButSelfi() {}
-void AHUDZendavo::ButSave3d() {}
-void AHUDZendavo::ButtonServidores() {}
-void AHUDZendavo::ButCambioPos() {}
-void AHUDZendavo::ButCambioFavo() {}
-void AHUDZendavo::ButForo() {}
-void AHUDZendavo::ButEco() {}
-void AHUDZendavo::ButtonCambio2() {}
-void AHUDZendavo::ButMenus() {}
-void AHUDZendavo::ButMenus1() {}
-void AHUDZendavo::ButTarjeta() {}
-void AHUDZendavo::But2D() {}
-void AHUDZendavo::ButMinAll() {}
-void AHUDZendavo::ButMalla() {}
-void AHUDZendavo::ButMaxAll() {}
-void AHUDZendavo::ButSave() {}
-void AHUDZendavo::ButCambioFavorito() {}
-void AHUDZendavo::ButCambioCartera() {}
-void AHUDZendavo::ButCambioSuben() {}
-void AHUDZendavo::ButCambioBajan() {}
-void AHUDZendavo::ButCambioMensajes() {}
-void AHUDZendavo::ButCambioVolumen() {}
-void AHUDZendavo::ButDark() {}
 void AHUDZendavo::ButUser3d() {}
 void AHUDZendavo::SubirCamara() {}
 void AHUDZendavo::BajarCamara() {}
-void AHUDZendavo::ButCamaraTour() {}
 void AHUDZendavo::ButCamaraSeguridad() {}
 void AHUDZendavo::ButCamaraValores() {}
 void AHUDZendavo::ButCamaraPersonaje() {}
+void AHUDZendavo::ButDowJones() {}
+void AHUDZendavo::ButDubai() {}
+void AHUDZendavo::ButNasdaq() {}
+void AHUDZendavo::ButTvStudio() {}
+void AHUDZendavo::ButWorkSpace() {}
+void AHUDZendavo::ButtonApagarCamara() {}
+void AHUDZendavo::OnWindowFocusChanged(bool bIsFocused) {}
+
+// Buttons kept for the menus' sake that do nothing.
+void AHUDZendavo::But2D() {}
+void AHUDZendavo::ButCamaraTour() {}
 void AHUDZendavo::ButFullScreen() {}
-void AHUDZendavo::ButZendavo() {}
-void AHUDZendavo::ButPersonaje() {}
-void AHUDZendavo::ButMovimiento() {}
-void AHUDZendavo::ButUser() {}
-void AHUDZendavo::ButBuscarValor() {}
-void AHUDZendavo::ButBuscarUsuario() {}
-void AHUDZendavo::ButMallaMasSuben() {}
-void AHUDZendavo::ButMallaMasBajan() {}
+void AHUDZendavo::ButSpain() {}
+
+FEventReply AHUDZendavo::MouseDown(FGeometry Geo, FPointerEvent Evento) { return UWidgetBlueprintLibrary::Handled(); }
+
+void AHUDZendavo::ButMercados() { AbrirMercado(TEXT("ES0SI0000005"), TEXT("55"), TEXT("IBEX 35"), -1); }
+void AHUDZendavo::ButFavoritos() { AbrirMercado(TEXT("Favoritos"), FString(), FString(), -1); }
+void AHUDZendavo::ButCarteras() { AbrirCarteras(-1); }
+void AHUDZendavo::ButForo() { AbrirForo(nullptr, nullptr, -2); }
+void AHUDZendavo::ButNoticias() { AbrirNoticias(nullptr, nullptr, -1); }
+void AHUDZendavo::ButMalla() { AbrirMalla(-1, TEXT("Malla"), 0); }
+void AHUDZendavo::ButMallaMasSuben() { AbrirMalla(-1, TEXT("Malla"), 1); }
+void AHUDZendavo::ButMallaMasBajan() { AbrirMalla(-1, TEXT("Malla"), 2); }
+
+void AHUDZendavo::ButAlarmas()
+{
+	AvisosAlarmasHUD = 0;
+	Visibilidad(MenuAbajo, TEXT("BorderAlarAviso"), Oculto);
+	AbrirAlarmas(-1);
+}
+
+void AHUDZendavo::ButEco()
+{
+	EscritorioMontado = false;
+	MontaEscritorio(true);
+}
+
+void AHUDZendavo::ButMenus()
+{
+	Visibilidad(MenuAbajo, TEXT("BorderMenu"), Colapsado);
+	Visibilidad(MenuAbajo, TEXT("BorderMenuArriba"), Visible);
+}
+
+void AHUDZendavo::ButMenus1()
+{
+	Visibilidad(MenuAbajo, TEXT("BorderMenu"), Visible);
+	Visibilidad(MenuAbajo, TEXT("BorderMenuArriba"), Colapsado);
+}
+
+void AHUDZendavo::ButTarjeta()
+{
+	if (UZendavoGameInstance* J = Juego())
+	{
+		AbrirUsuario(-1, J->Personaje.NombreUser, J->Personaje.IdUser, 5);
+	}
+}
+
+void AHUDZendavo::ButUser()
+{
+	UZendavoGameInstance* J = Juego();
+	if (J == nullptr)
+	{
+		return;
+	}
+	if (J->MensajesPrivados != 0)
+	{
+		AbrirUsuario(-1, J->Personaje.NombreUser, J->Personaje.IdUser, 2);
+		J->MensajesPrivados = 0;
+	}
+	else
+	{
+		AbrirUsuario(-1, J->Personaje.NombreUser, J->Personaje.IdUser, 0);
+	}
+}
+
+void AHUDZendavo::ButMinAll()
+{
+	// The list changes while frames minimise into the bottom bar: walk a copy.
+	for (const TObjectPtr<UUserWidgetVetana>& Entrada : TArray<TObjectPtr<UUserWidgetVetana>>(VentanasAbiertas))
+	{
+		if (UUserWidgetVetana* V = Entrada.Get(); V && V->EstadoVentana != 2)
+		{
+			V->Minimizar();
+		}
+	}
+}
+
+void AHUDZendavo::ButMaxAll()
+{
+	for (const TObjectPtr<UUserWidgetVetana>& Entrada : TArray<TObjectPtr<UUserWidgetVetana>>(VentanasAbiertas))
+	{
+		if (UUserWidgetVetana* V = Entrada.Get(); V && V->EstadoVentana != 0)
+		{
+			V->Restaurar();
+		}
+	}
+}
+
+void AHUDZendavo::ButtonCambio2()
+{
+	const bool SinMundo = GEngine && GEngine->GameViewport && GEngine->GameViewport->bDisableWorldRendering;
+	UWidget* Boton = ShellUtil::Hijo(MenuAbajo, TEXT("ButtonCambio2"));
+	if (SinMundo && Modo2D)
+	{
+		MontaMundo3D();
+		ShellUtil::PonTexto(MenuAbajo, TEXT("Text2d"), TEXT("2D"));
+		if (Boton)
+		{
+			Boton->SetToolTipText(FText::FromString(TEXT("Cambiar a 2D")));
+		}
+	}
+	else
+	{
+		MontaPantalla2D();
+		ShellUtil::PonTexto(MenuAbajo, TEXT("Text2d"), TEXT("3D"));
+		if (Boton)
+		{
+			Boton->SetToolTipText(FText::FromString(TEXT("Cambiar a 3D")));
+		}
+	}
+}
+
+void AHUDZendavo::ButEnviarChat()
+{
+	UUserWidget* Chat = ChatHUD.Get();
+	UEditableTextBase* Caja = ShellUtil::Hijo<UEditableTextBase>(Chat, TEXT("TextEnviarChat"));
+	if (Caja == nullptr || Caja->GetText().IsEmpty())
+	{
+		return;
+	}
+	Visibilidad(Chat, TEXT("TextEnviarChat"), Oculto);
+	Visibilidad(Chat, TEXT("ButEnviarChat"), Oculto);
+	ShellUtil::PonTexto(Chat, TEXT("TextEnviandoMensaje"), TEXT("Enviando Mensaje"));
+}
+
+void AHUDZendavo::OnSequenceStop()
+{
+	SequencePlayer = nullptr;
+	if (UZendavoGameInstance* J = Juego())
+	{
+		J->ZendavoVariables.PrimeraVez = false;
+	}
+	ButLogin();
+	ButAyuda();
+	Visibilidad(MenuArriba, TEXT("BorderSettings"), Visible);
+}
 
 namespace
 {
@@ -2805,3 +2969,591 @@ void AHUDZendavo::ButAyuda()
 		Entrada->AddToViewport(0);
 	}
 }
+
+void AHUDZendavo::ButGoTo()
+{
+	if (UUserWidWorkSpace* Menu = CreaDe<UUserWidWorkSpace>(this, TEXT("/Game/Geometry/Meshes/WidgetGoTo.WidgetGoTo_C")))
+	{
+		Menu->Modo = 1;
+		Menu->AddToViewport(0);
+	}
+}
+
+void AHUDZendavo::ButWorkDefino()
+{
+	if (UUserWidWorkSpace* Menu = CreaDe<UUserWidWorkSpace>(this, TEXT("/Game/Geometry/Meshes/WidgetWorkSapace.WidgetWorkSapace_C")))
+	{
+		MuestraEnCaja(Menu);
+	}
+}
+
+void AHUDZendavo::ButPersonaje()
+{
+	if (UUserWidPersonaje* Ventana = CreaDe<UUserWidPersonaje>(this, TEXT("/Game/Geometry/Meshes/WidgetPersonajes.WidgetPersonajes_C")))
+	{
+		Ventana->Modo = 0;
+		Ventana->AddToViewport(0);
+	}
+}
+
+void AHUDZendavo::ButMovimiento()
+{
+	if (UUserWidPersonaje* Ventana =
+	        CreaDe<UUserWidPersonaje>(this, TEXT("/Game/Geometry/Meshes/WidgetPersonaMovimientos.WidgetPersonaMovimientos_C")))
+	{
+		Ventana->Modo = 1;
+		Ventana->AddToViewport(0);
+	}
+}
+
+void AHUDZendavo::ButtonServidores()
+{
+	if (UUserWidServer* Salas = CreaDe<UUserWidServer>(this, TEXT("/Game/Geometry/Meshes/WidServer.WidServer_C")))
+	{
+		Salas->AddToViewport(0);
+	}
+}
+
+namespace
+{
+	// The children of a search list that tell values from users; the hint only in a search window.
+	void PonModoBuscar(UUserWidget* Lista, bool Usuarios, bool ConPista)
+	{
+		ShellUtil::PonTexto(Lista, TEXT("TextNombre"), Usuarios ? TEXT("Buscar Usuario") : TEXT("Buscar Valor"));
+		Visibilidad(Lista, TEXT("ImageUser"), Usuarios ? Visible : Oculto);
+		Visibilidad(Lista, TEXT("ImageMercado"), Usuarios ? Oculto : Visible);
+		Visibilidad(Lista, TEXT("GridPanel"), Usuarios ? Colapsado : Visible);
+		Visibilidad(Lista, TEXT("GridPanelUser"), Usuarios ? Visible : Colapsado);
+		if (UEditableTextBase* Caja = ConPista ? ShellUtil::Hijo<UEditableTextBase>(Lista, TEXT("TextBuscarValor")) : nullptr)
+		{
+			Caja->SetHintText(FText::FromString(Usuarios ? TEXT("Buscar Usuario") : TEXT("Buscar Valor")));
+		}
+	}
+}
+
+UUserWidBuscar* AHUDZendavo::AbreBuscar(int32 Modo)
+{
+	UUserWidBuscar* Ventana = CreaDe<UUserWidBuscar>(this, TEXT("/Game/Geometry/Meshes/WidgetBuscarValor.WidgetBuscarValor_C"));
+	if (Ventana == nullptr)
+	{
+		return nullptr;
+	}
+	Ventana->Modo = Modo;
+	MuestraEnCaja(Ventana);
+	PonModoBuscar(Ventana, Modo == 1, true);
+	if (UEditableTextBase* Caja = ShellUtil::Hijo<UEditableTextBase>(Ventana, TEXT("TextBuscarValor")))
+	{
+		Caja->SetText(FText());
+		if (Modo == 1 || !EsMovilHUD)
+		{
+			Caja->SetKeyboardFocus();
+		}
+	}
+	return Ventana;
+}
+
+void AHUDZendavo::ButBuscarValor() { AbreBuscar(0); }
+
+void AHUDZendavo::ButBuscarUsuario() { AbreBuscar(1); }
+
+void AHUDZendavo::EnlazaBusquedas()
+{
+	struct FEnlaceTexto
+	{
+		const TCHAR* Caja;
+		const TCHAR* Cambio;
+		const TCHAR* Fin;
+	};
+	for (const FEnlaceTexto& E : {FEnlaceTexto{TEXT("TextBuscarValor"), TEXT("OnLoginTextChanged"), TEXT("OnChatTextCommitted")},
+	         FEnlaceTexto{TEXT("TextBuscarUsuario"), TEXT("OnLoginTextChangedUser"), TEXT("OnChatTextCommittedUser")}})
+	{
+		UEditableTextBase* Caja = ShellUtil::Hijo<UEditableTextBase>(MenuArriba, E.Caja);
+		if (Caja == nullptr)
+		{
+			continue;
+		}
+		FOnEditableTextChangedEvent::FDelegate Cambio;
+		Cambio.BindUFunction(this, FName(E.Cambio));
+		Caja->OnTextChanged.AddUnique(Cambio);
+		FOnEditableTextCommittedEvent::FDelegate Fin;
+		Fin.BindUFunction(this, FName(E.Fin));
+		Caja->OnTextCommitted.AddUnique(Fin);
+	}
+}
+
+void AHUDZendavo::BuscaEnMenu(const FText& Texto, bool Usuarios)
+{
+	const FString Buscado = Texto.ToString();
+	if (Buscado.IsEmpty())
+	{
+		Visibilidad(MenuArriba, TEXT("WidgetBuscarValor"), Colapsado);
+		return;
+	}
+	Visibilidad(MenuArriba, TEXT("WidgetBuscarValor"), Visible);
+	if (MenuArriba)
+	{
+		// Above the windows while the list is open. The box loses its focus on the way: that is no
+		// commit of the user's, so it must not empty the box.
+		SubiendoMenu = true;
+		MenuArriba->RemoveFromParent();
+		MenuArriba->AddToViewport(0);
+		SubiendoMenu = false;
+	}
+	if (UWidget* Caja = ShellUtil::Hijo(MenuArriba, Usuarios ? TEXT("TextBuscarUsuario") : TEXT("TextBuscarValor")))
+	{
+		Caja->SetKeyboardFocus();
+	}
+	// Every change asks once; replies are the list's to order.
+	if (UUserWidBuscar* Lista = ShellUtil::Hijo<UUserWidBuscar>(MenuArriba, TEXT("WidgetBuscarValor")))
+	{
+		Usuarios ? Lista->BuscarUsuarios(Buscado) : Lista->BuscarValores(Buscado);
+	}
+}
+
+void AHUDZendavo::OnLoginTextChanged(const FText& Text) { BuscaEnMenu(Text, false); }
+
+void AHUDZendavo::OnLoginTextChangedUser(const FText& Text)
+{
+	if (UZendavoGameInstance* J = Juego())
+	{
+		J->TecladoShow = true;
+	}
+	BuscaEnMenu(Text, true);
+}
+
+void AHUDZendavo::CierraBusqueda(ETextCommit::Type Forma, bool Usuarios)
+{
+	if (SubiendoMenu)
+	{
+		return;
+	}
+	PonModoBuscar(ShellUtil::Hijo<UUserWidget>(MenuArriba, TEXT("WidgetBuscarValor")), Usuarios, false);
+	if (Forma == ETextCommit::OnUserMovedFocus || Forma == ETextCommit::OnCleared)
+	{
+		if (UEditableTextBase* Caja =
+		        ShellUtil::Hijo<UEditableTextBase>(MenuArriba, Usuarios ? TEXT("TextBuscarUsuario") : TEXT("TextBuscarValor")))
+		{
+			Caja->SetText(FText());
+		}
+		Visibilidad(MenuArriba, TEXT("WidgetBuscarValor"), Colapsado);
+	}
+}
+
+void AHUDZendavo::OnChatTextCommitted(const FText& InText, ETextCommit::Type CommitMethod) { CierraBusqueda(CommitMethod, false); }
+
+void AHUDZendavo::OnChatTextCommittedUser(const FText& InText, ETextCommit::Type CommitMethod)
+{
+	if (SubiendoMenu)
+	{
+		return;
+	}
+	if (UZendavoGameInstance* J = Juego())
+	{
+		J->TecladoShow = false;
+	}
+	CierraBusqueda(CommitMethod, true);
+}
+
+void AHUDZendavo::ButSave()
+{
+	UZendavoGameInstance* J = Juego();
+	if (J == nullptr)
+	{
+		return;
+	}
+	if (J->Logeado == 0)
+	{
+		ButLogin();
+		return;
+	}
+	// A set holds the first ten windows of the list.
+	constexpr int32 MaximoVentanas = 10;
+	TArray<const UUserWidgetVetana*> Abiertas;
+	for (const TObjectPtr<UUserWidgetVetana>& Entrada : VentanasAbiertas)
+	{
+		if (Entrada && Abiertas.Num() < MaximoVentanas)
+		{
+			Abiertas.Add(Entrada.Get());
+		}
+	}
+	FDatosVentanas Set;
+	Set.Ventanas = Abiertas.Num();
+	for (const UUserWidgetVetana* W : Abiertas)
+	{
+		const int32 Tipo = W->TipoVentana;
+		Set.Tipo.Add(Tipo);
+		FString Documento;
+		if (Tipo == 1 && W->WindGrafico)
+		{
+			Documento = W->WindGrafico->GuardarXml(FString(), 0, 2);
+		}
+		else if (Tipo == 12 && W->WindMalla)
+		{
+			Documento = W->WindMalla->GuardarXml();
+		}
+		Set.ConfiXML.Add(Documento);
+		FString Codigo = W->ValorVentana.ISIN;
+		FString Mercado = W->ValorVentana.Plaza;
+		if (Tipo == 0 && !(W->WindChat && W->WindChat->ForoValor == 1))
+		{
+			Codigo.Empty();
+			Mercado.Empty();
+		}
+		else if (Tipo == 6)
+		{
+			const bool Ajena = W->WindUser && W->WindUser->OtroUsuario == 1;
+			Codigo = Ajena ? W->WindUser->NombreUsuario : FString();
+			// A plain number: separators would read back as another number.
+			Mercado = Ajena ? FString::FromInt(W->WindUser->IdUsuario) : FString();
+		}
+		Set.ISIN.Add(Codigo);
+		Set.Plaza.Add(Mercado);
+		Set.GuardoPosVentana.Add(W->DamePosicion());
+		Set.GuardoSizeVentana.Add(W->DameTamano());
+		Set.IsWindow.Add(W->EnVentanaNativa);
+		Set.IsMaxiMini.Add(W->EstadoVentana);
+		Set.FormatoDark.Add(W->OscuroVentana);
+		Set.FormatoLarge.Add(W->TamanoTexto);
+		Set.WidDerecha.Add(W->BordeDerecho);
+		Set.WidArriba.Add(W->BordeInferior);
+		Set.DifXWid.Add(W->DistanciaBordeX);
+		Set.DifYWid.Add(W->DistanciaBordeY);
+		const UTextBlock* Titulo = ShellUtil::Hijo<UTextBlock>(W, TEXT("TextNombreCabecera"));
+		Set.Nombre.Add(Titulo ? Titulo->GetText().ToString() : FString());
+	}
+	FString Json;
+	FJsonObjectConverter::UStructToJsonObjectString(Set, Json);
+	J->VentanasValor2D = Json;
+	J->Ventanas2D = FDatosVentanas();
+	FJsonObjectConverter::JsonObjectStringToUStruct(J->VentanasValor2D, &J->Ventanas2D);
+	J->GuardarPartida();
+}
+
+void AHUDZendavo::ButSave3d()
+{
+	UZendavoGameInstance* J = Juego();
+	if (J == nullptr)
+	{
+		return;
+	}
+	const bool Valor = J->Modo == 5;
+	const bool Oficina = J->Modo == 3;
+	if (Valor || Oficina)
+	{
+		const FString Marca = Valor ? TEXT("Grafico") : TEXT("GraficoWork");
+		// What a monitor's widget shows, first match first; the office tests fewer contents.
+		struct FContenido
+		{
+			UClass* Clase;
+			int32 Tipo;
+			bool EnOficina;
+		};
+		const FContenido Contenidos[] = {{ClaseTicks.Get(), 2, true}, {ClaseChat.Get(), 0, true}, {ClaseInfo.Get(), 7, false},
+		    {ClaseNoticias.Get(), 8, false}, {ClaseTecnico.Get(), 13, false}, {ClaseMercado.Get(), 3, true}, {ClaseGrafico.Get(), 1, true}};
+		FDatosActorGra Set;
+		for (const TWeakObjectPtr<AGraficoStockActor>& Entrada : J->GraficosMundo)
+		{
+			const AGraficoStockActor* A = Entrada.Get();
+			if (A == nullptr || A->Tags.IsEmpty() || !A->Tags[0].ToString().Contains(Marca, ESearchCase::IgnoreCase))
+			{
+				continue;
+			}
+			const UClass* Mostrada = A->MyWidgetGra ? A->MyWidgetGra->WidgetClass : nullptr;
+			int32 Tipo = 10;
+			for (const FContenido& C : Contenidos)
+			{
+				if (C.Clase && Mostrada == C.Clase && (Valor || C.EnOficina))
+				{
+					Tipo = C.Tipo;
+					break;
+				}
+			}
+			Set.Tipo.Add(Tipo);
+			// The monitors do not carry their contents' formats or chart ranges yet: defaults stand in.
+			Set.FormatoDark.Add(0);
+			Set.FormatoLarge.Add(0);
+			Set.Intradia.Add(0);
+			Set.TipoGrafico.Add(0);
+			Set.Desde.Add(FDateTime());
+			Set.Hasta.Add(FDateTime());
+			Set.Nombre.Add(A->Tags[0].ToString());
+			Set.ISIN.Add(A->ISIN);
+			Set.Plaza.Add(A->Plaza);
+			++Set.Actores;
+		}
+		FString& Destino = Valor ? J->VentanasValorDef : J->VentanasWorkDef;
+		FJsonObjectConverter::UStructToJsonObjectString(Set, Destino);
+		J->ActoresGuardados = FDatosActorGra();
+		FJsonObjectConverter::JsonObjectStringToUStruct(Destino, &J->ActoresGuardados);
+	}
+	J->GuardarPartida();
+}
+
+namespace
+{
+	const TCHAR* const RankingMadrid = TEXT("&Merca=ESI500000000&Plaza=55");
+}
+
+UUserWidTicker* AHUDZendavo::NuevaFilaTicker(const FDatosGrafico& Valor, int32 Tipo)
+{
+	UUserWidTicker* Fila = CreaDe<UUserWidTicker>(this, TEXT("/Game/Geometry/Meshes/WidgetTicker.WidgetTicker_C"));
+	if (Fila)
+	{
+		Fila->Tipo = Tipo;
+		Fila->Inicia(Valor);
+		Fila->Valor = Valor;
+		FilasTicker.Add(Fila);
+	}
+	return Fila;
+}
+
+void AHUDZendavo::RellenaTicker(FString Texto)
+{
+	UZendavoGameInstance* J = Juego();
+	FilasTicker.Empty();
+	const int32 Corchete = Texto.Len() > 1 ? Texto.Find(TEXT("["), ESearchCase::CaseSensitive, ESearchDir::FromStart, 1) : INDEX_NONE;
+	const int32 Cuenta = Corchete == INDEX_NONE ? 0 : UZendavoGameInstance::TextoAEntero(Texto.Left(Corchete));
+	int32 P = Corchete;
+	for (int32 I = 0; I < Cuenta && P >= 0 && P + 1 < Texto.Len(); ++I)
+	{
+		const FDatosGrafico Registro = UZendavoGameInstance::ParseaDatosGrafico(Texto, P + 1, P);
+		// A cut list stops where it ends instead of reading past it.
+		if (Registro.PosicionFin <= P)
+		{
+			break;
+		}
+		P = Registro.PosicionFin;
+		NuevaFilaTicker(Registro, 0);
+	}
+	ColocaTicker();
+	MuestraCajaTicker(CajaTickerHUD);
+	if (J)
+	{
+		J->CajaTicker = CajaTickerHUD;
+		AplicaTemaTicker(J->TemaTicker);
+	}
+}
+
+void AHUDZendavo::ColocaTicker()
+{
+	UPanelWidget* Caja =
+	    ShellUtil::Hijo<UPanelWidget>(MenuArriba, OrientacionTicker == 0 ? TEXT("HorizontalTicker") : TEXT("VerticalTicker"));
+	if (Caja)
+	{
+		Caja->ClearChildren();
+		for (int32 J = 0; J < FilasTicker.Num(); ++J)
+		{
+			if (UUserWidTicker* Fila = FilasTicker[J].Get())
+			{
+				Fila->Indice = J;
+				UPanelSlot* Ranura = Caja->AddChild(Fila);
+				if (UHorizontalBoxSlot* H = Cast<UHorizontalBoxSlot>(Ranura))
+				{
+					H->SetVerticalAlignment(VAlign_Top);
+				}
+				else if (UVerticalBoxSlot* V = Cast<UVerticalBoxSlot>(Ranura))
+				{
+					V->SetVerticalAlignment(VAlign_Top);
+				}
+			}
+		}
+		if (OrientacionTicker == 0)
+		{
+			Caja->SetVisibility(Visible);
+		}
+	}
+	AnchoTicker();
+	UZendavoGameInstance* J = Juego();
+	if (J == nullptr)
+	{
+		return;
+	}
+	// Walls and entries pair by position.
+	for (int32 I = 0; I < J->TickersMundo.Num(); ++I)
+	{
+		AActorTicker* Pared = J->TickersMundo[I].Get();
+		if (Pared && !Pared->Tags.IsEmpty() && Pared->Tags[0].ToString().Contains(TEXT("ActorTickerArriba"), ESearchCase::IgnoreCase) &&
+		    FilasTicker.IsValidIndex(I) && FilasTicker[I] && FilasTicker[I]->Valor.Ultimo != 0)
+		{
+			Pared->RecargaMonitor(FilasTicker[I]->Valor);
+		}
+	}
+}
+
+void AHUDZendavo::AnchoTicker()
+{
+	const UZendavoGameInstance* J = Juego();
+	if (J && J->Mobile)
+	{
+		return;
+	}
+	UCanvasPanelSlot* Ranura = RanuraLienzo(MenuArriba, TEXT("HorizontalBoxArriba"));
+	if (Ranura == nullptr)
+	{
+		return;
+	}
+	const double Ancho = UWidgetLayoutLibrary::GetViewportSize(this).X;
+	const double Tira = FilasTicker.Num() * 110.0;
+	Ranura->SetSize(FVector2D(Ancho >= Tira + 50 ? Tira : Ancho - 50, 60));
+}
+
+void AHUDZendavo::MuestraCajaTicker(int32 Caja)
+{
+	for (const TObjectPtr<UUserWidTicker>& Fila : FilasTicker)
+	{
+		if (Fila)
+		{
+			Fila->PonTitulosCajas(Caja);
+		}
+	}
+}
+
+void AHUDZendavo::AplicaTemaTicker(int32 Tema)
+{
+	for (const TObjectPtr<UUserWidTicker>& Fila : FilasTicker)
+	{
+		if (Fila)
+		{
+			Fila->AplicaTema(Tema);
+		}
+	}
+	ShellUtil::PonTexto(MenuArriba, TEXT("TextDarkBo"), Tema != 0 ? TEXT("Light") : TEXT("Dark"));
+}
+
+void AHUDZendavo::PideRanking(int32 Tipo, int32 Caja, const TCHAR* Titulo)
+{
+	EnviaPeticionHUD(FString::Printf(TEXT("/UsersFavoritosUnreal?Tipo=%d"), Tipo) + RankingMadrid, 0);
+	CajaTickerHUD = Caja;
+	ShellUtil::PonTexto(MenuArriba, TEXT("TextTickerOp"), Titulo);
+	Visibilidad(MenuArriba, TEXT("BorderTicker"), Colapsado);
+}
+
+void AHUDZendavo::ButCambioSuben() { PideRanking(1, 1, TEXT("+ Suben")); }
+void AHUDZendavo::ButCambioBajan() { PideRanking(2, 1, TEXT("+ Bajan")); }
+void AHUDZendavo::ButCambioVolumen() { PideRanking(3, 1, TEXT("+ Volumen")); }
+void AHUDZendavo::ButCambioMensajes() { PideRanking(3, 3, TEXT("+ Mensajes")); }
+
+void AHUDZendavo::ButCambioFavorito()
+{
+	UZendavoGameInstance* J = Juego();
+	if (J == nullptr)
+	{
+		return;
+	}
+	FilasTicker.Empty();
+	for (const FDatosGrafico& Valor : J->Favoritos)
+	{
+		NuevaFilaTicker(Valor, 0);
+	}
+	ColocaTicker();
+	Visibilidad(MenuArriba, TEXT("BorderTicker"), Colapsado);
+	// Favourites have no gains box.
+	CajaTickerHUD = J->CajaTicker == 4 ? 0 : J->CajaTicker;
+	MuestraCajaTicker(CajaTickerHUD);
+	AplicaTemaTicker(J->TemaTicker);
+	ShellUtil::PonTexto(MenuArriba, TEXT("TextTickerOp"), TEXT("Favoritos"));
+}
+
+void AHUDZendavo::ButCambioCartera()
+{
+	UZendavoGameInstance* J = Juego();
+	if (J == nullptr)
+	{
+		return;
+	}
+	FilasTicker.Empty();
+	for (const FDatosCartera& Posicion : J->Posiciones)
+	{
+		NuevaFilaTicker(Posicion.Grafico, 1);
+	}
+	CajaTickerHUD = 4;
+	ColocaTicker();
+	MuestraCajaTicker(4);
+	Visibilidad(MenuArriba, TEXT("BorderTicker"), Colapsado);
+	J->CajaTicker = 4;
+	AplicaTemaTicker(J->TemaTicker);
+	ShellUtil::PonTexto(MenuArriba, TEXT("TextTickerOp"), TEXT("Cartera"));
+}
+
+void AHUDZendavo::ButCambioPos()
+{
+	UZendavoGameInstance* J = Juego();
+	FString Titulo;
+	UUserWidTicker* Ultima = nullptr;
+	for (const TObjectPtr<UUserWidTicker>& Fila : FilasTicker)
+	{
+		if (Fila)
+		{
+			Titulo = Fila->SiguienteCaja();
+			Ultima = Fila.Get();
+		}
+	}
+	if (Ultima)
+	{
+		ShellUtil::PonTexto(MenuArriba, TEXT("TextButPos"), Titulo);
+		if (J)
+		{
+			J->CajaTicker = Ultima->CajaActual;
+		}
+	}
+	Visibilidad(MenuArriba, TEXT("BorderTicker"), Colapsado);
+}
+
+void AHUDZendavo::ButDark()
+{
+	UZendavoGameInstance* J = Juego();
+	if (J == nullptr)
+	{
+		return;
+	}
+	J->TemaTicker = J->TemaTicker == 0 ? 1 : 0;
+	AplicaTemaTicker(J->TemaTicker);
+	Visibilidad(MenuArriba, TEXT("BorderTicker"), Colapsado);
+}
+
+void AHUDZendavo::ButZendavo()
+{
+	const UZendavoGameInstance* J = Juego();
+	ShellUtil::PonTexto(
+	    MenuArriba, TEXT("TexOcolya"), J && J->ZendavoVariables.TickersVer ? TEXT("Ocultar Ticker") : TEXT("Mostrar Ticker"));
+	UWidget* Panel = ShellUtil::Hijo(MenuArriba, TEXT("BorderTicker"));
+	if (Panel == nullptr)
+	{
+		return;
+	}
+	if (Panel->GetVisibility() == Visible)
+	{
+		Panel->SetVisibility(Colapsado);
+	}
+	else
+	{
+		Panel->SetVisibility(Visible);
+		HoraTicker = GetWorld() ? float(GetWorld()->GetTimeSeconds()) : 0.f;
+	}
+}
+
+void AHUDZendavo::ButConfTicker() { Visibilidad(MenuArriba, TEXT("BorderTicker"), Visible); }
+
+void AHUDZendavo::ButCambioFavo() { Visibilidad(MenuArriba, TEXT("BorderTicker"), Colapsado); }
+
+void AHUDZendavo::RankingRecibido(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado)
+{
+	UZendavoGameInstance* J = Juego();
+	if (J == nullptr)
+	{
+		return;
+	}
+	if (!bConectado || !Respuesta)
+	{
+		J->MuestraAviso(0, ErrorServidor, ErrorEnvio, FString());
+		return;
+	}
+	const FString Cuerpo = Respuesta->GetContentAsString();
+	// A bare refusal is short: the bar keeps what it shows.
+	if (Respuesta->GetResponseCode() == 200 && Cuerpo.Len() > 10)
+	{
+		RellenaTicker(Cuerpo);
+	}
+}
+
+void AHUDZendavo::PingRecibido(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado) { TiempoServidores = 0.f; }

@@ -15,6 +15,7 @@ class UDataTable;
 class ULevelSequencePlayer;
 class USoundCue;
 class UTexture2D;
+class UUserWidBuscar;
 class UUserWidChat;
 class UUserWidgetVetana;
 class UUserWidLogin;
@@ -81,6 +82,8 @@ public:
 	float HoraTicker = 0.f;
 	// Ticks since the last price update.
 	int32 TicksActualizacion = 0;
+	// The HUD's chat input; nothing sets it yet.
+	TObjectPtr<UUserWidget> ChatHUD;
 
 	// Window contents the openers create, found when the class is constructed (null when missing).
 	TSubclassOf<UUserWidget> ClaseTicksRow;
@@ -234,6 +237,40 @@ public:
 
 	// The ticker bar's share of a price update.
 	virtual void ActualizaTicker(FDatosGrafico Cotizacion);
+	// Handlers reached by name from the menus' fields, the intro and the entry overlay.
+	void ButDowJones();
+	void ButDubai();
+	void ButEnviarChat();
+	void ButGoTo();
+	void ButNasdaq();
+	void ButNoticias();
+	void ButSpain();
+	void ButTvStudio();
+	void ButWorkDefino();
+	void ButWorkSpace();
+	void ButtonApagarCamara();
+	FEventReply MouseDown(FGeometry Geo, FPointerEvent Evento);
+	void OnChatTextCommitted(const FText& InText, ETextCommit::Type CommitMethod);
+	void OnChatTextCommittedUser(const FText& InText, ETextCommit::Type CommitMethod);
+	void OnLoginTextChanged(const FText& Text);
+	void OnLoginTextChangedUser(const FText& Text);
+	void OnSequenceStop();
+	void OnWindowFocusChanged(bool bIsFocused);
+	// The ticker bar.
+	void ButConfTicker();
+	void RellenaTicker(FString Texto);
+	void ColocaTicker();
+	void AnchoTicker();
+	void MuestraCajaTicker(int32 Caja);
+	void AplicaTemaTicker(int32 Tema);
+	void RankingRecibido(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado);
+	void PingRecibido(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado);
+	// The info box a newly filled bar shows: 0 positions, 1 volume, 2 high-low, 3 messages, 4 gains.
+	int32 CajaTickerHUD = 0;
+	// 0 lays the entries into HorizontalTicker, 1 into VerticalTicker.
+	int32 OrientacionTicker = 0;
+	// Binds the top menu's search boxes to their handlers.
+	void EnlazaBusquedas();
 
 	// A fresh login window that logs in at once with the credentials a registration left.
 	void LoginTrasRegistro();
@@ -261,6 +298,13 @@ private:
 	void RelojServidores(float DeltaSeconds);
 	void ParpadeoPrivado(float DeltaSeconds);
 	void FinesTicker(double Ahora);
+	UUserWidBuscar* AbreBuscar(int32 Modo);
+	UUserWidTicker* NuevaFilaTicker(const FDatosGrafico& Valor, int32 Tipo);
+	void PideRanking(int32 Tipo, int32 Caja, const TCHAR* Titulo);
+	void BuscaEnMenu(const FText& Texto, bool Usuarios);
+	void CierraBusqueda(ETextCommit::Type Forma, bool Usuarios);
+	// True while the top menu is re-added above the windows.
+	bool SubiendoMenu = false;
 	FDelegateHandle ManejadorViewport;
 	FDelegateHandle ManejadorCaptura;
 };

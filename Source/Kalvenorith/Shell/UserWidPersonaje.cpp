@@ -1,0 +1,3 @@
+#include "Shell/UserWidPersonaje.h"
+
+IMPLEMENT_KALV_CLASS(UUserWidPersonaje) { KPROP(Modo); }

@@ -1,0 +1,3 @@
+#include "Shell/UserWidServer.h"
+
+IMPLEMENT_KALV_CLASS(UUserWidServer) {}

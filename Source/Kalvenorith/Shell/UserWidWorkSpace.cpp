@@ -1,0 +1,3 @@
+#include "Shell/UserWidWorkSpace.h"
+
+IMPLEMENT_KALV_CLASS(UUserWidWorkSpace) { KPROP(Modo); }

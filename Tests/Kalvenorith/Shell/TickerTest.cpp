@@ -1,0 +1,165 @@
+#include "Market/UserWidTicker.h"
+#include "Shell/ShellUtil.h"
+#include "ShellTestSupport.h"
+
+#include <cstdlib>
+
+namespace
+{
+	using FTicker = FEscritorioPrueba;
+
+	// A quote record of the server's form, each field closed by "[".
+	FString Registro(const TCHAR* ISIN, const TCHAR* Nombre, const TCHAR* Ultimo)
+	{
+		const FString C[20] = {ISIN, FString(Nombre) + TEXT(" SA"), TEXT("x"), TEXT("55"), TEXT("101"), TEXT("4,10"), Ultimo, TEXT("4,60"),
+		    TEXT("4,00"), TEXT("1.234.567"), TEXT("9"), TEXT("2024-03-05 9:07:02"), TEXT("4,20"), Nombre, TEXT("12"), TEXT("y"),
+		    TEXT("4,52"), TEXT("3.000"), TEXT("4,50"), TEXT("2.500")};
+		FString Salida;
+		for (const FString& Campo : C)
+		{
+			Salida += Campo + TEXT("[");
+		}
+		return Salida;
+	}
+
+	FString Lista(const TArray<FString>& Registros)
+	{
+		FString Salida = FString::FromInt(Registros.Num()) + TEXT("[");
+		for (const FString& R : Registros)
+		{
+			Salida += R;
+		}
+		return Salida;
+	}
+
+	TArray<FString> Codigos(const AHUDZendavo* Hud)
+	{
+		TArray<FString> Todos;
+		for (const TObjectPtr<UUserWidTicker>& F : Hud->FilasTicker)
+		{
+			Todos.Add(F->Valor.ISIN);
+		}
+		return Todos;
+	}
+}
+
+TEST_F(FTicker, RankingsFillTheBarRefusalsKeepItAndTheOtherListsReplaceIt)
+{
+	const TArray<FString> Tres = {Registro(TEXT("ES0113900J37"), TEXT("SAN"), TEXT("4,51")),
+	    Registro(TEXT("ES0113211835"), TEXT("BBVA"), TEXT("9,02")), Registro(TEXT("ES0144580Y14"), TEXT("IBE"), TEXT("11,40"))};
+	struct FRanking
+	{
+		const TCHAR* Boton;
+		const TCHAR* Tipo;
+		int32 Caja;
+		const TCHAR* Titulo;
+	};
+	for (const FRanking& R :
+	    {FRanking{TEXT("ButCambioSuben"), TEXT("1"), 1, TEXT("+ Suben")}, FRanking{TEXT("ButCambioBajan"), TEXT("2"), 1, TEXT("+ Bajan")},
+	        FRanking{TEXT("ButCambioVolumen"), TEXT("3"), 1, TEXT("+ Volumen")},
+	        FRanking{TEXT("ButCambioMensajes"), TEXT("3"), 3, TEXT("+ Mensajes")}})
+	{
+		SCOPED_TRACE(FString(R.Boton).ToUtf8());
+		ASSERT_TRUE(FUIDriver::Click(FString(TEXT("WidgetMenuArribaPC/")) + R.Boton));
+		const FString Parte = FString(TEXT("/UsersFavoritosUnreal?Tipo=")) + R.Tipo + TEXT("&Merca=ESI500000000&Plaza=55&hif=0");
+		ASSERT_NE(Transporte->FindPendingByUrlPart(Parte), INDEX_NONE);
+		EXPECT_EQ(Hud->CajaTickerHUD, R.Caja);
+		ASSERT_TRUE(Transporte->RespondByUrlPart(Parte, 200, Lista(Tres)));
+		FHttpModule::Get().Tick(0.f);
+		EXPECT_EQ(Codigos(Hud), (TArray<FString>{TEXT("ES0113900J37"), TEXT("ES0113211835"), TEXT("ES0144580Y14")}));
+		EXPECT_EQ(Juego->CajaTicker, R.Caja);
+		for (const TObjectPtr<UUserWidTicker>& F : Hud->FilasTicker)
+		{
+			EXPECT_EQ(F->CajaActual, R.Caja);
+			EXPECT_EQ(F->Tipo, 0);
+		}
+		UPanelWidget* Tira = ShellUtil::Hijo<UPanelWidget>(Hud->MenuArriba, TEXT("HorizontalTicker"));
+		ASSERT_NE(Tira, nullptr);
+		EXPECT_EQ(Tira->GetChildrenCount(), 3);
+		EXPECT_EQ(Hud->FilasTicker[2]->Indice, 2);
+	}
+	// A bare refusal keeps the bar; a longer reply with the count 0 empties it.
+	Hud->ButCambioSuben();
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=1"), 200, TEXT("1[Error[")));
+	FHttpModule::Get().Tick(0.f);
+	EXPECT_EQ(Hud->FilasTicker.Num(), 3);
+	Hud->ButCambioSuben();
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=1"), 500, Lista(Tres)));
+	FHttpModule::Get().Tick(0.f);
+	EXPECT_EQ(Hud->FilasTicker.Num(), 3);
+	Hud->ButCambioSuben();
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=1"), 200, TEXT("0[sin valores hoy[")));
+	FHttpModule::Get().Tick(0.f);
+	EXPECT_TRUE(Hud->FilasTicker.IsEmpty());
+	// A count larger than the records stops at the end of the text.
+	Hud->ButCambioSuben();
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=1"), 200, TEXT("9[") + Tres[0]));
+	FHttpModule::Get().Tick(0.f);
+	EXPECT_EQ(Codigos(Hud), (TArray<FString>{TEXT("ES0113900J37")}));
+
+	// Favourites: the gains box becomes positions; positions: none here, still box 4.
+	FDatosGrafico A;
+	A.ISIN = TEXT("ES0173516115");
+	A.Plaza = TEXT("55");
+	FDatosGrafico B = A;
+	B.ISIN = TEXT("ES0148396007");
+	Juego->Favoritos = {A, B};
+	Juego->Posiciones.Empty();
+	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetMenuArribaPC/ButCambioCartera")));
+	EXPECT_TRUE(Hud->FilasTicker.IsEmpty());
+	EXPECT_EQ(Juego->CajaTicker, 4);
+	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetMenuArribaPC/ButCambioFavorito")));
+	EXPECT_EQ(Codigos(Hud), (TArray<FString>{A.ISIN, B.ISIN}));
+	EXPECT_EQ(Hud->CajaTickerHUD, 0);
+	EXPECT_EQ(Hud->FilasTicker[0]->CajaActual, 0);
+	// The next box cycles through four on favourites.
+	TArray<int32> Cajas;
+	for (int32 I = 0; I < 4; ++I)
+	{
+		ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetMenuArribaPC/ButCambioPos")));
+		Cajas.Add(Juego->CajaTicker);
+	}
+	EXPECT_EQ(Cajas, (TArray<int32>{1, 2, 3, 0}));
+	// The theme flips and is named.
+	const int32 Tema = Juego->TemaTicker;
+	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetMenuArribaPC/ButDark")));
+	EXPECT_EQ(Juego->TemaTicker, 1 - Tema);
+	EXPECT_EQ(Texto(TEXT("WidgetMenuArribaPC/TextDarkBo")), Juego->TemaTicker ? TEXT("Light") : TEXT("Dark"));
+	EXPECT_EQ(Hud->FilasTicker[1]->Tema, Juego->TemaTicker);
+}
+
+TEST_F(FTicker, NoReplyGivesTheNoticeAndThePingRestartsTheServerClock)
+{
+	Hud->ButCambioVolumen();
+	ASSERT_TRUE(Transporte->FailByUrlPart(TEXT("Tipo=3")));
+	FHttpModule::Get().Tick(0.f);
+	EXPECT_NE(FUIDriver::Find(TEXT("WidgetAviso")), nullptr);
+	Hud->TiempoServidores = 42.f;
+	Hud->EnviaPeticionHUD(TEXT("/UsersFavoritosUnreal?Tipo=Ping"), 10);
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=Ping"), 200, TEXT("0")));
+	FHttpModule::Get().Tick(0.f);
+	EXPECT_EQ(Hud->TiempoServidores, 0.f);
+}
+
+TEST_F(FTicker, HeadlessScreenshotShowsTheBarPainted)
+{
+	Hud->ButCambioSuben();
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=1"), 200,
+	    Lista({Registro(TEXT("ES0113900J37"), TEXT("SAN"), TEXT("4,51")), Registro(TEXT("ES0113211835"), TEXT("BBVA"), TEXT("9,02"))})));
+	FHttpModule::Get().Tick(0.f);
+	// The bar on show.
+	Juego->ZendavoVariables.TickersVer = false;
+	Hud->ButOcultarTicker();
+	FUIDriver::AdvanceTime(2.f / 60.f);
+	const char* Destino = std::getenv("KALV_SHOT_DIR");
+	const std::string Ruta = (Destino && *Destino ? std::string(Destino) : Carpeta) + "/ticker-bar.png";
+	ASSERT_TRUE(FUIDriver::Screenshot(FString(Ruta.c_str())));
+	EXPECT_EQ(Hud->FilasTicker.Num(), 2);
+	// Both entries painted beside each other, with their names.
+	FVector2D Primera, Segunda;
+	ASSERT_TRUE(FUIDriver::GetCenter(TEXT("WidgetMenuArribaPC/HorizontalTicker/#0/BorderFondo"), Primera));
+	ASSERT_TRUE(FUIDriver::GetCenter(TEXT("WidgetMenuArribaPC/HorizontalTicker/#1/BorderFondo"), Segunda));
+	EXPECT_GT(Segunda.X, Primera.X + 100);
+	EXPECT_EQ(FUIDriver::GetPixel(int32(Primera.X) - 50, int32(Primera.Y)), FColor(0x16, 0x32, 0x4F));
+	EXPECT_EQ(Texto(TEXT("WidgetMenuArribaPC/HorizontalTicker/#1/TextNombre")), TEXT("BBVA"));
+}
