@@ -47,7 +47,7 @@ namespace DataServerTest
 			EXPECT_EQ(again.Body, "1[");
 			EXPECT_FALSE(again.Error.empty());
 			EXPECT_EQ(s->Db().Dump(), before);
-			// The address form the Part describes is accepted too.
+			// The address form with the fields in the query is accepted too.
 			EXPECT_EQ(s->Handle(Get("/Login?Estado=RegisUnreal&Nombre=Pedro&Contra=pedro-clave&Email=p%40a.es")).Body, "0");
 		}
 
