@@ -296,16 +296,30 @@ void UUserWidGrafico::VerEspera(bool bVisible)
 	}
 }
 
-void UUserWidGrafico::RespuestaValor(const FString& Cuerpo, int32 Estado, bool bRespuesta)
+void UUserWidGrafico::AvisoSinRespuesta() const
 {
-	UZendavoGameInstance* J = Juego();
+	if (UZendavoGameInstance* J = Juego())
+	{
+		J->MuestraAviso(
+		    0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
+	}
+}
+
+bool UUserWidGrafico::SerieUtilizable(int32 Estado, bool bRespuesta) const
+{
 	if (!bRespuesta)
 	{
-		if (J)
-		{
-			J->MuestraAviso(
-			    0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
-		}
+		AvisoSinRespuesta();
+		return false;
+	}
+	return Estado == 200 && GrafCanvas && GrafCanvas->Motor.Datos;
+}
+
+void UUserWidGrafico::RespuestaValor(const FString& Cuerpo, int32 Estado, bool bRespuesta)
+{
+	if (!bRespuesta)
+	{
+		AvisoSinRespuesta();
 		return;
 	}
 	HoraUltimaRespuesta = FDateTime::Now();
@@ -488,16 +502,7 @@ void UUserWidGrafico::PedirValor(const FDatosGrafico& Registro)
 
 void UUserWidGrafico::RespuestaHistorico(const FString& Cuerpo, int32 Estado, bool bRespuesta)
 {
-	if (!bRespuesta)
-	{
-		if (UZendavoGameInstance* J = Juego())
-		{
-			J->MuestraAviso(
-			    0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
-		}
-		return;
-	}
-	if (Estado != 200 || !GrafCanvas || !GrafCanvas->Motor.Datos)
+	if (!SerieUtilizable(Estado, bRespuesta))
 	{
 		return;
 	}
@@ -516,16 +521,7 @@ void UUserWidGrafico::RespuestaHistorico(const FString& Cuerpo, int32 Estado, bo
 
 void UUserWidGrafico::RespuestaIntradia(const FString& Cuerpo, int32 Estado, bool bRespuesta)
 {
-	if (!bRespuesta)
-	{
-		if (UZendavoGameInstance* J = Juego())
-		{
-			J->MuestraAviso(
-			    0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
-		}
-		return;
-	}
-	if (Estado != 200 || !GrafCanvas || !GrafCanvas->Motor.Datos)
+	if (!SerieUtilizable(Estado, bRespuesta))
 	{
 		return;
 	}
@@ -545,10 +541,6 @@ void UUserWidGrafico::RespuestaIntradia(const FString& Cuerpo, int32 Estado, boo
 			return;
 		}
 		M.PreparaIntradia(FMath::Max(1, DiasPendientes));
-		if (IntervaloPendiente)
-		{
-			M.Datos->Intervalo = IntervaloPendiente;
-		}
 		PeriodoPendiente = 0;
 	}
 	if (IntervaloPendiente)
@@ -561,16 +553,7 @@ void UUserWidGrafico::RespuestaIntradia(const FString& Cuerpo, int32 Estado, boo
 
 void UUserWidGrafico::RespuestaIntradiaDias(const FString& Cuerpo, int32 Estado, bool bRespuesta)
 {
-	if (!bRespuesta)
-	{
-		if (UZendavoGameInstance* J = Juego())
-		{
-			J->MuestraAviso(
-			    0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
-		}
-		return;
-	}
-	if (Estado != 200 || !GrafCanvas || !GrafCanvas->Motor.Datos)
+	if (!SerieUtilizable(Estado, bRespuesta))
 	{
 		return;
 	}

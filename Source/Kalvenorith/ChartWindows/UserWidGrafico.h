@@ -106,6 +106,10 @@ public:
 	void RespuestaHistorico(const FString& Cuerpo, int32 Estado, bool bRespuesta);
 	void RespuestaIntradia(const FString& Cuerpo, int32 Estado, bool bRespuesta);
 	void RespuestaIntradiaDias(const FString& Cuerpo, int32 Estado, bool bRespuesta);
+	// The no-response notice every data reply shows.
+	void AvisoSinRespuesta() const;
+	// Shows that notice when nothing came back; true when a series reply can be read.
+	bool SerieUtilizable(int32 Estado, bool bRespuesta) const;
 	void PedirHistorico(int32 Codigo);
 	void PedirIntradia(int32 Codigo);
 	// The request of that kind for the value shown, or empty for a code that cannot be asked for.
