@@ -1514,6 +1514,19 @@ bool AHUDZendavo::SinSesion()
 	return true;
 }
 
+void AHUDZendavo::AlFrenteOMinimiza(UUserWidgetVetana* V)
+{
+	// On a phone, opening a shown list or user page again folds it away.
+	if (EsMovilHUD && V->EstadoVentana == 0)
+	{
+		V->Minimizar();
+	}
+	else
+	{
+		AlFrente(V);
+	}
+}
+
 void AHUDZendavo::AlFrente(UUserWidgetVetana* V)
 {
 	if (V->EnVentanaNativa && V->VentanaNativa)
@@ -2372,14 +2385,7 @@ void AHUDZendavo::AbrirMalla(int32 IndiceGuardado, FString Nombre, int32 Lista)
 			UUserWidgetVetana* V = Entrada.Get();
 			if (V && V->TipoVentana == 12 && V->WindMalla && Igual(V->WindMalla->NombreLista, Nombre))
 			{
-				if (EsMovilHUD && V->EstadoVentana == 0)
-				{
-					V->Minimizar();
-				}
-				else
-				{
-					AlFrente(V);
-				}
+				AlFrenteOMinimiza(V);
 				return;
 			}
 		}
@@ -2472,14 +2478,7 @@ void AHUDZendavo::AbrirUsuario(int32 IndiceGuardado, FString Nombre, int32 IdUsu
 			UUserWidgetVetana* V = Entrada.Get();
 			if (V && V->TipoVentana == 6 && V->WindUser && Igual(V->WindUser->NombreUsuario, Nombre))
 			{
-				if (EsMovilHUD && V->EstadoVentana == 0)
-				{
-					V->Minimizar();
-				}
-				else
-				{
-					AlFrente(V);
-				}
+				AlFrenteOMinimiza(V);
 				return;
 			}
 		}

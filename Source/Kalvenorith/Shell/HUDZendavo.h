@@ -280,6 +280,7 @@ private:
 	// The openers' shared steps.
 	bool SinSesion();
 	void AlFrente(UUserWidgetVetana* Ventana);
+	void AlFrenteOMinimiza(UUserWidgetVetana* Ventana);
 	void CambiaA(UUserWidgetVetana* Ventana, int32 Tipo);
 	UUserWidgetVetana* PreparaVentana(
 	    int32 Tipo, UClass* Clase, UClass* Esperada, const FDatosGrafico* Reuso, UUserWidget*& Contenido, int32& Indice, bool& Reusada);
