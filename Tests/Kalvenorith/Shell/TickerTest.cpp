@@ -141,13 +141,55 @@ TEST_F(FTicker, NoReplyGivesTheNoticeAndThePingRestartsTheServerClock)
 	EXPECT_EQ(Hud->TiempoServidores, 0.f);
 }
 
+TEST_F(FTicker, HidingAndShowingFollowTheSettingAndShowOnlyWithFavourites)
+{
+	FDatosGrafico Favorito;
+	Favorito.ISIN = TEXT("ES0113900J37");
+	Favorito.Plaza = TEXT("55");
+	struct FCaso
+	{
+		bool Antes;
+		int32 Favoritos;
+		bool Despues;
+	};
+	// Only showing needs a favourite; hiding never does.
+	for (const FCaso& C : {FCaso{false, 0, false}, FCaso{false, 1, true}, FCaso{true, 0, false}, FCaso{true, 1, false}})
+	{
+		SCOPED_TRACE(testing::Message() << "shown " << C.Antes << ", favourites " << C.Favoritos);
+		Juego->Favoritos.Empty();
+		for (int32 I = 0; I < C.Favoritos; ++I)
+		{
+			Juego->Favoritos.Add(Favorito);
+		}
+		Juego->ZendavoVariables.TickersVer = C.Antes;
+		Hud->MenuArriba->GetWidgetFromName(TEXT("BorderTicker"))->SetVisibility(ESlateVisibility::Visible);
+		const int32 Guardados = Juego->Guardados;
+		ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetMenuArribaPC/ButMostrarTick")));
+		EXPECT_EQ(Juego->ZendavoVariables.TickersVer, C.Despues);
+		EXPECT_EQ(Juego->Guardados, Guardados + 1);
+		EXPECT_EQ(Vis(Hud->MenuArriba, TEXT("BorderTicker")), ESlateVisibility::Collapsed);
+		if (C.Antes || C.Despues)
+		{
+			const ESlateVisibility Tira = C.Despues ? ESlateVisibility::Visible : ESlateVisibility::Collapsed;
+			EXPECT_EQ(Vis(Hud->MenuArriba, TEXT("HorizontalBoxArriba")), Tira);
+			EXPECT_EQ(Vis(Hud->MenuArriba, TEXT("HorizontalTicker")), Tira);
+			const UVerticalBoxSlot* Movil = Cast<UVerticalBoxSlot>(Hud->MenuArriba->GetWidgetFromName(TEXT("HorizontalBoxMobile"))->Slot);
+			ASSERT_NE(Movil, nullptr);
+			EXPECT_EQ(Movil->GetPadding(), FMargin(0.f, C.Despues ? 60.f : 0.f, 0.f, 100.f));
+		}
+		// The menu row with the button itself never goes.
+		EXPECT_NE(Vis(Hud->MenuArriba, TEXT("HorizontalBoxMenu")), ESlateVisibility::Collapsed);
+	}
+}
+
 TEST_F(FTicker, HeadlessScreenshotShowsTheBarPainted)
 {
 	Hud->ButCambioSuben();
 	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=1"), 200,
 	    Lista({Registro(TEXT("ES0113900J37"), TEXT("SAN"), TEXT("4,51")), Registro(TEXT("ES0113211835"), TEXT("BBVA"), TEXT("9,02"))})));
 	FHttpModule::Get().Tick(0.f);
-	// The bar on show.
+	// The bar on show, which needs a favourite.
+	Juego->Favoritos.Add(Hud->FilasTicker[0]->Valor);
 	Juego->ZendavoVariables.TickersVer = false;
 	Hud->ButOcultarTicker();
 	FUIDriver::AdvanceTime(2.f / 60.f);
