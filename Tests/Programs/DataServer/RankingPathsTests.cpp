@@ -15,7 +15,15 @@ namespace DataServerTest
 		{
 			auto s = MakeService();
 			const LocalSeconds now = s->Time().Now();
-			auto change = [](const Quote& q) { return q.Last / q.Previous - 1.0; };
+			// The change the terminal sees: on the prices as written.
+			auto shown = [](double price, const ValueInfo& v)
+			{
+				std::string text = FormatDecimal(price, v.Decimals);
+				text.erase(std::remove(text.begin(), text.end(), '.'), text.end());
+				std::replace(text.begin(), text.end(), ',', '.');
+				return std::stod(text);
+			};
+			auto change = [&](const Quote& q) { return shown(q.Last, *q.Info) / shown(q.Previous, *q.Info) - 1.0; };
 			struct Case
 			{
 				std::string Tipo;

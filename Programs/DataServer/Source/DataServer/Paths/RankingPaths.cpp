@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "DataServer/Paths/PathFamilies.h"
@@ -20,7 +21,18 @@ namespace DataServer
 			MostTraded
 		};
 
-		double Change(const Quote& q) { return q.Previous > 0 ? q.Last / q.Previous - 1.0 : 0.0; }
+		double Shown(double price, int decimals)
+		{
+			const double scale = std::pow(10.0, decimals);
+			return std::round(price * scale) / scale;
+		}
+
+		// On the prices as the record writes them, so a riser never shows an unchanged price.
+		double Change(const Quote& q)
+		{
+			const double previous = Shown(q.Previous, q.Info->Decimals);
+			return previous > 0 ? Shown(q.Last, q.Info->Decimals) / previous - 1.0 : 0.0;
+		}
 
 		// Whether the quote belongs in the ranking at all, and whether a ranks before b.
 		bool Qualifies(Ranking kind, const Quote& q)
