@@ -1,32 +1,17 @@
 // The login window driven as a user would, in-process, against a data server on loopback.
-#include "ServerProcess.h"
-
-#include "Backend/SDLBackend.h"
-#include "Backend/UIDriver.h"
 #include "DataServer/Database.h"
 #include "DataServer/Store.h"
-#include "Engine/CredentialStore.h"
-#include "Engine/EngineLoop.h"
-#include "Engine/PlatformServices.h"
 #include "Http/HttpModule.h"
-#include "Session/ZendavoGameInstanceBP.h"
 #include "Shell/HUDZendavo.h"
 #include "Shell/UserWidLogin.h"
 #include "Shell/UserWidgetAviso.h"
-#include "UMG/SlateApplication.h"
-#include "UMG/UMGSettings.h"
-
-#include <gtest/gtest.h>
+#include "TerminalEndToEnd.h"
 
 #include <arpa/inet.h>
-#include <chrono>
-#include <filesystem>
 #include <fstream>
-#include <functional>
 #include <netinet/in.h>
 #include <sstream>
 #include <sys/socket.h>
-#include <unistd.h>
 
 namespace
 {
@@ -69,41 +54,23 @@ namespace
 		return Text.str();
 	}
 
-	class LoginEndToEnd : public ::testing::Test
+	class LoginEndToEnd : public FTerminalEndToEnd
 	{
 	protected:
 		void Arranca(std::vector<std::string> Extra = {})
 		{
-			char Plantilla[] = "/tmp/kalv-login-e2e-XXXXXX";
-			ASSERT_NE(mkdtemp(Plantilla), nullptr);
-			Dir = Plantilla;
-			DemoPassword = FServerProcess::MakePassword();
-			std::vector<std::string> Args = {"--port", "0", "--db", Dir + "/servidor.db", "--kdf-iterations", "1000"};
+			ASSERT_TRUE(CreaCarpeta("kalv-login-e2e"));
+			std::vector<std::string> Args = {"--db", Dir + "/servidor.db", "--kdf-iterations", "1000"};
 			Args.insert(Args.end(), Extra.begin(), Extra.end());
 			std::string Error;
-			ASSERT_TRUE(Server.Start(KALV_DATASERVER_EXE, Args, {{"KALV_DEMO_PASSWORD", DemoPassword}}, Error)) << Error;
-			Url = FString(("http://127.0.0.1:" + std::to_string(Server.GetPort())).c_str());
+			ASSERT_TRUE(ArrancaServidor(Server, Args, Error)) << Error;
 
 			LogId = FLogSink::AddListener([this](const FLogCategory&, ELogVerbosity, const FString& Texto) { Log.Add(Texto); });
-			FPaths::SetSavedDirOverride(FString((Dir + "/saved").c_str()));
-			FCredentialStore::SetBackendForTests(ECredentialBackend::File);
-			FPlatformServices::Get().SetForTests(Servicios.AsSet());
-			FEngineLoopSettings Ajustes;
-			Ajustes.GameInstanceClass = UZendavoGameInstanceBP::StaticClass();
-			Ajustes.Backend = MakeShared<FInjectedHeadlessBackend>();
 			FString Fallo;
-			ASSERT_TRUE(FEngineLoop::Get().Init(Ajustes, Fallo)) << Fallo.ToUtf8();
-			GetMutableDefault<UUserInterfaceSettings>()->bUseDPICurve = false;
-			GetMutableDefault<UUserInterfaceSettings>()->ApplicationScale = 1.0f;
-			Juego = Cast<UZendavoGameInstance>(FEngineLoop::Get().GetGameInstance());
-			ASSERT_NE(Juego, nullptr);
-			Juego->UrlServidor = Url;
-			Juego->UrlWeb = Url;
+			ASSERT_TRUE(ArrancaTerminal(Fallo)) << Fallo.ToUtf8();
 			Juego->UrlCondiciones = Url + TEXT("/Condiciones");
-			Juego->ZendavoVariables.PrimeraVez = false;
 			Juego->AutoLogin = false;
-			ASSERT_TRUE(FEngineLoop::Get().LoadLevel(TEXT("/Game/Bolsas/BolsaMadrid/level/BolsaMadrid"), FString(), Fallo))
-			    << Fallo.ToUtf8();
+			ASSERT_TRUE(CargaMadrid(Fallo)) << Fallo.ToUtf8();
 			FUIDriver::AdvanceTime(2.f / 60.f);
 			Hud = Juego->HUD.Get();
 			ASSERT_NE(Hud, nullptr);
@@ -111,33 +78,14 @@ namespace
 
 		void TearDown() override
 		{
-			if (Juego)
-			{
-				FEngineLoop::Get().Exit();
-				FSlateApplication::Get().Reset();
-			}
+			FTerminalEndToEnd::TearDown();
 			FLogSink::RemoveListener(LogId);
-			FPlatformServices::Get().ResetToDefaults();
-			FCredentialStore::SetBackendForTests(ECredentialBackend::Auto);
-			FPaths::SetSavedDirOverride(FString());
-			Server.Stop();
-			std::error_code Ignorado;
-			std::filesystem::remove_all(Dir, Ignorado);
 		}
 
 		// Runs the terminal until the condition holds, for at most that many seconds of real time.
-		bool Espera(const std::function<bool()>& Condicion, double Segundos = 30.0)
+		static bool Espera(const std::function<bool()>& Condicion, double Segundos = 30.0)
 		{
-			const auto Limite = std::chrono::steady_clock::now() + std::chrono::duration<double>(Segundos);
-			while (!Condicion())
-			{
-				if (std::chrono::steady_clock::now() > Limite)
-				{
-					return false;
-				}
-				FUIDriver::AdvanceTime(0.05, 0.05f);
-			}
-			return true;
+			return FTerminalEndToEnd::Espera(Condicion, Segundos, 0.05);
 		}
 
 		bool LoginAMano(const FString& Nombre, const FString& Password)
@@ -176,14 +124,8 @@ namespace
 			return Log.ContainsByPredicate([&Texto](const FString& L) { return L.Contains(Texto, ESearchCase::CaseSensitive); });
 		}
 
-		std::string Dir;
-		std::string DemoPassword;
-		FString Url;
-		FServerProcess Server;
-		FRecordingPlatformServices Servicios;
 		TArray<FString> Log;
 		int32 LogId = 0;
-		UZendavoGameInstance* Juego = nullptr;
 		AHUDZendavo* Hud = nullptr;
 	};
 }
@@ -302,7 +244,7 @@ TEST_F(LoginEndToEnd, WebSignInThroughTheBrowserForm)
 	// Polls keep answering "0" until then.
 	FUIDriver::AdvanceTime(6.0, 0.1f);
 	EXPECT_EQ(Juego->Logeado, 0);
-	const std::string Hecho = Http(Server.GetPort(), "POST", "/LogZendavo", "IdTick=" + Ticket + "&Nombre=demo&Contra=" + DemoPassword);
+	const std::string Hecho = Http(Server.GetPort(), "POST", "/LogZendavo", "IdTick=" + Ticket + "&Nombre=demo&Contra=" + Password);
 	EXPECT_TRUE(EnTexto(Hecho, "Usuario conectado")) << Hecho;
 
 	ASSERT_TRUE(Espera([this] { return Conectado(); })) << "the poll did not log in";
@@ -329,7 +271,7 @@ TEST_F(LoginEndToEnd, AnOldClientGetsTheForcedUpdate)
 	EXPECT_EQ(Juego->AvisoActual->Titulo, TEXT("Version Antigua"));
 	EXPECT_EQ(Juego->AvisoActual->Enlace, TEXT("http://127.0.0.1/actualiza"));
 	// And the login is refused as too old, leaving the session empty.
-	ASSERT_TRUE(LoginAMano(TEXT("demo"), FString(DemoPassword.c_str())));
+	ASSERT_TRUE(LoginAMano(TEXT("demo"), FString(Password.c_str())));
 	UUserWidLogin* Ventana = Hud->VentanaLogin.Get();
 	ASSERT_TRUE(Espera([this] { return Http(Server.GetPort(), "GET", "/__stats").find("LogUnreal\":1") != std::string::npos; }));
 	FUIDriver::AdvanceTime(0.5, 0.05f);

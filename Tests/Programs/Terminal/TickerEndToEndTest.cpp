@@ -1,113 +1,46 @@
 // The HUD's ticker bar driven from its menu buttons against the data server on loopback: the
 // three rankings, the favourites and the positions of the demo account, ten seconds of price
 // updates and the cycle of info boxes, with a headless screenshot of the bar.
-#include "Backend/SDLBackend.h"
-#include "Backend/UIDriver.h"
-#include "Engine/CredentialStore.h"
-#include "Engine/EngineLoop.h"
-#include "Engine/PlatformServices.h"
 #include "Market/UserWidTicker.h"
-#include "ServerProcess.h"
-#include "Session/ZendavoGameInstanceBP.h"
 #include "Shell/HUDZendavo.h"
-#include "UMG/SlateApplication.h"
+#include "TerminalEndToEnd.h"
 #include "UMG/TextWidgets.h"
-#include "UMG/UMGSettings.h"
 
-#include <gtest/gtest.h>
-
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <thread>
 
 namespace
 {
 	const FString Menu = TEXT("WidgetMenuArribaPC/");
 
-	class TickerEndToEnd : public ::testing::Test
+	class TickerEndToEnd : public FTerminalEndToEnd
 	{
 	protected:
 		void SetUp() override
 		{
-			char Plantilla[] = "/tmp/kalv-ticker-e2e-XXXXXX";
-			ASSERT_NE(mkdtemp(Plantilla), nullptr);
-			Dir = Plantilla;
-			const std::string Password = FServerProcess::MakePassword();
+			ASSERT_TRUE(CreaCarpeta("kalv-ticker-e2e"));
 			std::string Error;
 			// A Wednesday at 11:00 on a clock that runs: Madrid trades while the test watches.
-			ASSERT_TRUE(Server.Start(KALV_DATASERVER_EXE,
-			    {"--port", "0", "--memory", "--quiet", "--kdf-iterations", "1000", "--now", "16/12/2026 11:00:00"},
-			    {{"KALV_DEMO_PASSWORD", Password}}, Error))
+			ASSERT_TRUE(ArrancaServidor(Server, {"--memory", "--quiet", "--kdf-iterations", "1000", "--now", "16/12/2026 11:00:00"}, Error))
 			    << Error;
-
-			FPaths::SetSavedDirOverride(FString((Dir + "/saved").c_str()));
-			FCredentialStore::SetBackendForTests(ECredentialBackend::File);
-			FPlatformServices::Get().SetForTests(Servicios.AsSet());
-			FEngineLoopSettings Ajustes;
-			Ajustes.GameInstanceClass = UZendavoGameInstanceBP::StaticClass();
-			Ajustes.Backend = MakeShared<FInjectedHeadlessBackend>();
 			FString Fallo;
-			ASSERT_TRUE(FEngineLoop::Get().Init(Ajustes, Fallo)) << Fallo.ToUtf8();
-			GetMutableDefault<UUserInterfaceSettings>()->bUseDPICurve = false;
-			GetMutableDefault<UUserInterfaceSettings>()->ApplicationScale = 1.0f;
-			Juego = Cast<UZendavoGameInstance>(FEngineLoop::Get().GetGameInstance());
-			ASSERT_NE(Juego, nullptr);
-			const FString Url = FString::Printf(TEXT("http://127.0.0.1:%d"), Server.GetPort());
-			Juego->UrlServidor = Url;
-			Juego->UrlWeb = Url;
-			Juego->ZendavoVariables.PrimeraVez = false;
+			ASSERT_TRUE(ArrancaTerminal(Fallo)) << Fallo.ToUtf8();
 			Juego->Personaje.NombreUser = TEXT("demo");
 			Juego->Pass = FString(Password.c_str());
 			Juego->AutoLogin = true;
 			// No price update until the bar is filled: each step below waits on its own reply.
 			Juego->OnSesionAplicada.AddLambda([this] { Juego->Actualizar = 0; });
-			ASSERT_TRUE(FEngineLoop::Get().LoadLevel(TEXT("/Game/Bolsas/BolsaMadrid/level/BolsaMadrid"), FString(), Fallo))
-			    << Fallo.ToUtf8();
+			ASSERT_TRUE(CargaMadrid(Fallo)) << Fallo.ToUtf8();
 			Juego->Actualizar = 0;
 			ASSERT_TRUE(Espera([this] { return Juego->Logeado == 1; })) << "no session";
 			Hud = Juego->HUD.Get();
 			ASSERT_NE(Hud, nullptr);
 		}
 
-		void TearDown() override
-		{
-			if (Juego)
-			{
-				FEngineLoop::Get().Exit();
-				FSlateApplication::Get().Reset();
-			}
-			FPlatformServices::Get().ResetToDefaults();
-			FCredentialStore::SetBackendForTests(ECredentialBackend::Auto);
-			FPaths::SetSavedDirOverride(FString());
-			Server.Stop();
-			std::error_code Ignorado;
-			std::filesystem::remove_all(Dir, Ignorado);
-		}
-
-		// Pumps replies in small steps of the simulated clock, until the condition holds or that
-		// much real time has passed.
-		static bool Espera(const std::function<bool()>& Condicion, double Segundos = 30.0)
-		{
-			const auto Limite = std::chrono::steady_clock::now() + std::chrono::duration<double>(Segundos);
-			while (!Condicion())
-			{
-				if (std::chrono::steady_clock::now() > Limite)
-				{
-					return false;
-				}
-				FUIDriver::AdvanceTime(0.02, 0.02f);
-				std::this_thread::sleep_for(std::chrono::milliseconds(2));
-			}
-			return true;
-		}
-
-		// Presses a ranking button and waits for the bar its reply fills: the entries on show are
-		// marked, and every fill numbers its own entries anew.
 		// A choice of the ticker's options panel, opened first as a user would.
 		static bool Elige(const TCHAR* Boton) { return FUIDriver::Click(Menu + TEXT("ButZendavo")) && FUIDriver::Click(Menu + Boton); }
 
+		// Presses a ranking button and waits for the bar its reply fills: the entries on show are
+		// marked, and every fill numbers its own entries anew.
 		bool PideRanking(const TCHAR* Boton)
 		{
 			for (const TObjectPtr<UUserWidTicker>& F : Hud->FilasTicker)
@@ -127,10 +60,6 @@ namespace
 			return T ? T->GetText().ToString() : FString(TEXT("<none>"));
 		}
 
-		std::string Dir;
-		FServerProcess Server;
-		FRecordingPlatformServices Servicios;
-		UZendavoGameInstance* Juego = nullptr;
 		AHUDZendavo* Hud = nullptr;
 	};
 
