@@ -136,9 +136,9 @@ TEST_F(TickerEndToEnd, RankingsFavouritesPositionsUpdatesAndBoxes)
 	}
 	EXPECT_EQ(Cajas, (TArray<int32>{0, 1, 2, 3, 4}));
 
-	// Ten seconds of price updates on the risers. The server's market runs in real time, so each
-	// second waits for a reply with a later server time than the last.
-	ASSERT_TRUE(PideRanking(TEXT("ButCambioSuben")));
+	// Ten seconds of price updates on the most traded, which trade every few seconds. The server's
+	// market runs in real time, so each second waits for a reply with a later server time.
+	ASSERT_TRUE(PideRanking(TEXT("ButCambioVolumen")));
 	for (const TObjectPtr<UUserWidTicker>& F : Hud->FilasTicker)
 	{
 		F->Llamadas.Reset();
@@ -166,7 +166,7 @@ TEST_F(TickerEndToEnd, RankingsFavouritesPositionsUpdatesAndBoxes)
 		}
 		Movidas += F->Llamadas.IsEmpty() ? 0 : 1;
 	}
-	EXPECT_GE(Movidas, 1) << "no quote for any of the risers in ten seconds";
+	EXPECT_GE(Movidas, 5) << "quotes for too few of the most traded in ten seconds";
 
 	// Rankings cycle through four boxes.
 	Cajas.Reset();
