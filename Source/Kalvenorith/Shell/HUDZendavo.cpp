@@ -2721,7 +2721,7 @@ void AHUDZendavo::DatosEmpresaRecibidos(FHttpResponsePtr Respuesta, bool bConect
 	}
 }
 
-// The strip follows the setting: the handler flips it and shows or hides the ticker bar.
+// Hides the bar, or shows it when there are favourites to fill it with; the setting is saved.
 void AHUDZendavo::ButOcultarTicker()
 {
 	UZendavoGameInstance* J = Juego();
@@ -2729,8 +2729,35 @@ void AHUDZendavo::ButOcultarTicker()
 	{
 		return;
 	}
-	J->ZendavoVariables.TickersVer = !J->ZendavoVariables.TickersVer;
-	Visibilidad(MenuArriba, TEXT("VerticalBoxZendavo"), J->ZendavoVariables.TickersVer ? Visible : Colapsado);
+	UVerticalBoxSlot* RanuraMovil = RanuraVertical(MenuArriba, TEXT("HorizontalBoxMobile"));
+	if (J->ZendavoVariables.TickersVer)
+	{
+		Visibilidad(MenuArriba, TEXT("HorizontalBoxArriba"), Colapsado);
+		J->ZendavoVariables.TickersVer = false;
+		Visibilidad(MenuArriba, TEXT("HorizontalTicker"), Colapsado);
+		const UWidget* Movil = ShellUtil::Hijo(MenuArriba, TEXT("HorizontalBoxMobile"));
+		if (Movil && Movil->GetVisibility() == Visible)
+		{
+			Visibilidad(MenuArriba, TEXT("VerticalBoxZendavo"), Colapsado);
+			Visibilidad(MenuArriba, TEXT("HorizontalBoxArriba"), Colapsado);
+		}
+		if (RanuraMovil)
+		{
+			RanuraMovil->SetPadding(FMargin(0.f, 0.f, 0.f, 100.f));
+		}
+	}
+	else if (!J->Favoritos.IsEmpty())
+	{
+		J->ZendavoVariables.TickersVer = true;
+		Visibilidad(MenuArriba, TEXT("HorizontalTicker"), Visible);
+		Visibilidad(MenuArriba, TEXT("HorizontalBoxArriba"), Visible);
+		if (RanuraMovil)
+		{
+			RanuraMovil->SetPadding(FMargin(0.f, 60.f, 0.f, 100.f));
+		}
+	}
+	Visibilidad(MenuArriba, TEXT("BorderTicker"), Colapsado);
+	J->GuardarPartida();
 }
 
 // The scene's camera, avatar and level buttons and the ticker's own ones are built with them.
