@@ -368,8 +368,17 @@ void AHUDZendavo::MontaHUD()
 	FViewport::ViewportResizedEvent.Remove(ManejadorViewport);
 	ManejadorViewport = FViewport::ViewportResizedEvent.AddUObject(this, &AHUDZendavo::ViewportCambiado);
 	ViewportCambiado(GEngine && GEngine->GameViewport ? GEngine->GameViewport->Viewport : nullptr, 0);
+	const bool bTickerGuardado = J->ZendavoVariables.TickersVer;
 	J->ZendavoVariables.TickersVer = !J->ZendavoVariables.TickersVer;
 	ButOcultarTicker();
+	// Before the login there is nothing to show, which would turn the saved choice off for good:
+	// it is kept and the login's favourites show the strip.
+	if (bTickerGuardado && !J->ZendavoVariables.TickersVer)
+	{
+		J->ZendavoVariables.TickersVer = true;
+		TickerEsperaFavoritos = true;
+		J->GuardarPartida();
+	}
 }
 
 void AHUDZendavo::EnlazaBotones()
@@ -505,6 +514,11 @@ void AHUDZendavo::PonUsuario()
 	}
 	ButCambioFavorito();
 	Visibilidad(MenuArriba, TEXT("BorderTicker"), Colapsado);
+	if (TickerEsperaFavoritos && !J->Favoritos.IsEmpty())
+	{
+		J->ZendavoVariables.TickersVer = false;
+		ButOcultarTicker();
+	}
 }
 
 void AHUDZendavo::CierraVentanas()
@@ -2729,6 +2743,7 @@ void AHUDZendavo::ButOcultarTicker()
 	{
 		return;
 	}
+	TickerEsperaFavoritos = false;
 	UVerticalBoxSlot* RanuraMovil = RanuraVertical(MenuArriba, TEXT("HorizontalBoxMobile"));
 	if (J->ZendavoVariables.TickersVer)
 	{
@@ -3540,8 +3555,8 @@ void AHUDZendavo::ButDark()
 void AHUDZendavo::ButZendavo()
 {
 	const UZendavoGameInstance* J = Juego();
-	ShellUtil::PonTexto(
-	    MenuArriba, TEXT("TexOcolya"), J && J->ZendavoVariables.TickersVer ? TEXT("Ocultar Ticker") : TEXT("Mostrar Ticker"));
+	ShellUtil::PonTexto(MenuArriba, TEXT("TexOcolya"),
+	    J && J->ZendavoVariables.TickersVer && !TickerEsperaFavoritos ? TEXT("Ocultar Ticker") : TEXT("Mostrar Ticker"));
 	UWidget* Panel = ShellUtil::Hijo(MenuArriba, TEXT("BorderTicker"));
 	if (Panel == nullptr)
 	{

@@ -55,6 +55,8 @@ public:
 	int32 BotonesEnlazados = 0;
 	int32 MenuCompacto = 0;
 	bool TickersGuardado = true;
+	// The strip was saved as shown but there were no favourites to show at start: the login's show it.
+	bool TickerEsperaFavoritos = false;
 	FString MargenesMovil;
 	int32 MargenArriba = 1;
 	int32 MargenAbajo = 1;

@@ -17,6 +17,17 @@ namespace
 		}
 	};
 
+	// A start whose saved settings show the strip.
+	class FTickerGuardado : public FTicker
+	{
+	protected:
+		void Prepara(UZendavoGameInstance& J) override
+		{
+			FTicker::Prepara(J);
+			J.ZendavoVariables.TickersVer = true;
+		}
+	};
+
 	// A quote record of the server's form, each field closed by "[".
 	FString Registro(const TCHAR* ISIN, const TCHAR* Nombre, const TCHAR* Ultimo)
 	{
@@ -221,6 +232,36 @@ TEST_F(FTicker, HidingAndShowingFollowTheSettingAndShowOnlyWithFavourites)
 		// The menu row with the button itself never goes.
 		EXPECT_NE(Vis(Hud->MenuArriba, TEXT("HorizontalBoxMenu")), ESlateVisibility::Collapsed);
 	}
+}
+
+TEST_F(FTickerGuardado, ASavedShownStripWaitsForTheLoginsFavouritesInsteadOfBeingTurnedOff)
+{
+	// No favourites before the login: the strip stays hidden and the setting as saved.
+	EXPECT_TRUE(Juego->ZendavoVariables.TickersVer);
+	EXPECT_EQ(Vis(Hud->MenuArriba, TEXT("HorizontalBoxArriba")), ESlateVisibility::Collapsed);
+	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetMenuArribaPC/ButZendavo")));
+	EXPECT_EQ(Texto(TEXT("WidgetMenuArribaPC/TexOcolya")), TEXT("Mostrar Ticker"));
+	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetMenuArribaPC/ButZendavo")));
+
+	// A login without favourites leaves it waiting; one with favourites shows it.
+	Juego->Logeado = 1;
+	Hud->PonUsuario();
+	EXPECT_EQ(Vis(Hud->MenuArriba, TEXT("HorizontalBoxArriba")), ESlateVisibility::Collapsed);
+	EXPECT_TRUE(Juego->ZendavoVariables.TickersVer);
+	FDatosGrafico Favorito;
+	Favorito.ISIN = TEXT("ES0113900J37");
+	Favorito.Plaza = TEXT("55");
+	Juego->Favoritos.Add(Favorito);
+	const int32 Guardados = Juego->Guardados;
+	Hud->PonUsuario();
+	EXPECT_TRUE(Juego->ZendavoVariables.TickersVer);
+	EXPECT_EQ(Vis(Hud->MenuArriba, TEXT("HorizontalBoxArriba")), ESlateVisibility::Visible);
+	EXPECT_EQ(Juego->Guardados, Guardados + 1);
+	// From then on the button hides it as before, and a later login does not bring it back.
+	ASSERT_TRUE(Elige(TEXT("ButMostrarTick")));
+	EXPECT_FALSE(Juego->ZendavoVariables.TickersVer);
+	Hud->PonUsuario();
+	EXPECT_EQ(Vis(Hud->MenuArriba, TEXT("HorizontalBoxArriba")), ESlateVisibility::Collapsed);
 }
 
 TEST_F(FTicker, HeadlessScreenshotShowsTheBarPainted)
