@@ -34,11 +34,11 @@ void AActorTicker3D::ActualizaValor(FDatosGrafico Datos)
 
 void AActorTicker3D::PideValor()
 {
+	Llamadas.Add(TEXT("PideValor ") + Valor.ISIN);
 	if (Valor.ISIN.IsEmpty())
 	{
 		return;
 	}
-	Llamadas.Add(TEXT("PideValor ") + Valor.ISIN);
 	UZendavoGameInstance* Juego = GetGameInstance<UZendavoGameInstance>();
 	const FString Base = Juego ? Juego->UrlServidor : FString();
 	const TSharedRef<IHttpRequest> Peticion = FHttpModule::Get().CreateRequest();
