@@ -487,6 +487,10 @@ void UZendavoGameInstance::LeeServidores(const FString& Cuerpo)
 		{
 			FDatosServidor Sala;
 			Lee(Sala, true);
+			if (Lector.Agotado())
+			{
+				break;
+			}
 			Servidores.Add(std::move(Sala));
 		}
 		return;

@@ -43,6 +43,8 @@ void UUserWidServer::NativeConstruct()
 			                          ? nullptr
 			                          : LoadObject<UTexture2D>(nullptr, *(TEXT("/Game/Geometry/Logos/M_") + Codigo + TEXT(".M_") + Codigo));
 			Logo->SetBrushFromTexture(Textura, false);
+			// No logo for the room's value: no picture, rather than an empty white box.
+			Logo->SetVisibility(Textura ? ESlateVisibility::Visible : ESlateVisibility::Hidden);
 		}
 		Lista->AddChild(Fila);
 		Fila->IniciaConectar(Sala.Id == Juego->ServerID);
