@@ -2,6 +2,7 @@
 #include "ChartWindows/UserWidgetVetana.h"
 #include "DataServer/Database.h"
 #include "DataServer/Service.h"
+#include "Engine/LevelLoader.h"
 #include "Engine/MaterialInterface.h"
 #include "Engine/StaticMeshComponent.h"
 #include "Market/UserWidInformacion.h"
@@ -519,4 +520,24 @@ TEST_F(FMundo, ValueReplyEdgeCases)
 	{
 		EXPECT_TRUE(Actor<AActorTicker3D>(FString::Printf(TEXT("TickerArribaSector%d"), N))->IsHidden()) << N;
 	}
+}
+
+TEST_F(FMundo, EveryLevelFileLoadsWithoutWarnings)
+{
+	int32 Niveles = 0;
+	for (const FLevelEntry& Nivel : KalvLevels::FindAllLevels())
+	{
+		// The engine's own test levels use test classes of another binary.
+		if (Nivel.PackageName.StartsWith(TEXT("/Game/Test/")) && !Nivel.PackageName.StartsWith(TEXT("/Game/Test/Mundo/")))
+		{
+			continue;
+		}
+		SCOPED_TRACE(Nivel.PackageName.ToUtf8());
+		Abre(*Nivel.PackageName, 7);
+		EXPECT_TRUE(FEngineLoop::Get().GetLastLevelReport().Warnings.IsEmpty())
+		    << FString::Join(FEngineLoop::Get().GetLastLevelReport().Warnings, TEXT("\n")).ToUtf8();
+		EXPECT_NE(Hud, nullptr);
+		++Niveles;
+	}
+	EXPECT_GE(Niveles, 9);
 }
