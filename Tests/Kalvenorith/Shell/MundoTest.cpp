@@ -2,6 +2,7 @@
 #include "ChartWindows/UserWidgetVetana.h"
 #include "DataServer/Database.h"
 #include "DataServer/Service.h"
+#include "Engine/GameplayStatics.h"
 #include "Engine/LevelLoader.h"
 #include "Engine/MaterialInterface.h"
 #include "Engine/StaticMeshComponent.h"
@@ -217,6 +218,16 @@ TEST_F(FMundo, WithoutASceneChosenTheSetUpStillListsAndShowsFavouritesWithoutARe
 	EXPECT_EQ(Juego->GraficosMundo.Num(), 2);
 	EXPECT_EQ(Juego->TickersMundo.Num(), 1);
 	EXPECT_EQ(Ultima(Actor<AActorTickerMadrid>(TEXT("TickerMadridIbex"))->Llamadas), TEXT("PonFavoritos 2"));
+
+	// Dubai's scene kind asks for nothing either, and shows the favourites too.
+	Abre(TEXT("/Game/Bolsas/BolsaDubai/Levels/BolsaDubai"), 6);
+	EXPECT_EQ(PeticionesMundo(), Antes);
+	EXPECT_EQ(Juego->MonitoresMundo.Num(), 6);
+	EXPECT_EQ(Ultima(Actor<AActorTicker3D>(TEXT("A_Monitor3D2"))->Llamadas), TEXT("ActualizaValor ES0113860A34"));
+	EXPECT_EQ(Ultima(Actor<AActorTicker3D>(TEXT("TickerArriba3d1"))->Llamadas), TEXT("ActualizaValor ES0113900J37"));
+	EXPECT_EQ(Juego->TickersMundo.Num(), 1);
+	Abre(NivelEtiquetas, 7);
+	Juego->PreparaMundo();
 
 	// With three favourites the third monitor shows the third.
 	Juego->Favoritos.Add(Valor(TEXT("ES0144580Y14"), TEXT("55")));
@@ -533,10 +544,25 @@ TEST_F(FMundo, EveryLevelFileLoadsWithoutWarnings)
 			continue;
 		}
 		SCOPED_TRACE(Nivel.PackageName.ToUtf8());
-		Abre(*Nivel.PackageName, 7);
+		Abre(*Nivel.PackageName, 0);
 		EXPECT_TRUE(FEngineLoop::Get().GetLastLevelReport().Warnings.IsEmpty())
 		    << FString::Join(FEngineLoop::Get().GetLastLevelReport().Warnings, TEXT("\n")).ToUtf8();
 		EXPECT_NE(Hud, nullptr);
+		// The scene as the player's camera sees it from the level's start.
+		UGameplayStatics::SetEnableWorldRendering(Juego, true);
+		TArray<UUserWidget*> Capas = FSlateApplication::Get().GetViewportWidgets();
+		for (UUserWidget* Capa : Capas)
+		{
+			Capa->SetVisibility(ESlateVisibility::Collapsed);
+		}
+		FUIDriver::AdvanceTime(2.f / 60.f);
+		const char* Destino = std::getenv("KALV_SHOT_DIR");
+		const std::string Ruta = (Destino && *Destino ? std::string(Destino) : Carpeta) + "/world-" + Nivel.ShortName.ToUtf8() + ".png";
+		EXPECT_TRUE(FUIDriver::Screenshot(FString(Ruta.c_str())));
+		for (UUserWidget* Capa : Capas)
+		{
+			Capa->SetVisibility(ESlateVisibility::SelfHitTestInvisible);
+		}
 		++Niveles;
 	}
 	EXPECT_GE(Niveles, 9);
