@@ -12,6 +12,7 @@
 #include "Scene/ActorTicker.h"
 #include "Scene/ActorTicker3D.h"
 #include "Scene/ActorTickerMadrid.h"
+#include "Shell/ShellUtil.h"
 #include "Shell/UserWidgetAviso.h"
 #include "ShellTestSupport.h"
 
@@ -566,4 +567,23 @@ TEST_F(FMundo, EveryLevelFileLoadsWithoutWarnings)
 		++Niveles;
 	}
 	EXPECT_GE(Niveles, 9);
+}
+
+TEST_F(FMundo, ACodeInAnAssetPathKeepsOnlyLettersDigitsAndUnderscores)
+{
+	const struct
+	{
+		const TCHAR* Codigo;
+		const TCHAR* Limpio;
+	} Casos[] = {
+	    {TEXT("ES0113900J37"), TEXT("ES0113900J37")},
+	    {TEXT("../../Geometry/Logos/M_X"), TEXT("GeometryLogosM_X")},
+	    {TEXT("ES0113900J37.M_ES0113900J37"), TEXT("ES0113900J37M_ES0113900J37")},
+	    {TEXT("a b%2F..\\c"), TEXT("ab2Fc")},
+	    {TEXT(""), TEXT("")},
+	};
+	for (const auto& C : Casos)
+	{
+		EXPECT_EQ(ShellUtil::CodigoDeRuta(C.Codigo), C.Limpio) << FString(C.Codigo).ToUtf8();
+	}
 }
