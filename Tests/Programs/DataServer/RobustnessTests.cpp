@@ -51,6 +51,11 @@ namespace DataServerTest
 		    {"POST", "/UsersFavoritosUnreal?Tipo=2", {"Merca", "Plaza", "hif"}},
 		    {"POST", "/UsersFavoritosUnreal?Tipo=3", {"Merca", "Plaza", "hif"}},
 		    {"POST", "/UsersFavoritosUnreal?Tipo=Ping", {"hif"}},
+		    {"POST", "/UsersFavoritosUnreal?Tipo=0", {"Plaza", "Merca", "hif"}},
+		    {"POST", "/ValoresPidoUnreal?Tipo=1", {"ISIN", "Plaza", "hif"}},
+		    {"GET", "/ValoresPidoUnreal?Tipo=1", {"ISIN", "Plaza"}},
+		    {"GET", "/ValoresPidoUnreal?Tipo=4", {"ISIN", "Plaza", "hif"}},
+		    {"GET", "/UsersFavoritosUnreal?Tipo=ServerLista", {"hif", "x"}},
 		};
 
 		std::string Encode(const std::string& text)
