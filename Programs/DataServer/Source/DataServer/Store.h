@@ -186,6 +186,16 @@ namespace DataServer
 		static UserRecord ReadUser(const Database::Statement& row);
 		std::optional<ForumMessageRecord> ReadNewestForumMessage();
 
+		// The one number a COUNT(*) statement answers.
+		template <typename... Args>
+		int64_t CountOf(std::string_view sql, const Args&... values)
+		{
+			return DbRef
+			    .FirstRow(
+			        sql, [](const Database::Statement& st) { return st.Int(0); }, values...)
+			    .value_or(0);
+		}
+
 		Database& DbRef;
 		std::mutex NewestMutex;
 		bool NewestKnown = false;
