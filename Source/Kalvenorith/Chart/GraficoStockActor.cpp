@@ -780,11 +780,10 @@ void AGraficoStockActor::CargaIntradia(int32 Dias)
 		{
 			Motor.Datos->FechaInicio = FDateTime(1900, 1, 1, 9);
 		}
-		else
+		if (EnviarPeticion(PeticionIntradia, Dibujado().ISIN, Dibujado().Plaza) && Dias != 1)
 		{
 			CargaPendiente = Dias;
 		}
-		EnviarPeticion(PeticionIntradia, Dibujado().ISIN, Dibujado().Plaza);
 	}
 	CierraVentana(0);
 }

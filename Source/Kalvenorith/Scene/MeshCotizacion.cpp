@@ -4,6 +4,7 @@
 #include "Engine/MaterialInstanceDynamic.h"
 #include "Render2D/Canvas.h"
 #include "Render2D/CanvasItem.h"
+#include "Render2D/CanvasTypes.h"
 #include "Render2D/Font.h"
 #include "Render2D/KismetRenderingLibrary.h"
 #include "Render2D/TextureRenderTarget2D.h"
@@ -140,7 +141,25 @@ void UMeshCotizacion::PintaTextura()
 		Texto(40.0f, 150.0f, FGraficoMotor::TextoValor(D.Ultimo, 4), 80.0f, Motor.ColorTexto);
 		Texto(620.0f, 150.0f, FGraficoMotor::CambiaSeparadores(FString::Printf(TEXT("%.2f%%"), static_cast<double>(Cambio)), 0), 80.0f,
 		    Motor.ColorCambio(Cambio, 0.0f));
+		// Not every painter of the engine adds its origin: the chart is painted in a frame moved
+		// there instead, with the engine's origin at 0 for the time it paints.
+		const float X0 = Motor.OrigenX;
+		const float Y0 = Motor.OrigenY;
+		FCairoPainter* Pintor = Lienzo->Canvas ? &Lienzo->Canvas->GetPainter() : nullptr;
+		if (Pintor)
+		{
+			Pintor->Save();
+			Pintor->Translate(FVector2D(X0, Y0));
+			Motor.OrigenX = 0.0f;
+			Motor.OrigenY = 0.0f;
+		}
 		Motor.PintaGrafico(Lienzo, 0, 0);
+		if (Pintor)
+		{
+			Pintor->Restore();
+			Motor.OrigenX = X0;
+			Motor.OrigenY = Y0;
+		}
 	}
 	UKismetRenderingLibrary::EndDrawCanvasToRenderTarget(this, Contexto);
 	Motor.Canvas = nullptr;
