@@ -434,3 +434,91 @@ TEST(Grafico3D, UnRedibujadoReutilizaLosComponentesConLaMismaGeometria)
 	Reusa.A->GetComponents(Textos);
 	EXPECT_TRUE(Textos.IsEmpty());
 }
+
+TEST(Grafico3D, NivelesDePrecioEnTresDimensiones)
+{
+	struct FCaso
+	{
+		const char* Nombre;
+		int32 Clase;
+		uint32 Color;
+		const TCHAR* Texto;
+		// -1: no mesh component; otherwise the list the piece lands in (0 lines, 1 levels).
+		int32 Lista;
+		UMaterialInterface* (*Material)(const AGraficoStockActor&);
+		const TCHAR* Etiqueta;
+	};
+	const FCaso Casos[] = {
+	    {"scale bound", 0, 0xff000000u, TEXT(""), 0,
+	        [](const AGraficoStockActor& A) -> UMaterialInterface* { return A.MatFondoLineas.Get(); }, TEXT("12,0000")},
+	    {"reference", 8, 0xff969696u, TEXT(""), 0, [](const AGraficoStockActor&) -> UMaterialInterface* { return nullptr; },
+	        TEXT("12,0000")},
+	    {"resistance", 5, 0xffff0000u, TEXT("R2"), 1,
+	        [](const AGraficoStockActor& A) -> UMaterialInterface* { return A.MaterialRojo.Get(); }, TEXT("R2")},
+	    {"support", 5, 0xff00ff00u, TEXT("S1"), 1, [](const AGraficoStockActor& A) -> UMaterialInterface* { return A.MaterialVerde.Get(); },
+	        TEXT("S1")},
+	    {"pivot", 5, 0xff2580e0u, TEXT("Pivot"), 1,
+	        [](const AGraficoStockActor& A) -> UMaterialInterface* { return A.MatIndiBolNegro.Get(); }, TEXT("Pivot")},
+	    // Another text makes no mesh component, only the text one.
+	    {"other label", 5, 0xffff0000u, TEXT("X9"), -1, nullptr, TEXT("X9")},
+	    // Order-book levels show their own price whatever the text says.
+	    {"best ask", 6, 0xffff0000u, TEXT("3,6400"), 1,
+	        [](const AGraficoStockActor& A) -> UMaterialInterface* { return A.MaterialRojo.Get(); }, TEXT("12,0000")},
+	    {"bid level", 7, 0xff00ff00u, TEXT("1,6400"), 1,
+	        [](const AGraficoStockActor& A) -> UMaterialInterface* { return A.MaterialVerde.Get(); }, TEXT("12,0000")},
+	    {"order book, other colour", 7, 0xff123456u, TEXT(""), -1, nullptr, TEXT("12,0000")},
+	};
+	for (const FCaso& C : Casos)
+	{
+		SCOPED_TRACE(C.Nombre);
+		FMonitor Mon;
+		Mon.M.Alto = 210.0f;
+		Mon.M.PrecioArriba = 20.0f;
+		Mon.M.PrecioAbajo = 10.0f;
+		Mon.D.Anterior = 10.0f;
+		Mon.D.Ultimo = 10.0f;
+		const float Y = Mon.M.PintaLineaPrecio(12.0f, C.Clase, C.Color, C.Texto, 0);
+		EXPECT_NEAR(Y, 42.0f, 1e-3);
+		const TArray<FPiezaGrafico3D>& Lista = C.Lista == 0 ? Mon.M.PiezasLineas : Mon.M.PiezasNiveles;
+		const TArray<FPiezaGrafico3D>& Donde =
+		    C.Lista == -1 ? (Mon.M.PiezasNiveles.IsEmpty() ? Mon.M.PiezasLineas : Mon.M.PiezasNiveles) : Lista;
+		ASSERT_EQ(Donde.Num(), 1);
+		const FPiezaGrafico3D& P = Donde[0];
+		EXPECT_EQ(P.Malla.IsValid(), C.Lista != -1);
+		if (C.Material)
+		{
+			EXPECT_EQ(P.Malla->GetMaterial(0), C.Material(*Mon.A));
+		}
+		ASSERT_TRUE(P.Texto1.IsValid());
+		EXPECT_EQ(P.Texto1->Text.ToString(), C.Etiqueta);
+	}
+	// Outside the pane nothing is built and the result is 0.
+	FMonitor Mon;
+	Mon.M.Alto = 210.0f;
+	Mon.M.PrecioArriba = 20.0f;
+	Mon.M.PrecioAbajo = 10.0f;
+	EXPECT_EQ(Mon.M.PintaLineaPrecio(25.0f, 1, 0xff000000u, FString(), 0), 0.0f);
+	EXPECT_EQ(Mon.M.PintaLineaPrecio(5.0f, 6, 0xffff0000u, FString(), 0), 0.0f);
+	EXPECT_TRUE(Mon.M.PiezasLineas.IsEmpty() && Mon.M.PiezasNiveles.IsEmpty());
+}
+
+TEST(Grafico3D, ElTickPintaLaCabeceraSoloTrasUnCambio)
+{
+	FMonitor Mon;
+	Mon.D.Ultimo = 4.52f;
+	Mon.D.Anterior = 4.40f;
+	Mon.M.PintaCabecera();
+	Mon.M.CambioUltimo = 1;
+	Mon.M.CambioAuxiliar1 = 1;
+	Mon.M.PintaCabecera();
+	ASSERT_EQ(Mon.Texto(2)->TextRenderColor, FColor(0xff787878u));
+	Mon.A->Tick(0.4f);
+	EXPECT_EQ(Mon.M.CambioUltimo, 0);
+	EXPECT_EQ(Mon.M.CambioAuxiliar1, 0);
+	EXPECT_NE(Mon.Texto(2)->TextRenderColor, FColor(0xff787878u)) << "the header was painted again without the grey";
+	// Without a flag set the tick paints nothing.
+	Mon.Texto(2)->SetText(FString(TEXT("sin tocar")));
+	Mon.A->Tick(0.4f);
+	EXPECT_EQ(Mon.Cadena(2), TEXT("sin tocar"));
+	EXPECT_FLOAT_EQ(Mon.A->GetActorTickInterval(), 0.4f);
+}

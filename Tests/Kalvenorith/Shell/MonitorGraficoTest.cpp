@@ -177,7 +177,7 @@ TEST_F(FMonitores, EachRoleStartsAsItsTagSays)
 		std::vector<const TCHAR*> Llamadas;
 	};
 	const FCaso Casos[] = {
-	    {3, TEXT("MonitorPrincipal"), 10, TEXT(""), FIntPoint(400, 320),
+	    {3, TEXT("MonitorPrincipal"), 9, TEXT(""), FIntPoint(400, 320),
 	        {TEXT("/ValoresPidoUnreal?Tipo=U&ISIN=ES0113900J37&Plaza=55&hif=0")}},
 	    // A work monitor outside a value level is shown and does nothing else.
 	    {3, TEXT("MonitorWorkChat"), 10, TEXT(""), FIntPoint(400, 320), {}},
@@ -445,6 +445,7 @@ TEST_F(FMonitores, AShortPressOpensTheMenuAndALongOneNothing)
 		A->Monitor->DispatchOnReleased(EKeys::LeftMouseButton);
 	};
 	// Placed with the constructor's kind, the monitor ignores clicks.
+	A->Tipo = 10;
 	Pulsa(10);
 	EXPECT_EQ(A->MenuAbierto, 0);
 	A->Tipo = 9;
