@@ -150,6 +150,8 @@ void UMeshCotizacion::PintaTextura()
 		{
 			Pintor->Save();
 			Pintor->Translate(FVector2D(X0, Y0));
+			// Bars that start before the pane are cut at its left edge.
+			Pintor->ClipRect(FVector2D(0.0, -Y0), FVector2D(TamanoTextura.X, TamanoTextura.Y));
 			Motor.OrigenX = 0.0f;
 			Motor.OrigenY = 0.0f;
 		}

@@ -3,6 +3,7 @@
 // windows on the monitor's surface, list mode and taking a value back.
 #include "Chart/GraficoStockActor.h"
 #include "ChartWindows/UserWidgetMenuGra.h"
+#include "ChartWindows/UserWidgetVetana.h"
 #include "Engine/CameraActor.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/GameplayStatics.h"
@@ -708,4 +709,84 @@ TEST_F(FMonitores, TheChartOfAValueIsBuiltOfPiecesInTheScene)
 	GEngine->GameViewport->bDisableWorldRendering = false;
 	FUIDriver::AdvanceTime(2.f / 60.f);
 	ASSERT_TRUE(FUIDriver::Screenshot(Captura("MonitorGrafico3D.png")));
+}
+
+TEST_F(FMonitores, ASavedSetEntryGivesItsMonitorTheValueAndView)
+{
+	FDatosActorGra& S = Juego->ActoresGuardados;
+	S.Actores = 2;
+	S.Nombre = {TEXT("graficohisto2"), TEXT("")};
+	S.ISIN = {TEXT("ES0144580Y14"), TEXT("ES0173516115")};
+	S.Plaza = {TEXT("55"), TEXT("55")};
+	S.Tipo = {2, 0};
+	S.Intradia = {0, 1};
+	S.FormatoDark = {0, 0};
+	S.FormatoLarge = {1, 1};
+	// Shorter than the set: the chart types are not applied.
+	S.TipoGrafico = {4};
+	const FDateTime Desde(2026, 12, 1, 9);
+	S.Desde = {Desde, Desde};
+	S.Hasta = {Desde + FTimespan::FromDays(3.0), Desde + FTimespan::FromHours(3.0)};
+	Carga(3);
+	AGraficoStockActor* Sala = Monitor(TEXT("MonitorHisto2"));
+	EXPECT_EQ(Sala->ISIN, TEXT("ES0144580Y14"));
+	EXPECT_EQ(Sala->TipoInicial, 2);
+	EXPECT_EQ(Sala->Motor.FormatoDark, 0);
+	EXPECT_EQ(Sala->Motor.FormatoLarge, 1);
+	EXPECT_EQ(Sala->Motor.TipoGrafico, 0);
+	EXPECT_NE(PeticionDe(TEXT("ISIN=ES0144580Y14&")), INDEX_NONE);
+	// An intraday range longer than a day starts five days back.
+	EXPECT_NEAR((FDateTime::Now() - Sala->Dibujado().FechaInicio).GetTotalDays(), 5.0, 0.01);
+	EXPECT_EQ(Sala->Dibujado().FechaFin, S.Hasta[0]);
+	// Two empty names are equal: the untagged monitor takes the second entry.
+	AGraficoStockActor* Principal = Monitor(TEXT("MonitorPrincipal"));
+	EXPECT_EQ(Principal->ISIN, TEXT("ES0173516115"));
+	EXPECT_EQ(Principal->Dibujado().Historico, 1);
+	EXPECT_EQ(Principal->Dibujado().FechaInicio, Desde);
+	// Entries whose names the set lacks are ignored.
+	S.Nombre = {TEXT("graficohisto2")};
+	Carga(3);
+	EXPECT_EQ(Monitor(TEXT("MonitorHisto2"))->ISIN, TEXT("ES0000000020"));
+}
+
+TEST_F(FMonitores, TheMonitorHandsItsValueToTheDesktopWindows)
+{
+	Carga(3);
+	AGraficoStockActor* A = Cargado();
+	ASSERT_EQ(A->Dibujado().NombreLargo, TEXT("BANCO EJEMPLO SA"));
+	// The trades window wants a session.
+	Juego->Logeado = 1;
+	struct FCaso
+	{
+		const char* Nombre;
+		std::function<void(AGraficoStockActor&)> Abre;
+		int32 TipoVentana;
+	};
+	const FCaso Casos[] = {
+	    {"forum in 2D", [](AGraficoStockActor& M) { M.VentanaForos(1); }, 0},
+	    {"trades in 2D", [](AGraficoStockActor& M) { M.VentanaTicker(1); }, 2},
+	    {"chart in 2D", [](AGraficoStockActor& M) { M.AbrirVentanaGrafico(); }, 1},
+	};
+	for (const FCaso& C : Casos)
+	{
+		SCOPED_TRACE(C.Nombre);
+		// A window of its own each time: the HUD brings an open window of the value forward.
+		for (UUserWidgetVetana* V : Hud->VentanasAbiertas)
+		{
+			V->RemoveFromParent();
+		}
+		Hud->VentanasAbiertas.Reset();
+		C.Abre(*A);
+		ASSERT_EQ(Hud->VentanasAbiertas.Num(), 1);
+		const UUserWidgetVetana* V = Hud->VentanasAbiertas.Last().Get();
+		EXPECT_EQ(V->TipoVentana, C.TipoVentana);
+		EXPECT_EQ(V->ValorVentana.ISIN, TEXT("ES0113900J37"));
+		EXPECT_EQ(V->ValorVentana.NombreLargo, TEXT("BANCO EJEMPLO SA")) << "the drawn record, not the bare identity";
+		EXPECT_TRUE(A->MyWidgetGra->bHiddenInGame);
+		EXPECT_EQ(A->MyWidgetGra->DrawSize, FIntPoint(1, 1));
+	}
+	// The exchange level on the monitor's value.
+	A->AbrirMundo();
+	EXPECT_EQ(Juego->Modo, 5);
+	EXPECT_EQ(Juego->ISIN, TEXT("ES0113900J37"));
 }

@@ -16,6 +16,8 @@
 #include "Engine/World.h"
 #include "Http/HttpModule.h"
 #include "ProceduralMesh/ProceduralMeshComponent.h"
+#include "Render2D/KismetRenderingLibrary.h"
+#include "Scene/MeshCotizacion.h"
 #include "ServerProcess.h"
 #include "Session/ZendavoGameInstanceBP.h"
 #include "UMG/SlateApplication.h"
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -219,6 +222,19 @@ TEST_F(MonitorGraficoServidor, TheMonitorFetchesItsValueAndEachLoaderRebuildsIt)
 	Monitor->PonTipoGrafico(TEXT("Velas"));
 	EXPECT_EQ(Monitor->Motor.TipoGrafico, 2);
 	CompruebaCuerpo("candles");
+
+	// List mode: the quote screen paints the value's chart into its texture.
+	Monitor->ModoLista();
+	UMeshCotizacion* Pantalla = Monitor->PantallaLista.Get();
+	ASSERT_NE(Pantalla, nullptr);
+	ASSERT_NE(Pantalla->Textura.Get(), nullptr);
+	EXPECT_FALSE(Pantalla->Motor.Barras.IsEmpty());
+	const char* Destino = std::getenv("KALV_SHOT_DIR");
+	const FString Carpeta((Destino && *Destino ? std::string(Destino) : Dir).c_str());
+	EXPECT_TRUE(UKismetRenderingLibrary::ExportRenderTarget(nullptr, Pantalla->Textura.Get(), Carpeta, TEXT("MonitorListaServidor.png")));
+	EXPECT_TRUE(std::filesystem::exists((Carpeta + TEXT("/MonitorListaServidor.png")).ToUtf8()));
+	Monitor->CambiaValor();
+	ASSERT_EQ(Monitor->Tipo, 9);
 
 	// Codes that cannot go into a request send nothing and leave the chart as it is.
 	const int32 Piezas = Monitor->Motor.PiezasGrafico.Num();
