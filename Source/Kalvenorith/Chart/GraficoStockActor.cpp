@@ -691,6 +691,7 @@ bool AGraficoStockActor::EnviarPeticion(int32 Tipo, const FString& ValorISIN, co
 
 void AGraficoStockActor::PideValor(FDatosGrafico Valor)
 {
+	Llamadas.Add(TEXT("PideValor ") + Valor.ISIN);
 	if (Tipo == 11)
 	{
 		ISIN = Valor.ISIN;

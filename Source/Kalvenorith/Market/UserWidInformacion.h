@@ -21,10 +21,11 @@ public:
 	void AplicaTema();
 	// Keeps the value and asks for its general data.
 	void PideGeneral(FString ValorISIN, FString ValorPlaza);
-	void PonValor(FDatosGrafico Datos);
 	void AjustaTamano(int32 Ancho, int32 Alto, int32 Modo);
 
 	// Keeps the value and asks for its dividends and data.
 	void PideDividendos(FDatosGrafico Datos);
 	void OcultaCabecera3d();
+	// A 3D monitor's value with its company data: kept, and shown in the header and the rows.
+	void PonValor(FDatosGrafico Datos);
 };
