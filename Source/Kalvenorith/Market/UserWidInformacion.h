@@ -3,6 +3,8 @@
 #include "Session/DatosGrafico.h"
 #include "UMG/UserWidget.h"
 
+class AGraficoStockActor;
+
 // The company information content.
 class UUserWidInformacion : public UUserWidget
 {
@@ -11,7 +13,15 @@ class UUserWidInformacion : public UUserWidget
 public:
 	FDatosGrafico Valor;
 	int32 Oscuro = 0;
+	// The 3D chart monitor that shows the window on its surface; null elsewhere.
+	TWeakObjectPtr<AGraficoStockActor> Monitor;
+	int32 Grande = 0;
 	TArray<FString> Llamadas;
+
+	void AplicaTema();
+	// Keeps the value and asks for its general data.
+	void PideGeneral(FString ValorISIN, FString ValorPlaza);
+	void AjustaTamano(int32 Ancho, int32 Alto, int32 Modo);
 
 	// Keeps the value and asks for its dividends and data.
 	void PideDividendos(FDatosGrafico Datos);

@@ -1,5 +1,7 @@
 #include "Market/UserWidMercado.h"
 
+#include "Chart/GraficoStockActor.h"
+
 #include "ChartWindows/UserWidgetVetana.h"
 #include "Shell/ShellUtil.h"
 #include "UMG/UMG.h"
@@ -56,3 +58,17 @@ void UUserWidMercado::ActualizaValor(FDatosGrafico Cotizacion)
 }
 
 void UUserWidMercado::OcultaCabecera3d() { ShellUtil::Visibilidad(this, TEXT("BoxCabecera3d"), ESlateVisibility::Collapsed); }
+
+void UUserWidMercado::PideMercado(FString ListaISIN, FString ListaPlaza)
+{
+	Llamadas.Add(TEXT("PideMercado ") + ListaISIN + TEXT(" ") + ListaPlaza);
+}
+
+void UUserWidMercado::AplicaTema() { Llamadas.Add(FString::Printf(TEXT("AplicaTema %d"), Oscuro)); }
+
+void UUserWidMercado::AplicaTamano() { Llamadas.Add(FString::Printf(TEXT("AplicaTamano %d"), Grande)); }
+
+void UUserWidMercado::AjustaTamano(int32 Ancho, int32 Alto, int32 Modo)
+{
+	Llamadas.Add(FString::Printf(TEXT("AjustaTamano %d %d %d"), Ancho, Alto, Modo));
+}

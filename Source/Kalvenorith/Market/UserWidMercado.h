@@ -3,6 +3,7 @@
 #include "Session/DatosGrafico.h"
 #include "UMG/UserWidget.h"
 
+class AGraficoStockActor;
 class UTextBlock;
 class UUserWidgetVetana;
 
@@ -19,7 +20,18 @@ public:
 	// The frame's title, retitled when the market changes.
 	TWeakObjectPtr<UTextBlock> TextoTitulo;
 	TArray<FDatosGrafico> Filas;
+	// The 3D chart monitor that shows the window on its surface; null elsewhere.
+	TWeakObjectPtr<AGraficoStockActor> Monitor;
+	int32 Grande = 0;
+	int32 Oscuro = 0;
+	// 1 when shown on a monitor.
+	int32 EnMonitor = 0;
 	TArray<FString> Llamadas;
+
+	void PideMercado(FString ListaISIN, FString ListaPlaza);
+	void AplicaTema();
+	void AplicaTamano();
+	void AjustaTamano(int32 Ancho, int32 Alto, int32 Modo);
 
 	// The frame's ValorVentana, or null once the frame is gone.
 	FDatosGrafico* ValorVentana() const;

@@ -3,6 +3,8 @@
 #include "Session/DatosGrafico.h"
 #include "UMG/UserWidget.h"
 
+class AGraficoStockActor;
+
 // The news content: one value's news, or all values' for the ISIN "Todas".
 class UUserWidNoticias : public UUserWidget
 {
@@ -10,7 +12,16 @@ class UUserWidNoticias : public UUserWidget
 
 public:
 	FDatosGrafico Valor;
+	// The 3D chart monitor that shows the window on its surface; null elsewhere.
+	TWeakObjectPtr<AGraficoStockActor> Monitor;
+	int32 Grande = 0;
+	int32 Oscuro = 0;
 	TArray<FString> Llamadas;
+
+	void AplicaTema();
+	// Keeps the value and asks for its news.
+	void PideNoticias(FString ValorISIN, FString ValorPlaza);
+	void AjustaTamano(int32 Ancho, int32 Alto, int32 Modo);
 
 	void PideNoticiasValor(FDatosGrafico Datos);
 	void OcultaCabecera3d();

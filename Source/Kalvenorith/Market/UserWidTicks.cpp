@@ -1,5 +1,7 @@
 #include "Market/UserWidTicks.h"
 
+#include "Chart/GraficoStockActor.h"
+
 #include "ChartWindows/UserWidgetVetana.h"
 #include "Shell/ShellUtil.h"
 
@@ -29,3 +31,12 @@ void UUserWidTicks::PideTicks(FDateTime Dia, int32 Flag)
 }
 
 void UUserWidTicks::OcultaCabecera3d() { ShellUtil::Visibilidad(this, TEXT("BoxCabecera3d"), ESlateVisibility::Collapsed); }
+
+void UUserWidTicks::AplicaTema() { Llamadas.Add(FString::Printf(TEXT("AplicaTema %d"), Oscuro)); }
+
+void UUserWidTicks::AplicaTamano() { Llamadas.Add(FString::Printf(TEXT("AplicaTamano %d"), Grande)); }
+
+void UUserWidTicks::AjustaTamano(int32 Ancho, int32 Alto, int32 Modo)
+{
+	Llamadas.Add(FString::Printf(TEXT("AjustaTamano %d %d %d"), Ancho, Alto, Modo));
+}

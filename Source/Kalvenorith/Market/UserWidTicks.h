@@ -3,6 +3,7 @@
 #include "Session/DatosGrafico.h"
 #include "UMG/UserWidget.h"
 
+class AGraficoStockActor;
 class UUserWidgetVetana;
 
 // The trades and daily-history content.
@@ -19,7 +20,15 @@ public:
 	UUserWidgetVetana* VentanaPadre = nullptr;
 	// The last volume the price update saw while the window was minimised.
 	int64 UltimoVolumen = 0;
+	// The 3D chart monitor that shows the window on its surface; null elsewhere.
+	TWeakObjectPtr<AGraficoStockActor> Monitor;
+	int32 Grande = 0;
+	int32 Oscuro = 0;
 	TArray<FString> Llamadas;
+
+	void AplicaTema();
+	void AplicaTamano();
+	void AjustaTamano(int32 Ancho, int32 Alto, int32 Modo);
 
 	void ButHistorico();
 	void ButTicksCambio();

@@ -1627,7 +1627,7 @@ bool UZendavoGameInstance::ClavesActualizacion(TArray<FString>& Salida)
 		const UClass* Clase = Actor->MyWidgetGra ? Actor->MyWidgetGra->GetWidgetClass() : nullptr;
 		if (Clase && Clase->IsChildOf(UUserWidMercado::StaticClass()))
 		{
-			const UUserWidMercado* Lista = Actor->MyWidgetGra->GetWidget<UUserWidMercado>();
+			const UUserWidMercado* Lista = Cast<UUserWidMercado>(Actor->MyWidgetGra->Widget.Get());
 			if (Lista == nullptr)
 			{
 				return false;
@@ -1808,7 +1808,7 @@ void UZendavoGameInstance::ParseaActualizacion(FString Respuesta)
 				}
 				if (Actor->Tipo == 1)
 				{
-					if (UUserWidGrafico* Grafico = Actor->MyWidgetGra ? Actor->MyWidgetGra->GetWidget<UUserWidGrafico>() : nullptr;
+					if (UUserWidGrafico* Grafico = Actor->MyWidgetGra ? Cast<UUserWidGrafico>(Actor->MyWidgetGra->Widget.Get()) : nullptr;
 					    Grafico && MismoTexto(Grafico->ValorMostrado().ISIN, Cotizacion.ISIN))
 					{
 						Grafico->ActualizarCotizacion(Cotizacion.Ultimo, Volumen32(Cotizacion.Volumen), Cotizacion.FechaHora,
@@ -2033,7 +2033,7 @@ void UZendavoGameInstance::ParseaActualizacion(FString Respuesta)
 		for (const TWeakObjectPtr<AGraficoStockActor>& Ref : GraficosMundo)
 		{
 			const AGraficoStockActor* Actor = Ref.Get();
-			const UUserWidChat* Chat = Actor && Actor->MyWidgetGra ? Actor->MyWidgetGra->GetWidget<UUserWidChat>() : nullptr;
+			const UUserWidChat* Chat = Actor && Actor->MyWidgetGra ? Cast<UUserWidChat>(Actor->MyWidgetGra->Widget.Get()) : nullptr;
 			if (Chat && Chat->ChatMensajes)
 			{
 				Chat->ChatMensajes->AnadirMensaje(Mensaje, 0, 0, 1);

@@ -137,6 +137,8 @@ public:
 	FDatosVentanas UsuariosBuscados;
 	// Objects of the loaded level; never kept alive by these lists.
 	TArray<TWeakObjectPtr<AGraficoStockActor>> GraficosMundo;
+	// The 3D chart monitor a menu or window being made belongs to.
+	TWeakObjectPtr<AGraficoStockActor> MonitorActual;
 	TArray<TWeakObjectPtr<AActorTicker>> TickersMundo;
 	TArray<TWeakObjectPtr<AActorTicker3D>> MonitoresMundo;
 	TArray<FFilaMercado> FilasMundo;

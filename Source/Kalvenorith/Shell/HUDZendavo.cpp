@@ -26,6 +26,7 @@
 #include "Portfolio/UserWidDialogoComprar.h"
 #include "Render2D/Texture2D.h"
 #include "Scene/ActorTicker.h"
+#include "Scene/MeshCotizacion.h"
 #include "Session/GraficoDefectoDef.h"
 #include "Session/LectorCampos.h"
 #include "Session/ZendavoGameInstance.h"
@@ -1456,12 +1457,16 @@ void AHUDZendavo::MarcaRefrescoChat()
 
 namespace
 {
-	// The record a 3D chart shows; the monitor carries only its value's identity so far.
+	// The record a 3D chart shows: its quote screen's in list mode, otherwise its engine's; a
+	// monitor that has drawn nothing yet gives its value's identity.
 	FDatosGrafico ValorDeActor(const AGraficoStockActor* Actor)
 	{
-		FDatosGrafico Valor;
-		Valor.ISIN = Actor->ISIN;
-		Valor.Plaza = Actor->Plaza;
+		FDatosGrafico Valor = Actor->Tipo == 11 && Actor->PantallaLista ? Actor->PantallaLista->Cotizacion : Actor->Dibujado();
+		if (Valor.ISIN.IsEmpty())
+		{
+			Valor.ISIN = Actor->ISIN;
+			Valor.Plaza = Actor->Plaza;
+		}
 		return Valor;
 	}
 

@@ -1,5 +1,8 @@
 #include "Social/UserWidChat.h"
 
+#include "Chart/GraficoStockActor.h"
+#include "UMG/TextWidgets.h"
+
 #include "ChartWindows/UserWidGrafico.h"
 #include "Engine/GameViewportClient.h"
 #include "Session/ZendavoGameInstance.h"
@@ -68,4 +71,30 @@ void UUserWidChat::RellenarBotonFavorito(int32 N)
 		BotonesFavoritos[N] = Nuevos;
 	}
 	Llamadas.Add(FString::Printf(TEXT("RellenarBotonFavorito %d"), N));
+}
+
+void UUserWidChat::AplicaTema() { Llamadas.Add(FString::Printf(TEXT("AplicaTema %d"), Oscuro)); }
+
+void UUserWidChat::AplicaTamano() { Llamadas.Add(FString::Printf(TEXT("AplicaTamano %d"), Grande)); }
+
+void UUserWidChat::AjustaTamano(int32 Ancho, int32 Alto, int32 Modo)
+{
+	Llamadas.Add(FString::Printf(TEXT("AjustaTamano %d %d %d"), Ancho, Alto, Modo));
+}
+
+void UUserWidChat::AbrirChatValor(FString ValorISIN, FString ValorPlaza, FString Nombre)
+{
+	ISIN = std::move(ValorISIN);
+	Plaza = std::move(ValorPlaza);
+	ForoValor = 1;
+	Llamadas.Add(TEXT("AbrirChatValor ") + ISIN + TEXT(" ") + Plaza + TEXT(" ") + Nombre);
+}
+
+void UUserWidChat::PonTextoHijo(const TCHAR* Nombre, const FString& Texto)
+{
+	if (UTextBlock* Bloque = Cast<UTextBlock>(GetWidgetFromName(FName(Nombre))))
+	{
+		Bloque->SetText(FText::FromString(Texto));
+	}
+	Llamadas.Add(FString(Nombre) + TEXT(" ") + Texto);
 }

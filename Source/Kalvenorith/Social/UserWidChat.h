@@ -3,6 +3,7 @@
 #include "Session/DatosGrafico.h"
 #include "UMG/UserWidget.h"
 
+class AGraficoStockActor;
 class UUserWidChatMensajes;
 class UUserWidgetVetana;
 class UUserWidGrafico;
@@ -30,7 +31,20 @@ public:
 	UUserWidgetVetana* VentanaPadre = nullptr;
 	// The favourite buttons that were filled, by index, and the counts they showed.
 	TArray<int32> BotonesFavoritos;
+	// The 3D chart monitor that shows the window on its surface; null elsewhere.
+	TWeakObjectPtr<AGraficoStockActor> Monitor;
+	int32 Grande = 0;
+	int32 Oscuro = 0;
+	int32 IndiceFavoritos = 0;
 	TArray<FString> Llamadas;
+
+	void AplicaTema();
+	void AplicaTamano();
+	void AjustaTamano(int32 Ancho, int32 Alto, int32 Modo);
+	// Switches to that value's forum.
+	void AbrirChatValor(FString ValorISIN, FString ValorPlaza, FString Nombre);
+	// Sets the text of a child text block by name.
+	void PonTextoHijo(const TCHAR* Nombre, const FString& Texto);
 
 	void NativeOnInitialized() override;
 
