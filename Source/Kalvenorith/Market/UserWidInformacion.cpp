@@ -15,3 +15,5 @@ void UUserWidInformacion::PideDividendos(FDatosGrafico Datos)
 }
 
 void UUserWidInformacion::OcultaCabecera3d() { ShellUtil::Visibilidad(this, TEXT("BoxCabecera3d"), ESlateVisibility::Collapsed); }
+
+void UUserWidInformacion::AjustaTamano(float Ancho, float Alto, int32 Marca) { TamanoAjustado = FVector2D(Ancho, Alto); }

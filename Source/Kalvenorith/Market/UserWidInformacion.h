@@ -13,6 +13,11 @@ public:
 	int32 Oscuro = 0;
 	TArray<FString> Llamadas;
 
+	// Lays the content out for a frame of that size (Marca 1) or an embedding (0).
+	void AjustaTamano(float Ancho, float Alto, int32 Marca);
+	// The last size it was laid out for.
+	FVector2D TamanoAjustado = FVector2D(0, 0);
+
 	// Keeps the value and asks for its dividends and data.
 	void PideDividendos(FDatosGrafico Datos);
 	void OcultaCabecera3d();

@@ -19,7 +19,7 @@ IMPLEMENT_KALV_CLASS(UUserWidMercado)
 FDatosGrafico* UUserWidMercado::ValorVentana() const
 {
 	UUserWidgetVetana* Ventana = VentanaValor.Get();
-	return Ventana ? &Ventana->ValorVentana : nullptr;
+	return Ventana ? &Ventana->Valor : nullptr;
 }
 
 void UUserWidMercado::Selecciona(const TCHAR* Boton, const TCHAR* Clave, const TCHAR* Titulo)
@@ -56,3 +56,7 @@ void UUserWidMercado::ActualizaValor(FDatosGrafico Cotizacion)
 }
 
 void UUserWidMercado::OcultaCabecera3d() { ShellUtil::Visibilidad(this, TEXT("BoxCabecera3d"), ESlateVisibility::Collapsed); }
+
+void UUserWidMercado::AjustaTamano(float Ancho, float Alto, int32 Marca) { TamanoAjustado = FVector2D(Ancho, Alto); }
+
+void UUserWidMercado::ButPosi() { Llamadas.Add(TEXT("ButPosi")); }

@@ -11,3 +11,5 @@ void UUserWidNoticias::PideNoticiasValor(FDatosGrafico Datos)
 }
 
 void UUserWidNoticias::OcultaCabecera3d() { ShellUtil::Visibilidad(this, TEXT("BoxCabecera3d"), ESlateVisibility::Collapsed); }
+
+void UUserWidNoticias::AjustaTamano(float Ancho, float Alto, int32 Marca) { TamanoAjustado = FVector2D(Ancho, Alto); }

@@ -29,3 +29,5 @@ void UUserWidTicks::PideTicks(FDateTime Dia, int32 Flag)
 }
 
 void UUserWidTicks::OcultaCabecera3d() { ShellUtil::Visibilidad(this, TEXT("BoxCabecera3d"), ESlateVisibility::Collapsed); }
+
+void UUserWidTicks::AjustaTamano(float Ancho, float Alto, int32 Marca) { TamanoAjustado = FVector2D(Ancho, Alto); }

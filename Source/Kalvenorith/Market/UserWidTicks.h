@@ -21,6 +21,13 @@ public:
 	int64 UltimoVolumen = 0;
 	TArray<FString> Llamadas;
 
+	// Lays the content out for a frame of that size (Marca 1) or an embedding (0).
+	void AjustaTamano(float Ancho, float Alto, int32 Marca);
+	// The last size it was laid out for.
+	FVector2D TamanoAjustado = FVector2D(0, 0);
+	// A load skipped while the frame was minimised, made up when it is restored.
+	bool CargaPendiente = false;
+
 	void ButHistorico();
 	void ButTicksCambio();
 	void PideTicks(FDateTime Dia, int32 Flag);

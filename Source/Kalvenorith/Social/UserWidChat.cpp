@@ -69,3 +69,7 @@ void UUserWidChat::RellenarBotonFavorito(int32 N)
 	}
 	Llamadas.Add(FString::Printf(TEXT("RellenarBotonFavorito %d"), N));
 }
+
+void UUserWidChat::AjustaTamano(float Ancho, float Alto, int32 Marca) { TamanoAjustado = FVector2D(Ancho, Alto); }
+
+void UUserWidChat::OcultaCajaChat() { Llamadas.Add(TEXT("OcultaCajaChat")); }

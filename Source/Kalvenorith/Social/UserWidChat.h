@@ -32,6 +32,12 @@ public:
 	TArray<int32> BotonesFavoritos;
 	TArray<FString> Llamadas;
 
+	// Lays the content out for a frame of that size (Marca 1) or an embedding (0).
+	void AjustaTamano(float Ancho, float Alto, int32 Marca);
+	// The last size it was laid out for.
+	FVector2D TamanoAjustado = FVector2D(0, 0);
+	void OcultaCajaChat();
+
 	void NativeOnInitialized() override;
 
 	void ButLista();
