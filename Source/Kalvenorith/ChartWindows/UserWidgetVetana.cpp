@@ -337,7 +337,7 @@ void UUserWidgetVetana::NativeConstruct()
 
 		Visibilidad(this, TEXT("BorderPulsar"), Colapsado);
 		Visibilidad(this, TEXT("BorderPulsar1"), Visible);
-		Creacion = FDateTime::Now();
+		Creacion = GetWorld() ? GetWorld()->GetTimeSeconds() : 0.0;
 
 		if (!Movil)
 		{
@@ -761,7 +761,8 @@ void UUserWidgetVetana::NativeTick(const FGeometry& MyGeometry, float InDeltaTim
 		AplicaRanura();
 		AjustaTamanoContenido(Contenido);
 	}
-	if (PulsoTerminado == 0 && (FDateTime::Now() - Creacion).GetTotalSeconds() >= 2.0)
+	const double Ahora = GetWorld() ? GetWorld()->GetTimeSeconds() : 0.0;
+	if (PulsoTerminado == 0 && FMath::FloorToDouble(Ahora - Creacion) > 1.0)
 	{
 		Visibilidad(this, TEXT("BorderPulsar"), Colapsado);
 		Visibilidad(this, TEXT("BorderPulsar1"), Colapsado);
@@ -776,8 +777,8 @@ void UUserWidgetVetana::NativeTick(const FGeometry& MyGeometry, float InDeltaTim
 			Titulo->SetBrushColor(FLinearColor::FromSRGBColor(Juego()->ColorCambio(R.Ultimo, R.Anterior, 0)));
 		}
 	}
-	// Drags and resizes step every frame; the loop may rest otherwise.
-	bTicksEveryFrame = Geometria.Arrastrando == 1 || Geometria.Redimensionando == 1;
+	// Drags and resizes step every frame, and shown pulse borders wait for their end; the loop may rest otherwise.
+	bTicksEveryFrame = Geometria.Arrastrando == 1 || Geometria.Redimensionando == 1 || (Movil && PulsoTerminado == 0);
 }
 
 void UUserWidgetVetana::VerDiferencia(const FDatosGrafico& Cotizacion)
@@ -1342,7 +1343,7 @@ void UUserWidgetVetana::ButtonVerTodo()
 	}
 }
 
-FEventReply UUserWidgetVetana::MouseDownBorderARRIBA(FGeometry, const FPointerEvent& Evento)
+FEventReply UUserWidgetVetana::MouseDownBorderARRIBA(FGeometry, const FPointerEvent&)
 {
 	Geometria.PulsadoTitulo = true;
 	if (Geometria.IsMaxiMini == 0)
@@ -1353,7 +1354,7 @@ FEventReply UUserWidgetVetana::MouseDownBorderARRIBA(FGeometry, const FPointerEv
 	if (!(J && J->Mobile))
 	{
 		Geometria.Arrastrando = 1;
-		Geometria.UltimoRaton = Evento.GetScreenSpacePosition();
+		Geometria.UltimoRaton = Puntero();
 		bTicksEveryFrame = true;
 	}
 	return FEventReply(true);
@@ -1386,12 +1387,12 @@ FEventReply UUserWidgetVetana::MouseBorderDoubleClick(FGeometry, const FPointerE
 	return FEventReply(true);
 }
 
-FEventReply UUserWidgetVetana::MouseDownResize(FGeometry, const FPointerEvent& Evento)
+FEventReply UUserWidgetVetana::MouseDownResize(FGeometry, const FPointerEvent&)
 {
 	if (Geometria.IsMaxiMini == 0)
 	{
 		Geometria.Redimensionando = 1;
-		Geometria.UltimoRaton = Evento.GetScreenSpacePosition();
+		Geometria.UltimoRaton = Puntero();
 		bTicksEveryFrame = true;
 	}
 	return FEventReply(true);

@@ -64,7 +64,8 @@ public:
 	FGeometriaVentana Geometria;
 	int32 AvisoEnlazado = 0;
 	int32 Construida = 0;
-	FDateTime Creacion;
+	// World seconds when the frame was constructed: its pulse borders end two seconds later.
+	double Creacion = 0.0;
 	int32 PulsoTerminado = 0;
 	FHttpModule* ModuloHttp = nullptr;
 	TObjectPtr<UBorder> BorderZoom;
