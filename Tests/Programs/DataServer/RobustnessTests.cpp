@@ -47,6 +47,9 @@ namespace DataServerTest
 		    {"GET", "/Identity/Account/ExternalLogin", {"provider", "IdTick"}},
 		    {"GET", "/Identity/Account/ForgotPassword", {"x"}},
 		    {"POST", "/UsersFavoritosUnreal?Tipo=DatosEmpre", {"Merca", "hif"}},
+		    {"POST", "/CotizacionComprar?Estado=AlarNue&Email=No",
+		        {"ISIN", "Plaza", "Precio", "Tipo", "ConEmail", "Sonido", "Prio", "Uk", "ik"}},
+		    {"POST", "/CotizacionComprar?Tipo=Unreal&Estado=AlarBor", {"IdAlar", "Uk", "ik"}},
 		};
 
 		std::string Encode(const std::string& text)

@@ -399,6 +399,17 @@ CREATE TABLE IF NOT EXISTS blocks (
 		return DbRef.LastInsertId();
 	}
 
+	bool Store::DeleteAlarm(int64_t userId, int64_t alarmId)
+	{
+		auto lock = DbRef.Lock();
+		auto found = DbRef.Prepare("SELECT 1 FROM alarms WHERE id = ? AND user_id = ?");
+		found.Bind(1, alarmId).Bind(2, userId);
+		if (!found.Step())
+			return false;
+		DbRef.Prepare("DELETE FROM alarms WHERE id = ? AND user_id = ?").Bind(1, alarmId).Bind(2, userId).Run();
+		return true;
+	}
+
 	std::vector<ConfigRecord> Store::Configurations(int64_t userId)
 	{
 		auto lock = DbRef.Lock();

@@ -23,6 +23,7 @@ namespace DataServer
 	void RegisterValuePaths(Router& router, Service& service);       // /ValoresPidoUnreal?Tipo=U
 	void RegisterFavouritePaths(Router& router, Service& service);   // /CotizacionComprar?Tipo=Unreal&Estado=FavoritoAdd
 	void RegisterValueLookupPaths(Router& router, Service& service); // /UsersFavoritosUnreal?Tipo=DatosEmpre
+	void RegisterNoticePaths(Router& router, Service& service);      // /CotizacionComprar?Estado=AlarNue, AlarBor
 
 	// The user id of a user action's session ("&Uk=" key, "&ik=" user id), if it is live.
 	std::optional<int64_t> SessionUser(Service& service, const Request& request);
