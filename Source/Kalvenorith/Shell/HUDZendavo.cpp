@@ -1044,6 +1044,17 @@ void AHUDZendavo::ViewportCambiado(FViewport* Viewport, uint32 Sin)
 		J->GuardarPartida();
 	}
 	AplicaEscala();
+	// Each frame keeps its distance to the nearer viewport edges.
+	if (TamanoViewport.X > 0 && TamanoViewport.Y > 0)
+	{
+		for (const TObjectPtr<UUserWidgetVetana>& V : VentanasAbiertas)
+		{
+			if (V)
+			{
+				V->PonerTitulo(int32(TamanoViewport.X), int32(TamanoViewport.Y));
+			}
+		}
+	}
 }
 
 void AHUDZendavo::AplicaEscala()

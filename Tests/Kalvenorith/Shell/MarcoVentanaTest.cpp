@@ -543,3 +543,73 @@ TEST_F(FMarcoMovil, TheGridsLayoutButtonSkipsTheSquareGridOnThePhone)
 		EXPECT_EQ(TextoDe(V, TEXT("TextConfiNombre")), Nombre);
 	}
 }
+
+TEST_F(FMarco, FramesKeepTheirDistanceToTheNearerEdgesWhenTheViewportGrows)
+{
+	const FDatosGrafico Santander = Valor(TEXT("ES0113900J37"), TEXT("SANTANDER"));
+	const FDatosGrafico Bbva = Valor(TEXT("ES0113211835"), TEXT("BBVA"));
+	Hud->AbrirGrafico(nullptr, &Santander, -1, 0);
+	Hud->AbrirGrafico(nullptr, &Bbva, -1, 0);
+	UUserWidgetVetana* Izquierda = Hud->VentanasAbiertas[0].Get();
+	UUserWidgetVetana* Derecha = Hud->VentanasAbiertas[1].Get();
+	Izquierda->PonerTamano(400, 300);
+	Izquierda->Mover(-600, -340);
+	Derecha->PonerTamano(400, 300);
+	Derecha->Mover(200, 20);
+	FViewport* Vista = GEngine->GameViewport->Viewport;
+	ASSERT_NE(Vista, nullptr);
+	Vista->SetSizeXY(FIntPoint(1600, 900));
+	FSlateApplication::Get().SetViewportSize(FIntPoint(1600, 900));
+	FViewport::ViewportResizedEvent.Broadcast(Vista, 0);
+	EXPECT_EQ(Ranura(Izquierda)->GetPosition(), FVector2D(-760, -430)) << "40 and 20 from the left and top edges";
+	EXPECT_EQ(Ranura(Derecha)->GetPosition(), FVector2D(360, 110)) << "40 and 40 from the right and bottom edges";
+	EXPECT_EQ(Izquierda->Geometria.AnchoVista, 1600);
+}
+
+TEST_F(FMarco, AChartFramesTitleBarFollowsItsQuoteAndTheListButtonCyclesColumns)
+{
+	const FDatosGrafico Santander = Valor(TEXT("ES0113900J37"), TEXT("SANTANDER"));
+	Hud->AbrirGrafico(nullptr, &Santander, -1, 0);
+	UUserWidgetVetana* V = Hud->VentanasAbiertas[0].Get();
+	const FLinearColor Antes = ColorDe(V, TEXT("BorderARRIBA"));
+	FUIDriver::AdvanceTime(2.f / 60.f);
+	EXPECT_EQ(TextoDe(V, TEXT("TextNombreCabecera")), TEXT("SANTANDER")) << "no price yet: title and colour stay";
+	EXPECT_EQ(ColorDe(V, TEXT("BorderARRIBA")), Antes);
+	struct FCaso
+	{
+		float Ultimo, Anterior;
+	};
+	for (const FCaso C : {FCaso{11.f, 10.f}, FCaso{9.f, 10.f}, FCaso{10.f, 10.f}})
+	{
+		V->WindGrafico->DatosValor.Nombre = TEXT("SAN");
+		V->WindGrafico->DatosValor.Ultimo = C.Ultimo;
+		V->WindGrafico->DatosValor.Anterior = C.Anterior;
+		FUIDriver::AdvanceTime(2.f / 60.f);
+		EXPECT_EQ(TextoDe(V, TEXT("TextNombreCabecera")), TEXT("SAN"));
+		EXPECT_EQ(ColorDe(V, TEXT("BorderARRIBA")), FLinearColor::FromSRGBColor(Juego->ColorCambio(C.Ultimo, C.Anterior, 0))) << C.Ultimo;
+	}
+	// A market list's button runs the list's column-layout cycle.
+	Hud->AbrirMercado(TEXT("ES0SI0000005"), TEXT("55"), TEXT("IBEX 35"), -1);
+	UUserWidgetVetana* Lista = Hud->VentanasAbiertas.Last().Get();
+	FUIDriver::AdvanceTime(1.f / 60.f);
+	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetVetanaPC/ButOcultar")));
+	EXPECT_EQ(Lista->WindMercado->Llamadas.Last(), TEXT("ButPosi"));
+}
+
+TEST_F(FMarcoMovil, TheLowerBoxButtonShowsAndHidesTheTabRow)
+{
+	const FDatosGrafico Santander = Valor(TEXT("ES0113900J37"), TEXT("SANTANDER"));
+	Hud->AbrirGrafico(nullptr, &Santander, -1, 0);
+	UUserWidgetVetana* V = Hud->VentanasAbiertas[0].Get();
+	ASSERT_EQ(Juego->VerTodo, 1);
+	EXPECT_EQ(Vis(V, TEXT("BoxAbajo")), ESlateVisibility::Visible);
+	EXPECT_EQ(Vis(V, TEXT("ButtonVerTodo")), ESlateVisibility::Visible);
+	EXPECT_EQ(Vis(V, TEXT("BorderZoom")), ESlateVisibility::Visible) << "the phone's chart has the zoom strip";
+	V->ButtonVerTodo();
+	EXPECT_EQ(Vis(V, TEXT("BoxAbajo")), ESlateVisibility::Collapsed);
+	EXPECT_EQ(Juego->VerTodo, 0);
+	V->ButtonVerTodo();
+	EXPECT_EQ(Vis(V, TEXT("BoxAbajo")), ESlateVisibility::Visible);
+	EXPECT_EQ(Juego->VerTodo, 1);
+	EXPECT_EQ(Cast<UCanvasPanelSlot>(V->BorderZoom->Slot)->GetPosition(), FVector2D(40, -67));
+}
