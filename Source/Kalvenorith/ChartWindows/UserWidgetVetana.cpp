@@ -1206,6 +1206,11 @@ void UUserWidgetVetana::Restaurar()
 		Visibilidad(this, TEXT("BoxCabecera"), J && J->MenusOcultos == 1 ? Colapsado : Visible);
 		LayoutMovil(true);
 	}
+	// The title box minimising narrowed takes its layout width again.
+	if (USizeBox* Titulo = ShellUtil::Hijo<USizeBox>(this, TEXT("SizeBoxTitulo")))
+	{
+		Titulo->ClearWidthOverride();
+	}
 	Visibilidad(this, TEXT("SizeBoxCaja1"), ESlateVisibility::SelfHitTestInvisible);
 	Visibilidad(this, TEXT("ButMinimize"), Visible);
 	Visibilidad(this, TEXT("ButCerrar"), Visible);
@@ -1214,7 +1219,7 @@ void UUserWidgetVetana::Restaurar()
 		Geometria.IsMaxiMini = 0;
 		Visibilidad(this, TEXT("ButMaximize1"), Colapsado);
 		Visibilidad(this, TEXT("ButRestore"), Colapsado);
-		AjustaTamanoContenido(VistaHud() / double(Escala()));
+		AjustaTamanoContenido(VistaHud());
 		return;
 	}
 	if (Antes != 0)
