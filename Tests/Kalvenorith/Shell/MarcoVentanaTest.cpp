@@ -529,6 +529,8 @@ TEST_F(FMarcoMovil, ASecondFrameDocksInTheMenuAndMinimisesTheFirst)
 	EXPECT_EQ(Anclas.Maximum, FVector2D(1, 1));
 	EXPECT_EQ(Vis(Segunda, TEXT("BorderResize")), ESlateVisibility::Collapsed);
 	EXPECT_EQ(Vis(Segunda, TEXT("ButCerrar2")), ESlateVisibility::Visible);
+	FUIDriver::AdvanceTime(2.f / 60.f);
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura(Carpeta, "marco-movil.png")));
 	// The phone shows the pulse borders of the first frames until two seconds have passed.
 	EXPECT_EQ(Vis(Primera, TEXT("BorderPulsar1")), ESlateVisibility::Visible);
 	FUIDriver::AdvanceTime(2.1, 0.1f);
