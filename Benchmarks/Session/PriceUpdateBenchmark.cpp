@@ -1,8 +1,10 @@
 // Reading a price update reply of 500 quotes, with favourites to keep current; and one whole
 // cycle (the keys and body of the request, the reply read and handed to 50 open windows showing
-// those 500 values) against the reading alone of the same reply.
+// those 500 values) against the reading alone of the same reply; and that cycle with the ticker bar
+// showing each of its three rankings of 30 values against the cycle without it.
 #include "ChartWindows/UserWidgetVetana.h"
 #include "Engine/World.h"
+#include "Market/UserWidTicker.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/HUDZendavo.h"
 
@@ -88,10 +90,21 @@ namespace
 		Mundo->RemoveFromRoot();
 	}
 
+	// The values of a ranking of 30 among the 500 of the lists: 1 risers, 2 fallers, 3 most traded.
+	TArray<int32> Ranking(int32 Tipo)
+	{
+		TArray<int32> Indices;
+		for (int32 I = 0; I < 30; ++I)
+		{
+			Indices.Add(Tipo == 1 ? I : Tipo == 2 ? 499 - I : I * 16);
+		}
+		return Indices;
+	}
+
 	// 500 values on show in ten market lists of 50 rows, and 40 more windows: 20 charts, 10
 	// forums with their chart, 5 alarm windows and 5 portfolios, with every one of them a value
-	// of the lists.
-	void BM_CicloCompleto(benchmark::State& Estado)
+	// of the lists; with a ranking kind, the ticker bar shows that ranking too.
+	void CicloCompleto(benchmark::State& Estado, int32 TipoRanking)
 	{
 		UWorld* Mundo = NewObject<UWorld>();
 		Mundo->AddToRoot();
@@ -146,6 +159,15 @@ namespace
 			Ventana(4)->WindCartera = NewObject<UUserWidCartera>(Mundo);
 			Carteras.Add(Hud->VentanasAbiertas.Last()->WindCartera.Get());
 		}
+		if (TipoRanking != 0)
+		{
+			for (int32 I : Ranking(TipoRanking))
+			{
+				UUserWidTicker* Fila = NewObject<UUserWidTicker>(Hud);
+				Fila->Inicia(ValorN(I));
+				Hud->FilasTicker.Add(Fila);
+			}
+		}
 		const FString Texto = Respuesta(500);
 		for (auto _ : Estado)
 		{
@@ -171,15 +193,26 @@ namespace
 			{
 				V->Llamadas.Reset();
 			}
+			for (const TObjectPtr<UUserWidTicker>& F : Hud->FilasTicker)
+			{
+				F->Llamadas.Reset();
+			}
 			Estado.ResumeTiming();
 		}
 		Estado.SetItemsProcessed(Estado.iterations() * 500);
+		Hud->FilasTicker.Empty();
 		Hud->VentanasAbiertas.Empty();
 		Juego->HUD.Reset();
 		Juego->RemoveFromRoot();
 		Mundo->RemoveFromRoot();
 	}
+
+	// The floor of the ticker bar: the same cycle with the bar empty.
+	void BM_CicloCompleto(benchmark::State& Estado) { CicloCompleto(Estado, 0); }
+
+	void BM_CicloConTicker(benchmark::State& Estado) { CicloCompleto(Estado, static_cast<int32>(Estado.range(0))); }
 }
 
 BENCHMARK(BM_CicloSoloLectura);
 BENCHMARK(BM_CicloCompleto);
+BENCHMARK(BM_CicloConTicker)->ArgName("ranking")->Arg(1)->Arg(2)->Arg(3);

@@ -17,7 +17,24 @@ void UUserWidTicker::AplicaTema(int32 NuevoTema)
 
 void UUserWidTicker::Inicia(FDatosGrafico Datos)
 {
-	Valor = std::move(Datos);
+	if (Iniciado == 0)
+	{
+		Valor = std::move(Datos);
+		Iniciado = 1;
+	}
+	else
+	{
+		// A live quote carries no names nor previous close: the entry keeps its own.
+		Valor.Ultimo = Datos.Ultimo;
+		Valor.Volumen = Datos.Volumen;
+		Valor.FechaHora = Datos.FechaHora;
+		Valor.Maximo = FMath::Max(Valor.Maximo, FMath::Max(Datos.Ultimo, Datos.Maximo));
+		Valor.Minimo = Valor.Minimo == 0 ? Datos.Minimo : FMath::Min(Valor.Minimo, FMath::Min(Datos.Ultimo, Datos.Minimo));
+		Valor.Venta = Datos.Venta;
+		Valor.VentaVolumen = Datos.VentaVolumen;
+		Valor.Compra = Datos.Compra;
+		Valor.CompraVolumen = Datos.CompraVolumen;
+	}
 	Llamadas.Add(FString::Printf(TEXT("Inicia %s %.4f"), *Valor.ISIN, Valor.Ultimo));
 	ShellUtil::PonTexto(this, TEXT("TextNombre"), Valor.Nombre.IsEmpty() ? Valor.ISIN : Valor.Nombre);
 	ShellUtil::PonTexto(this, TEXT("TextUltimo"), FString::Printf(TEXT("%.2f"), Valor.Ultimo));

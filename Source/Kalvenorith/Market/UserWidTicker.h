@@ -22,6 +22,8 @@ public:
 	float FinesFlash[NumFlashes] = {};
 	int32 BotonesAbiertos = 0;
 	int32 Tema = 1;
+	// 1 once the first record filled the entry.
+	int32 Iniciado = 0;
 	TArray<FString> Llamadas;
 
 	// 1 light, 0 dark; also ends a flash.

@@ -34,6 +34,7 @@
 #include "Shell/UserWidLogin.h"
 #include "Shell/UserWidPersonaje.h"
 #include "Shell/UserWidServer.h"
+#include "Shell/UserWidServerListaPeq.h"
 #include "Shell/UserWidWorkSpace.h"
 #include "Shell/UserWidgetConfigurar.h"
 #include "Social/UserWidChat.h"
@@ -66,6 +67,7 @@ IMPLEMENT_KALV_CLASS(AHUDZendavo)
 	KFUNC(ButSelfi);
 	KFUNC(ButSave3d);
 	KFUNC(ButtonServidores);
+	KFUNC(RellenaServidores);
 	KFUNC(ButCambioPos);
 	KFUNC(ButCambioFavo);
 	KFUNC(ButForo);
@@ -368,8 +370,17 @@ void AHUDZendavo::MontaHUD()
 	FViewport::ViewportResizedEvent.Remove(ManejadorViewport);
 	ManejadorViewport = FViewport::ViewportResizedEvent.AddUObject(this, &AHUDZendavo::ViewportCambiado);
 	ViewportCambiado(GEngine && GEngine->GameViewport ? GEngine->GameViewport->Viewport : nullptr, 0);
+	const bool bTickerGuardado = J->ZendavoVariables.TickersVer;
 	J->ZendavoVariables.TickersVer = !J->ZendavoVariables.TickersVer;
 	ButOcultarTicker();
+	// Before the login there is nothing to show, which would turn the saved choice off for good:
+	// it is kept and the login's favourites show the strip.
+	if (bTickerGuardado && !J->ZendavoVariables.TickersVer)
+	{
+		J->ZendavoVariables.TickersVer = true;
+		TickerEsperaFavoritos = true;
+		J->GuardarPartida();
+	}
 }
 
 void AHUDZendavo::EnlazaBotones()
@@ -505,6 +516,11 @@ void AHUDZendavo::PonUsuario()
 	}
 	ButCambioFavorito();
 	Visibilidad(MenuArriba, TEXT("BorderTicker"), Colapsado);
+	if (TickerEsperaFavoritos && !J->Favoritos.IsEmpty())
+	{
+		J->ZendavoVariables.TickersVer = false;
+		ButOcultarTicker();
+	}
 }
 
 void AHUDZendavo::CierraVentanas()
@@ -2684,6 +2700,63 @@ void AHUDZendavo::PideDatosEmpresaGrafico(FString ISIN)
 	EnviaPeticionHUD(TEXT("/UsersFavoritosUnreal?Tipo=DatosEmpre&Merca=") + FGenericPlatformHttp::UrlEncode(ISIN), 4);
 }
 
+void AHUDZendavo::RellenaServidores()
+{
+	UZendavoGameInstance* J = Juego();
+	UScrollBox* Caja = J ? ShellUtil::Hijo<UScrollBox>(MenuArriba.Get(), TEXT("ScrollBoxServers")) : nullptr;
+	if (Caja)
+	{
+		const auto Rellena = [J](UUserWidServerListaPeq* Entrada, const FDatosServidor& Sala)
+		{
+			ShellUtil::PonTexto(Entrada, TEXT("TexServer"), Sala.Nombre);
+			ShellUtil::PonTexto(Entrada, TEXT("TextUser"), FString::FromInt(Sala.Usuarios));
+			UButton* Boton = ShellUtil::Hijo<UButton>(Entrada, TEXT("Button"));
+			if (Boton && Sala.Id == J->ServerID)
+			{
+				FButtonStyle Estilo = Boton->GetStyle();
+				Estilo.Normal.TintColor = FSlateColor(FLinearColor(0.827f, 0.046f, 0.077f, 0.5f));
+				Boton->SetStyle(Estilo);
+			}
+		};
+		if (Caja->GetChildrenCount() != J->Servidores.Num())
+		{
+			Caja->ClearChildren();
+			UClass* Clase = LoadClass<UUserWidServerListaPeq>(nullptr, UUserWidServerListaPeq::Ruta);
+			for (FDatosServidor& Sala : J->Servidores)
+			{
+				UUserWidServerListaPeq* Entrada = Clase ? CreateWidget<UUserWidServerListaPeq>(GetWorld(), Clase) : nullptr;
+				if (Entrada == nullptr)
+				{
+					continue;
+				}
+				Sala.Entrada = Entrada;
+				Entrada->Indice = Sala.Id;
+				if (UScrollBoxSlot* Hueco = Cast<UScrollBoxSlot>(Caja->AddChild(Entrada)))
+				{
+					Hueco->SetPadding(FMargin(0.f, 1.f, 0.f, 0.f));
+				}
+				Rellena(Entrada, Sala);
+			}
+		}
+		else
+		{
+			for (const FDatosServidor& Sala : J->Servidores)
+			{
+				if (UUserWidServerListaPeq* Entrada = Sala.Entrada.Get())
+				{
+					Entrada->Indice = Sala.Id;
+					Rellena(Entrada, Sala);
+				}
+			}
+		}
+	}
+	if (J)
+	{
+		J->RellenaFavoritos();
+	}
+	TiempoServidores = 0.f;
+}
+
 void AHUDZendavo::DatosEmpresaForoRecibidos(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado)
 {
 	DatosEmpresaRecibidos(Respuesta, bConectado, 3);
@@ -2732,7 +2805,7 @@ void AHUDZendavo::DatosEmpresaRecibidos(FHttpResponsePtr Respuesta, bool bConect
 	}
 }
 
-// The strip follows the setting: the handler flips it and shows or hides the ticker bar.
+// Hides the bar, or shows it when there are favourites to fill it with; the setting is saved.
 void AHUDZendavo::ButOcultarTicker()
 {
 	UZendavoGameInstance* J = Juego();
@@ -2740,8 +2813,36 @@ void AHUDZendavo::ButOcultarTicker()
 	{
 		return;
 	}
-	J->ZendavoVariables.TickersVer = !J->ZendavoVariables.TickersVer;
-	Visibilidad(MenuArriba, TEXT("VerticalBoxZendavo"), J->ZendavoVariables.TickersVer ? Visible : Colapsado);
+	TickerEsperaFavoritos = false;
+	UVerticalBoxSlot* RanuraMovil = RanuraVertical(MenuArriba, TEXT("HorizontalBoxMobile"));
+	if (J->ZendavoVariables.TickersVer)
+	{
+		Visibilidad(MenuArriba, TEXT("HorizontalBoxArriba"), Colapsado);
+		J->ZendavoVariables.TickersVer = false;
+		Visibilidad(MenuArriba, TEXT("HorizontalTicker"), Colapsado);
+		const UWidget* Movil = ShellUtil::Hijo(MenuArriba, TEXT("HorizontalBoxMobile"));
+		if (Movil && Movil->GetVisibility() == Visible)
+		{
+			Visibilidad(MenuArriba, TEXT("VerticalBoxZendavo"), Colapsado);
+			Visibilidad(MenuArriba, TEXT("HorizontalBoxArriba"), Colapsado);
+		}
+		if (RanuraMovil)
+		{
+			RanuraMovil->SetPadding(FMargin(0.f, 0.f, 0.f, 100.f));
+		}
+	}
+	else if (!J->Favoritos.IsEmpty())
+	{
+		J->ZendavoVariables.TickersVer = true;
+		Visibilidad(MenuArriba, TEXT("HorizontalTicker"), Visible);
+		Visibilidad(MenuArriba, TEXT("HorizontalBoxArriba"), Visible);
+		if (RanuraMovil)
+		{
+			RanuraMovil->SetPadding(FMargin(0.f, 60.f, 0.f, 100.f));
+		}
+	}
+	Visibilidad(MenuArriba, TEXT("BorderTicker"), Colapsado);
+	J->GuardarPartida();
 }
 
 // The scene's camera, avatar and level buttons and the ticker's own ones are built with them.
@@ -3524,8 +3625,8 @@ void AHUDZendavo::ButDark()
 void AHUDZendavo::ButZendavo()
 {
 	const UZendavoGameInstance* J = Juego();
-	ShellUtil::PonTexto(
-	    MenuArriba, TEXT("TexOcolya"), J && J->ZendavoVariables.TickersVer ? TEXT("Ocultar Ticker") : TEXT("Mostrar Ticker"));
+	ShellUtil::PonTexto(MenuArriba, TEXT("TexOcolya"),
+	    J && J->ZendavoVariables.TickersVer && !TickerEsperaFavoritos ? TEXT("Ocultar Ticker") : TEXT("Mostrar Ticker"));
 	UWidget* Panel = ShellUtil::Hijo(MenuArriba, TEXT("BorderTicker"));
 	if (Panel == nullptr)
 	{

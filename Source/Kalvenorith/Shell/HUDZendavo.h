@@ -55,6 +55,8 @@ public:
 	int32 BotonesEnlazados = 0;
 	int32 MenuCompacto = 0;
 	bool TickersGuardado = true;
+	// The strip was saved as shown but there were no favourites to show at start: the login's show it.
+	bool TickerEsperaFavoritos = false;
 	FString MargenesMovil;
 	int32 MargenArriba = 1;
 	int32 MargenAbajo = 1;
@@ -172,6 +174,9 @@ public:
 	void AbrirDialogoComprar(const FDatosGrafico* Valor);
 	// The frames of kinds 0, 2, 6 and 8 rebuild their notice toggles.
 	void RefrescaAvisos();
+
+	// Builds the room entries of the top menu from the room list, or refreshes them when the count is the same.
+	void RellenaServidores();
 
 	// Looks a value up by ISIN for a deep link, then opens its forum or its chart.
 	void PideDatosEmpresaForo(FString ISIN);

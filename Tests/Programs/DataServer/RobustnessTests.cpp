@@ -50,6 +50,15 @@ namespace DataServerTest
 		    {"POST", "/CotizacionComprar?Estado=AlarNue&Email=No",
 		        {"ISIN", "Plaza", "Precio", "Tipo", "ConEmail", "Sonido", "Prio", "Uk", "ik"}},
 		    {"POST", "/CotizacionComprar?Tipo=Unreal&Estado=AlarBor", {"IdAlar", "Uk", "ik"}},
+		    {"POST", "/UsersFavoritosUnreal?Tipo=1", {"Merca", "Plaza", "hif"}},
+		    {"POST", "/UsersFavoritosUnreal?Tipo=2", {"Merca", "Plaza", "hif"}},
+		    {"POST", "/UsersFavoritosUnreal?Tipo=3", {"Merca", "Plaza", "hif"}},
+		    {"POST", "/UsersFavoritosUnreal?Tipo=Ping", {"hif"}},
+		    {"POST", "/UsersFavoritosUnreal?Tipo=0", {"Plaza", "Merca", "hif"}},
+		    {"POST", "/ValoresPidoUnreal?Tipo=1", {"ISIN", "Plaza", "hif"}},
+		    {"GET", "/ValoresPidoUnreal?Tipo=1", {"ISIN", "Plaza"}},
+		    {"GET", "/ValoresPidoUnreal?Tipo=4", {"ISIN", "Plaza", "hif"}},
+		    {"GET", "/UsersFavoritosUnreal?Tipo=ServerLista", {"hif", "x"}},
 		};
 
 		std::string Encode(const std::string& text)
@@ -129,6 +138,9 @@ namespace DataServerTest
 									value = "ES0113900J37";
 								if (name == "Plaza")
 									value = "55";
+								// The rankings' market, so a hostile market code meets a known list.
+								if (name == "Merca" && route.Base.find("DatosEmpre") == std::string::npos)
+									value = "ESI500000000";
 								// A well-formed ticket, so the other fields of the sign-in are read.
 								if (name == "IdTick" || (name == "Uk" && route.Base.find("LogGooEspe") != std::string::npos))
 									value = "12345678901234567890";
@@ -171,6 +183,9 @@ namespace DataServerTest
 			    {"GET", "/ValoresPidoUnreal?Tipo=U&ISIN=ES0113900J37&Plaza=55&hif=1'", 400},
 			    {"GET", "/ValoresPidoUnreal?Tipo=U&ISIN=ES0113900J37%27--&Plaza=55", 404},
 			    {"GET", "/ValoresPidoUnreal?Tipo=U&ISIN=ES0113900J37&Plaza=55", 200},
+			    {"POST", "/UsersFavoritosUnreal?Tipo=7&Merca=ESI500000000&Plaza=55", 404},
+			    {"POST", "/UsersFavoritosUnreal?Tipo=1&Merca=ESI500000000%27--&Plaza=55", 404},
+			    {"POST", "/UsersFavoritosUnreal?Tipo=3", 400},
 			    {"GET", "/__stats?since=x", 400},
 			    {"GET", "/Configuraciones/1Confi.xml", 404},
 			    {"GET", "/Login?Estado=RegisUnreal", 400},

@@ -90,6 +90,14 @@ namespace DataServerTest
 		size_t Pos = 0;
 	};
 
+	// The protocol's refusal: that status, a bare "0" and a reason.
+	inline void ExpectRefused(const Reply& r, int status, const std::string& what)
+	{
+		EXPECT_EQ(r.Status, status) << what;
+		EXPECT_EQ(r.Body, "0") << what;
+		EXPECT_FALSE(r.Error.empty()) << what;
+	}
+
 	inline Request Get(const std::string& target) { return Request::From("GET", target); }
 	inline Request Post(const std::string& target, const std::string& body = {}) { return Request::From("POST", target, body); }
 

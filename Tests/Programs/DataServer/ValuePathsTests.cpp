@@ -90,10 +90,7 @@ namespace DataServerTest
 			};
 			for (const Case& c : cases)
 			{
-				const Reply r = s->Handle(Get(c.Target));
-				EXPECT_EQ(r.Status, c.Status) << c.Target;
-				EXPECT_EQ(r.Body, "0") << c.Target;
-				EXPECT_FALSE(r.Error.empty()) << c.Target;
+				ExpectRefused(s->Handle(Get(c.Target)), c.Status, c.Target);
 			}
 			EXPECT_EQ(s->Db().Dump(), before);
 		}

@@ -1,96 +1,48 @@
 // The HUD's once-a-second price update against the data server on loopback, in fixed time steps:
 // a chart window's quote moves, and a private and a forum message seeded in the server's store
 // reach the badges once each.
-#include "Backend/SDLBackend.h"
-#include "Backend/UIDriver.h"
+#include "TerminalEndToEnd.h"
+
 #include "ChartWindows/UserWidGraficoInfor.h"
 #include "ChartWindows/UserWidgetVetana.h"
-#include "Core/Logging.h"
 #include "DataServer/CivilTime.h"
 #include "DataServer/Database.h"
 #include "DataServer/Store.h"
-#include "Engine/CredentialStore.h"
-#include "Engine/EngineLoop.h"
-#include "Engine/NotificationManager.h"
-#include "Engine/PlatformServices.h"
 #include "Engine/World.h"
-#include "ServerProcess.h"
-#include "Session/ZendavoGameInstanceBP.h"
-#include "Shell/HUDZendavo.h"
 #include "Social/UserWidChatMensajes.h"
-#include "UMG/SlateApplication.h"
-#include "UMG/UMGSettings.h"
 
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <filesystem>
-#include <functional>
-#include <thread>
+using namespace PruebaTerminal;
 
 namespace
 {
 	const char* const Ahora = "16/12/2026 11:00:00";
 
-	class ActualizacionEndToEnd : public ::testing::Test
+	class ActualizacionEndToEnd : public FTerminalEndToEnd
 	{
 	protected:
-		void TearDown() override
-		{
-			if (Juego)
-			{
-				FEngineLoop::Get().Exit();
-				FSlateApplication::Get().Reset();
-			}
-			FSlateNotificationManager::Get().Reset();
-			FLogSink::RemoveListener(LogId);
-			FPlatformServices::Get().ResetToDefaults();
-			FCredentialStore::SetBackendForTests(ECredentialBackend::Auto);
-			FPaths::SetSavedDirOverride(FString());
-			Server.Stop();
-			std::error_code Ignorado;
-			std::filesystem::remove_all(Dir, Ignorado);
-		}
-
 		bool ArrancaServidor(FServerProcess& Proceso, std::string& Error)
 		{
-			const std::vector<std::string> Args = {
-			    "--port", "0", "--db", Dir + "/servidor.db", "--kdf-iterations", "1000", "--now", Ahora, "--quiet"};
-			return Proceso.Start(KALV_DATASERVER_EXE, Args, {{"KALV_DEMO_PASSWORD", Password}}, Error);
+			return FTerminalEndToEnd::ArrancaServidor(Proceso, {"--now", Ahora, "--quiet"}, Error);
 		}
 
-		// Pumps replies without moving the simulated clock much, until the condition holds or
-		// that much real time has passed.
-		static bool Espera(const std::function<bool()>& Condicion, double Segundos = 20.0)
+		void AlLog(const FLogCategory& Categoria, const FString& Texto) override
 		{
-			const auto Limite = std::chrono::steady_clock::now() + std::chrono::duration<double>(Segundos);
-			while (!Condicion())
+			if (Categoria.GetCategoryName() == FName(TEXT("LogZendavo")) && Texto.StartsWith(TEXT("Actualizacion:")))
 			{
-				if (std::chrono::steady_clock::now() > Limite)
-				{
-					return false;
-				}
-				FUIDriver::AdvanceTime(0.02, 0.02f);
-				std::this_thread::sleep_for(std::chrono::milliseconds(2));
+				++Respuestas;
 			}
-			return true;
 		}
 
-		std::string Dir;
-		std::string Password = FServerProcess::MakePassword();
-		FServerProcess Server;
-		FRecordingPlatformServices Servicios;
-		int32 LogId = 0;
+		// Pumps replies without moving the simulated clock much; the server's market runs in real time.
+		static bool Espera(const std::function<bool()>& Condicion) { return FTerminalEndToEnd::Espera(Condicion, 20.0, 0.02f, 2); }
+
 		int32 Respuestas = 0;
-		UZendavoGameInstance* Juego = nullptr;
 	};
 }
 
 TEST_F(ActualizacionEndToEnd, ThirtySecondsMoveAChartAndDeliverEachMessageOnce)
 {
-	char Plantilla[] = "/tmp/kalv-actualizacion-e2e-XXXXXX";
-	ASSERT_NE(mkdtemp(Plantilla), nullptr);
-	Dir = Plantilla;
+	CreaDirectorio("actualizacion-e2e");
 
 	// A first start makes the demo account; the messages are then seeded in its store.
 	std::string Error;
@@ -111,31 +63,7 @@ TEST_F(ActualizacionEndToEnd, ThirtySecondsMoveAChartAndDeliverEachMessageOnce)
 		IdForo = Datos.AddForumMessage(IdDemo, "ES0113900J37", "55", "Mensaje de foro de prueba", 0, Momento);
 	}
 	ASSERT_TRUE(ArrancaServidor(Server, Error)) << Error;
-	const FString Url = FString(("http://127.0.0.1:" + std::to_string(Server.GetPort())).c_str());
-
-	LogId = FLogSink::AddListener(
-	    [this](const FLogCategory& Categoria, ELogVerbosity, const FString& Texto)
-	    {
-		    if (Categoria.GetCategoryName() == FName(TEXT("LogZendavo")) && Texto.StartsWith(TEXT("Actualizacion:")))
-		    {
-			    ++Respuestas;
-		    }
-	    });
-	FPaths::SetSavedDirOverride(FString((Dir + "/saved").c_str()));
-	FCredentialStore::SetBackendForTests(ECredentialBackend::File);
-	FPlatformServices::Get().SetForTests(Servicios.AsSet());
-	FEngineLoopSettings Ajustes;
-	Ajustes.GameInstanceClass = UZendavoGameInstanceBP::StaticClass();
-	Ajustes.Backend = MakeShared<FInjectedHeadlessBackend>();
-	FString Fallo;
-	ASSERT_TRUE(FEngineLoop::Get().Init(Ajustes, Fallo)) << Fallo.ToUtf8();
-	GetMutableDefault<UUserInterfaceSettings>()->bUseDPICurve = false;
-	GetMutableDefault<UUserInterfaceSettings>()->ApplicationScale = 1.0f;
-	Juego = Cast<UZendavoGameInstance>(FEngineLoop::Get().GetGameInstance());
-	ASSERT_NE(Juego, nullptr);
-	Juego->UrlServidor = Url;
-	Juego->UrlWeb = Url;
-	Juego->ZendavoVariables.PrimeraVez = false;
+	IniciaTerminal();
 	Juego->Personaje.NombreUser = TEXT("demo");
 	Juego->Pass = FString(Password.c_str());
 	Juego->AutoLogin = true;
@@ -152,7 +80,7 @@ TEST_F(ActualizacionEndToEnd, ThirtySecondsMoveAChartAndDeliverEachMessageOnce)
 		    Juego->Alarmas = {Foro};
 		    Juego->Actualizar = 0;
 	    });
-	ASSERT_TRUE(FEngineLoop::Get().LoadLevel(TEXT("/Game/Bolsas/BolsaMadrid/level/BolsaMadrid"), FString(), Fallo)) << Fallo.ToUtf8();
+	CargaEscritorio();
 	Juego->Actualizar = 0;
 	ASSERT_TRUE(Espera([this] { return Juego->Logeado == 1; })) << "no session";
 	AHUDZendavo* Hud = Juego->HUD.Get();

@@ -5,7 +5,7 @@
 #include "Backend/SDLBackend.h"
 #include "Http/HttpModule.h"
 #include "Render2D/Painter.h"
-#include "ServerProcess.h"
+#include "TerminalEndToEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -13,31 +13,17 @@
 #include <unistd.h>
 
 using namespace PruebaCanvas;
+using namespace PruebaTerminal;
 
 namespace
 {
 	const TCHAR* const Valor = TEXT("ES0113900J37");
 
-	// One GET on the data server, waited for (bounded) on its completion.
-	FString Pide(const FString& Url)
+	// A page's text when the server answered it, else empty.
+	FString Texto(const FString& Url)
 	{
-		FString Texto;
-		bool bHecha = false;
-		TSharedRef<IHttpRequest> Peticion = FHttpModule::Get().CreateRequest();
-		Peticion->SetURL(Url);
-		Peticion->SetVerb(TEXT("GET"));
-		Peticion->OnProcessRequestComplete().BindLambda(
-		    [&](FHttpRequestPtr, FHttpResponsePtr Respuesta, bool bConectado)
-		    {
-			    bHecha = true;
-			    if (bConectado && Respuesta && Respuesta->GetResponseCode() == 200)
-			    {
-				    Texto = Respuesta->GetContentAsString();
-			    }
-		    });
-		Peticion->ProcessRequest();
-		EXPECT_TRUE(FHttpModule::Get().PumpUntil([&] { return bHecha; }, 30.0)) << Url.ToUtf8();
-		return Texto;
+		const FRespuesta R = Pide(Url);
+		return R.Codigo == 200 ? R.Texto : FString();
 	}
 
 	int32 Cuenta(const UCanvasRenderTarget2D* Target, const FColor& Color)
@@ -82,8 +68,8 @@ namespace
 
 TEST_F(GraficoCanvasServidor, AValueFromTheServerIsPannedZoomedAndDrawnOn)
 {
-	const FString Cotizacion = Pide(Url + TEXT("/ValoresPidoUnreal?Tipo=U&ISIN=") + Valor + TEXT("&Plaza=55&hif=0"));
-	const FString Diario = Pide(Url + TEXT("/GrafHisto/GrH") + Valor + TEXT("55.html"));
+	const FString Cotizacion = Texto(Url + TEXT("/ValoresPidoUnreal?Tipo=U&ISIN=") + Valor + TEXT("&Plaza=55&hif=0"));
+	const FString Diario = Texto(Url + TEXT("/GrafHisto/GrH") + Valor + TEXT("55.html"));
 	ASSERT_FALSE(Cotizacion.IsEmpty());
 	ASSERT_FALSE(Diario.IsEmpty());
 

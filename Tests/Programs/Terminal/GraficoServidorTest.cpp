@@ -6,8 +6,8 @@
 #include "Render2D/CanvasItem.h"
 #include "Render2D/KismetRenderingLibrary.h"
 #include "Render2D/TextureRenderTarget2D.h"
-#include "ServerProcess.h"
 #include "Session/ZendavoGameInstance.h"
+#include "TerminalEndToEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -15,38 +15,11 @@
 #include <filesystem>
 #include <functional>
 
+using namespace PruebaTerminal;
+
 namespace
 {
 	const TCHAR* const Valor = TEXT("ES0113900J37");
-
-	struct FRespuesta
-	{
-		int32 Codigo = 0;
-		FString Texto;
-	};
-
-	// One GET on the data server, waited for (bounded) on its completion.
-	FRespuesta Pide(const FString& Url)
-	{
-		FRespuesta R;
-		bool bHecha = false;
-		TSharedRef<IHttpRequest> Peticion = FHttpModule::Get().CreateRequest();
-		Peticion->SetURL(Url);
-		Peticion->SetVerb(TEXT("GET"));
-		Peticion->OnProcessRequestComplete().BindLambda(
-		    [&](FHttpRequestPtr, FHttpResponsePtr Respuesta, bool bConectado)
-		    {
-			    bHecha = true;
-			    if (bConectado && Respuesta)
-			    {
-				    R.Codigo = Respuesta->GetResponseCode();
-				    R.Texto = Respuesta->GetContentAsString();
-			    }
-		    });
-		Peticion->ProcessRequest();
-		EXPECT_TRUE(FHttpModule::Get().PumpUntil([&] { return bHecha; }, 30.0)) << Url.ToUtf8();
-		return R;
-	}
 
 	FColor Sobre(const FColor& Fondo, FColor C, double Parte)
 	{

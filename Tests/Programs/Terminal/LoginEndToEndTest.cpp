@@ -1,66 +1,18 @@
 // The login window driven as a user would, in-process, against a data server on loopback.
-#include "ServerProcess.h"
+#include "TerminalEndToEnd.h"
 
-#include "Backend/SDLBackend.h"
-#include "Backend/UIDriver.h"
 #include "DataServer/Database.h"
 #include "DataServer/Store.h"
-#include "Engine/CredentialStore.h"
-#include "Engine/EngineLoop.h"
-#include "Engine/PlatformServices.h"
-#include "Http/HttpModule.h"
-#include "Session/ZendavoGameInstanceBP.h"
-#include "Shell/HUDZendavo.h"
 #include "Shell/UserWidLogin.h"
 #include "Shell/UserWidgetAviso.h"
-#include "UMG/SlateApplication.h"
-#include "UMG/UMGSettings.h"
 
-#include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <chrono>
-#include <filesystem>
 #include <fstream>
-#include <functional>
-#include <netinet/in.h>
 #include <sstream>
-#include <sys/socket.h>
-#include <unistd.h>
+
+using namespace PruebaTerminal;
 
 namespace
 {
-	// One plain HTTP/1.0 exchange with the server, as a browser or a script would make it.
-	std::string Http(int Port, const std::string& Method, const std::string& Target, const std::string& Body = {})
-	{
-		const int Fd = socket(AF_INET, SOCK_STREAM, 0);
-		sockaddr_in Address{};
-		Address.sin_family = AF_INET;
-		Address.sin_port = htons(static_cast<uint16_t>(Port));
-		Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-		std::string Reply;
-		if (connect(Fd, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) == 0)
-		{
-			std::string Request = Method + " " + Target + " HTTP/1.0\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
-			if (!Body.empty())
-			{
-				Request += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(Body.size()) + "\r\n";
-			}
-			Request += "\r\n" + Body;
-			if (write(Fd, Request.data(), Request.size()) == static_cast<ssize_t>(Request.size()))
-			{
-				char Buffer[8192];
-				for (ssize_t N; (N = read(Fd, Buffer, sizeof(Buffer))) > 0;)
-				{
-					Reply.append(Buffer, static_cast<size_t>(N));
-				}
-			}
-		}
-		close(Fd);
-		const size_t At = Reply.find("\r\n\r\n");
-		return At == std::string::npos ? std::string() : Reply.substr(At + 4);
-	}
-
 	std::string Contents(const std::filesystem::path& File)
 	{
 		std::ifstream In(File, std::ios::binary);
@@ -69,75 +21,21 @@ namespace
 		return Text.str();
 	}
 
-	class LoginEndToEnd : public ::testing::Test
+	class LoginEndToEnd : public FTerminalEndToEnd
 	{
 	protected:
 		void Arranca(std::vector<std::string> Extra = {})
 		{
-			char Plantilla[] = "/tmp/kalv-login-e2e-XXXXXX";
-			ASSERT_NE(mkdtemp(Plantilla), nullptr);
-			Dir = Plantilla;
-			DemoPassword = FServerProcess::MakePassword();
-			std::vector<std::string> Args = {"--port", "0", "--db", Dir + "/servidor.db", "--kdf-iterations", "1000"};
-			Args.insert(Args.end(), Extra.begin(), Extra.end());
+			CreaDirectorio("login-e2e");
 			std::string Error;
-			ASSERT_TRUE(Server.Start(KALV_DATASERVER_EXE, Args, {{"KALV_DEMO_PASSWORD", DemoPassword}}, Error)) << Error;
-			Url = FString(("http://127.0.0.1:" + std::to_string(Server.GetPort())).c_str());
-
-			LogId = FLogSink::AddListener([this](const FLogCategory&, ELogVerbosity, const FString& Texto) { Log.Add(Texto); });
-			FPaths::SetSavedDirOverride(FString((Dir + "/saved").c_str()));
-			FCredentialStore::SetBackendForTests(ECredentialBackend::File);
-			FPlatformServices::Get().SetForTests(Servicios.AsSet());
-			FEngineLoopSettings Ajustes;
-			Ajustes.GameInstanceClass = UZendavoGameInstanceBP::StaticClass();
-			Ajustes.Backend = MakeShared<FInjectedHeadlessBackend>();
-			FString Fallo;
-			ASSERT_TRUE(FEngineLoop::Get().Init(Ajustes, Fallo)) << Fallo.ToUtf8();
-			GetMutableDefault<UUserInterfaceSettings>()->bUseDPICurve = false;
-			GetMutableDefault<UUserInterfaceSettings>()->ApplicationScale = 1.0f;
-			Juego = Cast<UZendavoGameInstance>(FEngineLoop::Get().GetGameInstance());
-			ASSERT_NE(Juego, nullptr);
-			Juego->UrlServidor = Url;
-			Juego->UrlWeb = Url;
+			ASSERT_TRUE(ArrancaServidor(Server, Extra, Error)) << Error;
+			IniciaTerminal();
 			Juego->UrlCondiciones = Url + TEXT("/Condiciones");
-			Juego->ZendavoVariables.PrimeraVez = false;
 			Juego->AutoLogin = false;
-			ASSERT_TRUE(FEngineLoop::Get().LoadLevel(TEXT("/Game/Bolsas/BolsaMadrid/level/BolsaMadrid"), FString(), Fallo))
-			    << Fallo.ToUtf8();
+			CargaEscritorio();
 			FUIDriver::AdvanceTime(2.f / 60.f);
 			Hud = Juego->HUD.Get();
 			ASSERT_NE(Hud, nullptr);
-		}
-
-		void TearDown() override
-		{
-			if (Juego)
-			{
-				FEngineLoop::Get().Exit();
-				FSlateApplication::Get().Reset();
-			}
-			FLogSink::RemoveListener(LogId);
-			FPlatformServices::Get().ResetToDefaults();
-			FCredentialStore::SetBackendForTests(ECredentialBackend::Auto);
-			FPaths::SetSavedDirOverride(FString());
-			Server.Stop();
-			std::error_code Ignorado;
-			std::filesystem::remove_all(Dir, Ignorado);
-		}
-
-		// Runs the terminal until the condition holds, for at most that many seconds of real time.
-		bool Espera(const std::function<bool()>& Condicion, double Segundos = 30.0)
-		{
-			const auto Limite = std::chrono::steady_clock::now() + std::chrono::duration<double>(Segundos);
-			while (!Condicion())
-			{
-				if (std::chrono::steady_clock::now() > Limite)
-				{
-					return false;
-				}
-				FUIDriver::AdvanceTime(0.05, 0.05f);
-			}
-			return true;
 		}
 
 		bool LoginAMano(const FString& Nombre, const FString& Password)
@@ -171,19 +69,6 @@ namespace
 
 		bool EnTexto(const std::string& Texto, const std::string& Buscado) const { return Texto.find(Buscado) != std::string::npos; }
 
-		bool EnElLog(const FString& Texto) const
-		{
-			return Log.ContainsByPredicate([&Texto](const FString& L) { return L.Contains(Texto, ESearchCase::CaseSensitive); });
-		}
-
-		std::string Dir;
-		std::string DemoPassword;
-		FString Url;
-		FServerProcess Server;
-		FRecordingPlatformServices Servicios;
-		TArray<FString> Log;
-		int32 LogId = 0;
-		UZendavoGameInstance* Juego = nullptr;
 		AHUDZendavo* Hud = nullptr;
 	};
 }
@@ -192,15 +77,15 @@ TEST_F(LoginEndToEnd, RegisterLogOutAndLogInAgainByHand)
 {
 	Arranca();
 	const FString Nombre = TEXT("Nuevo Socio");
-	const FString Password = TEXT("Clave-de-Socio7");
+	const FString Clave = TEXT("Clave-de-Socio7");
 
 	// Register from the login window of the bottom menu.
 	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetMenuAbajo/ButLogin")));
 	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetLogin/ButRegistro")));
 	FUIDriver::AdvanceTime(1.f / 60.f);
 	ASSERT_TRUE(FUIDriver::Type(TEXT("WidgetLogin/EditableNombreRegistro"), Nombre));
-	ASSERT_TRUE(FUIDriver::Type(TEXT("WidgetLogin/EditablePassRegistro"), Password));
-	ASSERT_TRUE(FUIDriver::Type(TEXT("WidgetLogin/EditablePassRegistro1"), Password));
+	ASSERT_TRUE(FUIDriver::Type(TEXT("WidgetLogin/EditablePassRegistro"), Clave));
+	ASSERT_TRUE(FUIDriver::Type(TEXT("WidgetLogin/EditablePassRegistro1"), Clave));
 	ASSERT_TRUE(FUIDriver::Type(TEXT("WidgetLogin/EditableEmail"), TEXT("socio@correo.prueba")));
 	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetLogin/CheckAceptar")));
 	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetLogin/ButRegistrar")));
@@ -240,7 +125,7 @@ TEST_F(LoginEndToEnd, RegisterLogOutAndLogInAgainByHand)
 	{
 		SCOPED_TRACE(Vez);
 		Juego->Logeado = 0;
-		ASSERT_TRUE(LoginAMano(Nombre, Password));
+		ASSERT_TRUE(LoginAMano(Nombre, Clave));
 		ASSERT_TRUE(Espera([this] { return Conectado(); })) << "no session after logging in by hand";
 		EXPECT_EQ(Juego->Personaje.IdUser, IdUsuario);
 		EXPECT_EQ(Juego->Personaje.NombreUser, Nombre);
@@ -267,18 +152,18 @@ TEST_F(LoginEndToEnd, RegisterLogOutAndLogInAgainByHand)
 		EXPECT_EQ(Filas.Int(0), 1);
 		EXPECT_EQ(Filas.Int(1), 16);
 		EXPECT_EQ(Filas.Int(2), 32);
-		EXPECT_FALSE(EnTexto(Db.Dump(), Password.ToUtf8()));
+		EXPECT_FALSE(EnTexto(Db.Dump(), Clave.ToUtf8()));
 	}
 	// Nowhere in the log, the server's record of requests, the save or the credential store.
-	EXPECT_FALSE(EnElLog(Password));
-	EXPECT_FALSE(EnTexto(Http(Server.GetPort(), "GET", "/__stats"), Password.ToUtf8()));
+	EXPECT_FALSE(EnElLog(Clave));
+	EXPECT_FALSE(EnTexto(Http(Server.GetPort(), "GET", "/__stats"), Clave.ToUtf8()));
 	int32 Archivos = 0;
 	for (const auto& Entrada : std::filesystem::recursive_directory_iterator(Dir + "/saved"))
 	{
 		if (Entrada.is_regular_file())
 		{
 			++Archivos;
-			EXPECT_FALSE(EnTexto(Contents(Entrada.path()), Password.ToUtf8())) << Entrada.path();
+			EXPECT_FALSE(EnTexto(Contents(Entrada.path()), Clave.ToUtf8())) << Entrada.path();
 			EXPECT_FALSE(EnTexto(Contents(Entrada.path()), "Clave-de-Socio")) << Entrada.path();
 		}
 	}
@@ -302,7 +187,7 @@ TEST_F(LoginEndToEnd, WebSignInThroughTheBrowserForm)
 	// Polls keep answering "0" until then.
 	FUIDriver::AdvanceTime(6.0, 0.1f);
 	EXPECT_EQ(Juego->Logeado, 0);
-	const std::string Hecho = Http(Server.GetPort(), "POST", "/LogZendavo", "IdTick=" + Ticket + "&Nombre=demo&Contra=" + DemoPassword);
+	const std::string Hecho = Http(Server.GetPort(), "POST", "/LogZendavo", "IdTick=" + Ticket + "&Nombre=demo&Contra=" + Password);
 	EXPECT_TRUE(EnTexto(Hecho, "Usuario conectado")) << Hecho;
 
 	ASSERT_TRUE(Espera([this] { return Conectado(); })) << "the poll did not log in";
@@ -329,7 +214,7 @@ TEST_F(LoginEndToEnd, AnOldClientGetsTheForcedUpdate)
 	EXPECT_EQ(Juego->AvisoActual->Titulo, TEXT("Version Antigua"));
 	EXPECT_EQ(Juego->AvisoActual->Enlace, TEXT("http://127.0.0.1/actualiza"));
 	// And the login is refused as too old, leaving the session empty.
-	ASSERT_TRUE(LoginAMano(TEXT("demo"), FString(DemoPassword.c_str())));
+	ASSERT_TRUE(LoginAMano(TEXT("demo"), FString(Password.c_str())));
 	UUserWidLogin* Ventana = Hud->VentanaLogin.Get();
 	ASSERT_TRUE(Espera([this] { return Http(Server.GetPort(), "GET", "/__stats").find("LogUnreal\":1") != std::string::npos; }));
 	FUIDriver::AdvanceTime(0.5, 0.05f);

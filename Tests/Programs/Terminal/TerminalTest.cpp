@@ -1,5 +1,5 @@
 // The terminal run headless against a data server, checked from both sides.
-#include "ServerProcess.h"
+#include "TerminalEndToEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -214,31 +214,7 @@ namespace
 		return Run;
 	}
 
-	std::string HttpGet(int Port, const std::string& Path)
-	{
-		const int Fd = socket(AF_INET, SOCK_STREAM, 0);
-		sockaddr_in Address{};
-		Address.sin_family = AF_INET;
-		Address.sin_port = htons(static_cast<uint16_t>(Port));
-		Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-		std::string Reply;
-		if (connect(Fd, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) == 0)
-		{
-			const std::string Request = "GET " + Path + " HTTP/1.0\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
-			if (write(Fd, Request.data(), Request.size()) == static_cast<ssize_t>(Request.size()))
-			{
-				char Buffer[8192];
-				ssize_t N = 0;
-				while ((N = read(Fd, Buffer, sizeof(Buffer))) > 0)
-				{
-					Reply.append(Buffer, static_cast<size_t>(N));
-				}
-			}
-		}
-		close(Fd);
-		const size_t Body = Reply.find("\r\n\r\n");
-		return Body == std::string::npos ? std::string() : Reply.substr(Body + 4);
-	}
+	std::string HttpGet(int Port, const std::string& Path) { return PruebaTerminal::Http(Port, "GET", Path); }
 
 	// The count of one route in the stats JSON; 0 when it is not there.
 	int RouteCount(const std::string& Stats, const std::string& Route)

@@ -1,0 +1,212 @@
+// What the terminal's end-to-end tests share: a data server on loopback in a temporary folder,
+// the terminal's engine started in-process on the headless backend, and bounded waits on events.
+#pragma once
+
+#include "ServerProcess.h"
+
+#include "Backend/SDLBackend.h"
+#include "Backend/UIDriver.h"
+#include "Core/Logging.h"
+#include "Engine/CredentialStore.h"
+#include "Engine/EngineLoop.h"
+#include "Engine/NotificationManager.h"
+#include "Engine/PlatformServices.h"
+#include "Http/HttpModule.h"
+#include "Session/ZendavoGameInstanceBP.h"
+#include "Shell/HUDZendavo.h"
+#include "UMG/SlateApplication.h"
+#include "UMG/UMGSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace PruebaTerminal
+{
+	// One plain HTTP/1.0 exchange with the server, as a browser or a script would make it; the
+	// reply's body, empty when there was none.
+	inline std::string Http(int Port, const std::string& Method, const std::string& Target, const std::string& Body = {})
+	{
+		const int Fd = socket(AF_INET, SOCK_STREAM, 0);
+		sockaddr_in Address{};
+		Address.sin_family = AF_INET;
+		Address.sin_port = htons(static_cast<uint16_t>(Port));
+		Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+		std::string Reply;
+		if (connect(Fd, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) == 0)
+		{
+			std::string Request = Method + " " + Target + " HTTP/1.0\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+			if (!Body.empty())
+			{
+				Request += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(Body.size()) + "\r\n";
+			}
+			Request += "\r\n" + Body;
+			if (write(Fd, Request.data(), Request.size()) == static_cast<ssize_t>(Request.size()))
+			{
+				char Buffer[8192];
+				for (ssize_t N; (N = read(Fd, Buffer, sizeof(Buffer))) > 0;)
+				{
+					Reply.append(Buffer, static_cast<size_t>(N));
+				}
+			}
+		}
+		close(Fd);
+		const size_t At = Reply.find("\r\n\r\n");
+		return At == std::string::npos ? std::string() : Reply.substr(At + 4);
+	}
+
+	struct FRespuesta
+	{
+		int32 Codigo = 0;
+		FString Texto;
+	};
+
+	// One GET through the engine's HTTP module, waited for (bounded) on its completion; code 0
+	// when no response came.
+	inline FRespuesta Pide(const FString& Url)
+	{
+		FRespuesta R;
+		bool bHecha = false;
+		TSharedRef<IHttpRequest> Peticion = FHttpModule::Get().CreateRequest();
+		Peticion->SetURL(Url);
+		Peticion->SetVerb(TEXT("GET"));
+		Peticion->OnProcessRequestComplete().BindLambda(
+		    [&](FHttpRequestPtr, FHttpResponsePtr Respuesta, bool bConectado)
+		    {
+			    bHecha = true;
+			    if (bConectado && Respuesta)
+			    {
+				    R.Codigo = Respuesta->GetResponseCode();
+				    R.Texto = Respuesta->GetContentAsString();
+			    }
+		    });
+		Peticion->ProcessRequest();
+		EXPECT_TRUE(FHttpModule::Get().PumpUntil([&] { return bHecha; }, 30.0)) << Url.ToUtf8();
+		return R;
+	}
+
+	// The terminal in-process against a data server of its own, both torn down after the test.
+	class FTerminalEndToEnd : public ::testing::Test
+	{
+	protected:
+		// A fresh temporary folder for the server's database and the terminal's saves.
+		void CreaDirectorio(const char* Nombre)
+		{
+			std::string Plantilla = std::string("/tmp/kalv-") + Nombre + "-XXXXXX";
+			ASSERT_NE(mkdtemp(Plantilla.data()), nullptr);
+			Dir = Plantilla;
+		}
+
+		// A data server on a free port with its database in the folder; Extra goes after the
+		// common flags.
+		bool ArrancaServidor(FServerProcess& Proceso, const std::vector<std::string>& Extra, std::string& Error)
+		{
+			std::vector<std::string> Args = {"--port", "0", "--db", Dir + "/servidor.db", "--kdf-iterations", "1000"};
+			Args.insert(Args.end(), Extra.begin(), Extra.end());
+			const bool bArrancado = Proceso.Start(KALV_DATASERVER_EXE, Args, {{"KALV_DEMO_PASSWORD", Password}}, Error);
+			if (bArrancado && &Proceso == &Server)
+			{
+				Url = FString(("http://127.0.0.1:" + std::to_string(Server.GetPort())).c_str());
+			}
+			return bArrancado;
+		}
+
+		// The engine with the terminal's game instance on the headless backend, its saves in the
+		// folder, its log kept in Log and its addresses on the server.
+		void IniciaTerminal()
+		{
+			LogId = FLogSink::AddListener(
+			    [this](const FLogCategory& Categoria, ELogVerbosity, const FString& Texto) { AlLog(Categoria, Texto); });
+			FPaths::SetSavedDirOverride(FString((Dir + "/saved").c_str()));
+			FCredentialStore::SetBackendForTests(ECredentialBackend::File);
+			FPlatformServices::Get().SetForTests(Servicios.AsSet());
+			FEngineLoopSettings Ajustes;
+			Ajustes.GameInstanceClass = UZendavoGameInstanceBP::StaticClass();
+			Ajustes.Backend = MakeShared<FInjectedHeadlessBackend>();
+			FString Fallo;
+			ASSERT_TRUE(FEngineLoop::Get().Init(Ajustes, Fallo)) << Fallo.ToUtf8();
+			GetMutableDefault<UUserInterfaceSettings>()->bUseDPICurve = false;
+			GetMutableDefault<UUserInterfaceSettings>()->ApplicationScale = 1.0f;
+			Juego = Cast<UZendavoGameInstance>(FEngineLoop::Get().GetGameInstance());
+			ASSERT_NE(Juego, nullptr);
+			Juego->UrlServidor = Url;
+			Juego->UrlWeb = Url;
+			Juego->ZendavoVariables.PrimeraVez = false;
+		}
+
+		// The home desktop's level; the HUD is there after the first frames.
+		void CargaEscritorio()
+		{
+			FString Fallo;
+			ASSERT_TRUE(FEngineLoop::Get().LoadLevel(TEXT("/Game/Bolsas/BolsaMadrid/level/BolsaMadrid"), FString(), Fallo))
+			    << Fallo.ToUtf8();
+		}
+
+		// Log lines as they come; a fixture that counts some of them overrides this.
+		virtual void AlLog(const FLogCategory&, const FString& Texto) { Log.Add(Texto); }
+
+		bool EnElLog(const FString& Texto) const
+		{
+			return Log.ContainsByPredicate([&Texto](const FString& L) { return L.Contains(Texto, ESearchCase::CaseSensitive); });
+		}
+
+		// Runs the terminal in steps of Paso simulated seconds until the condition holds, for at
+		// most that many seconds of real time. Dormir lets a server that runs in real time move on.
+		static bool Espera(const std::function<bool()>& Condicion, double Segundos = 30.0, float Paso = 0.05f, int32 DormirMs = 0)
+		{
+			const auto Limite = std::chrono::steady_clock::now() + std::chrono::duration<double>(Segundos);
+			while (!Condicion())
+			{
+				if (std::chrono::steady_clock::now() > Limite)
+				{
+					return false;
+				}
+				FUIDriver::AdvanceTime(Paso, Paso);
+				if (DormirMs > 0)
+				{
+					std::this_thread::sleep_for(std::chrono::milliseconds(DormirMs));
+				}
+			}
+			return true;
+		}
+
+		void TearDown() override
+		{
+			if (Juego)
+			{
+				FEngineLoop::Get().Exit();
+				FSlateApplication::Get().Reset();
+				Juego = nullptr;
+			}
+			FSlateNotificationManager::Get().Reset();
+			FLogSink::RemoveListener(LogId);
+			FPlatformServices::Get().ResetToDefaults();
+			FCredentialStore::SetBackendForTests(ECredentialBackend::Auto);
+			FPaths::SetSavedDirOverride(FString());
+			Server.Stop();
+			if (!Dir.empty())
+			{
+				std::error_code Ignorado;
+				std::filesystem::remove_all(Dir, Ignorado);
+			}
+		}
+
+		std::string Dir;
+		std::string Password = FServerProcess::MakePassword();
+		FString Url;
+		FServerProcess Server;
+		FRecordingPlatformServices Servicios;
+		TArray<FString> Log;
+		int32 LogId = 0;
+		UZendavoGameInstance* Juego = nullptr;
+	};
+}
