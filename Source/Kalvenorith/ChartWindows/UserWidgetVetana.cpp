@@ -770,11 +770,19 @@ void UUserWidgetVetana::NativeTick(const FGeometry& MyGeometry, float InDeltaTim
 	}
 	if (Tipo == 1 && WindGrafico && WindGrafico->DatosValor.Ultimo != 0.f)
 	{
+		// Set only when they differ: a setter repaints, and this runs in every frame.
 		const FDatosGrafico& R = WindGrafico->DatosValor;
-		ShellUtil::PonTexto(this, TEXT("TextNombreCabecera"), R.Nombre);
-		if (UBorder* Titulo = ShellUtil::Hijo<UBorder>(this, TEXT("BorderARRIBA")); Titulo && Juego())
+		UTextBlock* Nombre = ShellUtil::Hijo<UTextBlock>(this, TEXT("TextNombreCabecera"));
+		if (Nombre && !Nombre->GetText().ToString().Equals(R.Nombre, ESearchCase::CaseSensitive))
 		{
-			Titulo->SetBrushColor(FLinearColor::FromSRGBColor(Juego()->ColorCambio(R.Ultimo, R.Anterior, 0)));
+			Nombre->SetText(FText::FromString(R.Nombre));
+		}
+		UBorder* Titulo = ShellUtil::Hijo<UBorder>(this, TEXT("BorderARRIBA"));
+		const FLinearColor Color =
+		    Juego() ? FLinearColor::FromSRGBColor(Juego()->ColorCambio(R.Ultimo, R.Anterior, 0)) : FLinearColor::White;
+		if (Titulo && Juego() && Titulo->GetBrushColor() != Color)
+		{
+			Titulo->SetBrushColor(Color);
 		}
 	}
 	// Drags and resizes step every frame, and shown pulse borders wait for their end; the loop may rest otherwise.
