@@ -82,7 +82,8 @@ void UUserWidInformacion::PideGeneral(FString ValorISIN, FString ValorPlaza)
 	Llamadas.Add(TEXT("PideGeneral ") + Valor.ISIN + TEXT(" ") + Valor.Plaza);
 }
 
-void UUserWidInformacion::AjustaTamano(int32 Ancho, int32 Alto, int32 Modo)
+void UUserWidInformacion::AjustaTamano(float Ancho, float Alto, int32 Marca)
 {
-	Llamadas.Add(FString::Printf(TEXT("AjustaTamano %d %d %d"), Ancho, Alto, Modo));
+	TamanoAjustado = FVector2D(Ancho, Alto);
+	Llamadas.Add(FString::Printf(TEXT("AjustaTamano %.0f %.0f %d"), double(Ancho), double(Alto), Marca));
 }

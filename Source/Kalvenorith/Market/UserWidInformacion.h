@@ -21,7 +21,10 @@ public:
 	void AplicaTema();
 	// Keeps the value and asks for its general data.
 	void PideGeneral(FString ValorISIN, FString ValorPlaza);
-	void AjustaTamano(int32 Ancho, int32 Alto, int32 Modo);
+	// Lays the content out for a frame of that size (Marca 1) or an embedding (0).
+	void AjustaTamano(float Ancho, float Alto, int32 Marca);
+	// The last size it was laid out for.
+	FVector2D TamanoAjustado = FVector2D(0, 0);
 
 	// Keeps the value and asks for its dividends and data.
 	void PideDividendos(FDatosGrafico Datos);

@@ -19,3 +19,17 @@ void UUserWidMalla::PideListaValores(FString Lista) { Llamadas.Add(TEXT("PideLis
 void UUserWidMalla::PonLista(FString Nombre) { Llamadas.Add(TEXT("PonLista ") + Nombre); }
 
 void UUserWidMalla::OcultaCabecera3d() { ShellUtil::Visibilidad(this, TEXT("BoxCabecera3d"), ESlateVisibility::Collapsed); }
+
+void UUserWidMalla::AjustaTamano(float Ancho, float Alto, int32 Marca) { TamanoAjustado = FVector2D(Ancho, Alto); }
+
+void UUserWidMalla::PonTipoMalla(int32 Tipo)
+{
+	TipoMalla = Tipo;
+	Llamadas.Add(FString::Printf(TEXT("PonTipoMalla %d"), Tipo));
+}
+
+void UUserWidMalla::MuestraMenus() { Llamadas.Add(TEXT("MuestraMenus")); }
+
+void UUserWidMalla::OcultaMenus() { Llamadas.Add(TEXT("OcultaMenus")); }
+
+void UUserWidMalla::ButCerrar() { Llamadas.Add(TEXT("ButCerrar")); }

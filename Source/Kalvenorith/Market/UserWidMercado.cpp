@@ -21,7 +21,7 @@ IMPLEMENT_KALV_CLASS(UUserWidMercado)
 FDatosGrafico* UUserWidMercado::ValorVentana() const
 {
 	UUserWidgetVetana* Ventana = VentanaValor.Get();
-	return Ventana ? &Ventana->ValorVentana : nullptr;
+	return Ventana ? &Ventana->Valor : nullptr;
 }
 
 void UUserWidMercado::Selecciona(const TCHAR* Boton, const TCHAR* Clave, const TCHAR* Titulo)
@@ -68,7 +68,10 @@ void UUserWidMercado::AplicaTema() { Llamadas.Add(FString::Printf(TEXT("AplicaTe
 
 void UUserWidMercado::AplicaTamano() { Llamadas.Add(FString::Printf(TEXT("AplicaTamano %d"), Grande)); }
 
-void UUserWidMercado::AjustaTamano(int32 Ancho, int32 Alto, int32 Modo)
+void UUserWidMercado::AjustaTamano(float Ancho, float Alto, int32 Marca)
 {
-	Llamadas.Add(FString::Printf(TEXT("AjustaTamano %d %d %d"), Ancho, Alto, Modo));
+	TamanoAjustado = FVector2D(Ancho, Alto);
+	Llamadas.Add(FString::Printf(TEXT("AjustaTamano %.0f %.0f %d"), double(Ancho), double(Alto), Marca));
 }
+
+void UUserWidMercado::ButPosi() { Llamadas.Add(TEXT("ButPosi")); }

@@ -31,7 +31,12 @@ public:
 	void PideMercado(FString ListaISIN, FString ListaPlaza);
 	void AplicaTema();
 	void AplicaTamano();
-	void AjustaTamano(int32 Ancho, int32 Alto, int32 Modo);
+	// Lays the content out for a frame of that size (Marca 1) or an embedding (0).
+	void AjustaTamano(float Ancho, float Alto, int32 Marca);
+	// The last size it was laid out for.
+	FVector2D TamanoAjustado = FVector2D(0, 0);
+	// The next column layout.
+	void ButPosi();
 
 	// The frame's ValorVentana, or null once the frame is gone.
 	FDatosGrafico* ValorVentana() const;

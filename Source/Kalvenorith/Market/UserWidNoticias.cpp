@@ -23,7 +23,8 @@ void UUserWidNoticias::PideNoticias(FString ValorISIN, FString ValorPlaza)
 	Llamadas.Add(TEXT("PideNoticias ") + Valor.ISIN + TEXT(" ") + Valor.Plaza);
 }
 
-void UUserWidNoticias::AjustaTamano(int32 Ancho, int32 Alto, int32 Modo)
+void UUserWidNoticias::AjustaTamano(float Ancho, float Alto, int32 Marca)
 {
-	Llamadas.Add(FString::Printf(TEXT("AjustaTamano %d %d %d"), Ancho, Alto, Modo));
+	TamanoAjustado = FVector2D(Ancho, Alto);
+	Llamadas.Add(FString::Printf(TEXT("AjustaTamano %.0f %.0f %d"), double(Ancho), double(Alto), Marca));
 }

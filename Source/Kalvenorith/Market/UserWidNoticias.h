@@ -21,7 +21,10 @@ public:
 	void AplicaTema();
 	// Keeps the value and asks for its news.
 	void PideNoticias(FString ValorISIN, FString ValorPlaza);
-	void AjustaTamano(int32 Ancho, int32 Alto, int32 Modo);
+	// Lays the content out for a frame of that size (Marca 1) or an embedding (0).
+	void AjustaTamano(float Ancho, float Alto, int32 Marca);
+	// The last size it was laid out for.
+	FVector2D TamanoAjustado = FVector2D(0, 0);
 
 	void PideNoticiasValor(FDatosGrafico Datos);
 	void OcultaCabecera3d();

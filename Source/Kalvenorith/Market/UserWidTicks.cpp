@@ -36,7 +36,8 @@ void UUserWidTicks::AplicaTema() { Llamadas.Add(FString::Printf(TEXT("AplicaTema
 
 void UUserWidTicks::AplicaTamano() { Llamadas.Add(FString::Printf(TEXT("AplicaTamano %d"), Grande)); }
 
-void UUserWidTicks::AjustaTamano(int32 Ancho, int32 Alto, int32 Modo)
+void UUserWidTicks::AjustaTamano(float Ancho, float Alto, int32 Marca)
 {
-	Llamadas.Add(FString::Printf(TEXT("AjustaTamano %d %d %d"), Ancho, Alto, Modo));
+	TamanoAjustado = FVector2D(Ancho, Alto);
+	Llamadas.Add(FString::Printf(TEXT("AjustaTamano %.0f %.0f %d"), double(Ancho), double(Alto), Marca));
 }

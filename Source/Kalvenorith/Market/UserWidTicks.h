@@ -28,7 +28,12 @@ public:
 
 	void AplicaTema();
 	void AplicaTamano();
-	void AjustaTamano(int32 Ancho, int32 Alto, int32 Modo);
+	// Lays the content out for a frame of that size (Marca 1) or an embedding (0).
+	void AjustaTamano(float Ancho, float Alto, int32 Marca);
+	// The last size it was laid out for.
+	FVector2D TamanoAjustado = FVector2D(0, 0);
+	// A load skipped while the frame was minimised, made up when it is restored.
+	bool CargaPendiente = false;
 
 	void ButHistorico();
 	void ButTicksCambio();

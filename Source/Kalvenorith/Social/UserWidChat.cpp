@@ -77,11 +77,6 @@ void UUserWidChat::AplicaTema() { Llamadas.Add(FString::Printf(TEXT("AplicaTema 
 
 void UUserWidChat::AplicaTamano() { Llamadas.Add(FString::Printf(TEXT("AplicaTamano %d"), Grande)); }
 
-void UUserWidChat::AjustaTamano(int32 Ancho, int32 Alto, int32 Modo)
-{
-	Llamadas.Add(FString::Printf(TEXT("AjustaTamano %d %d %d"), Ancho, Alto, Modo));
-}
-
 void UUserWidChat::AbrirChatValor(FString ValorISIN, FString ValorPlaza, FString Nombre)
 {
 	ISIN = std::move(ValorISIN);
@@ -98,3 +93,11 @@ void UUserWidChat::PonTextoHijo(const TCHAR* Nombre, const FString& Texto)
 	}
 	Llamadas.Add(FString(Nombre) + TEXT(" ") + Texto);
 }
+
+void UUserWidChat::AjustaTamano(float Ancho, float Alto, int32 Marca)
+{
+	TamanoAjustado = FVector2D(Ancho, Alto);
+	Llamadas.Add(FString::Printf(TEXT("AjustaTamano %.0f %.0f %d"), double(Ancho), double(Alto), Marca));
+}
+
+void UUserWidChat::OcultaCajaChat() { Llamadas.Add(TEXT("OcultaCajaChat")); }

@@ -40,11 +40,15 @@ public:
 
 	void AplicaTema();
 	void AplicaTamano();
-	void AjustaTamano(int32 Ancho, int32 Alto, int32 Modo);
 	// Switches to that value's forum.
 	void AbrirChatValor(FString ValorISIN, FString ValorPlaza, FString Nombre);
 	// Sets the text of a child text block by name.
 	void PonTextoHijo(const TCHAR* Nombre, const FString& Texto);
+	// Lays the content out for a frame of that size (Marca 1) or an embedding (0).
+	void AjustaTamano(float Ancho, float Alto, int32 Marca);
+	// The last size it was laid out for.
+	FVector2D TamanoAjustado = FVector2D(0, 0);
+	void OcultaCajaChat();
 
 	void NativeOnInitialized() override;
 

@@ -779,9 +779,9 @@ TEST_F(FMonitores, TheMonitorHandsItsValueToTheDesktopWindows)
 		C.Abre(*A);
 		ASSERT_EQ(Hud->VentanasAbiertas.Num(), 1);
 		const UUserWidgetVetana* V = Hud->VentanasAbiertas.Last().Get();
-		EXPECT_EQ(V->TipoVentana, C.TipoVentana);
-		EXPECT_EQ(V->ValorVentana.ISIN, TEXT("ES0113900J37"));
-		EXPECT_EQ(V->ValorVentana.NombreLargo, TEXT("BANCO EJEMPLO SA")) << "the drawn record, not the bare identity";
+		EXPECT_EQ(V->Tipo, C.TipoVentana);
+		EXPECT_EQ(V->Valor.ISIN, TEXT("ES0113900J37"));
+		EXPECT_EQ(V->Valor.NombreLargo, TEXT("BANCO EJEMPLO SA")) << "the drawn record, not the bare identity";
 		EXPECT_TRUE(A->MyWidgetGra->bHiddenInGame);
 		EXPECT_EQ(A->MyWidgetGra->DrawSize, FIntPoint(1, 1));
 	}

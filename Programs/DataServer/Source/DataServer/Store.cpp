@@ -336,6 +336,17 @@ CREATE TABLE IF NOT EXISTS game_rooms (
 		    userId, a.Text1, a.Text2, a.Threshold, a.Kind, a.Flags[0], a.Flags[1], a.Flags[2], now);
 	}
 
+	bool Store::DeleteAlarm(int64_t userId, int64_t alarmId)
+	{
+		auto lock = DbRef.Lock();
+		auto found = DbRef.Prepare("SELECT 1 FROM alarms WHERE id = ? AND user_id = ?");
+		found.Bind(1, alarmId).Bind(2, userId);
+		if (!found.Step())
+			return false;
+		DbRef.Prepare("DELETE FROM alarms WHERE id = ? AND user_id = ?").Bind(1, alarmId).Bind(2, userId).Run();
+		return true;
+	}
+
 	std::vector<ConfigRecord> Store::Configurations(int64_t userId)
 	{
 		return DbRef.Rows(

@@ -163,6 +163,8 @@ namespace DataServer
 		int64_t AddPosition(int64_t userId, const PositionRecord& position);
 		std::vector<AlarmRecord> Alarms(int64_t userId);
 		int64_t AddAlarm(int64_t userId, const AlarmRecord& alarm, LocalSeconds now);
+		// Deletes the user's own alarm; false (and nothing deleted) for another user's or a missing one.
+		bool DeleteAlarm(int64_t userId, int64_t alarmId);
 		std::vector<ConfigRecord> Configurations(int64_t userId);
 		int64_t UnreadPrivateMessages(int64_t userId);
 
