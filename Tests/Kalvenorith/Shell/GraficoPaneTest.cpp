@@ -1,7 +1,10 @@
 #include "Chart/GraficoCanvas.h"
 #include "Chart/GraficoIndicador.h"
 #include "ChartWindows/UserWidGrafico.h"
+#include "ChartWindows/UserWidGraficoInfor.h"
 #include "ChartWindows/UserWidgetVetana.h"
+#include "Market/UserWidMercadoRow.h"
+#include "Render2D/Texture2D.h"
 #include "ShellTestSupport.h"
 
 #include <cstdlib>
@@ -89,6 +92,62 @@ namespace
 		}
 
 		FString Url(int32 Indice) const { return Indice == INDEX_NONE ? FString(TEXT("<none>")) : (*Transporte)[Indice].Url; }
+
+		// A pane whose quote and today's series have arrived.
+		UUserWidGrafico* AbreConSerie(const TCHAR* Hora = TEXT("2024-03-05 17:35:09"))
+		{
+			UUserWidGrafico* Pane = Abre(TEXT("ES0113900J37"), TEXT("55"));
+			if (!Pane || !Transporte->Respond(0, 200, Cotizacion(TEXT("ES0113900J37"), TEXT("55"), Hora)))
+			{
+				return nullptr;
+			}
+			Entrega();
+			if (!Transporte->RespondByUrlPart(TEXT("/GrafIntraPruNu/"), 200,
+			        PaginaIntradia({TEXT("05/03/2024 09:05:00"), TEXT("05/03/2024 09:06:00"), TEXT("05/03/2024 17:35:00")})))
+			{
+				return nullptr;
+			}
+			Entrega();
+			Transporte->Reset();
+			return Pane;
+		}
+
+		// A pane made as the grid, the home panel or the forum make theirs, shown on the viewport.
+		UUserWidGrafico* Incrusta(TFunctionRef<void(UUserWidGrafico&)> Modo)
+		{
+			UClass* Clase = LoadClass<UUserWidget>(nullptr, TEXT("/Game/Geometry/Meshes/BlueGrafico.BlueGrafico_C"));
+			UUserWidGrafico* Pane = Clase ? Cast<UUserWidGrafico>(CreateWidget<UUserWidget>(Hud->GetWorld(), Clase)) : nullptr;
+			EXPECT_NE(Pane, nullptr);
+			if (!Pane)
+			{
+				return nullptr;
+			}
+			Pane->DatosValor.ISIN = TEXT("ES0113900J37");
+			Pane->DatosValor.Plaza = TEXT("55");
+			Modo(*Pane);
+			Transporte->Reset();
+			Pane->AddToViewport(0);
+			return Pane;
+		}
+
+		static ESlateVisibility VisDe(UUserWidget* W, const TCHAR* Nombre)
+		{
+			UWidget* Hijo = W ? W->GetWidgetFromName(FName(Nombre)) : nullptr;
+			EXPECT_NE(Hijo, nullptr) << FString(Nombre).ToUtf8();
+			return Hijo ? Hijo->GetVisibility() : ESlateVisibility::Visible;
+		}
+
+		static FIntPoint TamanoDe(UCanvasRenderTarget2D* T)
+		{
+			int32 W = 0, H = 0;
+			if (T)
+			{
+				T->GetSize(W, H);
+			}
+			return FIntPoint(W, H);
+		}
+
+		static UButton* Boton(UUserWidGrafico* Pane, const TCHAR* Nombre) { return Cast<UButton>(Pane->GetWidgetFromName(FName(Nombre))); }
 	};
 }
 
@@ -271,4 +330,240 @@ TEST_F(FPanelGrafico, DefaultIndicatorsFollowTheDocumentAndTheDevice)
 		EXPECT_EQ(Pane->IndicadoresPuestos, 1);
 	}
 	Juego->EsMovil = false;
+}
+
+TEST_F(FPanelGrafico, TheQuoteReplyMakesTheQuoteRowAndShowsTheName)
+{
+	UUserWidGrafico* Pane = Abre(TEXT("ES0113900J37"), TEXT("55"));
+	ASSERT_NE(Pane, nullptr);
+	EXPECT_EQ(Pane->FilaCotizacion, nullptr);
+	ASSERT_TRUE(Transporte->Respond(0, 200, Cotizacion(TEXT("ES0113900J37"), TEXT("55"))));
+	Entrega();
+	UUserWidMercadoRow* Fila = Pane->FilaCotizacion.Get();
+	ASSERT_NE(Fila, nullptr);
+	EXPECT_EQ(Fila->GetParent(), Pane->GetWidgetFromName(TEXT("HorizontalBoxCotiza")));
+	EXPECT_EQ(Fila->TipoFila, 2);
+	EXPECT_EQ(Fila->Dueno.Get(), Pane);
+	EXPECT_FLOAT_EQ(Fila->Anterior, 4.40f);
+	EXPECT_EQ(Fila->VeoCotizacion, Pane->GrafCanvas->Motor.VeoCotizacion);
+	EXPECT_EQ(VisDe(Fila, TEXT("ButQuitar")), ESlateVisibility::Collapsed);
+	EXPECT_EQ(Cast<UTextBlock>(Pane->GetWidgetFromName(TEXT("TextNombre")))->GetText().ToString(), TEXT("BANCO EJEMPLO SA"));
+	// A second quote reply fills the same row again.
+	Pane->PedirCotizacion();
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("ValoresPidoUnreal"), 200, Cotizacion(TEXT("ES0113900J37"), TEXT("55"))));
+	Entrega();
+	EXPECT_EQ(Pane->FilaCotizacion.Get(), Fila);
+	EXPECT_EQ(Fila->Llamadas.FilterByPredicate([](const FString& L) { return L.StartsWith(TEXT("Inicia")); }).Num(), 2);
+}
+
+TEST_F(FPanelGrafico, EachEmbeddingChangesItsOwnChildren)
+{
+	struct FCaso
+	{
+		const char* Nombre;
+		void (*Pon)(UUserWidGrafico&);
+		int32 VeoCotizacion;
+		ESlateVisibility Menu, Cerrar, Quitar;
+		int32 TipoGrafico;
+	};
+	// The grid's cell takes the saved default, off here; the forum always shows the quote.
+	const auto Plegado = [](ESlateVisibility V) { return V == ESlateVisibility::Collapsed; };
+	const FCaso Casos[] = {
+	    {"grid", [](UUserWidGrafico& P) { P.ModoMalla = 1; }, 0, ESlateVisibility::Collapsed, ESlateVisibility::Visible,
+	        ESlateVisibility::Visible, 2},
+	    {"home", [](UUserWidGrafico& P) { P.ModoInicio = 1; }, 0, ESlateVisibility::Visible, ESlateVisibility::Collapsed,
+	        ESlateVisibility::Collapsed, 4},
+	    {"forum", [](UUserWidGrafico& P) { P.ModoForo = 1; }, 1, ESlateVisibility::Visible, ESlateVisibility::Visible,
+	        ESlateVisibility::Collapsed, 2},
+	};
+	Juego->GraficoDefecto.VeoCotizacion = 0;
+	Juego->GraficoDefecto.TipoGrafico = 2;
+	for (const FCaso& C : Casos)
+	{
+		UUserWidGrafico* Pane = Incrusta(C.Pon);
+		ASSERT_NE(Pane, nullptr);
+		ASSERT_TRUE(Transporte->Respond(0, 200, Cotizacion(TEXT("ES0113900J37"), TEXT("55"))));
+		Entrega();
+		ASSERT_NE(Pane->FilaCotizacion, nullptr) << C.Nombre;
+		EXPECT_EQ(Pane->FilaCotizacion->VeoCotizacion, C.VeoCotizacion) << C.Nombre;
+		EXPECT_EQ(Plegado(VisDe(Pane, TEXT("BoxMenuPrin"))), Plegado(C.Menu)) << C.Nombre;
+		EXPECT_EQ(Plegado(VisDe(Pane, TEXT("HorizontalBoxAbajo"))), Plegado(C.Menu)) << C.Nombre;
+		EXPECT_EQ(VisDe(Pane, TEXT("ButCerrarr")), C.Cerrar) << C.Nombre;
+		EXPECT_EQ(VisDe(Pane->FilaCotizacion.Get(), TEXT("ButQuitar")), C.Quitar) << C.Nombre;
+		EXPECT_EQ(Pane->GrafCanvas->Motor.TipoGrafico, C.TipoGrafico) << C.Nombre;
+		EXPECT_EQ(Pane->MenuVisible, C.Menu == ESlateVisibility::Visible ? 1 : 0) << C.Nombre;
+		EXPECT_FALSE(Pane->PanelMostrado) << C.Nombre;
+		Pane->RemoveFromParent();
+	}
+	// A grid cell's separator follows its theme.
+	UUserWidGrafico* Oscura = Incrusta(
+	    [](UUserWidGrafico& P)
+	    {
+		    P.ModoMalla = 1;
+		    P.FormatoOscuro = 1;
+	    });
+	ASSERT_NE(Oscura, nullptr);
+	UBorder* Sepa = Cast<UBorder>(Oscura->GetWidgetFromName(TEXT("BorderSepa")));
+	ASSERT_NE(Sepa, nullptr);
+	EXPECT_EQ(Sepa->GetBrushColor(), FLinearColor(FColor::FromHex(TEXT("ccccccFF"))));
+	EXPECT_EQ(Cast<UAlignedPanelSlot>(Sepa->Slot)->Padding, FMargin(1));
+	UWidget* Borde3d = Oscura->GetWidgetFromName(TEXT("Border3d"));
+	EXPECT_EQ(Cast<UAlignedPanelSlot>(Borde3d->Slot)->Padding, FMargin(1));
+}
+
+TEST_F(FPanelGrafico, AGridCellWithRepaintsSuspendedWaitsForTheGrid)
+{
+	UUserWidGrafico* Pane = Incrusta(
+	    [](UUserWidGrafico& P)
+	    {
+		    P.ModoMalla = 1;
+		    P.Construido = 1;
+		    P.RepintadoSuspendido = 1;
+	    });
+	ASSERT_NE(Pane, nullptr);
+	EXPECT_EQ(Transporte->Num(), 0) << "the automatic construction does nothing";
+	EXPECT_EQ(Pane->GrafCanvas, nullptr);
+	Pane->Recalcular(0);
+	Pane->Repintar();
+	EXPECT_EQ(Pane->EstadoMalla, 0);
+	EXPECT_EQ(Pane->Repintados, 0);
+	// The grid constructs it itself, one cell at a time.
+	Pane->Construido = 0;
+	Pane->RepintadoSuspendido = 0;
+	Pane->NativeConstruct();
+	ASSERT_EQ(Transporte->Num(), 1);
+	EXPECT_NE(Url(0).Find(TEXT("ValoresPidoUnreal?Tipo=U&ISIN=ES0113900J37&Plaza=55")), INDEX_NONE);
+	ASSERT_TRUE(Transporte->Respond(0, 200, Cotizacion(TEXT("ES0113900J37"), TEXT("55"))));
+	Entrega();
+	Pane->Recalcular(0);
+	EXPECT_EQ(Pane->EstadoMalla, 2);
+}
+
+TEST_F(FPanelGrafico, TheSidePanelOpensOnlyOnAWideDesktopPane)
+{
+	struct FCaso
+	{
+		bool bMovil;
+		int32 Ancho;
+		bool bAbre;
+	};
+	// The pane's width is the size given minus 12.
+	const FCaso Casos[] = {{false, 712, false}, {false, 713, true}, {true, 2000, false}};
+	for (const FCaso& C : Casos)
+	{
+		Juego->Mobile = C.bMovil;
+		UUserWidGrafico* Pane = Abre(TEXT("ES0113900J37"), TEXT("55"));
+		ASSERT_NE(Pane, nullptr);
+		Pane->PonerTamanoGrafico(C.Ancho, 500, 1);
+		ASSERT_TRUE(Transporte->Respond(0, 200, Cotizacion(TEXT("ES0113900J37"), TEXT("55"))));
+		Entrega();
+		EXPECT_EQ(Pane->Veces(TEXT("VerInformacion")), C.bAbre ? 1 : 0) << C.Ancho;
+		UUserWidget* Split = Cast<UUserWidget>(Pane->Divisor);
+		EXPECT_EQ(VisDe(Split, TEXT("VerticalBoxLista")), C.bAbre ? ESlateVisibility::Visible : ESlateVisibility::Collapsed) << C.Ancho;
+		EXPECT_EQ(Pane->GraficoInfor->Llamadas.Contains(TEXT("ButIndicadores")), C.bAbre) << "not the first run";
+		UWidget* Caja = Pane->GraficoInfor->GetParent();
+		ASSERT_NE(Caja, nullptr);
+		EXPECT_EQ(Caja->GetParent() == Split->GetWidgetFromName(TEXT("VerticalBoxLista")), C.bAbre) << C.Ancho;
+	}
+	Juego->Mobile = false;
+}
+
+TEST_F(FPanelGrafico, SizingTheChartFollowsWidthAndHeightRules)
+{
+	UUserWidGrafico* Pane = AbreConSerie();
+	ASSERT_NE(Pane, nullptr);
+	// Side borders from a width of 500 on.
+	for (const auto& [Ancho, Vis] : {std::pair{500, ESlateVisibility::Visible}, std::pair{499, ESlateVisibility::Collapsed}})
+	{
+		Pane->PonerTamanoGrafico(Ancho, 400, 1);
+		EXPECT_EQ(Pane->AnchoPanel, Ancho - 12);
+		EXPECT_EQ(Pane->AltoPanel, 400);
+		for (const TCHAR* Borde : {TEXT("Border_1"), TEXT("Border_3"), TEXT("Border_5"), TEXT("Border_269"), TEXT("Border_7")})
+		{
+			EXPECT_EQ(VisDe(Pane, Borde), Vis) << Ancho;
+		}
+	}
+	USizeBox* Caja = Cast<USizeBox>(Pane->GetWidgetFromName(TEXT("SizeBoxGrafico")));
+	ASSERT_NE(Caja, nullptr);
+	EXPECT_FLOAT_EQ(Caja->GetWidthOverride(), 487.f);
+	EXPECT_FLOAT_EQ(Caja->GetHeightOverride(), 400.f);
+	Pane->PonerTamanoGrafico(0, 300, 1);
+	EXPECT_EQ(Pane->AltoPanel, 400) << "width 0 does nothing";
+	Pane->ModoMalla = 1;
+	Pane->PonerTamanoGrafico(800, 300, 1);
+	EXPECT_EQ(Pane->AltoPanel, 400) << "a grid cell keeps its height";
+	Pane->ModoMalla = 0;
+
+	// The top border goes below a height of 170; an indicator pane keeps a fixed one.
+	struct FCaso
+	{
+		float Alto;
+		bool bPanel;
+		ESlateVisibility Info;
+		int32 Margen;
+		int32 AnchoCabecera;
+	};
+	const FCaso Casos[] = {{170.f, false, ESlateVisibility::Visible, 18, 546}, {169.f, false, ESlateVisibility::Collapsed, 0, 546},
+	    {130.f, true, ESlateVisibility::Visible, 0, 140}, {4.f, false, ESlateVisibility::Collapsed, 0, 546}};
+	UGraficoCanvas* Canvas = Pane->GrafCanvas.Get();
+	for (const FCaso& C : Casos)
+	{
+		Canvas->Motor.PanelIndicador = C.bPanel;
+		Pane->AjustarCanvas(600.f, C.Alto, Canvas);
+		EXPECT_EQ(Canvas->ImageInfo->GetVisibility(), C.Info) << C.Alto;
+		EXPECT_EQ(Canvas->Motor.MargenSuperior, C.Margen) << C.Alto;
+		EXPECT_EQ(Canvas->Motor.AnchoEscala, 54);
+		EXPECT_EQ(TamanoDe(Canvas->CanvasRender).X, 600);
+		EXPECT_EQ(TamanoDe(Canvas->CanvasRender).Y, static_cast<int32>(FMath::Max(C.Alto, 10.f))) << C.Alto;
+		EXPECT_EQ(TamanoDe(Canvas->CanvasRenderBorderTop).X, C.AnchoCabecera) << C.Alto;
+		EXPECT_EQ(Canvas->SlotCursorYimg->GetSize(), FVector2D(546, 1));
+		EXPECT_EQ(Canvas->SlotCursorXimg->GetSize().Y, FMath::Max(C.Alto, 10.f) - C.Margen) << C.Alto;
+	}
+	Canvas->Motor.PanelIndicador = 0;
+}
+
+TEST_F(FPanelGrafico, EachFrameFollowsSizesEndsTheHoverAndTheFlashes)
+{
+	UUserWidGrafico* Pane = AbreConSerie();
+	ASSERT_NE(Pane, nullptr);
+	FUIDriver::AdvanceTime(3.f / 60.f);
+	UGraficoCanvas* Canvas = Pane->GrafCanvas.Get();
+	const FVector2D Tamano = Canvas->GetCachedGeometry().GetLocalSize();
+	ASSERT_GT(Tamano.Y, 169.0);
+	EXPECT_FLOAT_EQ(Canvas->TamanoX, static_cast<float>(Tamano.X));
+	EXPECT_FLOAT_EQ(Canvas->TamanoY, static_cast<float>(Tamano.Y));
+	EXPECT_EQ(TamanoDe(Canvas->CanvasRender).X, static_cast<int32>(Tamano.X));
+	const int32 AnchoFila = static_cast<int32>(Pane->GetWidgetFromName(TEXT("HorizontalBoxCotiza"))->GetCachedGeometry().GetLocalSize().X);
+	EXPECT_GT(AnchoFila, 0);
+	EXPECT_EQ(Pane->FilaCotizacion->AnchoReferencia, AnchoFila);
+	const int32 Ajustes = Pane->FilaCotizacion->Llamadas.Num();
+	FUIDriver::AdvanceTime(3.f / 60.f);
+	EXPECT_EQ(Pane->FilaCotizacion->Llamadas.Num(), Ajustes) << "an unchanged size lays nothing out again";
+
+	// The pointer rested: the cursor marks go half a second after its last move.
+	const float Ahora = static_cast<float>(Pane->GetWorld()->GetTimeSeconds());
+	Pane->HoraRaton = Ahora;
+	Canvas->CursorXimg->SetVisibility(ESlateVisibility::Visible);
+	Canvas->BorderHoraGra->SetVisibility(ESlateVisibility::Visible);
+	Canvas->Motor.BarraRaton = 3;
+	FUIDriver::AdvanceTime(0.4);
+	EXPECT_EQ(Canvas->CursorXimg->GetVisibility(), ESlateVisibility::Visible);
+	FUIDriver::AdvanceTime(0.2);
+	EXPECT_EQ(Canvas->CursorXimg->GetVisibility(), ESlateVisibility::Hidden);
+	EXPECT_EQ(Canvas->BorderHoraGra->GetVisibility(), ESlateVisibility::Hidden);
+	EXPECT_EQ(Canvas->Motor.BarraRaton, -1);
+
+	// A changed price flashes until its stamp has passed.
+	FDatosGrafico Nuevo = Pane->DatosValor;
+	Nuevo.Ultimo += 0.1f;
+	Pane->FilaCotizacion->Inicia(Nuevo);
+	const float Fin = Pane->FilaCotizacion->FinesFlash[UUserWidMercadoRow::CeldaUltimo];
+	EXPECT_GT(Fin, 0.f);
+	EXPECT_EQ(Pane->FilaCotizacion->FinesFlash[UUserWidMercadoRow::CeldaVenta], 0.f);
+	FUIDriver::AdvanceTime(0.5);
+	EXPECT_EQ(Pane->FilaCotizacion->FinesFlash[UUserWidMercadoRow::CeldaUltimo], Fin);
+	FUIDriver::AdvanceTime(0.6);
+	EXPECT_EQ(Pane->FilaCotizacion->FinesFlash[UUserWidMercadoRow::CeldaUltimo], 0.f);
+	EXPECT_FALSE(Pane->bTicksEveryFrame) << "an idle pane lets the loop rest";
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("panel-grafico-ventana.png")));
 }
