@@ -567,3 +567,247 @@ TEST_F(FPanelGrafico, EachFrameFollowsSizesEndsTheHoverAndTheFlashes)
 	EXPECT_FALSE(Pane->bTicksEveryFrame) << "an idle pane lets the loop rest";
 	ASSERT_TRUE(FUIDriver::Screenshot(Captura("panel-grafico-ventana.png")));
 }
+
+namespace
+{
+	bool Marcado(UButton* B)
+	{
+		return B && B->GetStyle().Normal.DrawAs == ESlateBrushDrawType::RoundedBox &&
+		       B->GetStyle().Normal.TintColor.GetSpecifiedColor() == FLinearColor(0.4f, 0.4f, 0.77f, 1.0f);
+	}
+
+	// A daily page: close, high, low, volume, open and date per record.
+	FString PaginaDiaria(int32 Dias)
+	{
+		FString T = TEXT("{ES0113900J3755[");
+		FDateTime Dia(2014, 1, 2);
+		for (int32 I = 0; I < Dias; ++I, Dia += FTimespan::FromDays(7))
+		{
+			const FString Cierre = FGraficoMotor::TextoValor(4.0f + 0.001f * static_cast<float>(I), 2);
+			T += FString::Printf(TEXT("%s[%s[%s[1.000[%s[%s["), *Cierre, *Cierre, *Cierre, *Cierre, *Dia.ToString(TEXT("%d/%m/%Y")));
+		}
+		return T + TEXT("}");
+	}
+}
+
+TEST_F(FPanelGrafico, EachPeriodButtonAndComboItemAppliesItsCode)
+{
+	struct FCaso
+	{
+		const TCHAR* Boton;
+		// The combo item that chooses the same; null for none.
+		const TCHAR* Item;
+		// The page asked for, or null when the loaded series serves.
+		const TCHAR* Peticion;
+		int32 Pendiente;
+	};
+	const FString Dias = TEXT("/GrafIntraHis/InTodNewES0113900J3755.html");
+	const FString Historico = TEXT("/GrafHisto/GrHES0113900J3755.html");
+	const FCaso Casos[] = {
+	    {TEXT("But1h"), nullptr, nullptr, 0},
+	    {TEXT("But1d"), TEXT("1D"), nullptr, 0},
+	    {TEXT("But2d"), TEXT("2D"), *Dias, 2},
+	    {TEXT("But5d"), TEXT("5D"), *Dias, 5},
+	    {TEXT("But15d"), TEXT("15D"), *Dias, 15},
+	    {TEXT("But30d"), TEXT("30D"), *Dias, 30},
+	    {TEXT("But60d"), TEXT("60D"), *Dias, 60},
+	    {TEXT("But6M"), TEXT("6M"), *Historico, 6},
+	    {TEXT("ButA"), TEXT("a"), *Historico, 1},
+	    {TEXT("But1A"), TEXT("1A"), *Historico, 12},
+	    {TEXT("But2A"), TEXT("2A"), *Historico, 24},
+	    {TEXT("But5A"), TEXT("5A"), *Historico, 60},
+	    {TEXT("But10A"), TEXT("10A"), *Historico, 120},
+	    {TEXT("ButALL"), TEXT("ALL"), *Historico, 1000},
+	};
+	for (const FCaso& C : Casos)
+	{
+		for (const bool bCombo : {false, true})
+		{
+			if (bCombo && !C.Item)
+			{
+				continue;
+			}
+			const std::string Nombre = FString(C.Boton).ToUtf8() + (bCombo ? " (combo)" : "");
+			UUserWidGrafico* Pane = AbreConSerie();
+			ASSERT_NE(Pane, nullptr);
+			UButton* B = Boton(Pane, C.Boton);
+			ASSERT_NE(B, nullptr) << Nombre;
+			if (bCombo)
+			{
+				Pane->ComboTiempo(C.Item, ESelectInfo::OnMouseClick);
+			}
+			else
+			{
+				B->OnClicked.Broadcast();
+			}
+			EXPECT_TRUE(Marcado(B)) << Nombre;
+			EXPECT_FALSE(Marcado(Boton(Pane, C.Boton == FString(TEXT("But1h")) ? TEXT("But1d") : TEXT("But1h")))) << Nombre;
+			ASSERT_EQ(Transporte->Num(), C.Peticion ? 1 : 0) << Nombre;
+			if (C.Peticion)
+			{
+				EXPECT_EQ(Url(0), FString(Web) + C.Peticion) << Nombre;
+				EXPECT_EQ(Pane->Esperando, 1) << Nombre;
+			}
+			EXPECT_EQ(Pane->PeriodoPendiente, C.Pendiente) << Nombre;
+		}
+	}
+	// No item stands for the last hour.
+	UUserWidGrafico* Pane = AbreConSerie();
+	ASSERT_NE(Pane, nullptr);
+	Pane->ComboTiempo(TEXT("1H"), ESelectInfo::OnMouseClick);
+	EXPECT_EQ(Pane->Veces(TEXT("Periodo")), 0);
+	EXPECT_EQ(Transporte->Num(), 0);
+}
+
+TEST_F(FPanelGrafico, TheLastHourAndLongerPeriodsShowWhatTheirCodesAsk)
+{
+	// With today's series only, the last hour needs no request and shows one-minute bars.
+	UUserWidGrafico* Pane = AbreConSerie(TEXT("2024-03-05 17:35:09"));
+	ASSERT_NE(Pane, nullptr);
+	const FDatosGrafico& D = *Pane->GrafCanvas->Motor.Datos;
+	EXPECT_EQ(D.Intervalo, 5);
+	Boton(Pane, TEXT("But1h"))->OnClicked.Broadcast();
+	EXPECT_EQ(Transporte->Num(), 0);
+	EXPECT_EQ(D.Intervalo, 1);
+	EXPECT_EQ(D.FechaFin - D.FechaInicio, FTimespan::FromMinutes(60));
+	EXPECT_EQ(Cast<UTextBlock>(Pane->GetWidgetFromName(TEXT("TextBlockTiempo")))->GetText().ToString(), TEXT("1M"));
+
+	// "ButALL" the first time asks the daily page; its arrival shows monthly bars over the whole history.
+	Boton(Pane, TEXT("ButALL"))->OnClicked.Broadcast();
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("/GrafHisto/"), 200, PaginaDiaria(520)));
+	Entrega();
+	EXPECT_EQ(Pane->PeriodoPendiente, 0);
+	EXPECT_EQ(Pane->PeriodoHistorico, 1000);
+	EXPECT_EQ(D.Historico, 1);
+	EXPECT_EQ(D.Periodo, 3);
+	EXPECT_EQ(Cast<UTextBlock>(Pane->GetWidgetFromName(TEXT("TextBlockTiempo")))->GetText().ToString(), TEXT("M"));
+	EXPECT_EQ(Pane->Esperando, 0);
+	FUIDriver::AdvanceTime(2.f / 60.f);
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("panel-grafico-todo.png")));
+	// Pressed again, the loaded history serves.
+	Transporte->Reset();
+	Boton(Pane, TEXT("But2A"))->OnClicked.Broadcast();
+	EXPECT_EQ(Transporte->Num(), 0);
+	EXPECT_EQ(D.Periodo, 1);
+	EXPECT_EQ(Pane->PeriodoHistorico, 24);
+}
+
+TEST_F(FPanelGrafico, FiveDaysBeforeTodaysSeriesTakesTheDocumentsDaysAndMarksOneDay)
+{
+	UUserWidGrafico* Pane = Abre(TEXT("ES0113900J37"), TEXT("55"));
+	ASSERT_NE(Pane, nullptr);
+	ASSERT_TRUE(Transporte->Respond(0, 200, Cotizacion(TEXT("ES0113900J37"), TEXT("55"))));
+	Entrega();
+	Boton(Pane, TEXT("But5d"))->OnClicked.Broadcast();
+	EXPECT_EQ(Pane->PeriodoPendiente, 5);
+	EXPECT_TRUE(Marcado(Boton(Pane, TEXT("But5d"))));
+	// Today's series is asked again; both requests get the page.
+	while (Transporte->FindPendingByUrlPart(TEXT("/GrafIntraPruNu/")) != INDEX_NONE)
+	{
+		ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("/GrafIntraPruNu/"), 200,
+		    PaginaIntradia({TEXT("05/03/2024 09:05:00"), TEXT("05/03/2024 09:06:00"), TEXT("05/03/2024 17:35:00")})));
+		Entrega();
+	}
+	EXPECT_EQ(Transporte->FindPendingByUrlPart(TEXT("/GrafIntraHis/")), INDEX_NONE) << "no days came from a document";
+	EXPECT_EQ(Pane->PeriodoPendiente, 0);
+	EXPECT_TRUE(Marcado(Boton(Pane, TEXT("But1d"))));
+	EXPECT_FALSE(Marcado(Boton(Pane, TEXT("But5d"))));
+	// Days from a document ask for the several-day page instead.
+	Pane->DiasPendientes = 5;
+	Pane->PeriodoPendiente = 5;
+	Pane->RecargarIntradia();
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("/GrafIntraPruNu/"), 200, PaginaIntradia({TEXT("05/03/2024 09:05:00")})));
+	Entrega();
+	EXPECT_NE(Transporte->FindPendingByUrlPart(TEXT("/GrafIntraHis/InTodNewES0113900J3755.html")), INDEX_NONE);
+}
+
+TEST_F(FPanelGrafico, LabelsAndIconsFollowTheBarSizeAndTheChartType)
+{
+	struct FEtiqueta
+	{
+		int32 Historico;
+		int32 Valor;
+		const TCHAR* Texto;
+	};
+	const FEtiqueta Etiquetas[] = {{0, 1, TEXT("1M")}, {0, 2, TEXT("2M")}, {0, 5, TEXT("5M")}, {0, 10, TEXT("10M")}, {0, 15, TEXT("15M")},
+	    {0, 30, TEXT("30M")}, {0, 60, TEXT("1H")}, {0, 120, TEXT("2H")}, {0, 240, TEXT("4H")}, {0, 3, TEXT("")}, {1, 1, TEXT("1D")},
+	    {1, 2, TEXT("S")}, {1, 3, TEXT("M")}, {1, 4, TEXT("")}};
+	for (const FEtiqueta& E : Etiquetas)
+	{
+		FDatosGrafico D;
+		D.Historico = E.Historico;
+		(E.Historico ? D.Periodo : D.Intervalo) = E.Valor;
+		EXPECT_EQ(UUserWidGrafico::TextoTiempo(D), FString(E.Texto)) << E.Historico << " " << E.Valor;
+	}
+	UUserWidGrafico* Pane = AbreConSerie();
+	ASSERT_NE(Pane, nullptr);
+	UTextBlock* Tiempo = Cast<UTextBlock>(Pane->GetWidgetFromName(TEXT("TextBlockTiempo")));
+	Pane->PonerIntervalo(3);
+	EXPECT_EQ(Tiempo->GetText().ToString(), TEXT("5M")) << "a size without a label leaves the one shown";
+	Pane->PonerIntervalo(240);
+	EXPECT_EQ(Tiempo->GetText().ToString(), TEXT("4H"));
+
+	const std::pair<int32, const TCHAR*> Iconos[] = {{0, TEXT("/Game/Geometry/Logos/show_chart_24dp.show_chart_24dp")},
+	    {2, TEXT("/Game/Geometry/Logos/candlestick_chart_24dp.candlestick_chart_24dp")},
+	    {3, TEXT("/Game/Geometry/Logos/show_chart_24dp.show_chart_24dp")},
+	    {4, TEXT("/Game/Geometry/Logos/area_chart_24dp.area_chart_24dp")},
+	    {5, TEXT("/Game/Geometry/Meshes/Icons/ToolsGraHeiken.ToolsGraHeiken")},
+	    {1, TEXT("/Game/Geometry/Meshes/Icons/ToolsGraHeiken.ToolsGraHeiken")}};
+	for (const auto& [Tipo, Ruta] : Iconos)
+	{
+		Pane->PonerTipoLinea(Tipo);
+		UTexture2D* Icono = LoadObject<UTexture2D>(nullptr, Ruta);
+		ASSERT_NE(Icono, nullptr) << FString(Ruta).ToUtf8();
+		// Type 1 has no icon of its own: the last one stays.
+		for (const TCHAR* Imagen : {TEXT("ImageLineasBut"), TEXT("ImageLineasBut_2")})
+		{
+			EXPECT_EQ(Cast<UImage>(Pane->GetWidgetFromName(Imagen))->GetBrush().GetResourceObject(), Icono) << Tipo;
+		}
+	}
+}
+
+TEST_F(FPanelGrafico, TheTypeButtonCyclesAndOnlyTheMenuPathSavesTheDefaults)
+{
+	UUserWidGrafico* Pane = AbreConSerie();
+	ASSERT_NE(Pane, nullptr);
+	int32& Tipo = Pane->GrafCanvas->Motor.TipoGrafico;
+	Tipo = 0;
+	std::vector<int32> Vistos;
+	for (int32 I = 0; I < 5; ++I)
+	{
+		Boton(Pane, TEXT("ButListaLineas1"))->OnClicked.Broadcast();
+		Vistos.push_back(Tipo);
+	}
+	EXPECT_EQ(Vistos, (std::vector<int32>{2, 3, 4, 5, 0}));
+	EXPECT_EQ(Pane->Veces(TEXT("GuardarDefecto")), 5);
+	Tipo = 1;
+	Pane->ButListaLineas1();
+	EXPECT_EQ(Tipo, 1);
+	EXPECT_EQ(Pane->Veces(TEXT("GuardarDefecto")), 5);
+
+	struct FCaso
+	{
+		const TCHAR* Item;
+		int32 Tipo;
+	};
+	for (const FCaso& C : {FCaso{TEXT("Velas"), 2}, FCaso{TEXT("Linea"), 0}, FCaso{TEXT("Area"), 4}, FCaso{TEXT("Heiken Ashi"), 5}})
+	{
+		Pane->SelectLinea(C.Item, ESelectInfo::OnMouseClick);
+		EXPECT_EQ(Tipo, C.Tipo) << FString(C.Item).ToUtf8();
+	}
+	EXPECT_EQ(Pane->Veces(TEXT("GuardarDefecto")), 5) << "the combo leaves the saved defaults";
+	Pane->PonerTipoLinea(2);
+	EXPECT_EQ(Pane->Veces(TEXT("GuardarDefecto")), 6) << "the menu saves them";
+
+	// The interval combo and menu: texts and codes.
+	const FDatosGrafico& D = *Pane->GrafCanvas->Motor.Datos;
+	for (const auto& [Texto, Minutos] : {std::pair{TEXT("2 M"), 2}, std::pair{TEXT("1 H"), 60}, std::pair{TEXT("nada"), 60}})
+	{
+		Pane->SelectTiempo(Texto, ESelectInfo::OnMouseClick);
+		EXPECT_EQ(D.Intervalo, Minutos) << FString(Texto).ToUtf8();
+	}
+	Pane->SelectTiempo(TEXT("Semana"), ESelectInfo::OnMouseClick);
+	EXPECT_EQ(D.Periodo, 2);
+	Pane->PonerPeriodo(3);
+	EXPECT_EQ(D.Periodo, 3);
+}
