@@ -15,6 +15,8 @@
 #include "UMG/Panels.h"
 #include "UMG/UMG.h"
 
+#include <limits>
+
 IMPLEMENT_KALV_CLASS(UUserWidGrafico)
 {
 	KPROP(DatosValor);
@@ -1065,6 +1067,21 @@ void UUserWidGrafico::ActualizarCotizacion(float Ultimo, int32 Volumen, FDateTim
 	{
 		FilaCotizacion->Inicia(V);
 	}
+}
+
+bool UUserWidGrafico::RecibeCotizacion(const FDatosGrafico& Cotizacion)
+{
+	// One ISIN may trade on several markets, each with its own prices.
+	if (Cotizacion.ISIN != DatosValor.ISIN || Cotizacion.Plaza != DatosValor.Plaza)
+	{
+		return false;
+	}
+	// The receiver takes 32-bit volumes: a larger one reads as the largest it holds.
+	const auto V32 = [](int64 V)
+	{ return static_cast<int32>(FMath::Clamp<int64>(V, std::numeric_limits<int32>::min(), std::numeric_limits<int32>::max())); };
+	ActualizarCotizacion(Cotizacion.Ultimo, V32(Cotizacion.Volumen), Cotizacion.FechaHora, Cotizacion.Maximo, Cotizacion.Minimo,
+	    Cotizacion.Venta, V32(Cotizacion.VentaVolumen), Cotizacion.Compra, V32(Cotizacion.CompraVolumen));
+	return true;
 }
 
 void UUserWidGrafico::RecargarIntradia()

@@ -245,6 +245,8 @@ public:
 	// The value the chart shows.
 	const FDatosGrafico& ValorMostrado() const { return DatosValor; }
 
+	// A live quote of the price update: applied only when both ISIN and market are the pane's value. True when applied.
+	bool RecibeCotizacion(const FDatosGrafico& Cotizacion);
 	void ActualizarCotizacion(float Ultimo, int32 Volumen, FDateTime Hora, float Maximo, float Minimo, float Venta, int32 VolumenVenta,
 	    float Compra, int32 VolumenCompra);
 	void ButCerrar();

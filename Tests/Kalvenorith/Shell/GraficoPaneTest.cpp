@@ -3,6 +3,8 @@
 #include "ChartWindows/UserWidGrafico.h"
 #include "ChartWindows/UserWidGraficoInfor.h"
 #include "ChartWindows/UserWidgetVetana.h"
+#include "Market/UserWidContenido.h"
+#include "Market/UserWidMalla.h"
 #include "Market/UserWidMercadoRow.h"
 #include "Render2D/Texture2D.h"
 #include "ShellTestSupport.h"
@@ -810,4 +812,136 @@ TEST_F(FPanelGrafico, TheTypeButtonCyclesAndOnlyTheMenuPathSavesTheDefaults)
 	EXPECT_EQ(D.Periodo, 2);
 	Pane->PonerPeriodo(3);
 	EXPECT_EQ(D.Periodo, 3);
+}
+
+namespace
+{
+	// A live quote of the pane's value, a little later and dearer than the one shown.
+	FDatosGrafico Tick(const UUserWidGrafico& Pane, FTimespan Despues, float Subida)
+	{
+		FDatosGrafico Q = Pane.DatosValor;
+		Q.Ultimo += Subida;
+		Q.FechaHora += Despues;
+		Q.Volumen += 500;
+		Q.Compra += Subida;
+		Q.Venta += Subida;
+		Q.Maximo = FMath::Max(Q.Maximo, Q.Ultimo);
+		return Q;
+	}
+}
+
+TEST_F(FPanelGrafico, ALiveQuoteExtendsTheLastBarUntilElevenMinutesPassed)
+{
+	struct FCaso
+	{
+		FTimespan Desde;
+		bool bRecarga;
+	};
+	// Whole minutes count: ten and a half are ten.
+	const FCaso Casos[] = {{FTimespan::FromSeconds(630), false}, {FTimespan::FromMinutes(11), true}};
+	for (const FCaso& C : Casos)
+	{
+		UUserWidGrafico* Pane = AbreConSerie();
+		ASSERT_NE(Pane, nullptr);
+		FGraficoMotor& M = Pane->GrafCanvas->Motor;
+		ASSERT_FALSE(M.Barras.IsEmpty());
+		const int32 Barras = M.Datos->Intradia.Num();
+		Pane->HoraUltimaRespuesta = FDateTime::Now() - C.Desde;
+		const FDatosGrafico Q = Tick(*Pane, FTimespan::FromSeconds(20), 0.07f);
+		ASSERT_TRUE(Pane->RecibeCotizacion(Q));
+		EXPECT_LT((FDateTime::Now() - Pane->HoraUltimaRespuesta).GetTotalSeconds(), 5.0);
+		if (C.bRecarga)
+		{
+			EXPECT_EQ(Transporte->FindPendingByUrlPart(TEXT("/GrafIntraPruNu/GrINuES0113900J3755.html")), 0);
+			EXPECT_EQ(Pane->PeriodoPendiente, 100);
+			EXPECT_TRUE(M.Datos->Intradia.IsEmpty());
+			EXPECT_EQ(M.Datos->FechaHora, Q.FechaHora);
+		}
+		else
+		{
+			EXPECT_EQ(Transporte->Num(), 0);
+			EXPECT_FLOAT_EQ(M.Barras.Last().Cierre, Q.Ultimo);
+			EXPECT_EQ(M.Datos->Intradia.Num(), Barras + 1);
+		}
+		// The quote row shows the new figures either way.
+		EXPECT_FLOAT_EQ(Pane->DatosValor.Ultimo, Q.Ultimo);
+		EXPECT_FLOAT_EQ(Pane->DatosValor.Compra, Q.Compra);
+		EXPECT_EQ(Pane->DatosValor.Volumen, Q.Volumen);
+		EXPECT_FLOAT_EQ(Pane->FilaCotizacion->Valor.Ultimo, Q.Ultimo);
+	}
+}
+
+TEST_F(FPanelGrafico, AnOlderTickOrAnIndexsBookLeaveTheRowAsItWas)
+{
+	UUserWidGrafico* Pane = AbreConSerie();
+	ASSERT_NE(Pane, nullptr);
+	const auto Inicias = [Pane]
+	{ return Pane->FilaCotizacion->Llamadas.FilterByPredicate([](const FString& L) { return L.StartsWith(TEXT("Inicia")); }).Num(); };
+	const int32 Antes = Inicias();
+	const float Ultimo = Pane->DatosValor.Ultimo;
+	for (const FTimespan Despues : {FTimespan::Zero(), FTimespan::FromSeconds(-30)})
+	{
+		ASSERT_TRUE(Pane->RecibeCotizacion(Tick(*Pane, Despues, 0.05f)));
+		EXPECT_FLOAT_EQ(Pane->DatosValor.Ultimo, Ultimo);
+		EXPECT_EQ(Inicias(), Antes);
+	}
+	// An index has no book: its bid and ask never follow the ticks.
+	Pane->DatosValor.TipoValor = TEXT("501");
+	const FDatosGrafico Q = Tick(*Pane, FTimespan::FromSeconds(5), 0.05f);
+	const FDatosGrafico Libro = Pane->DatosValor;
+	Pane->RecibeCotizacion(Q);
+	EXPECT_FLOAT_EQ(Pane->DatosValor.Ultimo, Q.Ultimo);
+	EXPECT_FLOAT_EQ(Pane->DatosValor.Compra, Libro.Compra);
+	EXPECT_FLOAT_EQ(Pane->DatosValor.Venta, Libro.Venta);
+	EXPECT_EQ(Pane->DatosValor.CompraVolumen, Libro.CompraVolumen);
+	EXPECT_EQ(Pane->DatosValor.VentaVolumen, Libro.VentaVolumen);
+	EXPECT_EQ(Inicias(), Antes + 1);
+	// Nothing shown, nothing to update.
+	Pane->GrafCanvas->Motor.Datos = nullptr;
+	Pane->ActualizarCotizacion(9.f, 1, Q.FechaHora + FTimespan::FromMinutes(1), 9.f, 1.f, 9.f, 1, 9.f, 1);
+	EXPECT_FLOAT_EQ(Pane->DatosValor.Ultimo, Q.Ultimo);
+	Pane->GrafCanvas->Motor.Datos = &Pane->GrafCanvas->Motor.DatosPropios;
+}
+
+TEST_F(FPanelGrafico, OnlyTheSameIsinOnTheSameMarketReachesAPane)
+{
+	UUserWidGrafico* Pane = AbreConSerie();
+	ASSERT_NE(Pane, nullptr);
+	UUserWidContenido* Inicio = NewObject<UUserWidContenido>(Hud);
+	Inicio->GrafCanvas0 = Pane;
+	UUserWidMalla* Malla = Cast<UUserWidMalla>(
+	    CreateWidget<UUserWidget>(Hud->GetWorld(), LoadClass<UUserWidget>(nullptr, TEXT("/Game/Geometry/Meshes/Malla.Malla_C"))));
+	ASSERT_NE(Malla, nullptr);
+	UUserWidGrafico* Celda = AbreConSerie();
+	ASSERT_NE(Celda, nullptr);
+	Celda->RemoveFromParent();
+	Cast<UPanelWidget>(Malla->GetWidgetFromName(TEXT("GridMalla")))->AddChild(Celda);
+	struct FCaso
+	{
+		const TCHAR* ISIN;
+		const TCHAR* Plaza;
+		bool bLlega;
+	};
+	const FCaso Casos[] = {
+	    {TEXT("ES0113900J37"), TEXT("22"), false}, {TEXT("es0113900j37"), TEXT("55"), true}, {TEXT("ES0178430E18"), TEXT("55"), false}};
+	for (const FCaso& C : Casos)
+	{
+		for (UUserWidGrafico* Destino : {Pane, Celda})
+		{
+			const int32 Antes = Destino->Veces(TEXT("ActualizarCotizacion"));
+			FDatosGrafico Q = Tick(*Destino, FTimespan::FromSeconds(3), 0.01f);
+			Q.ISIN = C.ISIN;
+			Q.Plaza = C.Plaza;
+			if (Destino == Pane)
+			{
+				Inicio->ActualizaValor(Q);
+			}
+			else
+			{
+				Malla->ActualizaValor(Q);
+			}
+			EXPECT_EQ(Destino->Veces(TEXT("ActualizarCotizacion")), Antes + (C.bLlega ? 1 : 0))
+			    << FString(C.ISIN).ToUtf8() << " " << FString(C.Plaza).ToUtf8();
+		}
+	}
 }
