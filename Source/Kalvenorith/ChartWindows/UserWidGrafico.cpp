@@ -135,6 +135,8 @@ void UUserWidGrafico::CreaCanvas()
 		return;
 	}
 	Divisor = Split;
+	CajaLista = Split->GetWidgetFromName(TEXT("VerticalBoxLista"));
+	CajaCotiza = GetWidgetFromName(TEXT("HorizontalBoxCotiza"));
 	GrafCanvas = Canvas;
 	Canvas->Grafico = this;
 	Canvas->EnlazaBotones();
@@ -1245,19 +1247,18 @@ void UUserWidGrafico::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 	{
 		return;
 	}
-	UUserWidget* Split = Cast<UUserWidget>(Divisor);
-	if (UWidget* Lista = ShellUtil::Hijo(Split, TEXT("VerticalBoxLista")); Lista && GraficoInfor)
+	if (CajaLista && GraficoInfor)
 	{
-		const FVector2D Tamano = Lista->GetCachedGeometry().GetLocalSize();
+		const FVector2D Tamano = CajaLista->GetCachedGeometry().GetLocalSize();
 		if (Tamano.Y != 0.0 && Tamano != TamanoLista)
 		{
 			TamanoLista = Tamano;
 			GraficoInfor->AjustaTamano(static_cast<float>(Tamano.X), static_cast<float>(Tamano.Y));
 		}
 	}
-	if (UWidget* Cotiza = FilaCotizacion ? ShellUtil::Hijo(this, TEXT("HorizontalBoxCotiza")) : nullptr)
+	if (CajaCotiza && FilaCotizacion)
 	{
-		const int32 Ancho = static_cast<int32>(Cotiza->GetCachedGeometry().GetLocalSize().X);
+		const int32 Ancho = static_cast<int32>(CajaCotiza->GetCachedGeometry().GetLocalSize().X);
 		if (Ancho != 0 && Ancho != FilaCotizacion->AnchoReferencia)
 		{
 			FilaCotizacion->AjustaTamano(Ancho, 0, 1);

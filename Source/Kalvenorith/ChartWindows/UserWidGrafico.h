@@ -236,8 +236,11 @@ private:
 	// Hover decorations off once the pointer rested.
 	void TerminaHover(float Ahora);
 	void PonColorArriba();
-	// Sizes the canvases last laid out for, and the side panel's last size.
+	// The side panel's last size.
 	FVector2D TamanoLista = FVector2D(-1, -1);
+	// The boxes each frame measures, found once.
+	UWidget* CajaLista = nullptr;
+	UWidget* CajaCotiza = nullptr;
 	// The bars the indicators last read, kept so a recalculation reuses its storage.
 	TArray<FBarraGrafico> CopiaBarras;
 
