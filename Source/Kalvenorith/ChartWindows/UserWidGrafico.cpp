@@ -201,6 +201,14 @@ void UUserWidGrafico::NativeConstruct()
 			CreaCanvas();
 			CopiaDefectos();
 			EnlazaBotonesPane();
+			// Scaled once, with the canvas: a second construction must not scale again.
+			if (GrafCanvas)
+			{
+				FGraficoMotor& M = GrafCanvas->Motor;
+				M.EscalaTexto = Escala();
+				M.AnchoEscala = static_cast<int32>(static_cast<float>(M.AnchoEscala) * Escala());
+				M.MargenSuperior = static_cast<int32>(static_cast<float>(M.MargenSuperior) * Escala());
+			}
 		}
 		if (GrafCanvas)
 		{
@@ -210,10 +218,6 @@ void UUserWidGrafico::NativeConstruct()
 				CircularEspera = Circulo;
 				Circulo->SetVisibility(PeticionesEnCurso > 0 ? ESlateVisibility::Visible : ESlateVisibility::Hidden);
 			}
-			FGraficoMotor& M = GrafCanvas->Motor;
-			M.EscalaTexto = Escala();
-			M.AnchoEscala = static_cast<int32>(static_cast<float>(M.AnchoEscala) * Escala());
-			M.MargenSuperior = static_cast<int32>(static_cast<float>(M.MargenSuperior) * Escala());
 		}
 		if (!EsMovil())
 		{
@@ -566,6 +570,10 @@ void UUserWidGrafico::PonerDatos(FDatosGrafico Registro, AGraficoStockActor* Obj
 	if (VentanaPadre)
 	{
 		VentanaPadre->ValorVentana = Registro;
+		if (!Registro.Nombre.IsEmpty())
+		{
+			ShellUtil::PonTexto(VentanaPadre, TEXT("TextNombreCabecera"), Registro.Nombre);
+		}
 		VentanaPadre->VerDiferencia(Registro);
 	}
 	if (!Objeto || ValorCambiado)
@@ -925,14 +933,9 @@ void UUserWidGrafico::PedirHistorico(int32 Codigo)
 			D.PreparaHistorico(Codigo);
 			M.Recalcula(0);
 		}
-		else
+		else if (!RepintadoSuspendido)
 		{
-			if (!RepintadoSuspendido)
-			{
-				M.Recalcula(0);
-			}
-			PonerTextoTiempo();
-			RecalcularIndicadores();
+			M.Recalcula(0);
 		}
 		PonerTextoTiempo();
 		RecalcularIndicadores();
@@ -992,13 +995,9 @@ void UUserWidGrafico::PedirIntradia(int32 Codigo)
 	{
 		M.PreparaIntradia(Codigo);
 	}
-	else
+	else if (!RepintadoSuspendido)
 	{
-		if (!RepintadoSuspendido)
-		{
-			M.Recalcula(0);
-		}
-		PonerTextoTiempo();
+		M.Recalcula(0);
 	}
 	PonerTextoTiempo();
 	Repintar();
@@ -1178,6 +1177,10 @@ void UUserWidGrafico::Recalcular(int32 Modo)
 		EstadoMalla = 2;
 		// Mode 0 also recomputes every indicator.
 		GrafCanvas->Motor.Recalcula(Modo);
+		if (Modo == 0)
+		{
+			PonerTextoTiempo();
+		}
 	}
 }
 

@@ -339,8 +339,13 @@ TEST_F(FPanelGrafico, TheQuoteReplyMakesTheQuoteRowAndShowsTheName)
 	UUserWidGrafico* Pane = Abre(TEXT("ES0113900J37"), TEXT("55"));
 	ASSERT_NE(Pane, nullptr);
 	EXPECT_EQ(Pane->FilaCotizacion, nullptr);
+	ASSERT_NE(Pane->VentanaPadre, nullptr);
+	UTextBlock* Titulo = Cast<UTextBlock>(Pane->VentanaPadre->GetWidgetFromName(TEXT("TextNombreCabecera")));
+	ASSERT_NE(Titulo, nullptr);
+	Titulo->SetText(FText::FromString(TEXT("antes")));
 	ASSERT_TRUE(Transporte->Respond(0, 200, Cotizacion(TEXT("ES0113900J37"), TEXT("55"))));
 	Entrega();
+	EXPECT_EQ(Titulo->GetText().ToString(), TEXT("EJEMPLO")) << "the frame shows the value's short name";
 	UUserWidMercadoRow* Fila = Pane->FilaCotizacion.Get();
 	ASSERT_NE(Fila, nullptr);
 	EXPECT_EQ(Fila->GetParent(), Pane->GetWidgetFromName(TEXT("HorizontalBoxCotiza")));
