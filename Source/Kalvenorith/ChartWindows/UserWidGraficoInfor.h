@@ -18,4 +18,11 @@ public:
 	void NativeOnInitialized() override;
 
 	void NuevoMensajeForo(FMensajeForo Mensaje);
+	// Lays the panel out for a size.
+	void AjustaTamano(float Ancho, float Alto);
+	// Switch the panel to its markets or its indicators tab.
+	void ButMercados();
+	void ButIndicadores();
+	// The calls the panel got, in order.
+	TArray<FString> Llamadas;
 };
