@@ -56,6 +56,11 @@ int main(int argc, char** argv)
 			std::cerr << "DataServer: cannot listen on 127.0.0.1:" << options->Port << std::endl;
 			return 1;
 		}
+		if (std::string roomError; !service.StartRooms(roomError))
+		{
+			std::cerr << "DataServer: cannot open the rooms' ports: " << roomError << std::endl;
+			return 1;
+		}
 		Running = &server;
 		std::signal(SIGINT, OnSignal);
 		std::signal(SIGTERM, OnSignal);

@@ -10,8 +10,8 @@ IMPLEMENT_KALV_CLASS(AGraficoStockActor)
 	KPROP(MyWidgetGra);
 }
 
-void AGraficoStockActor::ActualizaInformacion(FDatosGrafico Valor) {}
+void AGraficoStockActor::ActualizaInformacion(FDatosGrafico Valor) { Llamadas.Add(TEXT("ActualizaInformacion ") + Valor.ISIN); }
 
 void AGraficoStockActor::ActualizaMercado(FDatosGrafico Valor) { Llamadas.Add(TEXT("ActualizaMercado ") + Valor.ISIN); }
 
-void AGraficoStockActor::PideValor(FDatosGrafico Valor) {}
+void AGraficoStockActor::PideValor(FDatosGrafico Valor) { Llamadas.Add(TEXT("PideValor ") + Valor.ISIN); }

@@ -16,4 +16,6 @@ public:
 	// Keeps the value and asks for its dividends and data.
 	void PideDividendos(FDatosGrafico Datos);
 	void OcultaCabecera3d();
+	// A 3D monitor's value with its company data: kept, and shown in the header and the rows.
+	void PonValor(FDatosGrafico Datos);
 };

@@ -2,23 +2,46 @@
 
 IMPLEMENT_KALV_CLASS(AActorTicker)
 {
-	KPROP(Tipo);
+	KPROP(Pantalla);
 	KPROP(Scroll);
+	KPROP(Tipo);
 	KFUNC(CustomOnWheelDown);
 	KFUNC(CustomOnWheelUp);
 }
 
 AActorTicker::AActorTicker()
 {
-	RootComponent = CreateDefaultSubobject<USceneComponent>(TEXT("Root"));
-	Scroll = CreateDefaultSubobject<UStaticMeshComponent>(TEXT("Scroll"));
-	Scroll->SetupAttachment(RootComponent.Get());
+	Pantalla = CreateDefaultSubobject<UStaticMeshComponent>(TEXT("Pantalla"));
+	RootComponent = Pantalla.Get();
+	Scroll = CreateDefaultSubobject<USceneComponent>(TEXT("Scroll"));
+	Scroll->SetupAttachment(Pantalla.Get());
 }
 
 void AActorTicker::ActualizaValor(FDatosGrafico Valor) { Llamadas.Add(TEXT("ActualizaValor ") + Valor.ISIN); }
 
-void AActorTicker::RecargaMonitor(FDatosGrafico Valor) {}
+void AActorTicker::RecargaMonitor(FDatosGrafico Valor)
+{
+	Llamadas.Add(TEXT("RecargaMonitor ") + Valor.ISIN);
+	// Shorter codes are no value the screen can ask for.
+	if (Valor.ISIN.Len() > 5)
+	{
+		ValorMonitor.ISIN = Valor.ISIN;
+		ValorMonitor.Plaza = Valor.Plaza;
+	}
+}
 
-void AActorTicker::CustomOnWheelDown() { Llamadas.Add(TEXT("CustomOnWheelDown")); }
+void AActorTicker::CustomOnWheelDown()
+{
+	if (bScrollActivo)
+	{
+		++PasoScroll;
+	}
+}
 
-void AActorTicker::CustomOnWheelUp() { Llamadas.Add(TEXT("CustomOnWheelUp")); }
+void AActorTicker::CustomOnWheelUp()
+{
+	if (bScrollActivo && PasoScroll > 0)
+	{
+		--PasoScroll;
+	}
+}

@@ -12,15 +12,20 @@ class AActorTicker : public AActor
 public:
 	AActorTicker();
 
+	// The screen, the actor's root; the level file gives it its mesh and material.
+	TObjectPtr<UStaticMeshComponent> Pantalla;
+	// The scrolling list; the character tests whether it is shown.
+	TObjectPtr<USceneComponent> Scroll;
 	// 0 a single quote screen, 2 and 3 a list of quote screens.
 	int32 Tipo = 0;
 	// The value of its single quote screen (Tipo 0), and of the quote screens of its list (Tipo 2, 3).
 	FDatosGrafico ValorMonitor;
 	TArray<FDatosGrafico> Pantallas;
-	// A finger or the pointer is on the wall: the wheel and drags scroll its list.
-	bool ScrollActivo = false;
-	// The list's scroll bar.
-	TObjectPtr<UStaticMeshComponent> Scroll;
+	// Set by the wall when it is touched; the character clears it.
+	bool bTocado = false;
+	// The wheel scrolls the list one step while scrolling is on.
+	bool bScrollActivo = true;
+	int32 PasoScroll = 0;
 	// The calls the wall got, in order.
 	TArray<FString> Llamadas;
 

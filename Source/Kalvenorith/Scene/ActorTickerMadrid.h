@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Actor.h"
+#include "Engine/StaticMeshComponent.h"
 #include "Session/DatosGrafico.h"
 
 // The Madrid-exchange rankings board.
@@ -9,6 +10,10 @@ class AActorTickerMadrid : public AActor
 	DECLARE_KALV_CLASS(AActorTickerMadrid, AActor)
 
 public:
+	AActorTickerMadrid();
+
+	// The screen, the actor's root; the level file gives it its mesh and material.
+	TObjectPtr<UStaticMeshComponent> Pantalla;
 	// One item of the board: kind 5 shows a single value.
 	struct FElemento
 	{

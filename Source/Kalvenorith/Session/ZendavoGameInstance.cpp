@@ -76,6 +76,8 @@ IMPLEMENT_KALV_CLASS(UZendavoGameInstance)
 	KFUNC(OcultoUsuario);
 	KFUNC(AcceptClicked);
 	KFUNC(AcceptClickedPrivado);
+	KFUNC(PreparaMundo);
+	KFUNC(ConectaServidor);
 }
 
 namespace
@@ -346,8 +348,6 @@ void UZendavoGameInstance::Shutdown() { Super::Shutdown(); }
 
 FString UZendavoGameInstance::InitJuego() { return ISIN; }
 
-void UZendavoGameInstance::DeepLink(FString Enlace) {}
-
 int32 UZendavoGameInstance::BotonAtras()
 {
 	if (TecladoShow)
@@ -504,13 +504,24 @@ void UZendavoGameInstance::EnviaPeticion(FString Ruta, int32 Canal)
 	case 3: Completa.BindUObject(this, &UZendavoGameInstance::FavoritoRecibido); break;
 	case 7: Completa.BindUObject(this, &UZendavoGameInstance::ServidoresRecibidos); break;
 	case 4:
-		Ruta += Personaje.TrEsp == 1 ? TEXT("&hif=1") : TEXT("&hif=0");
-		Completa.BindUObject(this, &UZendavoGameInstance::ListaMundoRecibida);
-		break;
 	case 5:
+	{
 		Ruta += Personaje.TrEsp == 1 ? TEXT("&hif=1") : TEXT("&hif=0");
-		Completa.BindUObject(this, &UZendavoGameInstance::ValorMundoRecibido);
+		// A world reply for a level that has been left is dropped: it would dress the next level's actors.
+		const TWeakObjectPtr<UWorld> Mundo = GetWorld();
+		const bool bLista = Canal == 4;
+		Completa.BindWeakLambda(this,
+		    [this, Mundo, bLista](FHttpRequestPtr P, FHttpResponsePtr R, bool bConectado)
+		    {
+			    if (Mundo.Get() != GetWorld())
+			    {
+				    UE_LOG(LogZendavo, Display, TEXT("World reply for a level that was left; dropped"));
+				    return;
+			    }
+			    bLista ? ListaMundoRecibida(P, R, bConectado) : ValorMundoRecibido(P, R, bConectado);
+		    });
 		break;
+	}
 	case 62: Completa.BindUObject(this, &UZendavoGameInstance::ConfiguracionRecibida); break;
 	case 10: Completa.BindUObject(this, &UZendavoGameInstance::PeticionRecibida); break;
 	case 11:
@@ -638,12 +649,6 @@ void UZendavoGameInstance::FavoritoRecibido(FHttpRequestPtr Peticion, FHttpRespo
 	}
 }
 
-void UZendavoGameInstance::ListaMundoRecibida(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado) {}
-
-void UZendavoGameInstance::ValorMundoRecibido(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado) {}
-
-void UZendavoGameInstance::ServidoresRecibidos(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado) {}
-
 void UZendavoGameInstance::PeticionRecibida(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado)
 {
 	// Only a failure is worth telling; the body is not read.
@@ -664,8 +669,6 @@ void UZendavoGameInstance::ConfiguracionRecibida(FHttpRequestPtr Peticion, FHttp
 		ConfiguracionXML = Respuesta->GetContentAsString();
 	}
 }
-
-void UZendavoGameInstance::FalloRed(UWorld* Mundo, UNetDriver* Driver, ENetworkFailure::Type Tipo, const FString& Error) {}
 
 void UZendavoGameInstance::LeeListaFilas(const FString& Cuerpo)
 {
@@ -1082,8 +1085,7 @@ namespace
 		return true;
 	}
 
-	// Stand-ins for the parts that other windows and the rooms will provide; they do nothing until then.
-	void UnirseSala(UZendavoGameInstance*, int32) {}
+	// Stand-ins for the parts that other windows will provide; they do nothing until then.
 	void PanelActualizaFavoritos(AHUDZendavo* Hud)
 	{
 		if (UUserWidContenido* Panel = Cast<UUserWidContenido>(Hud->Contenido.Get()))
@@ -1452,7 +1454,7 @@ bool UZendavoGameInstance::RespuestaLogin(FString Cuerpo, int32 Externo)
 		PrimerLoginHecho = true;
 		if (ZendavoVariables.ServerID == 100)
 		{
-			UnirseSala(this, 100);
+			ConectaServidor(100);
 		}
 	}
 	RellenaFavoritos();

@@ -19,6 +19,8 @@
 #include "Shell/DatosVentanas.h"
 
 class AActor;
+class AActorAgenda;
+class AActorNoticia;
 class AActorTicker;
 class AActorTicker3D;
 class AActorTickerMadrid;
@@ -196,6 +198,27 @@ public:
 	    const TSharedPtr<FNotificacionAlarma>& Registro, FString Titulo, FDatosAlarma Alarma, UZendavoGameInstance* Juego);
 	static void NotificacionPulsada(const TSharedPtr<FNotificacionAlarma>& Registro);
 	static void CierraNotificacion(const TSharedPtr<FNotificacionAlarma>& Registro);
+
+	// The 3D world of the loaded level: its data requests by Modo, its actor lists, the work-space
+	// pruning and the single-value monitors' first values.
+	void PreparaMundo();
+	// A value clicked in the scene: the TV studio's main monitors, else a chart window.
+	void AbrirGraficoPrin(FDatosGrafico Datos);
+	// A value for the work-space monitors.
+	void AbrirGraficoWork(FDatosGrafico Datos);
+	// The first actor of the class whose first tag equals the name (letter case ignored); null: none.
+	AGraficoStockActor* BuscaActorGrafico(FString Nombre);
+	AActorTicker* BuscaActorTicker(FString Nombre);
+	AActorAgenda* BuscaActorAgenda(FString Nombre);
+	AActorNoticia* BuscaActorNoticia(FString Nombre);
+	// The world replies read into FilasMundo and ValorMundo and dressed onto the level's actors.
+	void AplicaListaMundo(const FString& Cuerpo);
+	void AplicaValorMundo(const FString& Cuerpo);
+
+	// Rooms.
+	void ConectaServidor(int32 Id);
+	// The room list reply: a count, then eight fields per room.
+	void LeeServidores(const FString& Cuerpo);
 
 	// Favourites.
 	void AnadirFavorito(FString ValorISIN, FString Plaza);

@@ -37,6 +37,7 @@
 #include "Shell/UserWidLogin.h"
 #include "Shell/UserWidPersonaje.h"
 #include "Shell/UserWidServer.h"
+#include "Shell/UserWidServerListaPeq.h"
 #include "Shell/UserWidWorkSpace.h"
 #include "Shell/UserWidgetConfigurar.h"
 #include "Social/UserWidChat.h"
@@ -69,6 +70,7 @@ IMPLEMENT_KALV_CLASS(AHUDZendavo)
 	KFUNC(ButSelfi);
 	KFUNC(ButSave3d);
 	KFUNC(ButtonServidores);
+	KFUNC(RellenaServidores);
 	KFUNC(ButCambioPos);
 	KFUNC(ButCambioFavo);
 	KFUNC(ButForo);
@@ -2679,6 +2681,63 @@ void AHUDZendavo::PideDatosEmpresaForo(FString ISIN)
 void AHUDZendavo::PideDatosEmpresaGrafico(FString ISIN)
 {
 	EnviaPeticionHUD(TEXT("/UsersFavoritosUnreal?Tipo=DatosEmpre&Merca=") + FGenericPlatformHttp::UrlEncode(ISIN), 4);
+}
+
+void AHUDZendavo::RellenaServidores()
+{
+	UZendavoGameInstance* J = Juego();
+	UScrollBox* Caja = J ? ShellUtil::Hijo<UScrollBox>(MenuArriba.Get(), TEXT("ScrollBoxServers")) : nullptr;
+	if (Caja)
+	{
+		const auto Rellena = [J](UUserWidServerListaPeq* Entrada, const FDatosServidor& Sala)
+		{
+			ShellUtil::PonTexto(Entrada, TEXT("TexServer"), Sala.Nombre);
+			ShellUtil::PonTexto(Entrada, TEXT("TextUser"), FString::FromInt(Sala.Usuarios));
+			UButton* Boton = ShellUtil::Hijo<UButton>(Entrada, TEXT("Button"));
+			if (Boton && Sala.Id == J->ServerID)
+			{
+				FButtonStyle Estilo = Boton->GetStyle();
+				Estilo.Normal.TintColor = FSlateColor(FLinearColor(0.827f, 0.046f, 0.077f, 0.5f));
+				Boton->SetStyle(Estilo);
+			}
+		};
+		if (Caja->GetChildrenCount() != J->Servidores.Num())
+		{
+			Caja->ClearChildren();
+			UClass* Clase = LoadClass<UUserWidServerListaPeq>(nullptr, UUserWidServerListaPeq::Ruta);
+			for (FDatosServidor& Sala : J->Servidores)
+			{
+				UUserWidServerListaPeq* Entrada = Clase ? CreateWidget<UUserWidServerListaPeq>(GetWorld(), Clase) : nullptr;
+				if (Entrada == nullptr)
+				{
+					continue;
+				}
+				Sala.Entrada = Entrada;
+				Entrada->Indice = Sala.Id;
+				if (UScrollBoxSlot* Hueco = Cast<UScrollBoxSlot>(Caja->AddChild(Entrada)))
+				{
+					Hueco->SetPadding(FMargin(0.f, 1.f, 0.f, 0.f));
+				}
+				Rellena(Entrada, Sala);
+			}
+		}
+		else
+		{
+			for (const FDatosServidor& Sala : J->Servidores)
+			{
+				if (UUserWidServerListaPeq* Entrada = Sala.Entrada.Get())
+				{
+					Entrada->Indice = Sala.Id;
+					Rellena(Entrada, Sala);
+				}
+			}
+		}
+	}
+	if (J)
+	{
+		J->RellenaFavoritos();
+	}
+	TiempoServidores = 0.f;
 }
 
 void AHUDZendavo::DatosEmpresaForoRecibidos(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado)

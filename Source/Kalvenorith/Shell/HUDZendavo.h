@@ -176,6 +176,9 @@ public:
 	// The frames of kinds 0, 2, 6 and 8 rebuild their notice toggles.
 	void RefrescaAvisos();
 
+	// Builds the room entries of the top menu from the room list, or refreshes them when the count is the same.
+	void RellenaServidores();
+
 	// Looks a value up by ISIN for a deep link, then opens its forum or its chart.
 	void PideDatosEmpresaForo(FString ISIN);
 	void PideDatosEmpresaGrafico(FString ISIN);

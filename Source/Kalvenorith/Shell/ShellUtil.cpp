@@ -67,4 +67,18 @@ namespace ShellUtil
 			Rico->SetText(FText::FromString(Texto));
 		}
 	}
+
+	FString CodigoDeRuta(const FString& Codigo)
+	{
+		FString Limpio;
+		for (int32 I = 0; I < Codigo.Len(); ++I)
+		{
+			const TCHAR C = Codigo[I];
+			if ((C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9') || C == '_')
+			{
+				Limpio.AppendChar(C);
+			}
+		}
+		return Limpio;
+	}
 }

@@ -27,4 +27,8 @@ namespace ShellUtil
 
 	// Sets the text of a named text block or text box; a missing child is skipped.
 	void PonTexto(const UUserWidget* Widget, const TCHAR* Nombre, const FString& Texto);
+
+	// A value code as it may go into an asset path: letters, digits and "_" only, so that a code from a
+	// reply or a room cannot reach another folder.
+	FString CodigoDeRuta(const FString& Codigo);
 }

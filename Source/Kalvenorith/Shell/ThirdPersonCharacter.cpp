@@ -1,10 +1,11 @@
 #include "Shell/ThirdPersonCharacter.h"
 
-#include "Engine/EngineUtils.h"
 #include "Engine/GameplayStatics.h"
 #include "Engine/LocalPlayer.h"
 #include "Input/EnhancedInputComponent.h"
 #include "Input/EnhancedInputSubsystems.h"
+#include "Scene/ActorAgenda.h"
+#include "Scene/ActorNoticia.h"
 #include "Scene/ActorTicker.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/ShellUtil.h"
@@ -42,25 +43,15 @@ namespace
 	constexpr float BrazoNormal = 400.f;
 	constexpr float XCerca = -145.f;
 
+	const TCHAR* const TagAgenda = TEXT("AgendaIbex");
+	const TCHAR* const TagNoticias = TEXT("NoticiasIbex");
 	const TCHAR* const TagTicker = TEXT("TickerTexturaLista");
 
-	// The first board of a class whose first tag is the name.
+	// The three Madrid boards share what the avatar reads of them: the touch flag and the scroll list.
 	template <typename T>
-	T* BuscaPanel(const UObject* Contexto, const TCHAR* Tag)
+	bool Tocado(const T* Panel)
 	{
-		UWorld* Mundo = Contexto ? Contexto->GetWorld() : nullptr;
-		if (Mundo == nullptr)
-		{
-			return nullptr;
-		}
-		for (TActorIterator<T> It(Mundo); It; ++It)
-		{
-			if (!It->IsActorBeingDestroyed() && !It->Tags.IsEmpty() && It->Tags[0].ToString().Equals(Tag, ESearchCase::IgnoreCase))
-			{
-				return *It;
-			}
-		}
-		return nullptr;
+		return Panel && Panel->bTocado;
 	}
 
 	template <typename T>
@@ -406,9 +397,12 @@ void AThirdPersonCharacter::Wheel(const FInputActionValue& Valor)
 		return;
 	}
 	// A board under the finger takes the wheel itself.
-	if (AActorTicker* Ticker = BuscaPanel<AActorTicker>(this, TagTicker); Ticker && Ticker->ScrollActivo)
+	if (UZendavoGameInstance* J = Juego())
 	{
-		return;
+		if (Tocado(J->BuscaActorNoticia(TagNoticias)) || Tocado(J->BuscaActorAgenda(TagAgenda)) || Tocado(J->BuscaActorTicker(TagTicker)))
+		{
+			return;
+		}
 	}
 	const float W = Valor.Get<float>();
 	const double Factor = EsMovil() ? 1.0 : 20.45;
@@ -460,9 +454,17 @@ void AThirdPersonCharacter::TouchReleased(ETouchIndex::Type Indice, FVector Posi
 	}
 	Tocando = false;
 	DistanciaDedos = 0.f;
-	if (AActorTicker* Ticker = BuscaPanel<AActorTicker>(this, TagTicker))
+	// The agenda board keeps its own flag.
+	if (UZendavoGameInstance* J = Juego())
 	{
-		Ticker->ScrollActivo = false;
+		if (AActorTicker* Ticker = J->BuscaActorTicker(TagTicker))
+		{
+			Ticker->bTocado = false;
+		}
+		if (AActorNoticia* Noticias = J->BuscaActorNoticia(TagNoticias))
+		{
+			Noticias->bTocado = false;
+		}
 	}
 }
 
@@ -540,6 +542,29 @@ float AThirdPersonCharacter::DistanciaPanel(AActor* Panel) const
 	return static_cast<float>(Donde.Y - CamaraZoom->GetComponentLocation().Y);
 }
 
+template <typename T>
+bool AThirdPersonCharacter::DesplazaUnPanel(T* Panel, float Vertical)
+{
+	if (Panel == nullptr)
+	{
+		return false;
+	}
+	// The nearer the camera is to the board, the shorter the drag that scrolls it one step.
+	const float D = DistanciaPanel(Panel);
+	AcumuladoPanel += Vertical;
+	if (D < AcumuladoPanel)
+	{
+		AcumuladoPanel = 0.f;
+		Panel->CustomOnWheelDown();
+	}
+	else if (AcumuladoPanel < -D)
+	{
+		AcumuladoPanel = 0.f;
+		Panel->CustomOnWheelUp();
+	}
+	return Panel->bTocado && Panel->Scroll && Panel->Scroll->IsVisible();
+}
+
 bool AThirdPersonCharacter::DesplazaPanel(float Vertical)
 {
 	UZendavoGameInstance* J = Juego();
@@ -547,25 +572,7 @@ bool AThirdPersonCharacter::DesplazaPanel(float Vertical)
 	{
 		return false;
 	}
-	AActorTicker* Ticker = BuscaPanel<AActorTicker>(this, TagTicker);
-	if (Ticker)
-	{
-		const float D = DistanciaPanel(Ticker);
-		AcumuladoPanel += Vertical;
-		if (D < AcumuladoPanel)
-		{
-			AcumuladoPanel = 0.f;
-			Ticker->CustomOnWheelDown();
-		}
-		else if (AcumuladoPanel < -D)
-		{
-			AcumuladoPanel = 0.f;
-			Ticker->CustomOnWheelUp();
-		}
-		if (Ticker->ScrollActivo && Ticker->Scroll && Ticker->Scroll->IsVisible())
-		{
-			return true;
-		}
-	}
-	return false;
+	// Each board met adds the drag again, in this order.
+	return DesplazaUnPanel(J->BuscaActorAgenda(TagAgenda), Vertical) || DesplazaUnPanel(J->BuscaActorNoticia(TagNoticias), Vertical) ||
+	       DesplazaUnPanel(J->BuscaActorTicker(TagTicker), Vertical);
 }

@@ -95,4 +95,6 @@ private:
 	void ColocaFollowCamera(float X, float Z);
 	FVector2D Dedo(ETouchIndex::Type Indice) const;
 	void LlamaEnEstadoJuego(const TCHAR* Funcion);
+	template <typename T>
+	bool DesplazaUnPanel(T* Panel, float Vertical);
 };

@@ -869,7 +869,8 @@ void FEngineLoop::ProcessConnection()
 		break;
 	}
 
-	// Connected. Rooms are not played further: a level the options name opens, otherwise the level stays.
+	// Connected. Rooms are not played further: a level the options name opens, otherwise the client's own
+	// level opens again, as the room's level, with the options.
 	const FString Address = C.Address;
 	const FString Options = C.Options;
 	Connection.Reset();
@@ -884,5 +885,10 @@ void FEngineLoop::ProcessConnection()
 	if (!MapName.IsEmpty())
 	{
 		SetPendingTravel(MapName, TRAVEL_Absolute);
+	}
+	else if (UWorld* World = GetWorld(); World && !World->GetMapPackageName().IsEmpty())
+	{
+		SetPendingTravel(
+		    Options.IsEmpty() ? World->GetMapPackageName() : World->GetMapPackageName() + TEXT("?") + Options, TRAVEL_Absolute);
 	}
 }

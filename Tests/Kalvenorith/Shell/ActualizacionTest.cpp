@@ -535,7 +535,7 @@ TEST_F(FActualizacion, TheStripIsRebuiltFromFavouritesWithItsColoursAndAToastPai
 	{
 		UUserWidServerListaPeq* Entrada = Cast<UUserWidServerListaPeq>(Tira->GetChildAt(I));
 		ASSERT_NE(Entrada, nullptr);
-		EXPECT_EQ(Entrada->Modo, 1);
+		EXPECT_EQ(Entrada->Tipo, 1);
 		EXPECT_EQ(Entrada->Indice, I);
 		EXPECT_EQ(Entrada->ISIN, Juego->Favoritos[I].ISIN);
 		EXPECT_EQ(ShellUtil::Hijo<UTextBlock>(Entrada, TEXT("TexServer"))->GetText().ToString(), Casos[I].Nombre);

@@ -3,6 +3,8 @@
 #include "Engine/LocalPlayer.h"
 #include "Input/EnhancedInputComponent.h"
 #include "Input/EnhancedInputSubsystems.h"
+#include "Scene/ActorAgenda.h"
+#include "Scene/ActorNoticia.h"
 #include "Scene/ActorTicker.h"
 #include "Shell/ThirdPersonCharacter.h"
 #include "Shell/UserWidLogin.h"
@@ -77,12 +79,24 @@ namespace
 
 		FVector Zoom() const { return P->CamaraZoom->GetComponentLocation(); }
 
-		AActorTicker* PonPanel(double Y)
+		// The hall's three boards, moved to the given distance in front of the values camera.
+		void PonPaneles(double Distancia)
 		{
-			AActorTicker* Panel = Mundo()->SpawnActor<AActorTicker>(FVector(1353.0, Y, 350.0), FRotator::ZeroRotator);
-			Panel->Tags.Add(FName(TEXT("TickerTexturaLista")));
-			return Panel;
+			Agenda = Juego->BuscaActorAgenda(TEXT("AgendaIbex"));
+			Noticias = Juego->BuscaActorNoticia(TEXT("NoticiasIbex"));
+			Ticker = Juego->BuscaActorTicker(TEXT("TickerTexturaLista"));
+			ASSERT_TRUE(Agenda && Noticias && Ticker);
+			for (AActor* Panel : {static_cast<AActor*>(Agenda), static_cast<AActor*>(Noticias), static_cast<AActor*>(Ticker)})
+			{
+				Panel->SetActorLocation(FVector(Panel->GetActorLocation().X, Zoom().Y + Distancia, Panel->GetActorLocation().Z));
+			}
 		}
+
+		FIntVector Pasos() const { return FIntVector(Agenda->PasoScroll, Noticias->PasoScroll, Ticker->PasoScroll); }
+
+		AActorAgenda* Agenda = nullptr;
+		AActorNoticia* Noticias = nullptr;
+		AActorTicker* Ticker = nullptr;
 
 		AThirdPersonCharacter* P = nullptr;
 		APlayerController* Control = nullptr;
@@ -381,17 +395,24 @@ TEST_F(FPersonaje, ValuesCameraFliesInsideItsBox)
 	EXPECT_LT((Control->GetCameraView().Location - P->FollowCamera->GetComponentLocation()).Size(), 1e-6);
 }
 
-TEST_F(FPersonaje, WheelLeavesTheValuesCameraWhileABoardScrolls)
+TEST_F(FPersonaje, WheelLeavesTheValuesCameraWhileABoardIsTouched)
 {
-	AActorTicker* Panel = PonPanel(-300.0);
-	const FVector Antes = Zoom();
-	Panel->ScrollActivo = true;
-	Inyecta(P->WheelAction.Get(), FInputActionValue(1.f));
-	EXPECT_EQ(Zoom(), Antes);
+	PonPaneles(300.0);
+	for (int32 Cual = 0; Cual < 3; ++Cual)
+	{
+		SCOPED_TRACE(Cual);
+		Agenda->bTocado = Cual == 0;
+		Noticias->bTocado = Cual == 1;
+		Ticker->bTocado = Cual == 2;
+		const FVector Antes = Zoom();
+		Inyecta(P->WheelAction.Get(), FInputActionValue(1.f));
+		EXPECT_EQ(Zoom(), Antes);
+	}
 	// Even with the follow camera active the values camera takes the wheel.
-	Panel->ScrollActivo = false;
+	Ticker->bTocado = false;
+	const FVector Antes = Zoom();
 	Inyecta(P->WheelAction.Get(), FInputActionValue(1.f));
-	EXPECT_GT((Zoom() - Antes).Size(), 1.0);
+	EXPECT_LT((Zoom() - (Antes + P->CamaraZoom->GetForwardVector() * 20.45)).Size(), 1e-4);
 	EXPECT_EQ(P->CamaraZoomActiva, 0);
 }
 
@@ -494,25 +515,27 @@ TEST_F(FPersonaje, TouchPanSpeedFollowsTheDistanceToTheBoards)
 TEST_F(FPersonaje, VerticalDragsScrollTheMadridBoardsOnly)
 {
 	P->ActivaCamaraZoom();
-	// 100 units in front of the values camera: a drag of more than 100 pixels scrolls one step.
-	AActorTicker* Panel = PonPanel(Zoom().Y + 100.0);
+	// 100 units in front of the values camera: a gathered drag of more than 100 pixels scrolls one step. The drag
+	// is added once per board met, agenda, news, ticker wall in that order.
+	PonPaneles(100.0);
+	ASSERT_FALSE(HasFatalFailure());
 	struct FArrastre
 	{
 		int32 Modo;
 		float Dy;
-		bool Tablero;
-		TArray<FString> Llamadas;
+		bool NoticiasTocado;
+		FIntVector Pasos;
+		float Acumulado;
 		bool CamaraQuieta;
 	};
-	const TArray<FString> Nada;
 	const FArrastre Arrastres[] = {
-	    {0, 60.f, false, Nada, false},
-	    {0, 60.f, false, {TEXT("CustomOnWheelDown")}, false},
-	    {0, -120.f, false, {TEXT("CustomOnWheelDown"), TEXT("CustomOnWheelUp")}, false},
-	    // The board under the finger takes the drag: the camera stays.
-	    {0, 40.f, true, {TEXT("CustomOnWheelDown"), TEXT("CustomOnWheelUp")}, true},
+	    {0, 60.f, false, FIntVector(0, 1, 0), 60.f, false},
+	    {0, 60.f, false, FIntVector(1, 1, 1), 0.f, false},
+	    {0, -120.f, false, FIntVector(0, 0, 0), 0.f, false},
+	    // The touched news board takes the drag: the wall is not reached and the camera stays.
+	    {0, 40.f, true, FIntVector(0, 0, 0), 80.f, true},
 	    // Scene 3 never scrolls a board.
-	    {3, 300.f, true, {TEXT("CustomOnWheelDown"), TEXT("CustomOnWheelUp")}, false},
+	    {3, 300.f, true, FIntVector(0, 0, 0), 80.f, false},
 	};
 	float Y = 600.f;
 	FInputInjection::TouchBegin(0, 500.f, Y);
@@ -522,22 +545,26 @@ TEST_F(FPersonaje, VerticalDragsScrollTheMadridBoardsOnly)
 	{
 		SCOPED_TRACE(testing::Message() << "scene " << A.Modo << " dy " << A.Dy);
 		Juego->Modo = A.Modo;
-		Panel->ScrollActivo = A.Tablero;
+		Noticias->bTocado = A.NoticiasTocado;
 		P->CamaraZoom->SetWorldLocation(FVector(1353, -1049, 350));
 		Y -= A.Dy;
 		FInputInjection::TouchMove(0, 500.f, Y);
 		FEngineLoop::Get().Tick(Paso);
-		EXPECT_EQ(Panel->Llamadas, A.Llamadas);
+		EXPECT_EQ(Pasos(), A.Pasos);
+		EXPECT_FLOAT_EQ(P->AcumuladoPanel, A.Acumulado);
 		EXPECT_EQ(Zoom() == FVector(1353, -1049, 350), A.CamaraQuieta) << Zoom().ToString().ToUtf8();
 	}
-	// Lifting the first finger ends the wall's touch scrolling.
+	// Lifting the first finger ends the touch of the news board and the wall; the agenda keeps its own.
+	Agenda->bTocado = true;
+	Ticker->bTocado = true;
 	FInputInjection::TouchEnd(0, 500.f, Y);
 	FEngineLoop::Get().Tick(Paso);
-	EXPECT_FALSE(Panel->ScrollActivo);
-	// Without its scroll bar on screen a touched board lets the drag through.
+	EXPECT_FALSE(Noticias->bTocado);
+	EXPECT_FALSE(Ticker->bTocado);
+	EXPECT_TRUE(Agenda->bTocado);
+	// Without its scroll list on screen a touched board lets the drag through.
 	Juego->Modo = 0;
-	Panel->Scroll->SetVisibility(false);
-	Panel->ScrollActivo = true;
+	Agenda->Scroll->SetVisibility(false);
 	FInputInjection::TouchBegin(0, 500.f, 300.f);
 	FEngineLoop::Get().Tick(Paso);
 	P->CamaraZoom->SetWorldLocation(FVector(1353, -1049, 350));

@@ -47,6 +47,11 @@ namespace DataServerTest
 		    {"GET", "/Identity/Account/ExternalLogin", {"provider", "IdTick"}},
 		    {"GET", "/Identity/Account/ForgotPassword", {"x"}},
 		    {"POST", "/UsersFavoritosUnreal?Tipo=DatosEmpre", {"Merca", "hif"}},
+		    {"POST", "/UsersFavoritosUnreal?Tipo=0", {"Plaza", "Merca", "hif"}},
+		    {"POST", "/ValoresPidoUnreal?Tipo=1", {"ISIN", "Plaza", "hif"}},
+		    {"GET", "/ValoresPidoUnreal?Tipo=1", {"ISIN", "Plaza"}},
+		    {"GET", "/ValoresPidoUnreal?Tipo=4", {"ISIN", "Plaza", "hif"}},
+		    {"GET", "/UsersFavoritosUnreal?Tipo=ServerLista", {"hif", "x"}},
 		};
 
 		std::string Encode(const std::string& text)

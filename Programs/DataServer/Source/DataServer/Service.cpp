@@ -35,7 +35,9 @@ namespace DataServer
 		RegisterValuePaths(Routes, *this);
 		RegisterFavouritePaths(Routes, *this);
 		RegisterValueLookupPaths(Routes, *this);
+		RegisterWorldPaths(Routes, *this);
 		EnsureDemoAccount();
+		EnsureDemoRooms();
 	}
 
 	Service::~Service() = default;
@@ -98,6 +100,23 @@ namespace DataServer
 		s.AddAlarm(DemoId, {0, "ES0SI0000005", "55", price("ES0SI0000005", "55", 1.02), 0, {0, 0, 0}}, now);
 		s.AddAlarm(DemoId, {0, "ES0113900J37", "55", price("ES0113900J37", "55", 0.95), 1, {0, 0, 0}}, now);
 		s.AddForumMessage(DemoId, "ES0SI0000005", "55", "Bienvenido al foro del IBEX 35.", 0, now);
+		tx.Commit();
+	}
+
+	void Service::EnsureDemoRooms()
+	{
+		if (!StoreValue->Rooms().empty())
+			return;
+		// Two rooms to join, a full one and one whose port takes no connection; ports chosen at start.
+		const RoomRecord rooms[] = {
+		    {0, "Sala IBEX 35", "127.0.0.1", 0, 3, 50, "ES0SI0000005", "55", true},
+		    {0, "Sala Santander", "127.0.0.1", 0, 12, 50, "ES0113900J37", "55", true},
+		    {0, "Sala Sabadell", "127.0.0.1", 0, 20, 20, "ES0113860A34", "55", true},
+		    {0, "Sala Cerrada", "127.0.0.1", 0, 0, 50, "ES0SI0000005", "55", false},
+		};
+		Transaction tx(*DatabaseValue);
+		for (const RoomRecord& room : rooms)
+			StoreValue->AddRoom(room);
 		tx.Commit();
 	}
 

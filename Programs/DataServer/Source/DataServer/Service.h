@@ -10,6 +10,7 @@
 #include "DataServer/MarketData.h"
 #include "DataServer/Options.h"
 #include "DataServer/RequestLog.h"
+#include "DataServer/RoomListeners.h"
 #include "DataServer/Router.h"
 #include "DataServer/Store.h"
 #include "DataServer/Universe.h"
@@ -38,6 +39,9 @@ namespace DataServer
 		Store& Data() { return *StoreValue; }
 		Accounts& Users() { return *AccountsValue; }
 		RequestLog& Log() { return LogValue; }
+		RoomListeners& Rooms() { return RoomsValue; }
+		// Opens the rooms' loopback ports; false with the reason when one cannot be had.
+		bool StartRooms(std::string& error) { return RoomsValue.Start(StoreValue->Rooms(), error); }
 
 		int64_t DemoUserId() const { return DemoId; }
 		// Set only when this start created the demo account with a generated password.
@@ -45,6 +49,7 @@ namespace DataServer
 
 	private:
 		void EnsureDemoAccount();
+		void EnsureDemoRooms();
 
 		Options Opts;
 		Clock ClockValue;
@@ -54,6 +59,7 @@ namespace DataServer
 		std::unique_ptr<Store> StoreValue;
 		std::unique_ptr<Accounts> AccountsValue;
 		RequestLog LogValue;
+		RoomListeners RoomsValue;
 		Router Routes;
 		int64_t DemoId = 0;
 		std::optional<std::string> GeneratedPassword;

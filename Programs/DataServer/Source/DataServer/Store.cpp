@@ -136,6 +136,17 @@ CREATE TABLE IF NOT EXISTS blocks (
   created INTEGER NOT NULL,
   PRIMARY KEY (blocker_id, blocked_id)
 );
+CREATE TABLE IF NOT EXISTS game_rooms (
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL,
+  host TEXT NOT NULL,
+  port INTEGER NOT NULL,
+  users INTEGER NOT NULL,
+  max_users INTEGER NOT NULL,
+  isin TEXT NOT NULL,
+  plaza TEXT NOT NULL,
+  open INTEGER NOT NULL
+);
 )sql";
 
 		constexpr const char* UserColumns =
@@ -525,6 +536,32 @@ CREATE TABLE IF NOT EXISTS blocks (
 		    .Bind(2, toUser)
 		    .Bind(3, text)
 		    .Bind(4, now)
+		    .Run();
+		return DbRef.LastInsertId();
+	}
+
+	std::vector<RoomRecord> Store::Rooms()
+	{
+		auto lock = DbRef.Lock();
+		auto st = DbRef.Prepare("SELECT id, name, host, port, users, max_users, isin, plaza, open FROM game_rooms ORDER BY id");
+		std::vector<RoomRecord> out;
+		while (st.Step())
+			out.push_back({st.Int(0), st.Text(1), st.Text(2), st.Int(3), st.Int(4), st.Int(5), st.Text(6), st.Text(7), st.Int(8) != 0});
+		return out;
+	}
+
+	int64_t Store::AddRoom(const RoomRecord& room)
+	{
+		auto lock = DbRef.Lock();
+		DbRef.Prepare("INSERT INTO game_rooms (name, host, port, users, max_users, isin, plaza, open) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+		    .Bind(1, room.Name)
+		    .Bind(2, room.Host)
+		    .Bind(3, room.Port)
+		    .Bind(4, room.Users)
+		    .Bind(5, room.MaxUsers)
+		    .Bind(6, room.Isin)
+		    .Bind(7, room.Plaza)
+		    .Bind(8, static_cast<int64_t>(room.Open ? 1 : 0))
 		    .Run();
 		return DbRef.LastInsertId();
 	}

@@ -114,6 +114,21 @@ namespace DataServer
 		LocalSeconds Created = 0;
 	};
 
+	// A multi-user room of the room list. Port 0: the server picks a free loopback port at each start.
+	// A room that is not open has its port held but takes no connection.
+	struct RoomRecord
+	{
+		int64_t Id = 0;
+		std::string Name;
+		std::string Host;
+		int64_t Port = 0;
+		int64_t Users = 0;
+		int64_t MaxUsers = 0;
+		std::string Isin;
+		std::string Plaza;
+		bool Open = true;
+	};
+
 	// The server's stored state. All statements bind their values.
 	class Store
 	{
@@ -161,6 +176,10 @@ namespace DataServer
 		std::optional<PrivateMessageRecord> NextUnnotifiedPrivateMessage(int64_t userId);
 		void MarkPrivateMessageNotified(int64_t messageId);
 		int64_t AddPrivateMessage(int64_t fromUser, int64_t toUser, const std::string& text, LocalSeconds now);
+
+		// Rooms, in id order.
+		std::vector<RoomRecord> Rooms();
+		int64_t AddRoom(const RoomRecord& room);
 
 	private:
 		void CreateSchema();

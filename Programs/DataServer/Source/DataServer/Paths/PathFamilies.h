@@ -23,6 +23,8 @@ namespace DataServer
 	void RegisterValuePaths(Router& router, Service& service);       // /ValoresPidoUnreal?Tipo=U
 	void RegisterFavouritePaths(Router& router, Service& service);   // /CotizacionComprar?Tipo=Unreal&Estado=FavoritoAdd
 	void RegisterValueLookupPaths(Router& router, Service& service); // /UsersFavoritosUnreal?Tipo=DatosEmpre
+	// /UsersFavoritosUnreal?Tipo=0 (a scene's index list), Tipo=ServerLista; /ValoresPidoUnreal?Tipo=1, Tipo=4
+	void RegisterWorldPaths(Router& router, Service& service);
 
 	// The user id of a user action's session ("&Uk=" key, "&ik=" user id), if it is live.
 	std::optional<int64_t> SessionUser(Service& service, const Request& request);
