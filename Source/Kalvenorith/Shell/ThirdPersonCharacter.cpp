@@ -2,6 +2,7 @@
 
 #include "Engine/GameplayStatics.h"
 #include "Engine/LocalPlayer.h"
+#include "Engine/MaterialInterface.h"
 #include "Input/EnhancedInputComponent.h"
 #include "Input/EnhancedInputSubsystems.h"
 #include "Scene/ActorAgenda.h"
@@ -94,6 +95,11 @@ AThirdPersonCharacter::AThirdPersonCharacter()
 	CamaraZoom->SetupAttachment(GetCapsuleComponent());
 	CamaraZoom->SetRelativeLocation(FVector(-200.0, 0.0, 0.0));
 	CamaraZoom->SetAutoActivate(false);
+
+	// The plain body the avatar window dresses; it takes no part in collisions or in picking.
+	GetMesh()->SetSkeletalMeshAsset(Carga<USkeletalMesh>(TEXT("/Game/Characters/Avatar/SK_Avatar.SK_Avatar")));
+	GetMesh()->SetMaterial(0, Carga<UMaterialInterface>(TEXT("/Game/Characters/Avatar/M_Avatar.M_Avatar")));
+	GetMesh()->SetCollisionEnabled(ECollisionEnabled::NoCollision);
 
 	DefaultMappingContext = Carga<UInputMappingContext>(TEXT("/Game/Input/IMC_Default.IMC_Default"));
 	JumpAction = Carga<UInputAction>(TEXT("/Game/Input/Actions/IA_Jump.IA_Jump"));

@@ -43,6 +43,7 @@ TEST_F(FNiveles, EachGoToButtonOpensItsLevelWithItsScene)
 		}
 		Juego->Modo = 7;
 		Juego->Actualizar = 1;
+		TWeakObjectPtr<UUserWidget> MenuViejo = Actual->MenuArriba.Get();
 		Actual->ButGoTo();
 		FUIDriver::AdvanceTime(1.f / 60.f);
 		ASSERT_TRUE(FUIDriver::Click(FString(TEXT("WidgetGoTo/")) + N.Boton));
@@ -58,6 +59,10 @@ TEST_F(FNiveles, EachGoToButtonOpensItsLevelWithItsScene)
 		AHUDZendavo* Nuevo = Juego->HUD.Get();
 		ASSERT_NE(Nuevo, nullptr);
 		EXPECT_NE(Nuevo, Actual);
+		// The old level's menus left the viewport with it: only the new HUD's are on screen.
+		EXPECT_TRUE(!MenuViejo.IsValid() || !MenuViejo->IsInViewport());
+		ASSERT_NE(Nuevo->MenuArriba.Get(), nullptr);
+		EXPECT_TRUE(Nuevo->MenuArriba->IsInViewport());
 		ASSERT_NE(Cast<AThirdPersonCharacter>(UGameplayStatics::GetPlayerCharacter(Mundo(), 0)), nullptr);
 		// Every scene has its three security cameras.
 		APlayerController* Control = UGameplayStatics::GetPlayerController(Mundo(), 0);
@@ -89,8 +94,9 @@ TEST_F(FNiveles, TheTvStudioSeenFromTheAvatar)
 	UGameplayStatics::SetEnableWorldRendering(Mundo(), true);
 	AThirdPersonCharacter* P = Cast<AThirdPersonCharacter>(UGameplayStatics::GetPlayerCharacter(Mundo(), 0));
 	ASSERT_NE(P, nullptr);
-	// Looking down a little at the avatar from behind.
-	UGameplayStatics::GetPlayerController(Mundo(), 0)->SetControlRotation(FRotator(-15.0, P->GetActorRotation().Yaw, 0.0));
+	// Turned to the studio's screens, seen a little from above and behind.
+	P->SetActorRotation(FRotator(0.0, -90.0, 0.0));
+	UGameplayStatics::GetPlayerController(Mundo(), 0)->SetControlRotation(FRotator(-15.0, -90.0, 0.0));
 	FUIDriver::AdvanceTime(2.f / 60.f);
 	const FString Png = FString(Carpeta.c_str()) + TEXT("/estudio-tv.png");
 	ASSERT_TRUE(FUIDriver::Screenshot(Png));
@@ -98,9 +104,11 @@ TEST_F(FNiveles, TheTvStudioSeenFromTheAvatar)
 	{
 		FUIDriver::Screenshot(FString((std::string(Destino) + "/estudio-tv.png").c_str()));
 	}
-	// The avatar stands in the middle of the view, in front of the camera.
+	// The avatar stands in the middle of the view, in front of the camera, in its own colour.
 	FVector2D Donde;
 	ASSERT_TRUE(UGameplayStatics::ProjectWorldToScreen(UGameplayStatics::GetPlayerController(Mundo(), 0), P->GetActorLocation(), Donde));
 	const FIntPoint Tamano = FSlateApplication::Get().GetViewportSize();
 	EXPECT_NEAR(Donde.X, Tamano.X / 2.0, Tamano.X / 10.0);
+	const FColor Cuerpo = FUIDriver::GetPixel(int32(Donde.X), int32(Donde.Y));
+	EXPECT_GT(Cuerpo.R, Cuerpo.B + 60) << Cuerpo.ToString().ToUtf8();
 }

@@ -393,10 +393,8 @@ TEST_F(FPersonaje, ValuesCameraFliesInsideItsBox)
 	EXPECT_TRUE(P->FollowCamera->IsActive());
 	EXPECT_FALSE(P->CamaraZoom->IsActive());
 	EXPECT_LT((Control->GetCameraView().Location - P->FollowCamera->GetComponentLocation()).Size(), 1e-6);
-}
 
-TEST_F(FPersonaje, WheelLeavesTheValuesCameraWhileABoardIsTouched)
-{
+	// The wheel leaves the values camera while a board is touched.
 	PonPaneles(300.0);
 	for (int32 Cual = 0; Cual < 3; ++Cual)
 	{
@@ -410,9 +408,9 @@ TEST_F(FPersonaje, WheelLeavesTheValuesCameraWhileABoardIsTouched)
 	}
 	// Even with the follow camera active the values camera takes the wheel.
 	Ticker->bTocado = false;
-	const FVector Antes = Zoom();
+	const FVector Suelto = Zoom();
 	Inyecta(P->WheelAction.Get(), FInputActionValue(1.f));
-	EXPECT_LT((Zoom() - (Antes + P->CamaraZoom->GetForwardVector() * 20.45)).Size(), 1e-4);
+	EXPECT_LT((Zoom() - (Suelto + P->CamaraZoom->GetForwardVector() * 20.45)).Size(), 1e-4);
 	EXPECT_EQ(P->CamaraZoomActiva, 0);
 }
 
