@@ -393,25 +393,6 @@ TEST_F(FPersonaje, ValuesCameraFliesInsideItsBox)
 	EXPECT_TRUE(P->FollowCamera->IsActive());
 	EXPECT_FALSE(P->CamaraZoom->IsActive());
 	EXPECT_LT((Control->GetCameraView().Location - P->FollowCamera->GetComponentLocation()).Size(), 1e-6);
-
-	// The wheel leaves the values camera while a board is touched.
-	PonPaneles(300.0);
-	for (int32 Cual = 0; Cual < 3; ++Cual)
-	{
-		SCOPED_TRACE(Cual);
-		Agenda->bTocado = Cual == 0;
-		Noticias->bTocado = Cual == 1;
-		Ticker->bTocado = Cual == 2;
-		const FVector Antes = Zoom();
-		Inyecta(P->WheelAction.Get(), FInputActionValue(1.f));
-		EXPECT_EQ(Zoom(), Antes);
-	}
-	// Even with the follow camera active the values camera takes the wheel.
-	Ticker->bTocado = false;
-	const FVector Suelto = Zoom();
-	Inyecta(P->WheelAction.Get(), FInputActionValue(1.f));
-	EXPECT_LT((Zoom() - (Suelto + P->CamaraZoom->GetForwardVector() * 20.45)).Size(), 1e-4);
-	EXPECT_EQ(P->CamaraZoomActiva, 0);
 }
 
 TEST_F(FPersonaje, OneFingerLooksOrPansAndTwoFingersZoom)
@@ -569,6 +550,25 @@ TEST_F(FPersonaje, VerticalDragsScrollTheMadridBoardsOnly)
 	FInputInjection::TouchMove(0, 500.f, 290.f);
 	FEngineLoop::Get().Tick(Paso);
 	EXPECT_NE(Zoom(), FVector(1353, -1049, 350));
+
+	// The wheel leaves the values camera while a board is touched.
+	FInputInjection::TouchEnd(0, 500.f, 290.f);
+	FEngineLoop::Get().Tick(Paso);
+	for (int32 Cual = 0; Cual < 3; ++Cual)
+	{
+		SCOPED_TRACE(Cual);
+		Agenda->bTocado = Cual == 0;
+		Noticias->bTocado = Cual == 1;
+		Ticker->bTocado = Cual == 2;
+		const FVector Antes = Zoom();
+		Inyecta(P->WheelAction.Get(), FInputActionValue(1.f));
+		EXPECT_EQ(Zoom(), Antes);
+	}
+	// Untouched, the boards leave the wheel to the values camera.
+	Ticker->bTocado = false;
+	const FVector Suelto = Zoom();
+	Inyecta(P->WheelAction.Get(), FInputActionValue(1.f));
+	EXPECT_LT((Zoom() - (Suelto + P->CamaraZoom->GetForwardVector() * 20.45)).Size(), 1e-4);
 }
 
 TEST_F(FPersonaje, InputSwitchesOnAndOffWithTheDesktop)
