@@ -567,6 +567,7 @@ void UZendavoGameInstance::ConectaServidor(int32 Id)
 		ServerID = Sala.Id;
 		ZendavoVariables.ServerID = Sala.Id;
 		TickerMadrid.Reset();
+		GuardarPartida();
 		UClass* Clase = LoadClass<UUserWidgetAviso>(nullptr, TEXT("/Game/Geometry/Meshes/WidgetConectando.WidgetConectando_C"));
 		UWorld* Mundo = GetWorld();
 		if (UUserWidgetAviso* Pantalla = Clase && Mundo ? CreateWidget<UUserWidgetAviso>(Mundo, Clase) : nullptr)

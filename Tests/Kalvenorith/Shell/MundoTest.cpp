@@ -2,6 +2,8 @@
 #include "ChartWindows/UserWidgetVetana.h"
 #include "DataServer/Database.h"
 #include "DataServer/Service.h"
+#include "Engine/GameplayStatics.h"
+#include "Engine/LevelLoader.h"
 #include "Engine/MaterialInterface.h"
 #include "Engine/StaticMeshComponent.h"
 #include "Market/UserWidInformacion.h"
@@ -10,6 +12,7 @@
 #include "Scene/ActorTicker.h"
 #include "Scene/ActorTicker3D.h"
 #include "Scene/ActorTickerMadrid.h"
+#include "Shell/ShellUtil.h"
 #include "Shell/UserWidgetAviso.h"
 #include "ShellTestSupport.h"
 
@@ -216,6 +219,16 @@ TEST_F(FMundo, WithoutASceneChosenTheSetUpStillListsAndShowsFavouritesWithoutARe
 	EXPECT_EQ(Juego->GraficosMundo.Num(), 2);
 	EXPECT_EQ(Juego->TickersMundo.Num(), 1);
 	EXPECT_EQ(Ultima(Actor<AActorTickerMadrid>(TEXT("TickerMadridIbex"))->Llamadas), TEXT("PonFavoritos 2"));
+
+	// Dubai's scene kind asks for nothing either, and shows the favourites too.
+	Abre(TEXT("/Game/Bolsas/BolsaDubai/Levels/BolsaDubai"), 6);
+	EXPECT_EQ(PeticionesMundo(), Antes);
+	EXPECT_EQ(Juego->MonitoresMundo.Num(), 6);
+	EXPECT_EQ(Ultima(Actor<AActorTicker3D>(TEXT("A_Monitor3D2"))->Llamadas), TEXT("ActualizaValor ES0113860A34"));
+	EXPECT_EQ(Ultima(Actor<AActorTicker3D>(TEXT("TickerArriba3d1"))->Llamadas), TEXT("ActualizaValor ES0113900J37"));
+	EXPECT_EQ(Juego->TickersMundo.Num(), 1);
+	Abre(NivelEtiquetas, 7);
+	Juego->PreparaMundo();
 
 	// With three favourites the third monitor shows the third.
 	Juego->Favoritos.Add(Valor(TEXT("ES0144580Y14"), TEXT("55")));
@@ -518,5 +531,59 @@ TEST_F(FMundo, ValueReplyEdgeCases)
 	for (int32 N = 0; N < 4; ++N)
 	{
 		EXPECT_TRUE(Actor<AActorTicker3D>(FString::Printf(TEXT("TickerArribaSector%d"), N))->IsHidden()) << N;
+	}
+}
+
+TEST_F(FMundo, EveryLevelFileLoadsWithoutWarnings)
+{
+	int32 Niveles = 0;
+	for (const FLevelEntry& Nivel : KalvLevels::FindAllLevels())
+	{
+		// The engine's own test levels use test classes of another binary.
+		if (Nivel.PackageName.StartsWith(TEXT("/Game/Test/")) && !Nivel.PackageName.StartsWith(TEXT("/Game/Test/Mundo/")))
+		{
+			continue;
+		}
+		SCOPED_TRACE(Nivel.PackageName.ToUtf8());
+		Abre(*Nivel.PackageName, 0);
+		EXPECT_TRUE(FEngineLoop::Get().GetLastLevelReport().Warnings.IsEmpty())
+		    << FString::Join(FEngineLoop::Get().GetLastLevelReport().Warnings, TEXT("\n")).ToUtf8();
+		EXPECT_NE(Hud, nullptr);
+		// The scene as the player's camera sees it from the level's start.
+		UGameplayStatics::SetEnableWorldRendering(Juego, true);
+		TArray<UUserWidget*> Capas = FSlateApplication::Get().GetViewportWidgets();
+		for (UUserWidget* Capa : Capas)
+		{
+			Capa->SetVisibility(ESlateVisibility::Collapsed);
+		}
+		FUIDriver::AdvanceTime(2.f / 60.f);
+		const char* Destino = std::getenv("KALV_SHOT_DIR");
+		const std::string Ruta = (Destino && *Destino ? std::string(Destino) : Carpeta) + "/world-" + Nivel.ShortName.ToUtf8() + ".png";
+		EXPECT_TRUE(FUIDriver::Screenshot(FString(Ruta.c_str())));
+		for (UUserWidget* Capa : Capas)
+		{
+			Capa->SetVisibility(ESlateVisibility::SelfHitTestInvisible);
+		}
+		++Niveles;
+	}
+	EXPECT_GE(Niveles, 9);
+}
+
+TEST_F(FMundo, ACodeInAnAssetPathKeepsOnlyLettersDigitsAndUnderscores)
+{
+	const struct
+	{
+		const TCHAR* Codigo;
+		const TCHAR* Limpio;
+	} Casos[] = {
+	    {TEXT("ES0113900J37"), TEXT("ES0113900J37")},
+	    {TEXT("../../Geometry/Logos/M_X"), TEXT("GeometryLogosM_X")},
+	    {TEXT("ES0113900J37.M_ES0113900J37"), TEXT("ES0113900J37M_ES0113900J37")},
+	    {TEXT("a b%2F..\\c"), TEXT("ab2Fc")},
+	    {TEXT(""), TEXT("")},
+	};
+	for (const auto& C : Casos)
+	{
+		EXPECT_EQ(ShellUtil::CodigoDeRuta(C.Codigo), C.Limpio) << FString(C.Codigo).ToUtf8();
 	}
 }

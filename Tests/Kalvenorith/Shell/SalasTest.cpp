@@ -302,3 +302,16 @@ TEST_F(FSalas, AFavouriteEntryOpensTheChartOnTheDesktopAndTheWorkMonitorsIn3D)
 	Entrada->ButClick();
 	EXPECT_EQ(Hud->VentanasAbiertas.Num(), 1) << "an index beyond the favourites does nothing";
 }
+
+TEST_F(FSalas, ANetworkFailureWithoutAConnectingScreenOnlyResetsTheSceneAndGoesBack)
+{
+	Juego->Modo = 5;
+	UWorld* Antes = Juego->GetWorld();
+	Juego->FalloRed(Antes, nullptr, ENetworkFailure::ConnectionLost, TEXT("lost"));
+	EXPECT_EQ(Juego->Modo, 0);
+	EXPECT_EQ(Juego->ServerID, -1);
+	EXPECT_FALSE(Juego->WidgetConectando.IsValid());
+	FUIDriver::AdvanceTime(2.f / 60.f);
+	EXPECT_NE(Juego->GetWorld(), Antes);
+	EXPECT_EQ(Juego->GetWorld()->GetMapPackageName(), Madrid);
+}

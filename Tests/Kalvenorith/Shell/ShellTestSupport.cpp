@@ -1,3 +1,7 @@
 #include "ShellTestSupport.h"
 
-IMPLEMENT_KALV_CLASS(UJuegoShellPrueba) { KFUNC(GuardarPartida); }
+IMPLEMENT_KALV_CLASS(UJuegoShellPrueba)
+{
+	KFUNC(GuardarPartida);
+	KFUNC(BorrarDeepLink);
+}

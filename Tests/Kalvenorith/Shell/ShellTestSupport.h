@@ -32,6 +32,9 @@ class UJuegoShellPrueba : public UZendavoGameInstance
 public:
 	int32 Guardados = 0;
 	void GuardarPartida() { ++Guardados; }
+	// The Blueprint side's clearing of a consumed deep link.
+	int32 DeepLinksBorrados = 0;
+	void BorrarDeepLink() { ++DeepLinksBorrados; }
 };
 
 // The home level running headless in the engine loop, with recording platform services, a test HTTP

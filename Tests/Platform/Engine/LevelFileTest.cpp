@@ -305,3 +305,20 @@ TEST_F(FEngineWorldTest, JoiningAServerThatAnswersOpensTheLevelItsOptionsName)
 	EXPECT_NE(World(), Level);
 	EXPECT_EQ(UGameplayStatics::GetCurrentLevelName(World()), TEXT("TestLevel"));
 }
+
+TEST_F(FEngineWorldTest, JoiningAServerThatAnswersWithNoLevelNamedOpensTheOwnLevelAgain)
+{
+	GEngine->OnNetworkFailure().AddUObject(Instance(), &UKalvTestGameInstance::OnFailure);
+	int Port = 0;
+	const int Listener = OpenSocket(true, Port);
+	ASSERT_GE(Listener, 0);
+	UWorld* Level = World();
+	const FString Own = Level->GetMapPackageName();
+	UGameplayStatics::OpenLevel(Level, FName(FString::Printf(TEXT("127.0.0.1:%d"), Port)), true, TEXT("Sala 1"));
+	EXPECT_TRUE(TickUntil([&] { return World() != Level || Instance()->Failures > 0; }));
+	::close(Listener);
+	EXPECT_EQ(Instance()->Failures, 0);
+	EXPECT_NE(World(), Level);
+	EXPECT_EQ(World()->GetMapPackageName(), Own);
+	EXPECT_EQ(World()->GetTravelOptions(), TEXT("Sala 1"));
+}
