@@ -6,10 +6,12 @@
 #include "ChartWindows/UserWidgetVetana.h"
 #include "CoreUObject/AssetRegistry.h"
 #include "Engine/AudioComponent.h"
+#include "Engine/CameraActor.h"
 #include "Engine/Character.h"
 #include "Engine/CredentialStore.h"
 #include "Engine/Engine.h"
 #include "Engine/EngineMisc.h"
+#include "Engine/EngineUtils.h"
 #include "Engine/GameModeBase.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/GameplayStatics.h"
@@ -31,6 +33,7 @@
 #include "Session/LectorCampos.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/ShellUtil.h"
+#include "Shell/ThirdPersonCharacter.h"
 #include "Shell/UserWidEntrada.h"
 #include "Shell/UserWidLogin.h"
 #include "Shell/UserWidPersonaje.h"
@@ -339,6 +342,10 @@ void AHUDZendavo::EndPlay(const EEndPlayReason::Type EndPlayReason)
 {
 	FViewport::ViewportResizedEvent.Remove(ManejadorViewport);
 	UGameViewportClient::OnScreenshotCaptured().Remove(ManejadorCaptura);
+	if (TSharedPtr<FGenericWindow> Ventana = VentanaFoco.Pin())
+	{
+		Ventana->OnFocusChanged.Remove(ManejadorFoco);
+	}
 	Super::EndPlay(EndPlayReason);
 }
 
@@ -353,6 +360,7 @@ void AHUDZendavo::MontaHUD()
 	}
 	UGameViewportClient::OnScreenshotCaptured().Remove(ManejadorCaptura);
 	ManejadorCaptura = UGameViewportClient::OnScreenshotCaptured().AddUObject(this, &AHUDZendavo::CapturaRecibida);
+	EnlazaFoco();
 	J->HUD = this;
 	EsMovilHUD = J->Mobile;
 	UWorld* Mundo = GetWorld();
@@ -793,6 +801,8 @@ void AHUDZendavo::MontaEscritorio(bool ConEco)
 	{
 		Visibilidad(MenuAbajo, Boton, Oculto);
 	}
+	// The scene buttons' own row would take the window bar's room on the desktop.
+	Visibilidad(MenuAbajo, TEXT("BorderMenu3d"), Colapsado);
 	Visibilidad(MenuArriba, TEXT("VerticalBoxArriba"), Visible);
 	Colapsa(Contenido.Get());
 	Visibilidad(MenuArriba, TEXT("HorizontalBoxMobile"), Colapsado);
@@ -872,6 +882,8 @@ void AHUDZendavo::MontaPantalla2D()
 	{
 		Visibilidad(MenuAbajo, Boton, Oculto);
 	}
+	// The scene buttons' own row would take the window bar's room on the desktop.
+	Visibilidad(MenuAbajo, TEXT("BorderMenu3d"), Colapsado);
 	Visibilidad(MenuArriba, TEXT("VerticalBoxArriba"), Visible);
 	if (J)
 	{
@@ -951,6 +963,7 @@ void AHUDZendavo::MontaMundo3D()
 		Visibilidad(MenuAbajo, TEXT("SubirCamara"), Oculto);
 		Visibilidad(MenuAbajo, TEXT("BajarCamara"), Oculto);
 	}
+	Visibilidad(MenuAbajo, TEXT("BorderMenu3d"), Visible);
 	Visibilidad(MenuAbajo, TEXT("HorizontalBox3d"), Visible);
 	Visibilidad(MenuArriba, TEXT("HorizontalBoxMobile"), Colapsado);
 	Visibilidad(MenuArriba, TEXT("VerticalBoxMedio"), Colapsado);
@@ -2850,21 +2863,200 @@ void AHUDZendavo::ButOcultarTicker()
 	J->GuardarPartida();
 }
 
-// The scene's camera, avatar and level buttons and the ticker's own ones are built with them.
-void AHUDZendavo::ButSelfi() {}
-void AHUDZendavo::ButUser3d() {}
-void AHUDZendavo::SubirCamara() {}
-void AHUDZendavo::BajarCamara() {}
-void AHUDZendavo::ButCamaraSeguridad() {}
-void AHUDZendavo::ButCamaraValores() {}
-void AHUDZendavo::ButCamaraPersonaje() {}
-void AHUDZendavo::ButDowJones() {}
-void AHUDZendavo::ButDubai() {}
-void AHUDZendavo::ButNasdaq() {}
-void AHUDZendavo::ButTvStudio() {}
-void AHUDZendavo::ButWorkSpace() {}
-void AHUDZendavo::ButtonApagarCamara() {}
-void AHUDZendavo::OnWindowFocusChanged(bool bIsFocused) {}
+// The scene's camera, avatar and level buttons.
+
+namespace
+{
+	const FLinearColor TinteCamaraActiva(1.0f, 0.19f, 0.19f, 1.0f);
+
+	AThirdPersonCharacter* PersonajeJugador(const UObject* Contexto)
+	{
+		return Cast<AThirdPersonCharacter>(UGameplayStatics::GetPlayerCharacter(Contexto, 0));
+	}
+}
+
+void AHUDZendavo::TintaBotonCamara(const TCHAR* Nombre)
+{
+	ReiniciaBotonesCamara();
+	if (UButton* Boton = ShellUtil::Hijo<UButton>(MenuArriba, Nombre))
+	{
+		Boton->SetColorAndOpacity(TinteCamaraActiva);
+	}
+}
+
+void AHUDZendavo::VistaDelPersonaje()
+{
+	if (APlayerController* Control = UGameplayStatics::GetPlayerController(this, 0))
+	{
+		Control->SetViewTargetWithBlend(Control->GetPawn(), 0.f);
+	}
+}
+
+void AHUDZendavo::EnlazaFoco()
+{
+	if (TSharedPtr<FGenericWindow> Antes = VentanaFoco.Pin())
+	{
+		Antes->OnFocusChanged.Remove(ManejadorFoco);
+	}
+	VentanaFoco.Reset();
+	TSharedPtr<SWindow> Ventana = GEngine && GEngine->GameViewport ? GEngine->GameViewport->GetWindow() : nullptr;
+	if (TSharedPtr<FGenericWindow> Nativa = Ventana ? Ventana->GetNativeWindow() : nullptr)
+	{
+		ManejadorFoco = Nativa->OnFocusChanged.AddUObject(this, &AHUDZendavo::OnWindowFocusChanged);
+		VentanaFoco = Nativa;
+	}
+}
+
+void AHUDZendavo::ButSelfi()
+{
+	// The shot is of the interface over an empty scene.
+	UGameplayStatics::SetEnableWorldRendering(this, false);
+	FScreenshotRequest::RequestScreenshot(true, true);
+}
+
+void AHUDZendavo::ButUser3d()
+{
+	if (AThirdPersonCharacter* Personaje = PersonajeJugador(this))
+	{
+		Personaje->Change();
+	}
+}
+
+void AHUDZendavo::SubirCamara()
+{
+	if (AThirdPersonCharacter* Personaje = PersonajeJugador(this))
+	{
+		Personaje->SubeCamara(0.f);
+	}
+}
+
+void AHUDZendavo::BajarCamara()
+{
+	if (AThirdPersonCharacter* Personaje = PersonajeJugador(this))
+	{
+		Personaje->BajaCamara(0.f);
+	}
+}
+
+void AHUDZendavo::ButCamaraSeguridad()
+{
+	APlayerController* Control = UGameplayStatics::GetPlayerController(this, 0);
+	const TCHAR* const Etiquetas[] = {TEXT("CamaraSeguridad1"), TEXT("CamaraSeguridad2"), TEXT("CamaraSeguridad3")};
+	// The caption names the camera the next press shows.
+	const TCHAR* const Siguiente[] = {TEXT("2"), TEXT("3"), TEXT("1")};
+	const int32 Indice = FMath::Clamp(IndiceSeguridad, 0, 2);
+	if (UWorld* Mundo = GetWorld())
+	{
+		for (TActorIterator<ACameraActor> It(Mundo); It; ++It)
+		{
+			if (It->Tags.IsEmpty() || !It->Tags[0].ToString().Contains(Etiquetas[Indice], ESearchCase::IgnoreCase))
+			{
+				continue;
+			}
+			if (Control)
+			{
+				Control->SetViewTargetWithBlend(*It, 0.f);
+			}
+			ShellUtil::PonTexto(MenuArriba, TEXT("TextCamaraSeguridad"), Siguiente[Indice]);
+		}
+	}
+	IndiceSeguridad = (Indice + 1) % 3;
+	TintaBotonCamara(TEXT("ButCamaraSeguridad"));
+}
+
+void AHUDZendavo::ButCamaraValores()
+{
+	VistaDelPersonaje();
+	if (AThirdPersonCharacter* Personaje = PersonajeJugador(this))
+	{
+		Personaje->ActivaCamaraZoom();
+	}
+	TintaBotonCamara(TEXT("ButCamaraValores"));
+	ShellUtil::PonTexto(MenuArriba, TEXT("TextNombreCabeceraControl"), TEXT("Control Camara"));
+	UZendavoGameInstance* J = Juego();
+	// The hint is shown once per run, and never on a touch device.
+	if (J == nullptr || J->ControlMostrado != 0)
+	{
+		return;
+	}
+	if (!J->Mobile)
+	{
+		if (UWidget* Control = ShellUtil::Hijo(MenuArriba, TEXT("BorderControl")))
+		{
+			Control->SetVisibility(ESlateVisibility::Visible);
+			Control->SetRenderOpacity(1.0f);
+		}
+		HoraControl = GetWorld() ? GetWorld()->GetTimeSeconds() : 0.0;
+	}
+	J->ControlMostrado = 1;
+}
+
+void AHUDZendavo::ButCamaraPersonaje()
+{
+	if (AThirdPersonCharacter* Personaje = PersonajeJugador(this))
+	{
+		Personaje->DesactivaCamaraZoom();
+	}
+	VistaDelPersonaje();
+	TintaBotonCamara(TEXT("ButCamaraPersonaje"));
+	ShellUtil::PonTexto(MenuArriba, TEXT("TextNombreCabeceraControl"), TEXT("Control Personaje"));
+}
+
+void AHUDZendavo::AbreEscena(int32 Modo, const TCHAR* Nivel)
+{
+	if (UZendavoGameInstance* J = Juego())
+	{
+		J->Modo = Modo;
+	}
+	UGameplayStatics::OpenLevel(this, FName(Nivel), true, TEXT("IBEX35"));
+}
+
+void AHUDZendavo::ButDowJones()
+{
+	if (UZendavoGameInstance* J = Juego())
+	{
+		J->Modo = 1;
+	}
+	if (APlayerController* Control = UGameplayStatics::GetPlayerController(this, 0))
+	{
+		Control->ClientCancelPendingMapChange();
+		Control->ClientTravel(TEXT("/Game/BolsasCity/Levels/BolsasCity"), TRAVEL_Absolute, true);
+	}
+}
+
+void AHUDZendavo::ButDubai() { AbreEscena(6, TEXT("/Game/Bolsas/BolsaDubai/Levels/BolsaDubai")); }
+
+// The Nasdaq has no hall of its own: the Dubai hall shows the Madrid index list.
+void AHUDZendavo::ButNasdaq() { AbreEscena(0, TEXT("/Game/Bolsas/BolsaDubai/Levels/BolsaDubai")); }
+
+void AHUDZendavo::ButTvStudio() { AbreEscena(4, TEXT("/Game/TV_Studio/Maps/TV_Studio")); }
+
+void AHUDZendavo::ButWorkSpace()
+{
+	// No price update until the work space's HUD applies the session again.
+	if (UZendavoGameInstance* J = Juego())
+	{
+		J->Actualizar = 0;
+	}
+	AbreEscena(3, TEXT("/Game/Offices/Levels/Room2"));
+}
+
+void AHUDZendavo::ButtonApagarCamara()
+{
+	if (AThirdPersonCharacter* Personaje = PersonajeJugador(this))
+	{
+		Personaje->DesactivaCamaraZoom();
+	}
+}
+
+// A window in the background draws at half the rate.
+void AHUDZendavo::OnWindowFocusChanged(bool bIsFocused)
+{
+	if (GEngine)
+	{
+		GEngine->SetMaxFPS(bIsFocused ? 60.f : 30.f);
+	}
+}
 
 // Buttons kept for the menus' sake that do nothing.
 void AHUDZendavo::But2D() {}

@@ -23,6 +23,7 @@ class UUserWidTicker;
 class UZendavoGameInstance;
 
 // The HUD of a level: the two menus, the main views, the open windows and the interface scale.
+class FGenericWindow;
 class AHUDZendavo : public AHUD
 {
 	DECLARE_KALV_CLASS(AHUDZendavo, AHUD)
@@ -81,6 +82,8 @@ public:
 	int32 VentanaMinimizada = 0;
 	// World seconds: when BorderControl was shown (0 not shown), and when BorderTicker was last hidden.
 	double HoraControl = 0.0;
+	// The security camera the next press shows: 0, 1 or 2.
+	int32 IndiceSeguridad = 0;
 	float HoraTicker = 0.f;
 	// Ticks since the last price update.
 	int32 TicksActualizacion = 0;
@@ -313,4 +316,11 @@ private:
 	bool SubiendoMenu = false;
 	FDelegateHandle ManejadorViewport;
 	FDelegateHandle ManejadorCaptura;
+	// The OS window's focus sets the frame cap.
+	FDelegateHandle ManejadorFoco;
+	TWeakPtr<FGenericWindow> VentanaFoco;
+	void EnlazaFoco();
+	void TintaBotonCamara(const TCHAR* Nombre);
+	void VistaDelPersonaje();
+	void AbreEscena(int32 Modo, const TCHAR* Nivel);
 };

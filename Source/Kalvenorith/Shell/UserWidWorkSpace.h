@@ -9,4 +9,17 @@ class UUserWidWorkSpace : public UUserWidget
 
 public:
 	int32 Modo = 0;
+
+	void NativeConstruct() override;
+
+	// The go-to menu's level buttons: each opens its level through the HUD's handler of the same name and
+	// closes the menu.
+	void ButWorkSpace();
+	void ButDubai();
+	void ButTvStudio();
+	void ButDowJones();
+	void ButNasdaq();
+
+private:
+	void VaA(const TCHAR* Manejador);
 };

@@ -8,6 +8,7 @@
 #include "Engine/SpringArmComponent.h"
 #include "Engine/StaticMeshComponent.h"
 #include "Engine/TextRenderComponent.h"
+#include "Engine/World.h"
 
 #include <cmath>
 
@@ -293,7 +294,18 @@ FTransform USpringArmComponent::GetSocketTransform(FName InSocketName, ERelative
 	const FRotator Rotation = GetTargetRotation();
 	const FQuat Quat(Rotation);
 	const FVector Origin = GetComponentLocation() + TargetOffset;
-	const FVector End = Origin - Quat.GetForwardVector() * static_cast<double>(TargetArmLength) + Quat.RotateVector(SocketOffset);
+	FVector End = Origin - Quat.GetForwardVector() * static_cast<double>(TargetArmLength) + Quat.RotateVector(SocketOffset);
+	// Something between the owner and the arm's end pulls the end in, a probe's size short of it, so the
+	// camera never looks from behind a wall.
+	const UWorld* W = bDoCollisionTest ? GetWorld() : nullptr;
+	FHitResult Hit;
+	FCollisionQueryParams Params;
+	Params.AddIgnoredActor(GetOwner());
+	if (W && W->LineTraceSingleByChannel(Hit, Origin, End, ProbeChannel, Params) && Hit.bBlockingHit)
+	{
+		const double Keep = FMath::Max(0.0, static_cast<double>(Hit.Distance) - static_cast<double>(ProbeSize));
+		End = Origin + (End - Origin).GetSafeNormal() * Keep;
+	}
 	const FTransform World(Quat, End, GetComponentScale());
 	switch (TransformSpace)
 	{

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 DEFINE_LOG_CATEGORY_STATIC(LogEngine, Log, All);
 
@@ -165,12 +166,35 @@ void FScreenshotRequest::RequestScreenshot(bool bInShowUI, bool bAddFilenameSuff
 	RequestScreenshot(FString(), bInShowUI, bAddFilenameSuffix);
 }
 
+// With a suffix the shot gets the first free name of its kind: "ScreenShot00000.png" and on, in the saved
+// folder's Screenshots unless a name says where.
 void FScreenshotRequest::RequestScreenshot(const FString& InFilename, bool bInShowUI, bool bAddFilenameSuffix)
 {
 	FScreenshotState& S = Screenshot();
 	S.bRequested = true;
 	S.bShowUI = bInShowUI;
 	S.Filename = InFilename;
+	if (!bAddFilenameSuffix)
+	{
+		return;
+	}
+	FString Base = InFilename.IsEmpty() ? FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("Screenshots/ScreenShot")) : InFilename;
+	if (FPaths::GetExtension(Base).Equals(TEXT("png"), ESearchCase::IgnoreCase))
+	{
+		Base = Base.LeftChop(4);
+	}
+	std::error_code Ignored;
+	std::filesystem::create_directories(std::filesystem::path(FPaths::GetPath(Base).ToUtf8()), Ignored);
+	for (int32 N = 0; N < 100000; ++N)
+	{
+		const FString Candidate = FString::Printf(TEXT("%s%05d.png"), *Base, N);
+		if (!FPaths::FileExists(Candidate))
+		{
+			S.Filename = Candidate;
+			return;
+		}
+	}
+	S.Filename = Base + TEXT(".png");
 }
 
 bool FScreenshotRequest::IsScreenshotRequested() { return Screenshot().bRequested; }

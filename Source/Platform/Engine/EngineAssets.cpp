@@ -1,5 +1,6 @@
 #include "Engine/LevelLoader.h"
 #include "Engine/MaterialInterface.h"
+#include "Engine/SkeletalMeshComponent.h"
 #include "Engine/SoundBase.h"
 #include "Engine/StaticMesh.h"
 
@@ -12,7 +13,7 @@ DEFINE_LOG_CATEGORY_STATIC(LogEngineAssets, Log, All);
 
 using json = nlohmann::json;
 
-// The asset kinds of this module: "material", "mesh" and "sound" files under Content/.
+// The asset kinds of this module: "material", "mesh", "skeletalmesh" and "sound" files under Content/.
 
 namespace
 {
@@ -187,6 +188,37 @@ namespace
 		return Mesh;
 	}
 
+	UObject* LoadSkeletalMesh(const FString& File, const FAssetPath& Path)
+	{
+		json Data;
+		if (!ParseFile(File, Data))
+		{
+			return nullptr;
+		}
+		USkeletalMesh* Mesh = NewObject<USkeletalMesh>(nullptr, FName(Path.ObjectName));
+		if (auto It = Data.find("shape"); It != Data.end() && It->is_string())
+		{
+			Mesh->KalvShape = FString(It->get<std::string>());
+		}
+		if (auto It = Data.find("bounds"); It != Data.end())
+		{
+			FVector Min;
+			FVector Max;
+			const bool bMin = It->is_object() && It->contains("min") && KalvProperties::ReadVector((*It)["min"], Min);
+			const bool bMax = It->is_object() && It->contains("max") && KalvProperties::ReadVector((*It)["max"], Max);
+			if (bMin && bMax && Min.X <= Max.X && Min.Y <= Max.Y && Min.Z <= Max.Z)
+			{
+				Mesh->LocalBounds = FBox(Min, Max);
+			}
+			else
+			{
+				UE_LOG(
+				    LogEngineAssets, Warning, TEXT("%s: \"bounds\" needs \"min\" and \"max\", min not above max; the default used"), *File);
+			}
+		}
+		return Mesh;
+	}
+
 	UObject* LoadSound(const FString& File, const FAssetPath& Path)
 	{
 		json Data;
@@ -214,6 +246,7 @@ namespace
 	    {
 		    FAssetRegistry::RegisterKind(TEXT("material"), &LoadMaterial, nullptr);
 		    FAssetRegistry::RegisterKind(TEXT("mesh"), &LoadMesh, nullptr);
+		    FAssetRegistry::RegisterKind(TEXT("skeletalmesh"), &LoadSkeletalMesh, nullptr);
 		    FAssetRegistry::RegisterKind(TEXT("sound"), &LoadSound, nullptr);
 	    });
 }

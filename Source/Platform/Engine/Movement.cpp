@@ -314,6 +314,8 @@ void UProjectileMovementComponent::TickComponent(float DeltaTime, ELevelTick Tic
 	{
 		Velocity = Velocity.GetClampedToMaxSize(MaxSpeed);
 	}
+	// A hit handler reads the velocity the body hit with, not the last frame's.
+	UpdatedComponent->ComponentVelocity = Velocity;
 	const FVector Start = UpdatedComponent->GetComponentLocation();
 	const FVector End = Start + Velocity * Dt;
 	FHitResult Hit;

@@ -2,12 +2,15 @@
 
 #include "Engine/MeshComponent.h"
 
-// An animated mesh asset; only its name and bounds matter here.
+// An animated mesh asset; only its name and bounds matter here. From Content/<path>.skeletalmesh.json:
+//   { "shape": "Cylinder", "bounds": { "min": [-30, -30, -90], "max": [30, 30, 90] } }
+// It is drawn as the basic shape stretched over its bounds (the box of the bounds without a shape).
 class USkeletalMesh : public UObject
 {
 	DECLARE_KALV_CLASS(USkeletalMesh, UObject)
 public:
 	FBox LocalBounds = FBox(FVector(-50.0), FVector(50.0));
+	FString KalvShape;
 };
 
 class UAnimInstance : public UObject

@@ -17,6 +17,12 @@ namespace
 		static UWidgetComponent::FPointerHandler Instance;
 		return Instance;
 	}
+
+	UWidgetComponent::FWidgetFinder& WidgetFinder()
+	{
+		static UWidgetComponent::FWidgetFinder Instance;
+		return Instance;
+	}
 }
 
 IMPLEMENT_KALV_CLASS(UWidgetComponent)
@@ -45,6 +51,8 @@ void UWidgetComponent::SetWidgetFactory(FWidgetFactory InFactory) { Factory() = 
 
 void UWidgetComponent::SetPointerHandler(FPointerHandler Handler) { PointerHandler() = std::move(Handler); }
 
+void UWidgetComponent::SetWidgetFinder(FWidgetFinder Finder) { WidgetFinder() = std::move(Finder); }
+
 FVector2D UWidgetComponent::GetWidgetPixelAt(const FVector& WorldLocation) const
 {
 	const FVector Local = GetComponentTransform().InverseTransformPosition(WorldLocation);
@@ -57,6 +65,11 @@ void UWidgetComponent::KalvDispatchPointer(const FVector& WorldLocation, const F
 	{
 		PointerHandler()(*this, GetWidgetPixelAt(WorldLocation), Button, bPressed);
 	}
+}
+
+UObject* UWidgetComponent::KalvWidgetAt(const FVector& WorldLocation)
+{
+	return Widget && WidgetFinder() ? WidgetFinder()(*this, GetWidgetPixelAt(WorldLocation)) : nullptr;
 }
 
 void UWidgetComponent::SetWidgetClass(UClass* InWidgetClass)

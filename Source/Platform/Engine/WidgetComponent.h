@@ -33,6 +33,9 @@ public:
 	// Delivers pointer buttons to the widget at one of its pixels; set by the widget layer.
 	using FPointerHandler = TFunction<void(UWidgetComponent& Component, const FVector2D& WidgetPixel, const FKey& Button, bool bPressed)>;
 	static void SetPointerHandler(FPointerHandler Handler);
+	// The deepest widget at one of the widget's pixels, or null; set by the widget layer.
+	using FWidgetFinder = TFunction<UObject*(UWidgetComponent& Component, const FVector2D& WidgetPixel)>;
+	static void SetWidgetFinder(FWidgetFinder Finder);
 
 	UClass* WidgetClass = nullptr;
 	TObjectPtr<UObject> Widget;
@@ -95,6 +98,8 @@ public:
 	FVector2D GetWidgetPixelAt(const FVector& WorldLocation) const;
 	// A press or release the player's pointer made where a trace met this component.
 	void KalvDispatchPointer(const FVector& WorldLocation, const FKey& Button, bool bPressed);
+	// The widget where a trace met this component, or null.
+	UObject* KalvWidgetAt(const FVector& WorldLocation);
 
 	FBox GetLocalBox() const override;
 	void BeginPlay() override;

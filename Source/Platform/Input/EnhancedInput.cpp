@@ -1,4 +1,6 @@
 #include "Engine/PlayerController.h"
+#include "Engine/WidgetComponent.h"
+#include "Engine/World.h"
 #include "Input/EnhancedInputComponent.h"
 #include "Input/EnhancedInputSubsystems.h"
 #include "Input/EnhancedPlayerInput.h"
@@ -550,6 +552,68 @@ IMPLEMENT_KALV_CLASS(UWidgetInteractionComponent)
 	KPROP(DebugSphereLineThickness);
 	KPROP(DebugLineThickness);
 	KPROP(DebugColor);
+}
+
+UWidgetInteractionComponent::UWidgetInteractionComponent()
+{
+	PrimaryComponentTick.bCanEverTick = true;
+	PrimaryComponentTick.bStartWithTickEnabled = true;
+}
+
+UWidgetComponent* UWidgetInteractionComponent::GetHoveredWidgetComponent() const { return HoveredWidgetComponent.Get(); }
+
+void UWidgetInteractionComponent::UpdateHover()
+{
+	HoveredWidgetComponent.Reset();
+	HoveredWidget.Reset();
+	LastLocalHitLocation = FVector2D::ZeroVector;
+	const UWorld* World = GetWorld();
+	const FVector Start = GetComponentLocation();
+	const FVector End = Start + GetForwardVector() * static_cast<double>(InteractionDistance);
+	LastHitResult = FHitResult(Start, End);
+	if (!World || !bEnableHitTesting || InteractionSource != EWidgetInteractionSource::World)
+	{
+		return;
+	}
+	FCollisionQueryParams Params;
+	Params.bTraceComplex = true;
+	Params.AddIgnoredActor(GetOwner());
+	if (!World->LineTraceSingleByChannel(LastHitResult, Start, End, TraceChannel, Params))
+	{
+		return;
+	}
+	UWidgetComponent* Shown = Cast<UWidgetComponent>(LastHitResult.GetComponent());
+	if (!Shown)
+	{
+		return;
+	}
+	HoveredWidgetComponent = Shown;
+	LastLocalHitLocation = Shown->GetWidgetPixelAt(LastHitResult.Location);
+	HoveredWidget = Shown->KalvWidgetAt(LastHitResult.Location);
+}
+
+void UWidgetInteractionComponent::TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction)
+{
+	Super::TickComponent(DeltaTime, TickType, ThisTickFunction);
+	UpdateHover();
+}
+
+void UWidgetInteractionComponent::PressPointerKey(FKey Key)
+{
+	PressedKeys.AddUnique(Key);
+	if (UWidgetComponent* Shown = HoveredWidgetComponent.Get())
+	{
+		Shown->KalvDispatchPointer(LastHitResult.Location, Key, true);
+	}
+}
+
+void UWidgetInteractionComponent::ReleasePointerKey(FKey Key)
+{
+	PressedKeys.Remove(Key);
+	if (UWidgetComponent* Shown = HoveredWidgetComponent.Get())
+	{
+		Shown->KalvDispatchPointer(LastHitResult.Location, Key, false);
+	}
 }
 
 namespace

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Engine/EngineTypes.h"
 #include "Engine/InputCoreTypes.h"
 #include "Engine/SceneComponent.h"
+
+class UWidgetComponent;
 
 enum class EWidgetInteractionSource : uint8
 {
@@ -11,12 +14,16 @@ enum class EWidgetInteractionSource : uint8
 	Custom
 };
 
-// A pointer that presses widgets drawn in the world. It keeps its settings and records the keys and scrolls
-// it is asked to send; the widget layer can read them.
+// A pointer that presses widgets drawn in the world. Each tick it traces from its location along its forward
+// vector, InteractionDistance far, on TraceChannel, and keeps the widget component it meets, the widget's pixel
+// there and the widget under that pixel; pointer keys it is asked to press go to that pixel. Keys, characters
+// and scrolls it is asked to send are recorded for the widget layer.
 class UWidgetInteractionComponent : public USceneComponent
 {
 	DECLARE_KALV_CLASS(UWidgetInteractionComponent, USceneComponent)
 public:
+	UWidgetInteractionComponent();
+
 	int32 VirtualUserIndex = 0;
 	float PointerIndex = 0.f;
 	ECollisionChannel TraceChannel = ECC_Visibility;
@@ -28,8 +35,8 @@ public:
 	float DebugLineThickness = 1.f;
 	FLinearColor DebugColor = FLinearColor::Red;
 
-	void PressPointerKey(FKey Key) { PressedKeys.AddUnique(Key); }
-	void ReleasePointerKey(FKey Key) { PressedKeys.Remove(Key); }
+	void PressPointerKey(FKey Key);
+	void ReleasePointerKey(FKey Key);
 	bool PressKey(FKey Key, bool bRepeat = false)
 	{
 		PressedKeys.AddUnique(Key);
@@ -48,7 +55,24 @@ public:
 	}
 	void SetInteractionSource(EWidgetInteractionSource NewSource) { InteractionSource = NewSource; }
 
+	// Traces now, as the tick does.
+	void UpdateHover();
+	UWidgetComponent* GetHoveredWidgetComponent() const;
+	// The widget under the pointer (the deepest one the widget layer's hit test finds), or null.
+	UObject* GetHoveredWidget() const { return HoveredWidget.Get(); }
+	FVector2D Get2DHitLocation() const { return LastLocalHitLocation; }
+	const FHitResult& GetLastHitResult() const { return LastHitResult; }
+	bool IsOverHitTestVisibleWidget() const { return HoveredWidget.IsValid(); }
+
+	void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;
+
 	TArray<FKey> PressedKeys;
 	float PendingScroll = 0.f;
 	FString SentCharacters;
+
+private:
+	TWeakObjectPtr<UWidgetComponent> HoveredWidgetComponent;
+	TWeakObjectPtr<UObject> HoveredWidget;
+	FVector2D LastLocalHitLocation;
+	FHitResult LastHitResult;
 };

@@ -1,6 +1,7 @@
 #include "Render3D/MeshGeometry.h"
 
 #include "Engine/MaterialInterface.h"
+#include "Engine/SkeletalMeshComponent.h"
 #include "Engine/StaticMeshComponent.h"
 #include "Engine/TextRenderComponent.h"
 #include "Engine/WidgetComponent.h"
@@ -385,6 +386,10 @@ uint64 FRenderMeshCache::GeometryKey(const UPrimitiveComponent& Component)
 	{
 		return PM->GetNumSections() > 0 ? PM->GetMeshRevision() * 2654435761ull + 1 : 0;
 	}
+	if (const USkeletalMeshComponent* SK = Cast<USkeletalMeshComponent>(&Component))
+	{
+		return SK->GetSkeletalMeshAsset() ? MixPointer(SK->GetSkeletalMeshAsset()) : 0;
+	}
 	if (const UTextRenderComponent* T = Cast<UTextRenderComponent>(&Component))
 	{
 		if (T->Text.IsEmpty())
@@ -433,6 +438,42 @@ namespace
 			}
 			// Until a mesh file gives triangles, a mesh is the box of its bounds.
 			KalvRenderMeshes::MakeBox(Mesh->GetBoundingBox(), Out);
+			return true;
+		}
+		if (const USkeletalMeshComponent* SK = Cast<USkeletalMeshComponent>(&Component))
+		{
+			const USkeletalMesh* Mesh = SK->GetSkeletalMeshAsset();
+			if (!Mesh)
+			{
+				return false;
+			}
+			// No skinning here: the basic shape, whose unit is the 100-unit cube, stretched over the bounds.
+			if (Mesh->KalvShape.IsEmpty() || !KalvRenderMeshes::MakeBasicShape(Mesh->KalvShape, Out))
+			{
+				KalvRenderMeshes::MakeBox(Mesh->LocalBounds, Out);
+				return true;
+			}
+			const FVector Centre = Mesh->LocalBounds.GetCenter();
+			const FVector Scale = Mesh->LocalBounds.GetSize() / 100.0;
+			for (FRenderSection& S : Out.Sections)
+			{
+				for (FRenderVertex& V : S.Vertices)
+				{
+					for (int32 A = 0; A < 3; ++A)
+					{
+						V.Position[A] = static_cast<float>(Centre[A] + V.Position[A] * Scale[A]);
+						// Normals of a stretched shape go through the inverse scale.
+						V.Normal[A] = static_cast<float>(Scale[A] > 0.0 ? V.Normal[A] / Scale[A] : 0.0);
+					}
+					const double L = std::sqrt(
+					    double(V.Normal[0]) * V.Normal[0] + double(V.Normal[1]) * V.Normal[1] + double(V.Normal[2]) * V.Normal[2]);
+					for (int32 A = 0; A < 3 && L > 0.0; ++A)
+					{
+						V.Normal[A] = static_cast<float>(V.Normal[A] / L);
+					}
+				}
+			}
+			Out.FinishGeometry();
 			return true;
 		}
 		if (const UProceduralMeshComponent* PM = Cast<UProceduralMeshComponent>(&Component))

@@ -27,6 +27,8 @@ namespace
 		{
 			UWidgetComponent::SetPointerHandler([](UWidgetComponent& Component, const FVector2D& Pixel, const FKey& Button, bool bPressed)
 			    { KalvWorldWidgets::DeliverPointer(Component, Pixel, Button, bPressed); });
+			UWidgetComponent::SetWidgetFinder([](UWidgetComponent& Component, const FVector2D& Pixel) -> UObject*
+			    { return KalvWorldWidgets::WidgetAt(Component, Pixel); });
 		}
 	} GRegistrar;
 }
@@ -53,6 +55,17 @@ bool KalvWorldWidgets::Paint(UWidgetComponent& Component, FPainterSurface& Surfa
 	W->Paint(Context);
 	Painter.Flush();
 	return true;
+}
+
+UWidget* KalvWorldWidgets::WidgetAt(UWidgetComponent& Component, const FVector2D& Pixel)
+{
+	UUserWidget* Root = LaidOutWidget(Component);
+	if (!Root || Pixel.X < 0 || Pixel.Y < 0 || Pixel.X >= Component.DrawSize.X || Pixel.Y >= Component.DrawSize.Y)
+	{
+		return nullptr;
+	}
+	const TArray<UWidget*> Path = FSlateApplication::HitTestTree(Root, Pixel);
+	return Path.IsEmpty() ? nullptr : Path.Last();
 }
 
 void KalvWorldWidgets::DeliverPointer(UWidgetComponent& Component, const FVector2D& Pixel, const FKey& Button, bool bPressed)

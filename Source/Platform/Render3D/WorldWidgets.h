@@ -3,6 +3,7 @@
 #include "Engine/InputCoreTypes.h"
 #include "Render2D/Painter.h"
 
+class UWidget;
 class UWidgetComponent;
 
 // The user widgets of widget components: laid out at their draw size, painted into a surface the 3D
@@ -13,4 +14,6 @@ namespace KalvWorldWidgets
 	bool Paint(UWidgetComponent& Component, FPainterSurface& Surface);
 	// A press or release at one of the widget's pixels, bubbled from the widget under it.
 	void DeliverPointer(UWidgetComponent& Component, const FVector2D& Pixel, const FKey& Button, bool bPressed);
+	// The deepest widget at one of the widget's pixels, or null off the widget.
+	UWidget* WidgetAt(UWidgetComponent& Component, const FVector2D& Pixel);
 }

@@ -1,5 +1,6 @@
 #include "UMG/UserWidget.h"
 
+#include "Engine/EngineLoop.h"
 #include "UMG/Panels.h"
 #include "UMG/SlateApplication.h"
 #include "UMG/WidgetLayout.h"
@@ -13,6 +14,26 @@ IMPLEMENT_KALV_CLASS(UUserWidget)
 	KPROP(ColorAndOpacity);
 	KPROP(ForegroundColor);
 	KPROP(bIsFocusable);
+}
+
+namespace
+{
+	// A level change takes the old level's widgets off the viewport: they may hold on to its actors.
+	const FKalvAutoRegister RemoveWidgetsOfAGoneWorld(
+	    []
+	    {
+		    FEngineLoop::OnWorldCleanup.AddLambda(
+		        [](UWorld* Old)
+		        {
+			        for (UUserWidget* W : FSlateApplication::Get().GetViewportWidgets())
+			        {
+				        if (W && W->GetWorld() == Old)
+				        {
+					        W->RemoveFromParent();
+				        }
+			        }
+		        });
+	    });
 }
 
 void UWidgetTree::ForWidgetAndChildren(UWidget* Widget, const std::function<void(UWidget*)>& Visit)

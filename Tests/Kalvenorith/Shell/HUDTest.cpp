@@ -263,13 +263,19 @@ TEST_F(FHud, TriggerReactsOnlyToThePlayersPawn)
 
 TEST_F(FHud, ControllerAndUrlOpener)
 {
-	AZendavoControler* Control = Cast<AZendavoControler>(UGameplayStatics::GetPlayerController(FEngineLoop::Get().GetWorld(), 0));
+	AZendavoControler* Jugador = Cast<AZendavoControler>(UGameplayStatics::GetPlayerController(FEngineLoop::Get().GetWorld(), 0));
+	ASSERT_NE(Jugador, nullptr);
+	// The 2D desktop the level starts on keeps clicks, touches and mouse-overs away from the scene.
+	EXPECT_TRUE(Jugador->bShowMouseCursor);
+	EXPECT_FALSE(Jugador->bEnableClickEvents || Jugador->bEnableTouchEvents || Jugador->bEnableMouseOverEvents);
+	// A controller as the class makes it.
+	const AZendavoControler* Control = GetDefault<AZendavoControler>();
 	ASSERT_NE(Control, nullptr);
 	EXPECT_TRUE(Control->bShowMouseCursor);
 	EXPECT_TRUE(Control->bEnableClickEvents);
 	EXPECT_TRUE(Control->bEnableMouseOverEvents);
 	EXPECT_EQ(Control->DefaultMouseCursor, EMouseCursor::Crosshairs);
-	EXPECT_EQ(Control->NombreUser, AZendavoControler::NombrePorDefecto);
+	EXPECT_EQ(Jugador->NombreUser, AZendavoControler::NombrePorDefecto);
 
 	const TCHAR* Abiertas[] = {TEXT("https://zendavo.prueba/ayuda?x=1"), TEXT("HTTP://zendavo.prueba/")};
 	const TCHAR* Rechazadas[] = {TEXT(""), TEXT("file:///etc/passwd"), TEXT("javascript:alert(1)"), TEXT("zendavo://abre")};
@@ -297,7 +303,7 @@ TEST_F(FHud, HeadlessScreenshotShowsTheMenusPainted)
 		FUIDriver::Screenshot(FString(Copia));
 	}
 	FVector2D Control, Abajo, Fondo;
-	ASSERT_TRUE(FUIDriver::GetCenter(TEXT("WidgetMenuArribaPC/BorderControl"), Control));
+	ASSERT_TRUE(FUIDriver::GetCenter(TEXT("WidgetMenuArribaPC/BorderBarra"), Control));
 	ASSERT_TRUE(FUIDriver::GetCenter(TEXT("WidgetMenuAbajo/BorderAbajo"), Abajo));
 	ASSERT_TRUE(FUIDriver::GetCenter(TEXT("WidgetMenuArribaPC/BorderFondo"), Fondo));
 	const FIntPoint Tamano = FSlateApplication::Get().GetViewportSize();

@@ -1,5 +1,6 @@
 #include "EngineTestClasses.h"
 
+#include "Engine/Character.h"
 #include "Engine/MaterialInstanceDynamic.h"
 #include "Engine/StaticMeshActor.h"
 #include "Render2D/Texture2D.h"
@@ -61,4 +62,40 @@ TEST_F(FEngineWorldTest, MeshSlotsMakeAndKeepOneDynamicInstance)
 	CollectGarbage();
 	EXPECT_FALSE(WeakFirst.IsValid());
 	EXPECT_TRUE(IsValid(OnSecond));
+}
+
+TEST_F(FEngineWorldTest, SkeletalMeshFilesGiveTheirShapeAndBounds)
+{
+	struct FCaso
+	{
+		const TCHAR* Ruta;
+		bool Carga;
+		const TCHAR* Forma;
+		FBox Caja;
+	};
+	const FBox PorDefecto(FVector(-50.0), FVector(50.0));
+	const FCaso Casos[] = {
+	    {TEXT("/Game/Test/Meshes/Figura.Figura"), true, TEXT("Cylinder"), FBox(FVector(-20, -20, -90), FVector(20, 20, 80))},
+	    // A shape that is no text and bounds whose minimum is above the maximum are left at the defaults.
+	    {TEXT("/Game/Test/Meshes/FiguraTorcida.FiguraTorcida"), true, TEXT(""), PorDefecto},
+	    {TEXT("/Game/Test/Meshes/FiguraRota.FiguraRota"), false, TEXT(""), PorDefecto},
+	    {TEXT("/Game/Test/Meshes/NoHay.NoHay"), false, TEXT(""), PorDefecto},
+	};
+	for (const FCaso& C : Casos)
+	{
+		SCOPED_TRACE(FString(C.Ruta).ToUtf8());
+		USkeletalMesh* Malla = LoadObject<USkeletalMesh>(nullptr, C.Ruta);
+		ASSERT_EQ(Malla != nullptr, C.Carga);
+		if (!Malla)
+		{
+			continue;
+		}
+		EXPECT_EQ(Malla->KalvShape, C.Forma);
+		EXPECT_EQ(Malla->LocalBounds.Min, C.Caja.Min);
+		EXPECT_EQ(Malla->LocalBounds.Max, C.Caja.Max);
+	}
+	// A component takes its bounds from the mesh it holds.
+	ACharacter* Personaje = World()->SpawnActor<ACharacter>(FVector(0, 0, 100), FRotator::ZeroRotator);
+	Personaje->GetMesh()->SetSkeletalMeshAsset(LoadObject<USkeletalMesh>(nullptr, TEXT("/Game/Test/Meshes/Figura.Figura")));
+	EXPECT_EQ(Personaje->GetMesh()->GetLocalBox().Max, FVector(20, 20, 80));
 }

@@ -268,3 +268,34 @@ TEST_F(FRender3DScene, ViewIsThePlayersCameraOnItsSpringArmWithItsFieldOfView)
 	ASSERT_TRUE(Shot("spring-arm-narrow.png"));
 	EXPECT_NEAR(RedWidth(), Wide * std::tan(FMath::DegreesToRadians(45.0)) / std::tan(FMath::DegreesToRadians(22.5)), 10.0);
 }
+
+TEST_F(FRender3DScene, SpringArmStopsShortOfWhatBlocksIt)
+{
+	Spawn(TEXT("Cube"), FVector(0, 0, 0), FRotator::ZeroRotator, FVector(1, 1, 1), FLinearColor(1, 0, 0, 1));
+	// The rig of the test above, its arm running back through the cube: with the collision test the end
+	// stops a probe's size in front of the cube's near face.
+	AActor* Rig = World()->SpawnActor<AActor>(FVector::ZeroVector, FRotator::ZeroRotator);
+	USceneComponent* Root = NewObject<USceneComponent>(Rig, FName(TEXT("Raiz")));
+	Rig->SetRootComponent(Root);
+	Root->RegisterComponent();
+	Rig->SetActorLocation(FVector(-500, 0, 0));
+	USpringArmComponent* Arm = NewObject<USpringArmComponent>(Rig, FName(TEXT("Brazo")));
+	Arm->SetupAttachment(Root);
+	Arm->TargetArmLength = 900.f;
+	Arm->RegisterComponent();
+	Arm->SetRelativeRotation(FRotator(0, 180, 0));
+	struct FCaso
+	{
+		bool Prueba;
+		float Brazo;
+		double X;
+	};
+	const FCaso Casos[] = {{true, 900.f, -50.0 - 12.0}, {false, 900.f, 400.0}, {true, 300.f, -200.0}, {true, 0.f, -500.0}};
+	for (const FCaso& C : Casos)
+	{
+		SCOPED_TRACE(testing::Message() << "test " << C.Prueba << " arm " << C.Brazo);
+		Arm->bDoCollisionTest = C.Prueba;
+		Arm->TargetArmLength = C.Brazo;
+		EXPECT_NEAR(Arm->GetSocketTransform(USpringArmComponent::SocketName).GetLocation().X, C.X, 1e-6);
+	}
+}
