@@ -977,7 +977,8 @@ void AGraficoStockActor::Restaura()
 	MyWidgetGra->SetWidgetClass(ClaseGrafico);
 	if (UUserWidGrafico* Grafico = Cast<UUserWidGrafico>(MyWidgetGra->Widget.Get()))
 	{
-		// The pane has no size call of its own yet: it takes the monitor's record and dark format.
+		Grafico->PonerTamanoGrafico(800, 505, 0);
+		// It shows the monitor's record in the monitor's format.
 		Grafico->OscuroActor = Motor.FormatoDark;
 		Grafico->PonerDatos(Dibujado(), this);
 	}

@@ -954,6 +954,12 @@ void UUserWidgetVetana::AjustaTamanoContenido(FVector2D Tamano)
 			WindChat->AjustaTamano(Ancho, Alto, 1);
 		}
 		break;
+	case 1:
+		if (WindGrafico)
+		{
+			WindGrafico->PonerTamanoGrafico(FMath::RoundToInt(Ancho), FMath::RoundToInt(Alto), 1);
+		}
+		break;
 	case 2:
 		if (WindTicks)
 		{

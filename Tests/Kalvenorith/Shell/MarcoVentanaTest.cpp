@@ -357,6 +357,8 @@ TEST_F(FMarco, AChartFrameIsDraggedResizedMaximisedMinimisedAndRestoredByThePoin
 	FUIDriver::AdvanceTime(1.f / 60.f);
 	EXPECT_EQ(R->GetSize(), FVector2D(680, 500));
 	EXPECT_TRUE(V->Llamadas.Contains(TEXT("AjustaTamanoContenido 680 440"))) << "the content is told the height below the bars";
+	EXPECT_EQ(V->WindGrafico->AnchoPanel, 680 - 12) << "the chart pane takes the new size";
+	EXPECT_EQ(V->WindGrafico->AltoPanel, 440);
 	// A chart does not go below 320.
 	ASSERT_TRUE(Arrastra(TEXT("WidgetVetanaPC/BorderResize"), FVector2D(-400, 0)));
 	FUIDriver::AdvanceTime(1.f / 60.f);

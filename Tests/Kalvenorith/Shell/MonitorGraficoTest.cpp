@@ -590,6 +590,12 @@ TEST_F(FMonitores, EveryWorkWindowTakesItsPlaceFromTheTable)
 		{
 			Llamadas = L->Llamadas;
 		}
+		else if (const UUserWidGrafico* G = Cast<UUserWidGrafico>(W))
+		{
+			// The chart window is sized for the surface.
+			EXPECT_EQ(G->AnchoPanel, 800 - 12);
+			EXPECT_EQ(G->AltoPanel, 505);
+		}
 		const TArray<FString> Ajustes = Llamadas.FilterByPredicate([](const FString& L) { return L.StartsWith(TEXT("AjustaTamano")); });
 		if (C.Ajuste)
 		{
