@@ -1,83 +1,43 @@
 // A value's chart window against the data server on loopback: the HUD opens it, the user presses
 // period buttons, the price update extends the last bar, and a series request the server drops
 // leaves the chart as it was until the period is pressed again. A picture after each step.
-#include "Backend/SDLBackend.h"
-#include "Backend/UIDriver.h"
+#include "TerminalEndToEnd.h"
+
 #include "Chart/GraficoCanvas.h"
 #include "ChartWindows/UserWidGrafico.h"
 #include "ChartWindows/UserWidgetVetana.h"
-#include "Engine/CredentialStore.h"
-#include "Engine/EngineLoop.h"
-#include "Engine/NotificationManager.h"
-#include "Engine/PlatformServices.h"
 #include "Engine/World.h"
 #include "Market/UserWidMercadoRow.h"
-#include "ServerProcess.h"
-#include "Session/ZendavoGameInstanceBP.h"
-#include "Shell/HUDZendavo.h"
-#include "UMG/SlateApplication.h"
-#include "UMG/UMGSettings.h"
 
-#include <gtest/gtest.h>
-
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <thread>
+
+using namespace PruebaTerminal;
 
 namespace
 {
-	class GraficoPaneEndToEnd : public ::testing::Test
+	class GraficoPaneEndToEnd : public FTerminalEndToEnd
 	{
 	protected:
 		void SetUp() override
 		{
-			char Plantilla[] = "/tmp/kalv-pane-e2e-XXXXXX";
-			ASSERT_NE(mkdtemp(Plantilla), nullptr);
-			Dir = Plantilla;
+			CreaDirectorio("pane-e2e");
 			std::string Error;
-			const std::vector<std::string> Base = {
-			    "--port", "0", "--memory", "--quiet", "--kdf-iterations", "1000", "--now", "16/12/2026 11:00:00"};
-			ASSERT_TRUE(Server.Start(KALV_DATASERVER_EXE, Base, {{"KALV_DEMO_PASSWORD", Password}}, Error)) << Error;
+			const std::vector<std::string> Base = {"--memory", "--quiet", "--now", "16/12/2026 11:00:00"};
+			ASSERT_TRUE(ArrancaServidor(Server, Base, Error)) << Error;
 			// A second web host of the same market that answers no daily page at all.
 			std::vector<std::string> Sin = Base;
 			Sin.insert(Sin.end(), {"--fault-drop", "1", "--fault-path", "/GrafHisto/"});
-			ASSERT_TRUE(Caido.Start(KALV_DATASERVER_EXE, Sin, {{"KALV_DEMO_PASSWORD", Password}}, Error)) << Error;
+			ASSERT_TRUE(ArrancaServidor(Caido, Sin, Error)) << Error;
 		}
 
 		void TearDown() override
 		{
-			if (Juego)
-			{
-				FEngineLoop::Get().Exit();
-				FSlateApplication::Get().Reset();
-			}
-			FSlateNotificationManager::Get().Reset();
-			FPlatformServices::Get().ResetToDefaults();
-			FCredentialStore::SetBackendForTests(ECredentialBackend::Auto);
-			FPaths::SetSavedDirOverride(FString());
-			Server.Stop();
+			FTerminalEndToEnd::TearDown();
 			Caido.Stop();
-			std::error_code Ignorado;
-			std::filesystem::remove_all(Dir, Ignorado);
 		}
 
-		// Pumps replies with little simulated time, until the condition holds or that much real time passed.
-		static bool Espera(const std::function<bool()>& Condicion, double Segundos = 20.0)
-		{
-			const auto Limite = std::chrono::steady_clock::now() + std::chrono::duration<double>(Segundos);
-			while (!Condicion())
-			{
-				if (std::chrono::steady_clock::now() > Limite)
-				{
-					return false;
-				}
-				FUIDriver::AdvanceTime(0.02, 0.02f);
-				std::this_thread::sleep_for(std::chrono::milliseconds(2));
-			}
-			return true;
-		}
+		// The server's market runs in real time: small simulated steps, a pause between them.
+		static bool Espera(const std::function<bool()>& Condicion) { return FTerminalEndToEnd::Espera(Condicion, 20.0, 0.02f, 2); }
 
 		FString Captura(const char* Nombre) const
 		{
@@ -85,40 +45,20 @@ namespace
 			return FString(((Destino && *Destino ? std::string(Destino) : Dir) + "/" + Nombre).c_str());
 		}
 
-		std::string Dir;
-		std::string Password = FServerProcess::MakePassword();
-		FServerProcess Server;
 		FServerProcess Caido;
-		FRecordingPlatformServices Servicios;
-		UZendavoGameInstance* Juego = nullptr;
 	};
 }
 
 TEST_F(GraficoPaneEndToEnd, PeriodsLiveTicksAndADroppedSeriesRequest)
 {
-	const FString Url = FString(("http://127.0.0.1:" + std::to_string(Server.GetPort())).c_str());
-	FPaths::SetSavedDirOverride(FString((Dir + "/saved").c_str()));
-	FCredentialStore::SetBackendForTests(ECredentialBackend::File);
-	FPlatformServices::Get().SetForTests(Servicios.AsSet());
-	FEngineLoopSettings Ajustes;
-	Ajustes.GameInstanceClass = UZendavoGameInstanceBP::StaticClass();
-	Ajustes.Backend = MakeShared<FInjectedHeadlessBackend>();
-	FString Fallo;
-	ASSERT_TRUE(FEngineLoop::Get().Init(Ajustes, Fallo)) << Fallo.ToUtf8();
-	GetMutableDefault<UUserInterfaceSettings>()->bUseDPICurve = false;
-	GetMutableDefault<UUserInterfaceSettings>()->ApplicationScale = 1.0f;
-	Juego = Cast<UZendavoGameInstance>(FEngineLoop::Get().GetGameInstance());
-	ASSERT_NE(Juego, nullptr);
-	Juego->UrlServidor = Url;
-	Juego->UrlWeb = Url;
+	IniciaTerminal();
 	Juego->UrlIntradia = Url;
-	Juego->ZendavoVariables.PrimeraVez = false;
 	Juego->Personaje.NombreUser = TEXT("demo");
 	Juego->Pass = FString(Password.c_str());
 	Juego->AutoLogin = true;
 	// The price update waits until the chart is open.
 	Juego->OnSesionAplicada.AddLambda([this] { Juego->Actualizar = 0; });
-	ASSERT_TRUE(FEngineLoop::Get().LoadLevel(TEXT("/Game/Bolsas/BolsaMadrid/level/BolsaMadrid"), FString(), Fallo)) << Fallo.ToUtf8();
+	CargaEscritorio();
 	Juego->Actualizar = 0;
 	ASSERT_TRUE(Espera([this] { return Juego->Logeado == 1; })) << "no session";
 	AHUDZendavo* Hud = Juego->HUD.Get();

@@ -1,72 +1,42 @@
 // A 3D chart monitor of the test level against the data server on loopback: it fetches its value,
 // its chart is built from the bars fetched, and the period, day count and chart type reload and
 // rebuild it; codes that cannot go into a request send nothing.
-#include "Backend/SDLBackend.h"
-#include "Backend/UIDriver.h"
+#include "TerminalEndToEnd.h"
+
 #include "Chart/GraficoStockActor.h"
-#include "Engine/CredentialStore.h"
 #include "Engine/Engine.h"
-#include "Engine/EngineLoop.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/GameplayStatics.h"
 #include "Engine/MaterialInstanceDynamic.h"
 #include "Engine/MaterialInterface.h"
-#include "Engine/PlatformServices.h"
 #include "Engine/TextRenderComponent.h"
 #include "Engine/World.h"
-#include "Http/HttpModule.h"
 #include "ProceduralMesh/ProceduralMeshComponent.h"
 #include "Render2D/KismetRenderingLibrary.h"
 #include "Scene/MeshCotizacion.h"
-#include "ServerProcess.h"
-#include "Session/ZendavoGameInstanceBP.h"
-#include "UMG/SlateApplication.h"
-#include "UMG/UMGSettings.h"
 
-#include <gtest/gtest.h>
-
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <thread>
+
+using namespace PruebaTerminal;
 
 namespace
 {
-	class MonitorGraficoServidor : public ::testing::Test
+	class MonitorGraficoServidor : public FTerminalEndToEnd
 	{
 	protected:
 		void SetUp() override
 		{
-			char Plantilla[] = "/tmp/kalv-monitor-e2e-XXXXXX";
-			ASSERT_NE(mkdtemp(Plantilla), nullptr);
-			Dir = Plantilla;
+			CreaDirectorio("monitor-e2e");
 			std::string Error;
 			// A Friday at noon, the Madrid session open.
-			ASSERT_TRUE(Server.Start(KALV_DATASERVER_EXE,
-			    {"--port", "0", "--memory", "--quiet", "--kdf-iterations", "1000", "--now", "18/12/2026 12:00:00", "--frozen-clock"}, {},
-			    Error))
-			    << Error;
-			const FString Url = FString::Printf(TEXT("http://127.0.0.1:%d"), Server.GetPort());
+			ASSERT_TRUE(ArrancaServidor(Server, {"--memory", "--quiet", "--now", "18/12/2026 12:00:00", "--frozen-clock"}, Error)) << Error;
 			FHttpModule::Get().SetTransport(nullptr);
-			FPaths::SetSavedDirOverride(FString((Dir + "/saved").c_str()));
-			FCredentialStore::SetBackendForTests(ECredentialBackend::File);
-			FPlatformServices::Get().SetForTests(Servicios.AsSet());
-			FEngineLoopSettings Ajustes;
-			Ajustes.GameInstanceClass = UZendavoGameInstanceBP::StaticClass();
-			Ajustes.Backend = MakeShared<FInjectedHeadlessBackend>();
-			FString Fallo;
-			ASSERT_TRUE(FEngineLoop::Get().Init(Ajustes, Fallo)) << Fallo.ToUtf8();
-			GetMutableDefault<UUserInterfaceSettings>()->bUseDPICurve = false;
-			GetMutableDefault<UUserInterfaceSettings>()->ApplicationScale = 1.0f;
-			Juego = Cast<UZendavoGameInstance>(FEngineLoop::Get().GetGameInstance());
-			ASSERT_NE(Juego, nullptr);
-			Juego->UrlServidor = Url;
-			Juego->UrlWeb = Url;
+			IniciaTerminal();
 			Juego->UrlIntradia = Url;
 			Juego->ZendavoVariables.PrimeraVez = false;
 			Juego->AutoLogin = false;
 			Juego->Modo = 3;
+			FString Fallo;
 			ASSERT_TRUE(FEngineLoop::Get().LoadLevel(TEXT("/Game/Test/MonitorGrafico"), FString(), Fallo)) << Fallo.ToUtf8();
 			TArray<AActor*> Todos;
 			UGameplayStatics::GetAllActorsOfClass(GEngine->GameViewport->GetWorld(), AGraficoStockActor::StaticClass(), Todos);
@@ -80,36 +50,7 @@ namespace
 			ASSERT_NE(Monitor, nullptr);
 		}
 
-		void TearDown() override
-		{
-			if (Juego)
-			{
-				FEngineLoop::Get().Exit();
-				FSlateApplication::Get().Reset();
-			}
-			FPlatformServices::Get().ResetToDefaults();
-			FCredentialStore::SetBackendForTests(ECredentialBackend::Auto);
-			FPaths::SetSavedDirOverride(FString());
-			Server.Stop();
-			std::error_code Ignorado;
-			std::filesystem::remove_all(Dir, Ignorado);
-		}
-
-		// Runs the loop until the condition holds or that much real time has passed.
-		static bool Espera(const std::function<bool()>& Condicion, double Segundos = 20.0)
-		{
-			const auto Limite = std::chrono::steady_clock::now() + std::chrono::duration<double>(Segundos);
-			while (!Condicion())
-			{
-				if (std::chrono::steady_clock::now() > Limite)
-				{
-					return false;
-				}
-				FUIDriver::AdvanceTime(0.02, 0.02f);
-				std::this_thread::sleep_for(std::chrono::milliseconds(2));
-			}
-			return true;
-		}
+		static bool Espera(const std::function<bool()>& Condicion) { return FTerminalEndToEnd::Espera(Condicion, 20.0, 0.02f, 2); }
 
 		// Every request of the monitor answered.
 		bool Sereno() const { return FHttpModule::Get().GetNumRequestsInFlight() == 0; }
@@ -186,10 +127,6 @@ namespace
 			EXPECT_FALSE(M.PiezasEje.IsEmpty());
 		}
 
-		std::string Dir;
-		FServerProcess Server;
-		FRecordingPlatformServices Servicios;
-		UZendavoGameInstance* Juego = nullptr;
 		AGraficoStockActor* Monitor = nullptr;
 	};
 }

@@ -19,50 +19,20 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <netinet/in.h>
 #include <string>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace PruebaTerminal
 {
 	// One plain HTTP/1.0 exchange with the server, as a browser or a script would make it; the
 	// reply's body, empty when there was none.
-	inline std::string Http(int Port, const std::string& Method, const std::string& Target, const std::string& Body = {})
-	{
-		const int Fd = socket(AF_INET, SOCK_STREAM, 0);
-		sockaddr_in Address{};
-		Address.sin_family = AF_INET;
-		Address.sin_port = htons(static_cast<uint16_t>(Port));
-		Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-		std::string Reply;
-		if (connect(Fd, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) == 0)
-		{
-			std::string Request = Method + " " + Target + " HTTP/1.0\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
-			if (!Body.empty())
-			{
-				Request += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(Body.size()) + "\r\n";
-			}
-			Request += "\r\n" + Body;
-			if (write(Fd, Request.data(), Request.size()) == static_cast<ssize_t>(Request.size()))
-			{
-				char Buffer[8192];
-				for (ssize_t N; (N = read(Fd, Buffer, sizeof(Buffer))) > 0;)
-				{
-					Reply.append(Buffer, static_cast<size_t>(N));
-				}
-			}
-		}
-		close(Fd);
-		const size_t At = Reply.find("\r\n\r\n");
-		return At == std::string::npos ? std::string() : Reply.substr(At + 4);
-	}
+	std::string Http(int Port, const std::string& Method, const std::string& Target, const std::string& Body = {});
 
 	struct FRespuesta
 	{
@@ -106,11 +76,15 @@ namespace PruebaTerminal
 			Dir = Plantilla;
 		}
 
-		// A data server on a free port with its database in the folder; Extra goes after the
-		// common flags.
+		// A data server on a free port with its database in the folder (unless Extra asks for
+		// "--memory"); Extra goes after the common flags.
 		bool ArrancaServidor(FServerProcess& Proceso, const std::vector<std::string>& Extra, std::string& Error)
 		{
-			std::vector<std::string> Args = {"--port", "0", "--db", Dir + "/servidor.db", "--kdf-iterations", "1000"};
+			std::vector<std::string> Args = {"--port", "0", "--kdf-iterations", "1000"};
+			if (std::find(Extra.begin(), Extra.end(), "--memory") == Extra.end())
+			{
+				Args.insert(Args.end(), {"--db", Dir + "/servidor.db"});
+			}
 			Args.insert(Args.end(), Extra.begin(), Extra.end());
 			const bool bArrancado = Proceso.Start(KALV_DATASERVER_EXE, Args, {{"KALV_DEMO_PASSWORD", Password}}, Error);
 			if (bArrancado && &Proceso == &Server)
