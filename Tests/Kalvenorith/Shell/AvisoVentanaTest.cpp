@@ -4,6 +4,7 @@
 #include "DataServer/Database.h"
 #include "DataServer/Service.h"
 #include "DataServer/Store.h"
+#include "ServidorEnProceso.h"
 #include "Shell/ShellUtil.h"
 #include "Shell/UserWidgetAviso.h"
 #include "ShellTestSupport.h"
@@ -16,13 +17,7 @@ namespace
 		void SetUp() override
 		{
 			FEscritorioPrueba::SetUp();
-			DataServer::Options O;
-			O.InMemory = true;
-			O.KdfIterations = 1000;
-			O.DemoPassword = "demo-pass";
-			O.LogRequests = false;
-			Servidor = std::make_unique<DataServer::Service>(
-			    std::move(O), DataServer::Clock::Frozen(DataServer::ToSeconds({2026, 12, 16, 11, 0, 0})));
+			Servidor = ServidorEnProceso();
 			OtraId = *Servidor->Users().CreateAccount("Otra", "otra@example.org", "otra-pass");
 			const DataServer::Reply R =
 			    Servidor->Handle(DataServer::Request::From("POST", "/Login?Estado=LogUnreal&Nombre=demo&Contra=demo-pass&Version=112"));

@@ -1,6 +1,7 @@
 #include "ChartWindows/UserWidgetVetana.h"
 #include "DataServer/Database.h"
 #include "DataServer/Service.h"
+#include "ServidorEnProceso.h"
 #include "Shell/UserWidgetAviso.h"
 #include "ShellTestSupport.h"
 
@@ -13,13 +14,7 @@ namespace
 		void SetUp() override
 		{
 			FEscritorioPrueba::SetUp();
-			DataServer::Options O;
-			O.InMemory = true;
-			O.KdfIterations = 1000;
-			O.DemoPassword = "demo-pass";
-			O.LogRequests = false;
-			Servidor = std::make_unique<DataServer::Service>(
-			    std::move(O), DataServer::Clock::Frozen(DataServer::ToSeconds({2026, 12, 16, 11, 0, 0})));
+			Servidor = ServidorEnProceso();
 		}
 
 		// Answers the pending look-ups as the server does and delivers the replies.

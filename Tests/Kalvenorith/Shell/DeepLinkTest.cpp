@@ -1,5 +1,6 @@
 #include "ChartWindows/UserWidgetVetana.h"
 #include "DataServer/Service.h"
+#include "ServidorEnProceso.h"
 #include "ShellTestSupport.h"
 
 namespace
@@ -11,13 +12,7 @@ namespace
 		void SetUp() override
 		{
 			FEscritorioPrueba::SetUp();
-			DataServer::Options O;
-			O.InMemory = true;
-			O.KdfIterations = 1000;
-			O.DemoPassword = "demo-pass";
-			O.LogRequests = false;
-			Servidor = std::make_unique<DataServer::Service>(
-			    std::move(O), DataServer::Clock::Frozen(DataServer::ToSeconds({2026, 12, 16, 11, 0, 0})));
+			Servidor = ServidorEnProceso();
 		}
 
 		// The codes the pending look-ups ask for, answered by the server.

@@ -12,6 +12,7 @@
 #include "Scene/ActorTicker.h"
 #include "Scene/ActorTicker3D.h"
 #include "Scene/ActorTickerMadrid.h"
+#include "ServidorEnProceso.h"
 #include "Shell/ShellUtil.h"
 #include "Shell/UserWidgetAviso.h"
 #include "ShellTestSupport.h"
@@ -36,13 +37,7 @@ namespace
 		void SetUp() override
 		{
 			FEscritorioPrueba::SetUp();
-			DataServer::Options O;
-			O.InMemory = true;
-			O.KdfIterations = 1000;
-			O.DemoPassword = "demo-pass";
-			O.LogRequests = false;
-			Servidor = std::make_unique<DataServer::Service>(
-			    std::move(O), DataServer::Clock::Frozen(DataServer::ToSeconds({2026, 12, 16, 11, 0, 0})));
+			Servidor = ServidorEnProceso();
 		}
 
 		// Opens a level as its opener would: the scene kind first.

@@ -1,4 +1,5 @@
 #include "DataServer/Service.h"
+#include "ServidorEnProceso.h"
 #include "Shell/UserWidServer.h"
 #include "Shell/UserWidServerListaPeq.h"
 #include "Shell/UserWidgetAviso.h"
@@ -19,13 +20,7 @@ namespace
 		void SetUp() override
 		{
 			FEscritorioPrueba::SetUp();
-			DataServer::Options O;
-			O.InMemory = true;
-			O.KdfIterations = 1000;
-			O.DemoPassword = "demo-pass";
-			O.LogRequests = false;
-			Servidor = std::make_unique<DataServer::Service>(
-			    std::move(O), DataServer::Clock::Frozen(DataServer::ToSeconds({2026, 12, 16, 11, 0, 0})));
+			Servidor = ServidorEnProceso();
 			std::string Error;
 			ASSERT_TRUE(Servidor->StartRooms(Error)) << Error;
 			GEngine->SetGameDefaultMap(Madrid);
