@@ -797,7 +797,6 @@ void UUserWidGrafico::CerrarMenuDibujo(int32 Marca)
 	Repintar();
 }
 
-void UUserWidGrafico::RehacerListaIndicadores() { Llamadas.Add(TEXT("RehacerListaIndicadores")); }
 
 void UUserWidGrafico::VerMenuPrincipal(int32 Modo) { Llamadas.Add(FString::Printf(TEXT("VerMenuPrincipal %d"), Modo)); }
 

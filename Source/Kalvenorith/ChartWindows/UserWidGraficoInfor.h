@@ -3,19 +3,34 @@
 #include "Session/MensajeForo.h"
 #include "UMG/UserWidget.h"
 
+class UUserWidGrafico;
 class UUserWidMercado;
 
-// The chart's side panel: quote details, the value's new forum messages and a market list.
+// The chart's side panel: the pane's indicators and drawn objects, quote details, the value's new
+// forum messages and a market list.
 class UUserWidGraficoInfor : public UUserWidget
 {
 	DECLARE_KALV_CLASS(UUserWidGraficoInfor, UUserWidget)
 
 public:
 	TObjectPtr<UUserWidMercado> Mercado;
+	// The pane the panel belongs to; weak, the panel lives inside it.
+	TWeakObjectPtr<UUserWidGrafico> Grafico;
 	// The forum messages the panel received, in order.
 	TArray<FMensajeForo> MensajesRecibidos;
+	// The tab shown: 0 indicators.
+	int32 Pestana = 0;
+	bool Enlazado = false;
 
 	void NativeOnInitialized() override;
+	void NativeConstruct() override;
 
 	void NuevoMensajeForo(FMensajeForo Mensaje);
+
+	void ButIndicadores();
+	void ButCerrarVen();
+	void ButCheck(bool che);
+
+private:
+	void Enlaza();
 };

@@ -1,0 +1,489 @@
+// The chart pane's indicators, their panes, the list of indicators and drawn objects, and the
+// side panel that shows it.
+#include "Chart/DatosDibujo.h"
+#include "Chart/GraficoCanvas.h"
+#include "Chart/GraficoIndicador.h"
+#include "ChartWindows/UserWidGrafico.h"
+#include "ChartWindows/UserWidGraficoDialogoIndicador.h"
+#include "ChartWindows/UserWidGraficoIndiRow.h"
+#include "ChartWindows/UserWidGraficoInfor.h"
+#include "ChartWindows/UserWidTecnico.h"
+#include "Engine/World.h"
+#include "Session/ZendavoGameInstance.h"
+#include "Shell/ShellUtil.h"
+#include "UMG/Panels.h"
+
+namespace
+{
+	const TCHAR* const ClaseFila = TEXT("/Game/Geometry/Meshes/GraficoIndiRow.GraficoIndiRow_C");
+	const TCHAR* const ClasePanel = TEXT("/Game/Geometry/Meshes/GraficoInformacion.GraficoInformacion_C");
+	const TCHAR* const ClaseCanvas = TEXT("/Game/Geometry/Meshes/GraficoCanvas.GraficoCanvas_C");
+
+	// Kinds drawn over the price chart; every other kind gets a pane of its own.
+	bool SobrePrecio(int32 Tipo)
+	{
+		switch (Tipo)
+		{
+		case ETipoIndicador::SMA:
+		case ETipoIndicador::EMA:
+		case ETipoIndicador::BOLL:
+		case ETipoIndicador::MMP:
+		case ETipoIndicador::SAR:
+		case ETipoIndicador::ICHIMOKU:
+		case ETipoIndicador::MaxMin: return true;
+		default: return false;
+		}
+	}
+
+	UWidget* HijoDe(UWidget* Dueno, const TCHAR* Nombre)
+	{
+		UUserWidget* W = Cast<UUserWidget>(Dueno);
+		return W ? W->GetWidgetFromName(FName(Nombre)) : nullptr;
+	}
+
+	FGraficoIndicador* IndicadorDe(const UGraficoCanvas* Panel)
+	{
+		return Panel && !Panel->Motor.Indicadores.IsEmpty() ? Panel->Motor.Indicadores[0] : nullptr;
+	}
+}
+
+UMenuAnchor* UUserWidGrafico::Ancla(const TCHAR* Nombre) const { return ShellUtil::Hijo<UMenuAnchor>(this, Nombre); }
+
+void UUserWidGrafico::CerrarMenuIndi()
+{
+	if (UMenuAnchor* A = Ancla(TEXT("MenuIndi")))
+	{
+		A->Close();
+	}
+}
+
+void UUserWidGrafico::CerrarMenuIndica()
+{
+	if (UMenuAnchor* A = Ancla(TEXT("MenuAnchorIndica")))
+	{
+		A->Close();
+	}
+}
+
+void UUserWidGrafico::ButListaIndi()
+{
+	UMenuAnchor* A = Ancla(TEXT("MenuAnchorIndica"));
+	UZendavoGameInstance* J = ShellUtil::GetJuego(this);
+	if (A && J)
+	{
+		J->GraficoMenu = this;
+		A->Open(true);
+	}
+}
+
+bool UUserWidGrafico::TieneIndicador(const FGraficoIndicador* Indicador) const
+{
+	if (!Indicador)
+	{
+		return false;
+	}
+	if (GrafCanvas && GrafCanvas->Motor.Indicadores.Contains(const_cast<FGraficoIndicador*>(Indicador)))
+	{
+		return true;
+	}
+	for (const UGraficoCanvas* Panel : CanvasArray)
+	{
+		if (IndicadorDe(Panel) == Indicador)
+		{
+			return true;
+		}
+	}
+	return false;
+}
+
+void UUserWidGrafico::SueltaIndicador(const FGraficoIndicador* Indicador)
+{
+	if (!Indicador)
+	{
+		return;
+	}
+	if (IndicadorEditado == Indicador)
+	{
+		IndicadorEditado = nullptr;
+	}
+	UMenuAnchor* A = Ancla(TEXT("MenuIndi"));
+	if (UUserWidGraficoDialogoIndicador* Dialogo = A ? Cast<UUserWidGraficoDialogoIndicador>(A->GetMenuWidget()) : nullptr)
+	{
+		Dialogo->IndicadorQuitado(Indicador);
+	}
+}
+
+void UUserWidGrafico::NuevoIndicador(int32 Tipo)
+{
+	CerrarMenuIndica();
+	IndicadorNuevo = MakeUnique<FGraficoIndicador>();
+	IndicadorNuevo->Indicador = Tipo;
+	IndicadorNuevo->Nuevo = 1;
+	IndicadorEditado = IndicadorNuevo.get();
+	UMenuAnchor* A = Ancla(TEXT("MenuIndi"));
+	UZendavoGameInstance* J = ShellUtil::GetJuego(this);
+	if (A && J)
+	{
+		// A dialog already open would keep editing the settings just replaced.
+		A->Close();
+		J->GraficoMenu = this;
+		A->Open(false);
+	}
+}
+
+void UUserWidGrafico::EditarIndicador(FGraficoIndicador* Indicador)
+{
+	if (!TieneIndicador(Indicador))
+	{
+		return;
+	}
+	IndicadorEditado = Indicador;
+	UMenuAnchor* A = Ancla(TEXT("MenuIndi"));
+	UZendavoGameInstance* J = ShellUtil::GetJuego(this);
+	if (A && J)
+	{
+		A->Close();
+		J->GraficoMenu = this;
+		A->Open(false);
+	}
+}
+
+UGraficoCanvas* UUserWidGrafico::CrearPanelIndicador(const FGraficoIndicador& Ajustes)
+{
+	UVerticalBox* Caja = Cast<UVerticalBox>(HijoDe(Divisor, TEXT("VerticalBoxIndicadores")));
+	UClass* Clase = LoadClass<UUserWidget>(nullptr, ClaseCanvas);
+	UGraficoCanvas* Panel = Clase && Caja && GrafCanvas ? Cast<UGraficoCanvas>(CreateWidget<UUserWidget>(GetWorld(), Clase)) : nullptr;
+	if (!Panel)
+	{
+		return nullptr;
+	}
+	FGraficoMotorCanvas& Principal = GrafCanvas->Motor;
+	FGraficoMotorCanvas& PM = Panel->Motor;
+	PM.Datos = Principal.Datos;
+	PM.PanelIndicador = 1;
+	PM.Modo3D = 0;
+	PM.MargenSuperior = 0;
+	PM.FormatoDark = Principal.FormatoDark;
+	PM.FormatoLarge = Principal.FormatoLarge;
+	FGraficoIndicador* Nuevo = PM.CreaIndicador(Ajustes);
+	if (!Nuevo)
+	{
+		return nullptr;
+	}
+	Nuevo->Nuevo = 0;
+	Nuevo->Panel = Panel;
+	Nuevo->Datos = Principal.Datos;
+	Panel->Grafico = this;
+	Panel->AplicaTema();
+	Panel->EnlazaBotones();
+	if (UVerticalBoxSlot* Hueco = Caja->AddChildToVerticalBox(Panel))
+	{
+		Hueco->SetSize(FSlateChildSize(ESlateSizeRule::Fill));
+	}
+	CanvasArray.Add(Panel);
+	return Panel;
+}
+
+void UUserWidGrafico::AnadirIndicador(FGraficoIndicador* Ajustes)
+{
+	CerrarMenuIndi();
+	if (!Ajustes || !GrafCanvas)
+	{
+		return;
+	}
+	if (SobrePrecio(Ajustes->Indicador))
+	{
+		if (FGraficoIndicador* Nuevo = GrafCanvas->Motor.CreaIndicador(*Ajustes))
+		{
+			Nuevo->Nuevo = 0;
+			Nuevo->Datos = GrafCanvas->Motor.Datos;
+			CanvasPropio = GrafCanvas.Get();
+			IndicadoresPropios.Add(Nuevo);
+		}
+	}
+	else
+	{
+		CrearPanelIndicador(*Ajustes);
+	}
+	RehacerListaIndicadores();
+	RecalcularIndicadores();
+	Repintar();
+}
+
+void UUserWidGrafico::IndicadorModificado()
+{
+	RecalcularIndicadores();
+	RehacerListaIndicadores();
+	Repintar();
+	CerrarMenuIndi();
+}
+
+void UUserWidGrafico::BorrarIndicador(FGraficoIndicador* Indicador)
+{
+	if (!Indicador || !GrafCanvas)
+	{
+		return;
+	}
+	for (UGraficoCanvas* Panel : TArray<TObjectPtr<UGraficoCanvas>>(CanvasArray))
+	{
+		if (IndicadorDe(Panel) == Indicador)
+		{
+			SueltaIndicador(Indicador);
+			QuitarFilaIndicador(Panel);
+			RehacerListaIndicadores();
+			Repintar();
+			return;
+		}
+	}
+	FGraficoMotor& M = GrafCanvas->Motor;
+	if (!M.Indicadores.Contains(Indicador))
+	{
+		return;
+	}
+	SueltaIndicador(Indicador);
+	M.Indicadores.Remove(Indicador);
+	IndicadoresPropios.Remove(Indicador);
+	delete Indicador;
+	RehacerListaIndicadores();
+	Repintar();
+}
+
+void UUserWidGrafico::LimpiarIndicadores()
+{
+	CerrarMenuIndica();
+	if (!GrafCanvas)
+	{
+		return;
+	}
+	for (UGraficoCanvas* Panel : TArray<TObjectPtr<UGraficoCanvas>>(CanvasArray))
+	{
+		SueltaIndicador(IndicadorDe(Panel));
+		QuitarFilaIndicador(Panel);
+	}
+	FGraficoMotor& M = GrafCanvas->Motor;
+	for (FGraficoIndicador* Indicador : TArray<FGraficoIndicador*>(M.Indicadores))
+	{
+		SueltaIndicador(Indicador);
+		M.Indicadores.Remove(Indicador);
+		IndicadoresPropios.Remove(Indicador);
+		delete Indicador;
+	}
+	if (UWidget* Caja = HijoDe(Divisor, TEXT("VerticalBoxIndicadores")))
+	{
+		Caja->SetVisibility(ESlateVisibility::Collapsed);
+	}
+	RehacerListaIndicadores();
+	Repintar();
+}
+
+void UUserWidGrafico::RehacerListaIndicadores()
+{
+	Llamadas.Add(TEXT("RehacerListaIndicadores"));
+	UUserWidGraficoInfor* Panel = PanelInformacion.Get();
+	UPanelWidget* Lista = Panel ? ShellUtil::Hijo<UPanelWidget>(Panel, TEXT("ScrollMensajes")) : nullptr;
+	if (!Panel || !GrafCanvas)
+	{
+		return;
+	}
+	FilasIndicadores.Reset();
+	if (Lista)
+	{
+		Lista->ClearChildren();
+	}
+	UClass* Clase = LoadClass<UUserWidget>(nullptr, ClaseFila);
+	FGraficoMotor& M = GrafCanvas->Motor;
+	const int32 Oscuro = M.FormatoDark;
+	const auto Fila = [&]() -> UUserWidGraficoIndiRow*
+	{
+		UUserWidGraficoIndiRow* R = Clase && Lista ? Cast<UUserWidGraficoIndiRow>(CreateWidget<UUserWidget>(GetWorld(), Clase)) : nullptr;
+		if (!R)
+		{
+			return nullptr;
+		}
+		R->Grafico = this;
+		Lista->AddChild(R);
+		FilasIndicadores.Add(R);
+		return R;
+	};
+	for (FGraficoIndicador* Indicador : M.Indicadores)
+	{
+		if (UUserWidGraficoIndiRow* R = Fila())
+		{
+			R->IniciaIndicador(Indicador, Oscuro);
+		}
+	}
+	for (FDatosDibujo* Dibujo : M.Dibujos)
+	{
+		if (UUserWidGraficoIndiRow* R = Fila())
+		{
+			R->IniciaDibujo(Dibujo, Oscuro);
+		}
+	}
+	int32 Vistos = 0;
+	for (UGraficoCanvas* Canvas : CanvasArray)
+	{
+		FGraficoIndicador* Indicador = IndicadorDe(Canvas);
+		if (!Indicador)
+		{
+			continue;
+		}
+		if (UUserWidGraficoIndiRow* R = Fila())
+		{
+			R->IniciaIndicador(Indicador, Oscuro);
+		}
+		if (Indicador->Activo)
+		{
+			Canvas->SetVisibility(ESlateVisibility::Visible);
+			++Vistos;
+			for (FDatosDibujo* Dibujo : Canvas->Motor.Dibujos)
+			{
+				if (UUserWidGraficoIndiRow* R = Fila())
+				{
+					R->IniciaDibujo(Dibujo, Canvas->Motor.FormatoDark);
+				}
+			}
+		}
+		else
+		{
+			Canvas->SetVisibility(ESlateVisibility::Collapsed);
+		}
+	}
+	if (UWidget* Caja = HijoDe(Divisor, TEXT("VerticalBoxIndicadores")))
+	{
+		Caja->SetVisibility(Vistos > 0 ? ESlateVisibility::Visible : ESlateVisibility::Collapsed);
+	}
+}
+
+void UUserWidGrafico::MostrarIndicadores(bool bMostrar)
+{
+	if (GrafCanvas)
+	{
+		for (FGraficoIndicador* Indicador : GrafCanvas->Motor.Indicadores)
+		{
+			Indicador->Activo = bMostrar;
+		}
+		for (FDatosDibujo* Dibujo : GrafCanvas->Motor.Dibujos)
+		{
+			Dibujo->Visible = bMostrar;
+		}
+	}
+	for (UGraficoCanvas* Canvas : CanvasArray)
+	{
+		if (FGraficoIndicador* Indicador = IndicadorDe(Canvas))
+		{
+			Indicador->Activo = bMostrar;
+		}
+		if (Canvas)
+		{
+			Canvas->SetVisibility(bMostrar ? ESlateVisibility::Visible : ESlateVisibility::Collapsed);
+		}
+	}
+	if (UWidget* Caja = HijoDe(Divisor, TEXT("VerticalBoxIndicadores")))
+	{
+		Caja->SetVisibility(bMostrar ? ESlateVisibility::Visible : ESlateVisibility::Collapsed);
+	}
+	if (PanelInformacion)
+	{
+		for (UUserWidGraficoIndiRow* R : FilasIndicadores)
+		{
+			if (UCheckBox* C = R ? ShellUtil::Hijo<UCheckBox>(R, TEXT("CheckValor")) : nullptr)
+			{
+				C->SetIsChecked(bMostrar);
+			}
+		}
+	}
+	RehacerListaIndicadores();
+	if (!ModoTecnico)
+	{
+		Repintar();
+	}
+}
+
+void UUserWidGrafico::SeleccionarDibujo(FDatosDibujo* Dibujo)
+{
+	if (!Dibujo)
+	{
+		return;
+	}
+	const auto Elige = [this, Dibujo](UGraficoCanvas* Canvas)
+	{
+		if (!Canvas || !Canvas->Motor.Dibujos.Contains(Dibujo))
+		{
+			return false;
+		}
+		Canvas->Motor.DibujoSeleccionado = Dibujo;
+		AbrirMenuDibujo(Dibujo);
+		return true;
+	};
+	if (Elige(GrafCanvas))
+	{
+		return;
+	}
+	for (UGraficoCanvas* Canvas : CanvasArray)
+	{
+		if (Elige(Canvas))
+		{
+			return;
+		}
+	}
+}
+
+void UUserWidGrafico::BorrarDibujo(FDatosDibujo* Dibujo)
+{
+	if (!Dibujo)
+	{
+		return;
+	}
+	if (DibujoMenu == Dibujo)
+	{
+		CerrarMenuDibujo(0);
+	}
+	const auto Quita = [Dibujo](UGraficoCanvas* Canvas)
+	{
+		if (!Canvas || !Canvas->Motor.Dibujos.Contains(Dibujo))
+		{
+			return false;
+		}
+		Canvas->QuitaDibujo(Dibujo);
+		return true;
+	};
+	bool bQuitado = Quita(GrafCanvas);
+	for (UGraficoCanvas* Canvas : CanvasArray)
+	{
+		bQuitado = bQuitado || Quita(Canvas);
+	}
+	if (bQuitado)
+	{
+		RehacerListaIndicadores();
+		Repintar();
+	}
+}
+
+void UUserWidGrafico::VerInformacion(int32 Modo)
+{
+	UWidget* Caja = HijoDe(Divisor, TEXT("VerticalBoxLista"));
+	if (!PanelInformacion)
+	{
+		UClass* Clase = LoadClass<UUserWidget>(nullptr, ClasePanel);
+		UUserWidGraficoInfor* Panel = Clase ? Cast<UUserWidGraficoInfor>(CreateWidget<UUserWidget>(GetWorld(), Clase)) : nullptr;
+		UVerticalBox* Box = Cast<UVerticalBox>(Caja);
+		if (!Panel || !Box)
+		{
+			UE_LOG(LogTemp, Error, TEXT("Chart pane: the side panel layout is missing"));
+			return;
+		}
+		PanelInformacion = Panel;
+		Panel->Grafico = this;
+		if (UVerticalBoxSlot* Hueco = Box->AddChildToVerticalBox(Panel))
+		{
+			Hueco->SetSize(FSlateChildSize(ESlateSizeRule::Fill));
+		}
+		Panel->ButIndicadores();
+		if (Modo == 0)
+		{
+			RehacerListaIndicadores();
+		}
+	}
+	const bool bVisible = Caja->GetVisibility() == ESlateVisibility::Visible;
+	Caja->SetVisibility(bVisible && Modo == 0 ? ESlateVisibility::Collapsed : ESlateVisibility::Visible);
+}
