@@ -118,18 +118,8 @@ void UUserWidGrafico::CopiaDefectos()
 	M.MostrarPosiciones = G.MostrarPosiciones;
 }
 
-UUserWidGrafico::~UUserWidGrafico()
-{
-	UGraficoCanvas* Canvas = CanvasPropio.Get();
-	for (FGraficoIndicador* Indicador : IndicadoresPropios)
-	{
-		if (Canvas)
-		{
-			Canvas->Motor.Indicadores.Remove(Indicador);
-		}
-		delete Indicador;
-	}
-}
+// The canvases' engines own the indicators and release them with the canvases.
+UUserWidGrafico::~UUserWidGrafico() = default;
 
 UZendavoGameInstance* UUserWidGrafico::Juego() const { return ShellUtil::GetJuego(this); }
 
@@ -797,7 +787,6 @@ void UUserWidGrafico::CerrarMenuDibujo(int32 Marca)
 	Repintar();
 }
 
-
 void UUserWidGrafico::VerMenuPrincipal(int32 Modo) { Llamadas.Add(FString::Printf(TEXT("VerMenuPrincipal %d"), Modo)); }
 
 void UUserWidGrafico::QuitarFilaIndicador(UGraficoCanvas* Canvas)
@@ -807,6 +796,10 @@ void UUserWidGrafico::QuitarFilaIndicador(UGraficoCanvas* Canvas)
 	{
 		return;
 	}
+	if (!Canvas->Motor.Indicadores.IsEmpty())
+	{
+		SueltaIndicador(Canvas->Motor.Indicadores[0]);
+	}
 	CanvasArray.Remove(Canvas);
 	Canvas->RemoveFromParent();
 	if (DibujoMenu && Canvas->Motor.Dibujos.Contains(DibujoMenu))
@@ -814,11 +807,12 @@ void UUserWidGrafico::QuitarFilaIndicador(UGraficoCanvas* Canvas)
 		DibujoMenu = nullptr;
 	}
 	Canvas->LimpiaDibujos();
-	for (FGraficoIndicador* Indicador : Canvas->Motor.Indicadores)
+	Canvas->Motor.LiberaIndicadores();
+	if (CanvasArray.IsEmpty() && Divisor)
 	{
-		delete Indicador;
+		ShellUtil::Visibilidad(Cast<UUserWidget>(Divisor), TEXT("VerticalBoxIndicadores"), ESlateVisibility::Collapsed);
 	}
-	Canvas->Motor.Indicadores.Reset();
+	RehacerListaIndicadores();
 }
 
 void UUserWidGrafico::AjustaCanvas(UGraficoCanvas* Canvas, FVector2D Tamano)

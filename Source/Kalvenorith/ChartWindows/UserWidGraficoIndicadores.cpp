@@ -197,8 +197,6 @@ void UUserWidGrafico::AnadirIndicador(FGraficoIndicador* Ajustes)
 		{
 			Nuevo->Nuevo = 0;
 			Nuevo->Datos = GrafCanvas->Motor.Datos;
-			CanvasPropio = GrafCanvas.Get();
-			IndicadoresPropios.Add(Nuevo);
 		}
 	}
 	else
@@ -228,9 +226,7 @@ void UUserWidGrafico::BorrarIndicador(FGraficoIndicador* Indicador)
 	{
 		if (IndicadorDe(Panel) == Indicador)
 		{
-			SueltaIndicador(Indicador);
 			QuitarFilaIndicador(Panel);
-			RehacerListaIndicadores();
 			Repintar();
 			return;
 		}
@@ -241,9 +237,8 @@ void UUserWidGrafico::BorrarIndicador(FGraficoIndicador* Indicador)
 		return;
 	}
 	SueltaIndicador(Indicador);
-	M.Indicadores.Remove(Indicador);
 	IndicadoresPropios.Remove(Indicador);
-	delete Indicador;
+	M.BorraIndicador(Indicador);
 	RehacerListaIndicadores();
 	Repintar();
 }
@@ -257,17 +252,15 @@ void UUserWidGrafico::LimpiarIndicadores()
 	}
 	for (UGraficoCanvas* Panel : TArray<TObjectPtr<UGraficoCanvas>>(CanvasArray))
 	{
-		SueltaIndicador(IndicadorDe(Panel));
 		QuitarFilaIndicador(Panel);
 	}
 	FGraficoMotor& M = GrafCanvas->Motor;
-	for (FGraficoIndicador* Indicador : TArray<FGraficoIndicador*>(M.Indicadores))
+	for (FGraficoIndicador* Indicador : M.Indicadores)
 	{
 		SueltaIndicador(Indicador);
-		M.Indicadores.Remove(Indicador);
-		IndicadoresPropios.Remove(Indicador);
-		delete Indicador;
 	}
+	IndicadoresPropios.Reset();
+	M.LiberaIndicadores();
 	if (UWidget* Caja = HijoDe(Divisor, TEXT("VerticalBoxIndicadores")))
 	{
 		Caja->SetVisibility(ESlateVisibility::Collapsed);

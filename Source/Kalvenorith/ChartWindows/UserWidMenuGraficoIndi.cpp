@@ -96,7 +96,8 @@ void UUserWidMenuGraficoIndi::NativeConstruct()
 	if (Pane)
 	{
 		Destino = Pane;
-		if (Pane->ModoMalla == 0 && Pane->AltoPanel < 620 && Hueco)
+		// A pane not measured yet (-1) keeps the layout's size rather than a negative height.
+		if (Pane->ModoMalla == 0 && Pane->AltoPanel > 100 && Pane->AltoPanel < 620 && Hueco)
 		{
 			Hueco->SetSize(FVector2D(282, Pane->AltoPanel - 100));
 		}
