@@ -122,7 +122,7 @@ namespace
 		auto Ventana = [&](int32 Tipo)
 		{
 			UUserWidgetVetana* V = NewObject<UUserWidgetVetana>(Mundo);
-			V->TipoVentana = Tipo;
+			V->Tipo = Tipo;
 			Hud->VentanasAbiertas.Add(V);
 			Marcos.Add(V);
 			return V;

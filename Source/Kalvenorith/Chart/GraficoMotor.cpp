@@ -3,6 +3,9 @@
 #include "Chart/CalendarioMercado.h"
 #include "Chart/GraficoIndicador.h"
 #include "Chart/TablaIndicadores.h"
+#include "Engine/MaterialInterface.h"
+#include "Engine/TextRenderComponent.h"
+#include "ProceduralMesh/ProceduralMeshComponent.h"
 #include "Session/LectorCampos.h"
 #include "Session/PaginaDiaria.h"
 
@@ -152,6 +155,49 @@ FColor FGraficoMotor::ColorCambio(float Valor, float Referencia)
 		return bSube ? ColorVerdeOscuro : (bBaja ? ColorRojoOscuro : ColorIgualOscuro);
 	}
 	return ColorBlue;
+}
+
+void FGraficoMotor::DestruyeComponente(UActorComponent* Componente)
+{
+	if (Componente && IsValid(Componente))
+	{
+		Componente->UnregisterComponent();
+		Componente->DestroyComponent();
+	}
+}
+
+void FGraficoMotor::BorraPiezas()
+{
+	for (const TObjectPtr<UObject>& C : Componentes)
+	{
+		DestruyeComponente(Cast<UActorComponent>(C.Get()));
+	}
+	Componentes.Empty();
+	const auto Borra = [](TArray<FPiezaGrafico3D>& Lista)
+	{
+		for (FPiezaGrafico3D& P : Lista)
+		{
+			DestruyeComponente(P.Malla.Get());
+			DestruyeComponente(P.Texto1.Get());
+			DestruyeComponente(P.Texto2.Get());
+		}
+		Lista.Empty();
+	};
+	Borra(PiezasGrafico);
+	DestruyeComponente(PiezaActual->Malla.Get());
+	Borra(PiezasLineas);
+	Borra(PiezasEje);
+	Borra(PiezasNiveles);
+	// The header's background pieces go with its texts: the next header paint makes them again.
+	for (TUniquePtr<FPiezaGrafico3D>* Fondo : {&PiezaFondo, &PiezaFondo2})
+	{
+		if (*Fondo)
+		{
+			DestruyeComponente((*Fondo)->Malla.Get());
+			Fondo->reset();
+		}
+	}
+	SueltaReserva();
 }
 
 FColor FGraficoMotor::ColorCambio2(float Valor, float Referencia) { return FGraficoMotor::ColorCambio(Valor, Referencia); }

@@ -2,6 +2,8 @@
 
 #include "Chart/CamposGraficoMotor.h"
 
+class UActorComponent;
+
 // The chart engine: everything needed to show one value as a price chart (the value record it
 // draws, the bar series of the visible range, indicators, drawn objects, switches, colours, pane
 // geometry and price scale) and Recalcula, which recomputes all of it. Each host embeds one by
@@ -127,6 +129,8 @@ public:
 	void PintaRectangulo(float X, float Y, float AnchoRect, float AltoRect, float Modo, uint32 Color);
 	// A horizontal level and its labels; returns its y (0 when the pane has no height).
 	float PintaLineaPrecio(float Precio, int32 Clase, uint32 Color, FString Texto, int32 Pasada);
+	// Destroys every 3D component of the chart: the header texts and the pieces of every list.
+	void BorraPiezas();
 	void AnadeMarcaTiempo(float X1, float Y1, float X2, float Y2, FString Etiqueta, FString NombreColor, FString Texto4, FString Texto3);
 	void PintaEjeTiempoHistorico(int32 Pasada);
 	void PintaEjeTiempoIntradia(int32 Pasada);
@@ -143,7 +147,16 @@ public:
 	void PintaOctantes(int32 X, int32 Y, int32 DX, int32 DY, uint32 Color);
 	void PintaPunto(int32 X, int32 Y, uint32 Color);
 
+	// Unregisters and destroys a component of the chart; null does nothing.
+	static void DestruyeComponente(UActorComponent* Componente);
+
+protected:
+	// Components a renderer keeps aside for reuse, destroyed with the chart.
+	virtual void SueltaReserva() {}
+
 private:
+	// The 3D branch of PintaLineaPrecio, at the level's y.
+	float PintaLineaPrecio3D(float Precio, int32 Clase, uint32 Color, FString Texto, float Y);
 	const FString& PlazaDatos() const;
 	// Dividends newest first, then capital adjustments newest last, over a series.
 	void AjustaDividendos(TArray<FBarraGrafico>& Serie) const;

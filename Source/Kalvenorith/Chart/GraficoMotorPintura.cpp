@@ -154,7 +154,7 @@ float FGraficoMotor::PintaLineaPrecio(float Precio, int32 Clase, uint32 Color, F
 	}
 	if (Modo3D == 1)
 	{
-		return (Y < MargenSuperior || Y > Alto) ? 0.0f : Y;
+		return PintaLineaPrecio3D(Precio, Clase, Color, std::move(Texto), Y);
 	}
 	const double A = EscalaTexto;
 	if (Y < MargenSuperior || Y - 20.0 * A > Alto)
@@ -265,6 +265,81 @@ float FGraficoMotor::PintaLineaPrecio(float Precio, int32 Clase, uint32 Color, F
 	return Y;
 }
 
+float FGraficoMotor::PintaLineaPrecio3D(float Precio, int32 Clase, uint32 Color, FString Texto, float Y)
+{
+	if (Y < MargenSuperior || Y > Alto)
+	{
+		return 0.0f;
+	}
+	const bool bNivel = Clase == 5 || Clase == 6 || Clase == 7;
+	if (!(Clase == 0 || Clase == 1 || Clase == 8 || bNivel))
+	{
+		return Y;
+	}
+	const FString TP = CambiaSeparadores(FString::Printf(TEXT("%.4f"), static_cast<double>(Precio)), 1);
+	const float Base = Datos ? (Clase == 6 ? Datos->Ultimo : Datos->Anterior) : 0.0f;
+	const float Cambio = Base != 0.0f ? Precio * 100.0f / Base - 100.0f : 0.0f;
+	const uint32 ColorCambioTexto = ColorCambio2(Cambio, 0.0f).ToPackedARGB();
+	const uint32 Texto1 = ColorTexto.ToPackedARGB();
+	FPiezaGrafico3D Pieza;
+	const auto Trazos = [&](float H)
+	{
+		for (float O = 0.0f; O < Ancho; O += 6.0f)
+		{
+			Pieza.AnadeRectangulo(O, Y, O + 3.0f, Y + H, Profundidad + 0.2f);
+		}
+	};
+	if (Clase == 0 || Clase == 1)
+	{
+		CreaPieza(&Pieza, 4);
+		Pieza.AnadeRectangulo(0.0f, Y, Ancho, Y + 1.0f, Profundidad);
+		CreaTexto(&Pieza);
+		Pieza.PonTexto(TP, Ancho + 2.0f, Y, Clase == 0 ? 0.058f : 0.048f, Texto1, 0, 0.0f);
+		CreaTexto2(&Pieza);
+		Pieza.PonTexto(FString::Printf(TEXT("%.2f%%"), static_cast<double>(Cambio)), Ancho + 4.0f, Y - 10.0f, Clase == 0 ? 0.05f : 0.04f,
+		    ColorCambioTexto, 1, 0.0f);
+		Pieza.ActualizaMalla();
+		PiezasLineas.Add(std::move(Pieza));
+		return Y;
+	}
+	if (Clase == 8)
+	{
+		CreaPieza(&Pieza, 2);
+		Pieza.AnadeRectangulo(0.0f, Y, Ancho, Y + 1.0f, Profundidad + 0.2f);
+		CreaTexto(&Pieza);
+		Pieza.PonTexto(TP, 2.0f, Y, 0.04f, Texto1, 0, 0.3f);
+		CreaTexto2(&Pieza);
+		Pieza.ActualizaMalla();
+		PiezasLineas.Add(std::move(Pieza));
+		return Y;
+	}
+	int32 TipoColor = -1;
+	if (Clase == 5)
+	{
+		TipoColor = Texto == TEXT("Pivot")                                                ? 7
+		            : (Texto == TEXT("R1") || Texto == TEXT("R2") || Texto == TEXT("R3")) ? 3
+		            : (Texto == TEXT("S1") || Texto == TEXT("S2") || Texto == TEXT("S3")) ? 1
+		                                                                                  : -1;
+	}
+	else
+	{
+		TipoColor = Color == ColorBlue.ToPackedARGB() ? 7 : Color == 0xffff0000u ? 3 : Color == 0xff00ff00u ? 1 : -1;
+	}
+	if (TipoColor >= 0)
+	{
+		CreaPieza(&Pieza, TipoColor);
+	}
+	Trazos(Clase == 5 ? 1.3f : 1.5f);
+	CreaTexto(&Pieza);
+	if (Clase != 5 || (Y > MargenSuperior && Y + 10.0f < Alto))
+	{
+		Pieza.PonTexto(Clase == 5 ? std::move(Texto) : TP, 2.0f, Y, 0.04f, Color, 0, 0.3f);
+	}
+	Pieza.ActualizaMalla();
+	PiezasNiveles.Add(std::move(Pieza));
+	return Y;
+}
+
 void FGraficoMotor::AnadeMarcaTiempo(
     float X1, float Y1, float X2, float Y2, FString Etiqueta, FString NombreColor, FString Texto4, FString Texto3)
 {
@@ -287,14 +362,27 @@ void FGraficoMotor::AnadeMarcaTiempo(
 
 namespace
 {
-	// The marks of an axis drawn on the canvas: DX and W belong to the 3D form, DY lowers minor labels.
-	void PintaMarcas(FGraficoMotor& M, int32 Pasada, float DY)
+	// The marks of an axis: on the canvas with DY lowering minor labels, or as 3D pieces with the
+	// label DX left of the mark and a mark W wide. The historic 3D axis tests the mark's own x.
+	void PintaMarcas(FGraficoMotor& M, int32 Pasada, float DY, float DX, float W, bool bHistorico)
 	{
 		for (const FPiezaGrafico3D& Marca : M.Datos->Piezas)
 		{
 			const float B = Marca.X1 + M.Datos->DesplazamientoX;
-			if (!(B > 10.0f && B < M.Ancho))
+			const float Izquierda = M.Modo3D == 1 && bHistorico ? Marca.X1 : B;
+			if (!(Izquierda > 10.0f && B < M.Ancho))
 			{
+				continue;
+			}
+			if (M.Modo3D == 1)
+			{
+				FPiezaGrafico3D Pieza;
+				M.CreaPieza(&Pieza, Marca.Tipo == 1 ? 10 : 4);
+				M.CreaTexto(&Pieza);
+				Pieza.PonTexto(Marca.Etiqueta, Marca.X1 - DX, -14.0f, 0.044f, M.ColorTexto.ToPackedARGB(), 0, 0.0f);
+				Pieza.AnadeRectangulo(Marca.X1, 0.0f, Marca.X1 + W, M.Alto, M.Profundidad);
+				Pieza.ActualizaMalla();
+				M.PiezasEje.Add(std::move(Pieza));
 				continue;
 			}
 			if (Pasada == 1 || Pasada == 2)
@@ -318,7 +406,7 @@ void FGraficoMotor::PintaEjeTiempoHistorico(int32 Pasada)
 		return;
 	}
 	FDatosGrafico& D = *Datos;
-	if (D.Piezas.IsEmpty() && DiasRango > 0 && Modo3D == 0)
+	if (D.Piezas.IsEmpty() && DiasRango > 0)
 	{
 		const float S = EscalaTexto;
 		const float SeparacionMinima = SeparacionEtiquetas * S;
@@ -398,7 +486,7 @@ void FGraficoMotor::PintaEjeTiempoHistorico(int32 Pasada)
 			Previo = Dia;
 		}
 	}
-	PintaMarcas(*this, Pasada, 1.0f);
+	PintaMarcas(*this, Pasada, 1.0f, 7.0f, 2.0f, true);
 }
 
 void FGraficoMotor::PintaEjeTiempoIntradia(int32 Pasada)
@@ -408,7 +496,7 @@ void FGraficoMotor::PintaEjeTiempoIntradia(int32 Pasada)
 		return;
 	}
 	FDatosGrafico& D = *Datos;
-	if (D.Piezas.IsEmpty() && Modo3D == 0 && (Pasada == 1 || Pasada == 2))
+	if (D.Piezas.IsEmpty() && (Modo3D == 1 || Pasada == 1 || Pasada == 2))
 	{
 		const float S = EscalaTexto;
 		const float SeparacionMinima = SeparacionEtiquetas * S;
@@ -472,8 +560,16 @@ void FGraficoMotor::PintaEjeTiempoIntradia(int32 Pasada)
 						{
 							D.Piezas.Pop();
 						}
-						AnadeMarcaTiempo(
-						    K, static_cast<float>(MargenSuperior), 1.0f, Alto, FString::FromInt(T.GetDay()), Color, FString(), FString());
+						if (Modo3D == 1)
+						{
+							AnadeMarcaTiempo(K, MargenSuperior + Alto, 1.0f, static_cast<float>(MargenSuperior),
+							    FString::FromInt(T.GetDay()), Color, FString(), FString());
+						}
+						else
+						{
+							AnadeMarcaTiempo(K, static_cast<float>(MargenSuperior), 1.0f, Alto, FString::FromInt(T.GetDay()), Color,
+							    FString(), FString());
+						}
 						D.Piezas.Last().Tipo = F > 40 ? 1 : 0;
 					}
 				}
@@ -484,7 +580,15 @@ void FGraficoMotor::PintaEjeTiempoIntradia(int32 Pasada)
 				if (K != 0.0f && PanelIndicador == 0 && VerEtiquetasEje)
 				{
 					const FString Etiqueta = FString::Printf(TEXT("%d:%02d"), T.GetHour(), T.GetMinute());
-					AnadeMarcaTiempo(K, static_cast<float>(MargenSuperior), 1.0f, Alto, Etiqueta, Color, FString(), FString());
+					if (Modo3D == 1)
+					{
+						AnadeMarcaTiempo(
+						    K, MargenSuperior + Alto, K, static_cast<float>(MargenSuperior), Etiqueta, Color, FString(), FString());
+					}
+					else
+					{
+						AnadeMarcaTiempo(K, static_cast<float>(MargenSuperior), 1.0f, Alto, Etiqueta, Color, FString(), FString());
+					}
 				}
 			}
 			const FDateTime Siguiente = SiguienteBarraIntradia(T, PasoMin);
@@ -495,7 +599,7 @@ void FGraficoMotor::PintaEjeTiempoIntradia(int32 Pasada)
 			T = Siguiente;
 		}
 	}
-	PintaMarcas(*this, Pasada, 2.0f);
+	PintaMarcas(*this, Pasada, 2.0f, 12.0f, 1.0f, false);
 }
 
 void FGraficoMotor::PintaMarco()

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CoreUObject/CoreUObject.h"
+#include "ProceduralMesh/ProceduralMeshComponent.h"
 
-class UProceduralMeshComponent;
 class UTextRenderComponent;
 
 // One procedural-mesh piece of a 3D chart; also the time-axis mark a value record keeps.
@@ -21,6 +21,7 @@ struct FPiezaGrafico3D
 	TArray<int32> Triangulos;
 	TArray<FVector2D> UV;
 	TArray<FLinearColor> Colores;
+	TArray<FProcMeshTangent> Tangentes;
 	TWeakObjectPtr<UProceduralMeshComponent> Malla;
 	TWeakObjectPtr<UTextRenderComponent> Texto1;
 	TWeakObjectPtr<UTextRenderComponent> Texto2;
@@ -39,4 +40,20 @@ struct FPiezaGrafico3D
 	float EscalaPieza = 10.0f;
 	float DesplazaX = 0.0f;
 	float DesplazaZ = 0.0f;
+
+	// The point (X, Y) of the chart at a depth, in the piece's space: X across, depth in, Y up.
+	FVector Punto(float X, float Y, float Profundidad) const;
+	// One face: four vertices, two triangles.
+	void AnadeRectangulo(float X1, float Y1, float X2, float Y2, float Profundidad);
+	// A band between two vertical spans, both faces: four vertices, four triangles.
+	void AnadeSegmento(float X1, float Y1Bajo, float X2, float Y1Alto, float Y2Bajo, float Y2Alto, float Profundidad);
+	// A triangle relative to the quad block, or to the strip point; these act whatever Activa holds.
+	void AnadeTriangulo(int32 A, int32 B, int32 C, int32 Bloque);
+	void AnadeTrianguloTira(int32 A, int32 B, int32 C, int32 Bloque);
+	// Sends the whole geometry to the mesh as its section 0.
+	void ActualizaMalla();
+	// Sets the first (Cual 0) or second text component.
+	void PonTexto(FString Texto, float X, float Y, float Tamano, uint32 Color, int32 Cual, float ProfundidadExtra);
+	// Empties the geometry, keeping the components and the storage.
+	void VaciaGeometria();
 };

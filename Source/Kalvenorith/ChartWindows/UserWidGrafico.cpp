@@ -344,7 +344,7 @@ void UUserWidGrafico::RespuestaValor(const FString& Cuerpo, int32 Estado, bool b
 	PonerDatos(*Nuevo);
 	if (VentanaPadre)
 	{
-		VentanaPadre->ValorVentana = *M.Datos;
+		VentanaPadre->Valor = *M.Datos;
 	}
 	M.Datos->FechaInicio = Vista.FechaInicio;
 	M.Datos->Intervalo = Vista.Intervalo;
@@ -370,7 +370,7 @@ void UUserWidGrafico::PonerDatos(FDatosGrafico Registro, AGraficoStockActor* Obj
 	*M.Datos = Registro;
 	if (VentanaPadre)
 	{
-		VentanaPadre->ValorVentana = Registro;
+		VentanaPadre->Valor = Registro;
 	}
 	if (!Objeto || ValorCambiado)
 	{
@@ -400,7 +400,7 @@ void UUserWidGrafico::PonerDatos(FDatosGrafico Registro, AGraficoStockActor* Obj
 				EnviarPeticion(RutaPeticion(Tipo), Tipo);
 			}
 		}
-		else if (!VentanaPadre || VentanaPadre->EstadoVentana != 2)
+		else if (!VentanaPadre || VentanaPadre->Geometria.IsMaxiMini != 2)
 		{
 			CargarXml(ConfiguracionPendiente);
 			ConfiguracionPendiente.Reset();

@@ -16,3 +16,5 @@ void UUserWidTecnico::PonValor(FDatosGrafico Datos)
 }
 
 void UUserWidTecnico::OcultaCabecera3d() { ShellUtil::Visibilidad(this, TEXT("BoxCabecera3d"), ESlateVisibility::Collapsed); }
+
+void UUserWidTecnico::Redimensiona(float Ancho, float Alto, int32 Marca) { TamanoAjustado = FVector2D(Ancho, Alto); }

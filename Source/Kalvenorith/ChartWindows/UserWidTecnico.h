@@ -15,6 +15,11 @@ public:
 	TObjectPtr<UUserWidGrafico> GrafCanvas;
 	TArray<FString> Llamadas;
 
+	// Lays the summary out for a frame of that size.
+	void Redimensiona(float Ancho, float Alto, int32 Marca);
+	// The last size it was laid out for.
+	FVector2D TamanoAjustado = FVector2D(0, 0);
+
 	void PonValor(FDatosGrafico Datos);
 	void OcultaCabecera3d();
 };

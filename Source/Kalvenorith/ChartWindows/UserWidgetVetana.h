@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ChartWindows/GeometriaVentana.h"
 #include "ChartWindows/UserWidGrafico.h"
 #include "ChartWindows/UserWidTecnico.h"
+#include "Http/HttpModule.h"
 #include "Market/UserWidInformacion.h"
 #include "Market/UserWidMalla.h"
 #include "Market/UserWidMercado.h"
@@ -16,40 +18,23 @@
 #include "UMG/UserWidget.h"
 
 class SWindow;
+class UBorder;
+class UCanvasPanelSlot;
 class USizeBox;
+class UZendavoGameInstance;
+class AHUDZendavo;
 
-// The frame of every HUD window: title bar, value buttons, the hosted contents and the tile that
-// stands for the window in the bottom bar while it is minimised.
+// The window of the 2D desktop: title bar, value buttons, notice toggle, drag, resize, maximise and
+// minimise around one content widget, and the frame's entry in the HUD's window bar.
 class UUserWidgetVetana : public UUserWidget
 {
 	DECLARE_KALV_CLASS(UUserWidgetVetana, UUserWidget)
 
 public:
-	// The tile's layout, made when the frame is first built.
-	static constexpr const TCHAR* RutaMiniatura = TEXT("/Game/Geometry/Meshes/WidgetMiniatura.WidgetMiniatura_C");
+	// The bar entry's layout.
+	static constexpr const TCHAR* RutaVentanaMini = TEXT("/Game/Geometry/Meshes/WidgetVetanaMini.WidgetVetanaMini_C");
 
-	int32 TipoVentana = 0;
-	// 0 normal, 1 maximised, 2 minimised.
-	int32 EstadoVentana = 0;
-	bool EnVentanaNativa = false;
-	TSharedPtr<SWindow> VentanaNativa;
-	bool Acoplada = false;
-	FDatosGrafico ValorVentana;
-	// 0 small, 1 medium, 2 large.
-	int32 TamanoTexto = 0;
-	int32 OscuroVentana = 0;
-	int32 BordeDerecho = 0;
-	int32 BordeInferior = 0;
-	// -5000: not measured yet.
-	int32 DistanciaBordeX = -5000;
-	int32 DistanciaBordeY = 0;
-	// The window's tile in the HUD's bottom bar.
-	TObjectPtr<UUserWidget> Miniatura;
-	// World seconds until the tile's change box loses its flash colour; 0 none.
-	float FinColorMiniatura = 0.f;
-	TObjectPtr<USizeBox> CajaContenido;
-
-	// The hosted contents; TipoVentana names the one on show.
+	// The hosted contents, one per kind; Tipo names the one on show.
 	TObjectPtr<UUserWidChat> WindChat;
 	TObjectPtr<UUserWidGrafico> WindGrafico;
 	TObjectPtr<UUserWidTicks> WindTicks;
@@ -63,43 +48,137 @@ public:
 	TObjectPtr<UUserWidFoto> WindFotos;
 	TObjectPtr<UUserWidMercado> WindMercado;
 
-	// The calls the frame got that its full behaviour will grow from, in order ("PonerCabecera", ...).
+	// 0 forum, 1 chart, 2 trades, 3 market list, 4 portfolios, 5 alarms, 6 user page, 7 information,
+	// 8 news, 10 photos, 12 grid of charts, 13 technical summary.
+	int32 Tipo = 0;
+	// The value the frame belongs to; a list window keeps the list's name and market code here.
+	FDatosGrafico Valor;
+	// The frame's entry in the HUD's window bar.
+	TObjectPtr<UUserWidget> VentanaMini;
+	// The docked layout of the phone.
+	bool Movil = false;
+	int32 FormatoDark = 0;
+	// 0 small, 1 medium, 2 large.
+	int32 FormatoLarge = 0;
+	// The slot and its drag, resize and window states.
+	FGeometriaVentana Geometria;
+	int32 AvisoEnlazado = 0;
+	int32 Construida = 0;
+	// World seconds when the frame was constructed: its pulse borders end two seconds later.
+	double Creacion = 0.0;
+	int32 PulsoTerminado = 0;
+	FHttpModule* ModuloHttp = nullptr;
+	TObjectPtr<UBorder> BorderZoom;
+	TObjectPtr<USizeBox> CajaContenido;
+	// Shown in an OS window of its own.
+	bool EnVentanaNativa = false;
+	TSharedPtr<SWindow> VentanaNativa;
+	// Docked in the phone layout's box.
+	bool Acoplada = false;
+	// World seconds until the bar entry's change box loses its flash colour; 0 none.
+	float FinColorMiniatura = 0.f;
+	// The calls other widgets' stand-ins cannot show yet, in order ("PonerCabecera", ...).
 	TArray<FString> Llamadas;
 
-	void NativeOnInitialized() override;
+	void NativeConstruct() override;
+	void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
 
-	void AcoplarMovil(int32 Flag);
+	// Header, value buttons, change badge, grid caption.
+	void PonerCabecera();
+	void VerBotonesValor(int32 Mostrar, const FDatosGrafico* Registro);
+	void VerDiferencia(const FDatosGrafico& Cotizacion);
+	void PonerTextoMalla();
 	void ButCerrar();
-	void ButDark();
-	void ButLArge();
+	void ButOcultar();
+	void ButConfMalla();
+	void ButMenusMalla();
+
+	// The value buttons.
+	void MouseDownChat();
+	void MouseDownGrafico();
+	void MouseDownTick();
+	void ButHistorico();
+	void ButInfo();
+	void ButNoticias();
+	void ButTecnico();
+	void ButFavorito();
+	void ButAlarma();
+	void ButCarteras();
+	void ButMundo();
+
+	// Geometry.
+	FVector2D DamePosicion() const { return Geometria.DamePosicion(); }
+	FVector2D DameTamano() const { return Geometria.DameTamano(); }
+	void PonerTamano(double Ancho, double Alto);
+	void Mover(double X, double Y);
+	void PonerTitulo(int32 AnchoViewport, int32 AltoViewport);
+	void Maximizar();
+	void Minimizar();
+	void Restaurar();
 	void ButMaximize();
 	void ButMinimize();
+	void AcoplarMovil(int32 YaAcoplada);
+	void AjustaTamanoContenido(FVector2D Tamano);
 	void ButtonPantallaCompleta();
-	void CrearAvisos();
-	FVector2D DamePosicion() const;
-	FVector2D DameTamano() const;
-	void Minimizar();
-	void Mover(double X, double Y);
-	void PonerCabecera();
+	void ButtonVerTodo();
+
+	// Pointer handlers of the borders; every one answers handled.
+	FEventReply MouseDown(FGeometry Geo, const FPointerEvent& Evento);
+	FEventReply MouseUp(FGeometry Geo, const FPointerEvent& Evento);
+	FEventReply MouseDownBorderARRIBA(FGeometry Geo, const FPointerEvent& Evento);
+	FEventReply MouseUpBorderARRIBA(FGeometry Geo, const FPointerEvent& Evento);
+	FEventReply MouseBorderDoubleClick(FGeometry Geo, const FPointerEvent& Evento);
+	FEventReply MouseDownBorderARRIBAAbajo(FGeometry Geo, const FPointerEvent& Evento);
+	FEventReply MouseUpBorderARRIBAAbajo(FGeometry Geo, const FPointerEvent& Evento);
+	FEventReply MouseDownResize(FGeometry Geo, const FPointerEvent& Evento);
+	FEventReply MouseUpResize(FGeometry Geo, const FPointerEvent& Evento);
+	FEventReply MouseZoomDown(FGeometry Geo, const FPointerEvent& Evento);
+	FEventReply MouseZoomUp(FGeometry Geo, const FPointerEvent& Evento);
+	FEventReply MouseZoomMove(FGeometry Geo, const FPointerEvent& Evento);
+	FEventReply MouseZoomDouble(FGeometry Geo, const FPointerEvent& Evento);
+	FEventReply OnMouseUp(FGeometry Geo, const FPointerEvent& Evento);
+	FEventReply OnMouseMo(FGeometry Geo, const FPointerEvent& Evento);
+
+	// Theme and text size.
+	void ButDark();
+	void ButLArge();
 	void PonerDarkTodo();
-	void PonerTamano(double Ancho, double Alto);
 	void PonerTamanoTexto();
-	void PonerTitulo(int32 AnchoViewport, int32 AltoViewport);
-	void Restaurar();
-	void VerBotonesValor(int32 Mostrar, const FDatosGrafico* Valor);
-	void VerDiferencia(const FDatosGrafico& Cotizacion);
+
+	// The notice toggle.
+	void CrearAvisos();
+	void ButAviso();
+	void EnviaPeticion(FString Ruta, int32 TipoPeticion);
+	void RespuestaAviso(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado);
 
 	// The content widget of a kind, or null.
-	UUserWidget* ContenidoDe(int32 Tipo) const;
+	UUserWidget* ContenidoDe(int32 TipoContenido) const;
 	// The content on show.
-	UUserWidget* ContenidoActual() const { return ContenidoDe(TipoVentana); }
+	UUserWidget* ContenidoActual() const { return ContenidoDe(Tipo); }
 	// Puts a content into the content box in place of what it held.
 	void PonContenido(UUserWidget* Contenido);
 
+	// The zoom strip's state, shared by every frame.
+	static FGeometriaVentana::FTiraZoom TiraZoom;
+
 private:
-	// Geometry in layout units: the top-left corner's offset from the viewport centre, and the size.
-	FVector2D Posicion = FVector2D(0.0, 0.0);
-	FVector2D Tamano = FVector2D(600.0, 500.0);
-	void Coloca();
+	UZendavoGameInstance* Juego() const;
+	AHUDZendavo* Hud() const;
+	UCanvasPanelSlot* Ranura() const;
+	// The slot takes Geometria's position and size.
+	void AplicaRanura();
+	// Removed and added to the viewport again: drawn over the others.
+	void AlFrente();
+	FVector2D VistaHud() const;
+	float Escala() const;
+	FVector2D Puntero() const;
+	void Enlaza(const TCHAR* Boton, const TCHAR* Funcion, bool Mano = true);
+	void EnlazaBorde(UUserWidget* Widget, const TCHAR* Nombre, const TCHAR* Pulsar, const TCHAR* Soltar, bool Mano);
+	// The value of the frame with a short name, as the views it opens are titled after it.
+	const FDatosGrafico* ValorConNombre();
+	// The notice kind and key of the shown content, false when it has none.
+	bool ClaveAviso(bool ParaPulsar, int32& TipoAviso, FString& Clave) const;
 	void ColoresFrame();
+	void LayoutMovil(bool DesdeRestaurar);
+	void MuestraCabeceraLista();
 };

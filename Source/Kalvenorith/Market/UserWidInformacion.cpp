@@ -1,5 +1,6 @@
 #include "Market/UserWidInformacion.h"
 
+#include "Chart/GraficoStockActor.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/ShellUtil.h"
 
@@ -70,4 +71,19 @@ void UUserWidInformacion::PonValor(FDatosGrafico Datos)
 			AnadeFila(this, Lista, FString::Printf(TEXT("%s  %.4f"), *UZendavoGameInstance::FormateaFecha(D.Fecha), D.Cierre), false);
 		}
 	}
+}
+
+void UUserWidInformacion::AplicaTema() { Llamadas.Add(FString::Printf(TEXT("AplicaTema %d"), Oscuro)); }
+
+void UUserWidInformacion::PideGeneral(FString ValorISIN, FString ValorPlaza)
+{
+	Valor.ISIN = std::move(ValorISIN);
+	Valor.Plaza = std::move(ValorPlaza);
+	Llamadas.Add(TEXT("PideGeneral ") + Valor.ISIN + TEXT(" ") + Valor.Plaza);
+}
+
+void UUserWidInformacion::AjustaTamano(float Ancho, float Alto, int32 Marca)
+{
+	TamanoAjustado = FVector2D(Ancho, Alto);
+	Llamadas.Add(FString::Printf(TEXT("AjustaTamano %.0f %.0f %d"), double(Ancho), double(Alto), Marca));
 }

@@ -83,3 +83,17 @@ void UUserWidMalla::LimpiarIndicadores()
 	}
 	CerrarMenuIndica();
 }
+
+void UUserWidMalla::AjustaTamano(float Ancho, float Alto, int32 Marca) { TamanoAjustado = FVector2D(Ancho, Alto); }
+
+void UUserWidMalla::PonTipoMalla(int32 Tipo)
+{
+	TipoMalla = Tipo;
+	Llamadas.Add(FString::Printf(TEXT("PonTipoMalla %d"), Tipo));
+}
+
+void UUserWidMalla::MuestraMenus() { Llamadas.Add(TEXT("MuestraMenus")); }
+
+void UUserWidMalla::OcultaMenus() { Llamadas.Add(TEXT("OcultaMenus")); }
+
+void UUserWidMalla::ButCerrar() { Llamadas.Add(TEXT("ButCerrar")); }

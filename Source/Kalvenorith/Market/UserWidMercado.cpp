@@ -1,5 +1,7 @@
 #include "Market/UserWidMercado.h"
 
+#include "Chart/GraficoStockActor.h"
+
 #include "ChartWindows/UserWidgetVetana.h"
 #include "Shell/ShellUtil.h"
 #include "UMG/UMG.h"
@@ -19,7 +21,7 @@ IMPLEMENT_KALV_CLASS(UUserWidMercado)
 FDatosGrafico* UUserWidMercado::ValorVentana() const
 {
 	UUserWidgetVetana* Ventana = VentanaValor.Get();
-	return Ventana ? &Ventana->ValorVentana : nullptr;
+	return Ventana ? &Ventana->Valor : nullptr;
 }
 
 void UUserWidMercado::Selecciona(const TCHAR* Boton, const TCHAR* Clave, const TCHAR* Titulo)
@@ -56,3 +58,20 @@ void UUserWidMercado::ActualizaValor(FDatosGrafico Cotizacion)
 }
 
 void UUserWidMercado::OcultaCabecera3d() { ShellUtil::Visibilidad(this, TEXT("BoxCabecera3d"), ESlateVisibility::Collapsed); }
+
+void UUserWidMercado::PideMercado(FString ListaISIN, FString ListaPlaza)
+{
+	Llamadas.Add(TEXT("PideMercado ") + ListaISIN + TEXT(" ") + ListaPlaza);
+}
+
+void UUserWidMercado::AplicaTema() { Llamadas.Add(FString::Printf(TEXT("AplicaTema %d"), Oscuro)); }
+
+void UUserWidMercado::AplicaTamano() { Llamadas.Add(FString::Printf(TEXT("AplicaTamano %d"), Grande)); }
+
+void UUserWidMercado::AjustaTamano(float Ancho, float Alto, int32 Marca)
+{
+	TamanoAjustado = FVector2D(Ancho, Alto);
+	Llamadas.Add(FString::Printf(TEXT("AjustaTamano %.0f %.0f %d"), double(Ancho), double(Alto), Marca));
+}
+
+void UUserWidMercado::ButPosi() { Llamadas.Add(TEXT("ButPosi")); }

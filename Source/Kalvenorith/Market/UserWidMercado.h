@@ -3,6 +3,7 @@
 #include "Session/DatosGrafico.h"
 #include "UMG/UserWidget.h"
 
+class AGraficoStockActor;
 class UTextBlock;
 class UUserWidgetVetana;
 
@@ -19,7 +20,23 @@ public:
 	// The frame's title, retitled when the market changes.
 	TWeakObjectPtr<UTextBlock> TextoTitulo;
 	TArray<FDatosGrafico> Filas;
+	// The 3D chart monitor that shows the window on its surface; null elsewhere.
+	TWeakObjectPtr<AGraficoStockActor> Monitor;
+	int32 Grande = 0;
+	int32 Oscuro = 0;
+	// 1 when shown on a monitor.
+	int32 EnMonitor = 0;
 	TArray<FString> Llamadas;
+
+	void PideMercado(FString ListaISIN, FString ListaPlaza);
+	void AplicaTema();
+	void AplicaTamano();
+	// Lays the content out for a frame of that size (Marca 1) or an embedding (0).
+	void AjustaTamano(float Ancho, float Alto, int32 Marca);
+	// The last size it was laid out for.
+	FVector2D TamanoAjustado = FVector2D(0, 0);
+	// The next column layout.
+	void ButPosi();
 
 	// The frame's ValorVentana, or null once the frame is gone.
 	FDatosGrafico* ValorVentana() const;

@@ -1,5 +1,7 @@
 #include "Market/UserWidTicks.h"
 
+#include "Chart/GraficoStockActor.h"
+
 #include "ChartWindows/UserWidgetVetana.h"
 #include "Shell/ShellUtil.h"
 
@@ -29,3 +31,13 @@ void UUserWidTicks::PideTicks(FDateTime Dia, int32 Flag)
 }
 
 void UUserWidTicks::OcultaCabecera3d() { ShellUtil::Visibilidad(this, TEXT("BoxCabecera3d"), ESlateVisibility::Collapsed); }
+
+void UUserWidTicks::AplicaTema() { Llamadas.Add(FString::Printf(TEXT("AplicaTema %d"), Oscuro)); }
+
+void UUserWidTicks::AplicaTamano() { Llamadas.Add(FString::Printf(TEXT("AplicaTamano %d"), Grande)); }
+
+void UUserWidTicks::AjustaTamano(float Ancho, float Alto, int32 Marca)
+{
+	TamanoAjustado = FVector2D(Ancho, Alto);
+	Llamadas.Add(FString::Printf(TEXT("AjustaTamano %.0f %.0f %d"), double(Ancho), double(Alto), Marca));
+}

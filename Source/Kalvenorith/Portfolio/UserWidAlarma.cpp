@@ -17,3 +17,5 @@ void UUserWidAlarma::AvisaVentaNueva(FDatosGrafico Cotizacion) { Llamadas.Add(TE
 void UUserWidAlarma::PideAlarmas() { Llamadas.Add(TEXT("PideAlarmas")); }
 
 void UUserWidAlarma::OcultaCabecera3d() { ShellUtil::Visibilidad(this, TEXT("BoxCabecera3d"), ESlateVisibility::Collapsed); }
+
+void UUserWidAlarma::AjustaTamano(float Ancho, float Alto, int32 Marca) { TamanoAjustado = FVector2D(Ancho, Alto); }

@@ -15,6 +15,11 @@ public:
 	UUserWidgetVetana* VentanaPadre = nullptr;
 	TArray<FString> Llamadas;
 
+	// Lays the content out for a frame of that size (Marca 1) or an embedding (0).
+	void AjustaTamano(float Ancho, float Alto, int32 Marca);
+	// The last size it was laid out for.
+	FVector2D TamanoAjustado = FVector2D(0, 0);
+
 	void ActualizaValor(FDatosGrafico Cotizacion);
 	void AlarmaVista(FString Clave, int32 Tipo);
 	void AvisaForoNuevo(FMensajeForo Mensaje);

@@ -17,3 +17,5 @@ void UUserWidCartera::PideCarteras()
 }
 
 void UUserWidCartera::RehacerLista() { Llamadas.Add(TEXT("RehacerLista")); }
+
+void UUserWidCartera::AjustaTamano(float Ancho, float Alto, int32 Marca) { TamanoAjustado = FVector2D(Ancho, Alto); }

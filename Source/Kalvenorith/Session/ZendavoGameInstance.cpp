@@ -362,7 +362,7 @@ int32 UZendavoGameInstance::BotonAtras()
 	}
 	for (const TObjectPtr<UUserWidgetVetana>& Ventana : Hud->VentanasAbiertas)
 	{
-		if (Ventana && Ventana->EstadoVentana == 0)
+		if (Ventana && Ventana->Geometria.IsMaxiMini == 0)
 		{
 			if (MenusOcultos == 1)
 			{
@@ -1542,7 +1542,7 @@ namespace
 	// The tile notice of a minimised trades window: one more, at most 99.
 	void AvisoMiniatura(UUserWidgetVetana& Ventana)
 	{
-		UUserWidget* Miniatura = Ventana.Miniatura.Get();
+		UUserWidget* Miniatura = Ventana.VentanaMini.Get();
 		if (UBorder* Borde = ShellUtil::Hijo<UBorder>(Miniatura, TEXT("BorderAlarAviso")))
 		{
 			Borde->SetBrushColor(FLinearColor(0.027f, 0.586f, 1.0f, 1.0f));
@@ -1578,23 +1578,23 @@ bool UZendavoGameInstance::ClavesActualizacion(TArray<FString>& Salida)
 			if (Ventana->FinColorMiniatura != 0.f && Ahora > Ventana->FinColorMiniatura)
 			{
 				Ventana->FinColorMiniatura = 0.f;
-				if (UBorder* Dif = ShellUtil::Hijo<UBorder>(Ventana->Miniatura.Get(), TEXT("BorderDif")))
+				if (UBorder* Dif = ShellUtil::Hijo<UBorder>(Ventana->VentanaMini.Get(), TEXT("BorderDif")))
 				{
 					Dif->SetBrushColor(FLinearColor::FromSRGBColor(FColor(100, 100, 100, 0)));
 				}
 			}
-			if (Ventana->TipoVentana == 3 && Ventana->WindMercado)
+			if (Ventana->Tipo == 3 && Ventana->WindMercado)
 			{
 				for (const FDatosGrafico& Fila : Ventana->WindMercado->Filas)
 				{
 					Claves.Anade(Fila.ISIN, Fila.Plaza);
 				}
 			}
-			else if (Ventana->TipoVentana == 1 && Ventana->WindGrafico)
+			else if (Ventana->Tipo == 1 && Ventana->WindGrafico)
 			{
 				Claves.Anade(Ventana->WindGrafico->ValorMostrado().ISIN, Ventana->WindGrafico->ValorMostrado().Plaza);
 			}
-			else if (Ventana->TipoVentana == 0 && Ventana->WindChat)
+			else if (Ventana->Tipo == 0 && Ventana->WindChat)
 			{
 				Claves.Anade(Ventana->WindChat->Valor.ISIN, Ventana->WindChat->Valor.Plaza);
 			}
@@ -1627,7 +1627,7 @@ bool UZendavoGameInstance::ClavesActualizacion(TArray<FString>& Salida)
 		const UClass* Clase = Actor->MyWidgetGra ? Actor->MyWidgetGra->GetWidgetClass() : nullptr;
 		if (Clase && Clase->IsChildOf(UUserWidMercado::StaticClass()))
 		{
-			const UUserWidMercado* Lista = Actor->MyWidgetGra->GetWidget<UUserWidMercado>();
+			const UUserWidMercado* Lista = Cast<UUserWidMercado>(Actor->MyWidgetGra->Widget.Get());
 			if (Lista == nullptr)
 			{
 				return false;
@@ -1808,7 +1808,7 @@ void UZendavoGameInstance::ParseaActualizacion(FString Respuesta)
 				}
 				if (Actor->Tipo == 1)
 				{
-					if (UUserWidGrafico* Grafico = Actor->MyWidgetGra ? Actor->MyWidgetGra->GetWidget<UUserWidGrafico>() : nullptr;
+					if (UUserWidGrafico* Grafico = Actor->MyWidgetGra ? Cast<UUserWidGrafico>(Actor->MyWidgetGra->Widget.Get()) : nullptr;
 					    Grafico && MismoTexto(Grafico->ValorMostrado().ISIN, Cotizacion.ISIN))
 					{
 						Grafico->ActualizarCotizacion(Cotizacion.Ultimo, Volumen32(Cotizacion.Volumen), Cotizacion.FechaHora,
@@ -1847,13 +1847,13 @@ void UZendavoGameInstance::ParseaActualizacion(FString Respuesta)
 		for (const TObjectPtr<UUserWidgetVetana>& Ref : Ventanas)
 		{
 			UUserWidgetVetana* Ventana = Ref.Get();
-			if (Ventana == nullptr || Ventana->TipoVentana != 2 || Ventana->WindTicks == nullptr ||
+			if (Ventana == nullptr || Ventana->Tipo != 2 || Ventana->WindTicks == nullptr ||
 			    !MismoValor(Ventana->WindTicks->Valor, Cotizacion))
 			{
 				continue;
 			}
 			Ventana->VerDiferencia(Cotizacion);
-			if (Cotizacion.Volumen != Ventana->WindTicks->UltimoVolumen && Ventana->EstadoVentana == 2)
+			if (Cotizacion.Volumen != Ventana->WindTicks->UltimoVolumen && Ventana->Geometria.IsMaxiMini == 2)
 			{
 				AvisoMiniatura(*Ventana);
 				Ventana->WindTicks->UltimoVolumen = Cotizacion.Volumen;
@@ -1866,7 +1866,7 @@ void UZendavoGameInstance::ParseaActualizacion(FString Respuesta)
 			{
 				continue;
 			}
-			switch (Ventana->TipoVentana)
+			switch (Ventana->Tipo)
 			{
 			case 13:
 				if (Ventana->WindTecnico)
@@ -2033,7 +2033,7 @@ void UZendavoGameInstance::ParseaActualizacion(FString Respuesta)
 		for (const TWeakObjectPtr<AGraficoStockActor>& Ref : GraficosMundo)
 		{
 			const AGraficoStockActor* Actor = Ref.Get();
-			const UUserWidChat* Chat = Actor && Actor->MyWidgetGra ? Actor->MyWidgetGra->GetWidget<UUserWidChat>() : nullptr;
+			const UUserWidChat* Chat = Actor && Actor->MyWidgetGra ? Cast<UUserWidChat>(Actor->MyWidgetGra->Widget.Get()) : nullptr;
 			if (Chat && Chat->ChatMensajes)
 			{
 				Chat->ChatMensajes->AnadirMensaje(Mensaje, 0, 0, 1);
@@ -2064,7 +2064,7 @@ namespace
 		{
 			for (const TObjectPtr<UUserWidgetVetana>& Ref : Hud->VentanasAbiertas)
 			{
-				if (Ref && Ref->TipoVentana == 5 && Ref->WindAlarmas)
+				if (Ref && Ref->Tipo == 5 && Ref->WindAlarmas)
 				{
 					Salida.Add(Ref->WindAlarmas.Get());
 				}
@@ -2089,7 +2089,7 @@ namespace
 	{
 		for (const TObjectPtr<UUserWidgetVetana>& Ref : Hud ? Hud->VentanasAbiertas : TArray<TObjectPtr<UUserWidgetVetana>>())
 		{
-			if (Ref && Ref->TipoVentana == Tipo && MismoTexto(Ref->ValorVentana.ISIN, ISIN))
+			if (Ref && Ref->Tipo == Tipo && MismoTexto(Ref->Valor.ISIN, ISIN))
 			{
 				return true;
 			}
@@ -2101,7 +2101,7 @@ namespace
 	{
 		for (const TObjectPtr<UUserWidgetVetana>& Ref : Hud ? Hud->VentanasAbiertas : TArray<TObjectPtr<UUserWidgetVetana>>())
 		{
-			if (Ref && Ref->TipoVentana == 6 && Ref->WindUser && Ref->WindUser->IdUsuario == IdUsuario)
+			if (Ref && Ref->Tipo == 6 && Ref->WindUser && Ref->WindUser->IdUsuario == IdUsuario)
 			{
 				return Ref.Get();
 			}
@@ -2211,7 +2211,7 @@ void UZendavoGameInstance::AvisaForo(FMensajeForo Mensaje)
 void UZendavoGameInstance::AvisaPrivado(FMensajeForo Mensaje)
 {
 	AHUDZendavo* Hud = HUD.Get();
-	if (const UUserWidgetVetana* Pagina = VentanaUsuario(Hud, Mensaje.IdUsuario); Pagina && Pagina->EstadoVentana != 2)
+	if (const UUserWidgetVetana* Pagina = VentanaUsuario(Hud, Mensaje.IdUsuario); Pagina && Pagina->Geometria.IsMaxiMini != 2)
 	{
 		return;
 	}

@@ -131,6 +131,12 @@ public:
 	bool EsMovil = false;
 	bool Sin3D = true;
 	int32 MenusOcultos = 0;
+	// Window frames that may still show their pulse borders.
+	int32 PulsosRestantes = 2;
+	// 1 while the lower box of the phone's window frames is shown.
+	int32 VerTodo = 1;
+	// The value last brought forward in a chart or forum window.
+	FString ValorActual = TEXT("ES0SI0000005");
 	// Rows of channel 2, thirteen texts each.
 	TArray<TArray<FString>> ListaFilas;
 	FDatosActorGra ActoresGuardados;
@@ -139,6 +145,8 @@ public:
 	FDatosVentanas UsuariosBuscados;
 	// Objects of the loaded level; never kept alive by these lists.
 	TArray<TWeakObjectPtr<AGraficoStockActor>> GraficosMundo;
+	// The 3D chart monitor a menu or window being made belongs to.
+	TWeakObjectPtr<AGraficoStockActor> MonitorActual;
 	TArray<TWeakObjectPtr<AActorTicker>> TickersMundo;
 	TArray<TWeakObjectPtr<AActorTicker3D>> MonitoresMundo;
 	TArray<FFilaMercado> FilasMundo;

@@ -26,6 +26,7 @@
 #include "Portfolio/UserWidDialogoComprar.h"
 #include "Render2D/Texture2D.h"
 #include "Scene/ActorTicker.h"
+#include "Scene/MeshCotizacion.h"
 #include "Session/GraficoDefectoDef.h"
 #include "Session/LectorCampos.h"
 #include "Session/ZendavoGameInstance.h"
@@ -638,16 +639,16 @@ void AHUDZendavo::AplicaVentanaGuardada(int32 IndiceVentana, int32 IndiceGuardad
 	W->PonerDarkTodo();
 	if (G.FormatoLarge.IsValidIndex(IndiceGuardado))
 	{
-		W->TamanoTexto = G.FormatoLarge[IndiceGuardado];
+		W->FormatoLarge = G.FormatoLarge[IndiceGuardado];
 		W->PonerTamanoTexto();
 	}
 	if (G.WidDerecha.IsValidIndex(IndiceGuardado) && G.WidArriba.IsValidIndex(IndiceGuardado) && G.DifXWid.IsValidIndex(IndiceGuardado) &&
 	    G.DifYWid.IsValidIndex(IndiceGuardado))
 	{
-		W->BordeDerecho = G.WidDerecha[IndiceGuardado];
-		W->BordeInferior = G.WidArriba[IndiceGuardado];
-		W->DistanciaBordeX = G.DifXWid[IndiceGuardado];
-		W->DistanciaBordeY = G.DifYWid[IndiceGuardado];
+		W->Geometria.WidDerecha = G.WidDerecha[IndiceGuardado];
+		W->Geometria.WidArriba = G.WidArriba[IndiceGuardado];
+		W->Geometria.DifXWid = G.DifXWid[IndiceGuardado];
+		W->Geometria.DifYWid = G.DifYWid[IndiceGuardado];
 	}
 	if (G.IsMaxiMini.IsValidIndex(IndiceGuardado) && G.IsMaxiMini[IndiceGuardado] == 2)
 	{
@@ -660,7 +661,7 @@ void AHUDZendavo::AplicaVentanaGuardada(int32 IndiceVentana, int32 IndiceGuardad
 	if (G.Nombre.IsValidIndex(IndiceGuardado))
 	{
 		ShellUtil::PonTexto(W, TEXT("TextNombreCabecera"), G.Nombre[IndiceGuardado]);
-		ShellUtil::PonTexto(W->Miniatura.Get(), TEXT("TextNombreCabecera"), G.Nombre[IndiceGuardado]);
+		ShellUtil::PonTexto(W->VentanaMini.Get(), TEXT("TextNombreCabecera"), G.Nombre[IndiceGuardado]);
 	}
 }
 
@@ -974,7 +975,7 @@ void AHUDZendavo::MinimizarTodas()
 		for (int32 I = 0; I < VentanasAbiertas.Num(); ++I)
 		{
 			UUserWidgetVetana* Ventana = VentanasAbiertas[I].Get();
-			if (Ventana && Ventana->EstadoVentana < 2)
+			if (Ventana && Ventana->Geometria.IsMaxiMini < 2)
 			{
 				Ventana->Minimizar();
 			}
@@ -1060,6 +1061,17 @@ void AHUDZendavo::ViewportCambiado(FViewport* Viewport, uint32 Sin)
 		J->GuardarPartida();
 	}
 	AplicaEscala();
+	// Each frame keeps its distance to the nearer viewport edges.
+	if (TamanoViewport.X > 0 && TamanoViewport.Y > 0)
+	{
+		for (const TObjectPtr<UUserWidgetVetana>& V : VentanasAbiertas)
+		{
+			if (V)
+			{
+				V->PonerTitulo(int32(TamanoViewport.X), int32(TamanoViewport.Y));
+			}
+		}
+	}
 }
 
 void AHUDZendavo::AplicaEscala()
@@ -1277,7 +1289,7 @@ void AHUDZendavo::QuitaVentana(UUserWidgetVetana* Ventana)
 	{
 		return;
 	}
-	switch (Ventana->TipoVentana)
+	switch (Ventana->Tipo)
 	{
 	case 0: Ventana->WindChat = nullptr; break;
 	case 1:
@@ -1332,7 +1344,7 @@ void AHUDZendavo::NuevoMensajeForo(FMensajeForo Mensaje)
 		{
 			continue;
 		}
-		if (V->TipoVentana == 6 && V->WindUser)
+		if (V->Tipo == 6 && V->WindUser)
 		{
 			UUserWidChatMensajes* Lista = V->WindUser->ChatMensajes.Get();
 			if (Lista && V->WindUser->ModoLista == 1 && Igual(V->WindUser->NombreUsuario, Mensaje.NombreUsuario))
@@ -1348,12 +1360,12 @@ void AHUDZendavo::NuevoMensajeForo(FMensajeForo Mensaje)
 				}
 			}
 		}
-		if (V->TipoVentana == 1 && V->WindGrafico && V->WindGrafico->GraficoInfor)
+		if (V->Tipo == 1 && V->WindGrafico && V->WindGrafico->GraficoInfor)
 		{
 			V->WindGrafico->GraficoInfor->NuevoMensajeForo(Mensaje);
 		}
 		UUserWidChat* Chat = V->WindChat.Get();
-		if (V->TipoVentana != 0 || Chat == nullptr)
+		if (V->Tipo != 0 || Chat == nullptr)
 		{
 			continue;
 		}
@@ -1371,10 +1383,10 @@ void AHUDZendavo::NuevoMensajeForo(FMensajeForo Mensaje)
 				Lista->MostrarFilas();
 				Lista->AnadirMensaje(Mensaje, 0, 0, 1);
 			}
-			if (V->EstadoVentana == 2)
+			if (V->Geometria.IsMaxiMini == 2)
 			{
-				Visibilidad(V->Miniatura.Get(), TEXT("BorderAlarAviso"), Visible);
-				UTextBlock* Cuenta = ShellUtil::Hijo<UTextBlock>(V->Miniatura.Get(), TEXT("TextAlarAviso"));
+				Visibilidad(V->VentanaMini.Get(), TEXT("BorderAlarAviso"), Visible);
+				UTextBlock* Cuenta = ShellUtil::Hijo<UTextBlock>(V->VentanaMini.Get(), TEXT("TextAlarAviso"));
 				if (Cuenta)
 				{
 					const int32 Antes = UZendavoGameInstance::TextoAEntero(Cuenta->GetText().ToString());
@@ -1410,21 +1422,21 @@ void AHUDZendavo::NuevoMensajePrivado(FMensajeForo Mensaje)
 	for (const TObjectPtr<UUserWidgetVetana>& Entrada : VentanasAbiertas)
 	{
 		UUserWidgetVetana* V = Entrada.Get();
-		UUserWidUser* Pagina = V && V->TipoVentana == 6 ? V->WindUser.Get() : nullptr;
+		UUserWidUser* Pagina = V && V->Tipo == 6 ? V->WindUser.Get() : nullptr;
 		if (Pagina == nullptr || Pagina->ScrollMensajes == nullptr || !Igual(Pagina->NombreUsuario, Mensaje.EnlaceMensaje))
 		{
 			continue;
 		}
 		Pagina->MuestraPrivados(Mensaje, 0, 1);
 		Entregado = true;
-		if (V->EstadoVentana == 2)
+		if (V->Geometria.IsMaxiMini == 2)
 		{
-			if (UBorder* Aviso = ShellUtil::Hijo<UBorder>(V->Miniatura.Get(), TEXT("BorderAlarAviso")))
+			if (UBorder* Aviso = ShellUtil::Hijo<UBorder>(V->VentanaMini.Get(), TEXT("BorderAlarAviso")))
 			{
 				Aviso->SetBrushColor(FLinearColor(1.0f, 0.286f, 0.0f, 1.0f));
 				Aviso->SetVisibility(Visible);
 			}
-			if (UTextBlock* Cuenta = ShellUtil::Hijo<UTextBlock>(V->Miniatura.Get(), TEXT("TextAlarAviso")))
+			if (UTextBlock* Cuenta = ShellUtil::Hijo<UTextBlock>(V->VentanaMini.Get(), TEXT("TextAlarAviso")))
 			{
 				Cuenta->SetText(FText::AsNumber(UZendavoGameInstance::TextoAEntero(Cuenta->GetText().ToString()) + 1));
 			}
@@ -1447,7 +1459,7 @@ void AHUDZendavo::MarcaRefrescoChat()
 	for (const TObjectPtr<UUserWidgetVetana>& Entrada : VentanasAbiertas)
 	{
 		UUserWidgetVetana* V = Entrada.Get();
-		if (V && V->TipoVentana == 0 && V->WindChat && V->WindChat->ChatMensajes)
+		if (V && V->Tipo == 0 && V->WindChat && V->WindChat->ChatMensajes)
 		{
 			V->WindChat->Recargar = true;
 		}
@@ -1456,12 +1468,16 @@ void AHUDZendavo::MarcaRefrescoChat()
 
 namespace
 {
-	// The record a 3D chart shows; the monitor carries only its value's identity so far.
+	// The record a 3D chart shows: its quote screen's in list mode, otherwise its engine's; a
+	// monitor that has drawn nothing yet gives its value's identity.
 	FDatosGrafico ValorDeActor(const AGraficoStockActor* Actor)
 	{
-		FDatosGrafico Valor;
-		Valor.ISIN = Actor->ISIN;
-		Valor.Plaza = Actor->Plaza;
+		FDatosGrafico Valor = Actor->Tipo == 11 && Actor->PantallaLista ? Actor->PantallaLista->Cotizacion : Actor->Dibujado();
+		if (Valor.ISIN.IsEmpty())
+		{
+			Valor.ISIN = Actor->ISIN;
+			Valor.Plaza = Actor->Plaza;
+		}
 		return Valor;
 	}
 
@@ -1533,7 +1549,7 @@ bool AHUDZendavo::SinSesion()
 void AHUDZendavo::AlFrenteOMinimiza(UUserWidgetVetana* V)
 {
 	// On a phone, opening a shown list or user page again folds it away.
-	if (EsMovilHUD && V->EstadoVentana == 0)
+	if (EsMovilHUD && V->Geometria.IsMaxiMini == 0)
 	{
 		V->Minimizar();
 	}
@@ -1549,7 +1565,7 @@ void AHUDZendavo::AlFrente(UUserWidgetVetana* V)
 	{
 		V->VentanaNativa->BringToFront(true);
 	}
-	else if (V->EstadoVentana == 2)
+	else if (V->Geometria.IsMaxiMini == 2)
 	{
 		V->Restaurar();
 	}
@@ -1563,7 +1579,7 @@ void AHUDZendavo::AlFrente(UUserWidgetVetana* V)
 
 void AHUDZendavo::CambiaA(UUserWidgetVetana* V, int32 Tipo)
 {
-	V->TipoVentana = Tipo;
+	V->Tipo = Tipo;
 	V->PonContenido(V->ContenidoDe(Tipo));
 	V->PonerDarkTodo();
 	V->PonerCabecera();
@@ -1584,7 +1600,7 @@ UUserWidgetVetana* AHUDZendavo::PreparaVentana(
 	if (J->Mobile && Reuso)
 	{
 		Indice = VentanasAbiertas.IndexOfByPredicate(
-		    [Reuso](const TObjectPtr<UUserWidgetVetana>& W) { return W && Igual(W->ValorVentana.ISIN, Reuso->ISIN); });
+		    [Reuso](const TObjectPtr<UUserWidgetVetana>& W) { return W && Igual(W->Valor.ISIN, Reuso->ISIN); });
 		V = Indice != INDEX_NONE ? VentanasAbiertas[Indice].Get() : nullptr;
 		Reusada = V != nullptr;
 	}
@@ -1619,7 +1635,7 @@ UUserWidgetVetana* AHUDZendavo::PreparaVentana(
 	}
 	MuestraCajasMovil();
 	EnlazaContenido(V, Tipo, Contenido);
-	V->TipoVentana = Tipo;
+	V->Tipo = Tipo;
 	V->Acoplada = EsMovilHUD;
 	return V;
 }
@@ -1698,7 +1714,7 @@ int32 AHUDZendavo::AbrirGrafico(AGraficoStockActor* Actor, const FDatosGrafico* 
 			// Two markets of one ISIN share a chart window.
 			if (V && V->WindGrafico && Igual(V->WindGrafico->ValorMostrado().ISIN, Valor->ISIN))
 			{
-				if (V->TipoVentana != 1)
+				if (V->Tipo != 1)
 				{
 					CambiaA(V, 1);
 				}
@@ -1736,7 +1752,7 @@ int32 AHUDZendavo::AbrirGrafico(AGraficoStockActor* Actor, const FDatosGrafico* 
 		Pane->DatosValor = *Valor;
 		J->IndiceDefecto = Valor->ISIN;
 	}
-	V->ValorVentana = Pane->DatosValor;
+	V->Valor = Pane->DatosValor;
 	if (!Reusada)
 	{
 		Coloca(V, Pane, Normal, FVector2D(1100, 800), FVector2D(-650, -450));
@@ -1758,7 +1774,7 @@ int32 AHUDZendavo::AbrirGrafico(AGraficoStockActor* Actor, const FDatosGrafico* 
 		Titula(V, Pane->DatosValor.Nombre);
 		const int32 Fuente = J->VenGraficoIns.Fuente;
 		Apariencia(V, 1);
-		V->TamanoTexto = Fuente;
+		V->FormatoLarge = Fuente;
 		Pane->TamanoTexto = Fuente;
 	}
 	V->PonerDarkTodo();
@@ -1799,7 +1815,7 @@ int32 AHUDZendavo::AbrirForo(AGraficoStockActor* Actor, const FDatosGrafico* Val
 			                        : (Valor ? Igual(Chat->ISIN, Valor->ISIN) && Chat->ForoValor == 1 : Chat->ForoValor == 0);
 			if (Toma)
 			{
-				if (V->TipoVentana != 0)
+				if (V->Tipo != 0)
 				{
 					CambiaA(V, 0);
 				}
@@ -1851,7 +1867,7 @@ int32 AHUDZendavo::AbrirForo(AGraficoStockActor* Actor, const FDatosGrafico* Val
 			const FDatosGrafico Registro2 = Actor ? ValorDeActor(Actor) : *Valor;
 			Titula(V, Registro2.Nombre);
 			Chat->Valor = Registro2;
-			V->ValorVentana = Registro2;
+			V->Valor = Registro2;
 			Chat->PonerTextoEntrada(Registro2.NombreLargo);
 			Chat->ISIN = Registro2.ISIN;
 			Chat->Plaza = Registro2.Plaza;
@@ -1887,7 +1903,7 @@ int32 AHUDZendavo::AbrirForo(AGraficoStockActor* Actor, const FDatosGrafico* Val
 		// ButLArge steps once from the preset to the setting.
 		const int32 Fuente = J->VenChatIns.Fuente;
 		const int32 Previo = Fuente == 0 ? 2 : (Fuente == 1 ? 0 : (Fuente == 2 ? 1 : Fuente));
-		V->TamanoTexto = Previo;
+		V->FormatoLarge = Previo;
 		Chat->TamanoTexto = Previo;
 		V->ButLArge();
 		V->PonerDarkTodo();
@@ -1896,7 +1912,7 @@ int32 AHUDZendavo::AbrirForo(AGraficoStockActor* Actor, const FDatosGrafico* Val
 	{
 		Titula(V, Registro.Nombre);
 		Chat->Valor = Registro;
-		V->ValorVentana = Registro;
+		V->Valor = Registro;
 		Chat->ISIN = Registro.ISIN;
 		J->IndiceDefecto = Registro.ISIN;
 		Chat->Plaza = Registro.Plaza;
@@ -1934,7 +1950,7 @@ void AHUDZendavo::AbrirTicks(AGraficoStockActor* Actor, const FDatosGrafico* Val
 			{
 				continue;
 			}
-			if (V->TipoVentana != 2)
+			if (V->Tipo != 2)
 			{
 				CambiaA(V, 2);
 				return;
@@ -1984,7 +2000,7 @@ void AHUDZendavo::AbrirTicks(AGraficoStockActor* Actor, const FDatosGrafico* Val
 	if (Normal)
 	{
 		T->Valor = Actor ? ValorDeActor(Actor) : (Valor ? *Valor : FDatosGrafico());
-		V->ValorVentana = T->Valor;
+		V->Valor = T->Valor;
 		Titula(V, T->Valor.Nombre);
 		if (Historico == 1)
 		{
@@ -2000,7 +2016,7 @@ void AHUDZendavo::AbrirTicks(AGraficoStockActor* Actor, const FDatosGrafico* Val
 	}
 	else
 	{
-		V->ValorVentana = Registro;
+		V->Valor = Registro;
 		T->Valor = Registro;
 		AplicaVentanaGuardada(Indice, IndiceGuardado);
 		T->PideTicks(FDateTime::Now(), 0);
@@ -2023,7 +2039,7 @@ void AHUDZendavo::AbrirInformacion(AGraficoStockActor* Actor, const FDatosGrafic
 		for (const TObjectPtr<UUserWidgetVetana>& Entrada : VentanasAbiertas)
 		{
 			UUserWidgetVetana* V = Entrada.Get();
-			if (V && V->TipoVentana == 7 && V->WindInfo && Igual(V->WindInfo->Valor.ISIN, Valor->ISIN))
+			if (V && V->Tipo == 7 && V->WindInfo && Igual(V->WindInfo->Valor.ISIN, Valor->ISIN))
 			{
 				V->PonContenido(V->WindInfo.Get());
 				V->PonerDarkTodo();
@@ -2056,7 +2072,7 @@ void AHUDZendavo::AbrirInformacion(AGraficoStockActor* Actor, const FDatosGrafic
 	if (Normal)
 	{
 		Info->Valor = Actor ? ValorDeActor(Actor) : (Valor ? *Valor : FDatosGrafico());
-		V->ValorVentana = Info->Valor;
+		V->Valor = Info->Valor;
 		// The toggle below writes the kind's setting; the window takes the one the user had.
 		const FVentanasDef Ajuste = J->VenInfoIns;
 		if (Valor && Actor == nullptr)
@@ -2072,7 +2088,7 @@ void AHUDZendavo::AbrirInformacion(AGraficoStockActor* Actor, const FDatosGrafic
 	}
 	else
 	{
-		V->ValorVentana = Registro;
+		V->Valor = Registro;
 		Info->Valor = Registro;
 		AplicaVentanaGuardada(Indice, IndiceGuardado);
 	}
@@ -2092,7 +2108,7 @@ void AHUDZendavo::AbrirNoticias(AGraficoStockActor* Actor, const FDatosGrafico* 
 			UUserWidgetVetana* V = Entrada.Get();
 			if (V && V->WindNoticias && Igual(V->WindNoticias->Valor.ISIN, Valor->ISIN))
 			{
-				if (V->TipoVentana != 8)
+				if (V->Tipo != 8)
 				{
 					CambiaA(V, 8);
 				}
@@ -2125,7 +2141,7 @@ void AHUDZendavo::AbrirNoticias(AGraficoStockActor* Actor, const FDatosGrafico* 
 		if (Actor || Valor)
 		{
 			N->Valor = Actor ? ValorDeActor(Actor) : *Valor;
-			V->ValorVentana = N->Valor;
+			V->Valor = N->Valor;
 		}
 		Apariencia(V, 8);
 		Titula(V, N->Valor.Nombre);
@@ -2133,7 +2149,7 @@ void AHUDZendavo::AbrirNoticias(AGraficoStockActor* Actor, const FDatosGrafico* 
 	}
 	else
 	{
-		V->ValorVentana = Registro;
+		V->Valor = Registro;
 		N->Valor = Registro;
 		AplicaVentanaGuardada(Indice, IndiceGuardado);
 		N->PideNoticiasValor(Registro);
@@ -2161,7 +2177,7 @@ void AHUDZendavo::AbrirTecnico(AGraficoStockActor* Actor, const FDatosGrafico* V
 			UUserWidgetVetana* V = Entrada.Get();
 			if (V && V->WindTecnico && Igual(V->WindTecnico->Valor.ISIN, Valor->ISIN))
 			{
-				if (V->TipoVentana == 13)
+				if (V->Tipo == 13)
 				{
 					AlFrente(V);
 					V->PonerDarkTodo();
@@ -2199,7 +2215,7 @@ void AHUDZendavo::AbrirTecnico(AGraficoStockActor* Actor, const FDatosGrafico* V
 		if (Actor || Valor)
 		{
 			Tec->Valor = Actor ? ValorDeActor(Actor) : *Valor;
-			V->ValorVentana = Tec->Valor;
+			V->Valor = Tec->Valor;
 		}
 		Apariencia(V, 13);
 		Titula(V, Tec->Valor.Nombre);
@@ -2207,7 +2223,7 @@ void AHUDZendavo::AbrirTecnico(AGraficoStockActor* Actor, const FDatosGrafico* V
 	}
 	else
 	{
-		V->ValorVentana = Registro;
+		V->Valor = Registro;
 		Tec->Valor = Registro;
 		AplicaVentanaGuardada(Indice, IndiceGuardado);
 		Tec->PonValor(Registro);
@@ -2226,7 +2242,7 @@ void AHUDZendavo::AbrirAlarmas(int32 IndiceGuardado)
 	for (const TObjectPtr<UUserWidgetVetana>& Entrada : VentanasAbiertas)
 	{
 		UUserWidgetVetana* V = Entrada.Get();
-		if (V && V->TipoVentana == 5)
+		if (V && V->Tipo == 5)
 		{
 			if (IndiceGuardado == -2 && V->WindAlarmas)
 			{
@@ -2274,7 +2290,7 @@ void AHUDZendavo::AbrirCarteras(int32 IndiceGuardado)
 	for (const TObjectPtr<UUserWidgetVetana>& Entrada : VentanasAbiertas)
 	{
 		UUserWidgetVetana* V = Entrada.Get();
-		if (V && V->TipoVentana == 4)
+		if (V && V->Tipo == 4)
 		{
 			if (IndiceGuardado == -2)
 			{
@@ -2353,7 +2369,7 @@ void AHUDZendavo::AbrirMercado(FString Clave, FString Codigo, FString Titulo, in
 	for (const TObjectPtr<UUserWidgetVetana>& Entrada : VentanasAbiertas)
 	{
 		UUserWidgetVetana* V = Entrada.Get();
-		if (V && V->TipoVentana == 3)
+		if (V && V->Tipo == 3)
 		{
 			SeleccionaMercado(V->WindMercado.Get(), Clave);
 			AlFrente(V);
@@ -2370,8 +2386,8 @@ void AHUDZendavo::AbrirMercado(FString Clave, FString Codigo, FString Titulo, in
 		return;
 	}
 	V->EnVentanaNativa = false;
-	V->ValorVentana.ISIN = Clave;
-	V->ValorVentana.Plaza = Codigo;
+	V->Valor.ISIN = Clave;
+	V->Valor.Plaza = Codigo;
 	Lista->VentanaValor = V;
 	Titula(V, Igual(Clave, TEXT("Favoritos")) ? FString(TEXT("Favoritos")) : Titulo);
 	Coloca(V, Lista, IndiceGuardado < 0, FVector2D(400, 550), FVector2D(-200, -250));
@@ -2399,7 +2415,7 @@ void AHUDZendavo::AbrirMalla(int32 IndiceGuardado, FString Nombre, int32 Lista)
 		for (const TObjectPtr<UUserWidgetVetana>& Entrada : VentanasAbiertas)
 		{
 			UUserWidgetVetana* V = Entrada.Get();
-			if (V && V->TipoVentana == 12 && V->WindMalla && Igual(V->WindMalla->NombreLista, Nombre))
+			if (V && V->Tipo == 12 && V->WindMalla && Igual(V->WindMalla->NombreLista, Nombre))
 			{
 				AlFrenteOMinimiza(V);
 				return;
@@ -2492,7 +2508,7 @@ void AHUDZendavo::AbrirUsuario(int32 IndiceGuardado, FString Nombre, int32 IdUsu
 		for (const TObjectPtr<UUserWidgetVetana>& Entrada : VentanasAbiertas)
 		{
 			UUserWidgetVetana* V = Entrada.Get();
-			if (V && V->TipoVentana == 6 && V->WindUser && Igual(V->WindUser->NombreUsuario, Nombre))
+			if (V && V->Tipo == 6 && V->WindUser && Igual(V->WindUser->NombreUsuario, Nombre))
 			{
 				AlFrenteOMinimiza(V);
 				return;
@@ -2559,7 +2575,7 @@ int32 AHUDZendavo::AbrirFotos(const FDatosGrafico* Valor)
 	if (Valor)
 	{
 		Foto->Valor = *Valor;
-		V->ValorVentana = *Valor;
+		V->Valor = *Valor;
 		// Marked dark so that one toggle leaves it light.
 		Foto->Oscuro = 1;
 		V->ButDark();
@@ -2641,7 +2657,7 @@ void AHUDZendavo::RefrescaAvisos()
 	for (const TObjectPtr<UUserWidgetVetana>& Entrada : VentanasAbiertas)
 	{
 		UUserWidgetVetana* V = Entrada.Get();
-		if (V && (V->TipoVentana == 0 || V->TipoVentana == 2 || V->TipoVentana == 6 || V->TipoVentana == 8))
+		if (V && (V->Tipo == 0 || V->Tipo == 2 || V->Tipo == 6 || V->Tipo == 8))
 		{
 			V->CrearAvisos();
 		}
@@ -2788,7 +2804,7 @@ void AHUDZendavo::DatosEmpresaRecibidos(FHttpResponsePtr Respuesta, bool bConect
 		return;
 	}
 	const int32 Indice = Tipo == 3 ? AbrirForo(nullptr, &Registro, -1) : AbrirGrafico(nullptr, &Registro, -1, 0);
-	if (VentanasAbiertas.IsValidIndex(Indice) && VentanasAbiertas[Indice] && VentanasAbiertas[Indice]->EstadoVentana == 2)
+	if (VentanasAbiertas.IsValidIndex(Indice) && VentanasAbiertas[Indice] && VentanasAbiertas[Indice]->Geometria.IsMaxiMini == 2)
 	{
 		VentanasAbiertas[Indice]->Restaurar();
 	}
@@ -2923,7 +2939,7 @@ void AHUDZendavo::ButMinAll()
 	// The list changes while frames minimise into the bottom bar: walk a copy.
 	for (const TObjectPtr<UUserWidgetVetana>& Entrada : TArray<TObjectPtr<UUserWidgetVetana>>(VentanasAbiertas))
 	{
-		if (UUserWidgetVetana* V = Entrada.Get(); V && V->EstadoVentana != 2)
+		if (UUserWidgetVetana* V = Entrada.Get(); V && V->Geometria.IsMaxiMini != 2)
 		{
 			V->Minimizar();
 		}
@@ -2934,7 +2950,7 @@ void AHUDZendavo::ButMaxAll()
 {
 	for (const TObjectPtr<UUserWidgetVetana>& Entrada : TArray<TObjectPtr<UUserWidgetVetana>>(VentanasAbiertas))
 	{
-		if (UUserWidgetVetana* V = Entrada.Get(); V && V->EstadoVentana != 0)
+		if (UUserWidgetVetana* V = Entrada.Get(); V && V->Geometria.IsMaxiMini != 0)
 		{
 			V->Restaurar();
 		}
@@ -3280,7 +3296,7 @@ void AHUDZendavo::ButSave()
 	Set.Ventanas = Abiertas.Num();
 	for (const UUserWidgetVetana* W : Abiertas)
 	{
-		const int32 Tipo = W->TipoVentana;
+		const int32 Tipo = W->Tipo;
 		Set.Tipo.Add(Tipo);
 		FString Documento;
 		if (Tipo == 1 && W->WindGrafico)
@@ -3292,8 +3308,8 @@ void AHUDZendavo::ButSave()
 			Documento = W->WindMalla->GuardarXml();
 		}
 		Set.ConfiXML.Add(Documento);
-		FString Codigo = W->ValorVentana.ISIN;
-		FString Mercado = W->ValorVentana.Plaza;
+		FString Codigo = W->Valor.ISIN;
+		FString Mercado = W->Valor.Plaza;
 		if (Tipo == 0 && !(W->WindChat && W->WindChat->ForoValor == 1))
 		{
 			Codigo.Empty();
@@ -3311,13 +3327,13 @@ void AHUDZendavo::ButSave()
 		Set.GuardoPosVentana.Add(W->DamePosicion());
 		Set.GuardoSizeVentana.Add(W->DameTamano());
 		Set.IsWindow.Add(W->EnVentanaNativa);
-		Set.IsMaxiMini.Add(W->EstadoVentana);
-		Set.FormatoDark.Add(W->OscuroVentana);
-		Set.FormatoLarge.Add(W->TamanoTexto);
-		Set.WidDerecha.Add(W->BordeDerecho);
-		Set.WidArriba.Add(W->BordeInferior);
-		Set.DifXWid.Add(W->DistanciaBordeX);
-		Set.DifYWid.Add(W->DistanciaBordeY);
+		Set.IsMaxiMini.Add(W->Geometria.IsMaxiMini);
+		Set.FormatoDark.Add(W->FormatoDark);
+		Set.FormatoLarge.Add(W->FormatoLarge);
+		Set.WidDerecha.Add(W->Geometria.WidDerecha);
+		Set.WidArriba.Add(W->Geometria.WidArriba);
+		Set.DifXWid.Add(W->Geometria.DifXWid);
+		Set.DifYWid.Add(W->Geometria.DifYWid);
 		const UTextBlock* Titulo = ShellUtil::Hijo<UTextBlock>(W, TEXT("TextNombreCabecera"));
 		Set.Nombre.Add(Titulo ? Titulo->GetText().ToString() : FString());
 	}

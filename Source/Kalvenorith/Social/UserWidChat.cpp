@@ -1,5 +1,8 @@
 #include "Social/UserWidChat.h"
 
+#include "Chart/GraficoStockActor.h"
+#include "UMG/TextWidgets.h"
+
 #include "ChartWindows/UserWidGrafico.h"
 #include "Engine/GameViewportClient.h"
 #include "Session/ZendavoGameInstance.h"
@@ -69,3 +72,32 @@ void UUserWidChat::RellenarBotonFavorito(int32 N)
 	}
 	Llamadas.Add(FString::Printf(TEXT("RellenarBotonFavorito %d"), N));
 }
+
+void UUserWidChat::AplicaTema() { Llamadas.Add(FString::Printf(TEXT("AplicaTema %d"), Oscuro)); }
+
+void UUserWidChat::AplicaTamano() { Llamadas.Add(FString::Printf(TEXT("AplicaTamano %d"), Grande)); }
+
+void UUserWidChat::AbrirChatValor(FString ValorISIN, FString ValorPlaza, FString Nombre)
+{
+	ISIN = std::move(ValorISIN);
+	Plaza = std::move(ValorPlaza);
+	ForoValor = 1;
+	Llamadas.Add(TEXT("AbrirChatValor ") + ISIN + TEXT(" ") + Plaza + TEXT(" ") + Nombre);
+}
+
+void UUserWidChat::PonTextoHijo(const TCHAR* Nombre, const FString& Texto)
+{
+	if (UTextBlock* Bloque = Cast<UTextBlock>(GetWidgetFromName(FName(Nombre))))
+	{
+		Bloque->SetText(FText::FromString(Texto));
+	}
+	Llamadas.Add(FString(Nombre) + TEXT(" ") + Texto);
+}
+
+void UUserWidChat::AjustaTamano(float Ancho, float Alto, int32 Marca)
+{
+	TamanoAjustado = FVector2D(Ancho, Alto);
+	Llamadas.Add(FString::Printf(TEXT("AjustaTamano %.0f %.0f %d"), double(Ancho), double(Alto), Marca));
+}
+
+void UUserWidChat::OcultaCajaChat() { Llamadas.Add(TEXT("OcultaCajaChat")); }

@@ -3,6 +3,7 @@
 #include "Session/DatosGrafico.h"
 #include "UMG/UserWidget.h"
 
+class AGraficoStockActor;
 class UUserWidChatMensajes;
 class UUserWidgetVetana;
 class UUserWidGrafico;
@@ -30,7 +31,24 @@ public:
 	UUserWidgetVetana* VentanaPadre = nullptr;
 	// The favourite buttons that were filled, by index, and the counts they showed.
 	TArray<int32> BotonesFavoritos;
+	// The 3D chart monitor that shows the window on its surface; null elsewhere.
+	TWeakObjectPtr<AGraficoStockActor> Monitor;
+	int32 Grande = 0;
+	int32 Oscuro = 0;
+	int32 IndiceFavoritos = 0;
 	TArray<FString> Llamadas;
+
+	void AplicaTema();
+	void AplicaTamano();
+	// Switches to that value's forum.
+	void AbrirChatValor(FString ValorISIN, FString ValorPlaza, FString Nombre);
+	// Sets the text of a child text block by name.
+	void PonTextoHijo(const TCHAR* Nombre, const FString& Texto);
+	// Lays the content out for a frame of that size (Marca 1) or an embedding (0).
+	void AjustaTamano(float Ancho, float Alto, int32 Marca);
+	// The last size it was laid out for.
+	FVector2D TamanoAjustado = FVector2D(0, 0);
+	void OcultaCajaChat();
 
 	void NativeOnInitialized() override;
 

@@ -58,3 +58,5 @@ void UUserWidFoto::VerImagen(int32 InAncho, int32 InAlto, const TArray<FColor>& 
 }
 
 void UUserWidFoto::OcultaCabecera3d() { ShellUtil::Visibilidad(this, TEXT("BoxCabecera3d"), ESlateVisibility::Collapsed); }
+
+void UUserWidFoto::AjustaTamano(float Ancho, float Alto, int32 Marca) { TamanoAjustado = FVector2D(Ancho, Alto); }

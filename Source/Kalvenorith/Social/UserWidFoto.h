@@ -20,6 +20,11 @@ public:
 	TObjectPtr<UTexture2D> Imagen;
 	TArray<FString> Llamadas;
 
+	// Lays the content out for a frame of that size (Marca 1) or an embedding (0).
+	void AjustaTamano(float Ancho, float Alto, int32 Marca);
+	// The last size it was laid out for.
+	FVector2D TamanoAjustado = FVector2D(0, 0);
+
 	void PonValor(FString ValorISIN, FString ValorPlaza);
 	void VerImagen(int32 InAncho, int32 InAlto, const TArray<FColor>& InPixeles);
 	void OcultaCabecera3d();

@@ -39,3 +39,5 @@ void UUserWidUser::MuestraUsuario(FString Nombre, int32 Id, int32 Seccion)
 }
 
 void UUserWidUser::OcultaCabecera3d() { ShellUtil::Visibilidad(this, TEXT("BoxCabecera3d"), ESlateVisibility::Collapsed); }
+
+void UUserWidUser::AjustaTamano(float Ancho, float Alto, int32 Marca) { TamanoAjustado = FVector2D(Ancho, Alto); }

@@ -27,6 +27,11 @@ public:
 	TArray<FMensajeForo> Privados;
 	TArray<FString> Llamadas;
 
+	// Lays the content out for a frame of that size (Marca 1) or an embedding (0).
+	void AjustaTamano(float Ancho, float Alto, int32 Marca);
+	// The last size it was laid out for.
+	FVector2D TamanoAjustado = FVector2D(0, 0);
+
 	void NativeOnInitialized() override;
 
 	void MuestraPrivados(FMensajeForo Mensaje, int32 Fila, int32 Nuevo);

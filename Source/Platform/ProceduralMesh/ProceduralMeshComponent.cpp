@@ -78,6 +78,9 @@ void UProceduralMeshComponent::CreateMeshSection_LinearColor(int32 SectionIndex,
 	const FVector Up(0.0, 0.0, 1.0);
 	const FVector2D Zero(0.0, 0.0);
 	const FProcMeshTangent DefaultTangent;
+	// Without colours of their own every vertex takes the one white, converted once.
+	const bool bOwnColors = VertexColors.Num() == NumVerts;
+	const FColor DefaultColor = White.ToFColor(bSRGBConversion);
 	Section.ProcVertexBuffer.Reserve(NumVerts);
 	for (int32 I = 0; I < NumVerts; ++I)
 	{
@@ -88,7 +91,7 @@ void UProceduralMeshComponent::CreateMeshSection_LinearColor(int32 SectionIndex,
 		V.UV1 = PerVertex(UV1, NumVerts, I, Zero);
 		V.UV2 = PerVertex(UV2, NumVerts, I, Zero);
 		V.UV3 = PerVertex(UV3, NumVerts, I, Zero);
-		V.Color = PerVertex(VertexColors, NumVerts, I, White).ToFColor(bSRGBConversion);
+		V.Color = bOwnColors ? VertexColors[I].ToFColor(bSRGBConversion) : DefaultColor;
 		V.Tangent = PerVertex(Tangents, NumVerts, I, DefaultTangent);
 		Section.ProcVertexBuffer.Add(V);
 		Section.SectionLocalBox += V.Position;

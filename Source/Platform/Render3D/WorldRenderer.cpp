@@ -277,11 +277,13 @@ const FPainterSurface* FWorldRenderer::WidgetSurface(UWidgetComponent& Widget, F
 		const uint8* Row = Slot->Surface.GetData();
 		for (int32 Y = 0; Y < Slot->Surface.GetHeight(); ++Y, Row += Slot->Surface.GetStride())
 		{
-			const uint64* Words = reinterpret_cast<const uint64*>(Row);
 			uint64 H = Content.Value;
 			for (int32 X = 0; X < Slot->Surface.GetWidth() / 2; ++X)
 			{
-				H = (H ^ Words[X]) * 0x100000001B3ull;
+				// Rows of an odd width start off the 8-byte grid.
+				uint64 Word;
+				std::memcpy(&Word, Row + 8 * X, sizeof(Word));
+				H = (H ^ Word) * 0x100000001B3ull;
 			}
 			Content.Value = H ^ (H >> 29);
 		}

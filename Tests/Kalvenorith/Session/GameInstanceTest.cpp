@@ -108,9 +108,9 @@ TEST(GameInstance, BotonAtras)
 	J->HUD = Hud;
 	EXPECT_EQ(J->BotonAtras(), 0);
 	UUserWidgetVetana* Maxima = NewObject<UUserWidgetVetana>();
-	Maxima->EstadoVentana = 1;
+	Maxima->Geometria.IsMaxiMini = 1;
 	UUserWidgetVetana* Minima = NewObject<UUserWidgetVetana>();
-	Minima->EstadoVentana = 2;
+	Minima->Geometria.IsMaxiMini = 2;
 	Hud->VentanasAbiertas = {Maxima, Minima};
 	EXPECT_EQ(J->BotonAtras(), 0);
 
@@ -118,15 +118,15 @@ TEST(GameInstance, BotonAtras)
 	Hud->VentanasAbiertas.Add(Normal);
 	J->TecladoShow = true;
 	EXPECT_EQ(J->BotonAtras(), 1);
-	EXPECT_EQ(Normal->EstadoVentana, 0);
+	EXPECT_EQ(Normal->Geometria.IsMaxiMini, 0);
 	J->TecladoShow = false;
 	J->MenusOcultos = 1;
 	EXPECT_EQ(J->BotonAtras(), 1);
-	EXPECT_EQ(Normal->EstadoVentana, 0);
+	EXPECT_EQ(Normal->Geometria.IsMaxiMini, 0);
 	J->MenusOcultos = 0;
 	EXPECT_EQ(J->BotonAtras(), 1);
-	EXPECT_EQ(Normal->EstadoVentana, 2);
-	EXPECT_EQ(Maxima->EstadoVentana, 1);
+	EXPECT_EQ(Normal->Geometria.IsMaxiMini, 2);
+	EXPECT_EQ(Maxima->Geometria.IsMaxiMini, 1);
 }
 
 TEST(GameInstance, AcceptClickedOpensTheWindowOfEveryMatchingNotice)

@@ -116,7 +116,7 @@ TEST_F(FAbrir, EachKindOpensOnceFrontsItsWindowAndClosesWithoutLeavingObjects)
 		A.Abre(Hud, &Santander, -1);
 		ASSERT_EQ(Hud->VentanasAbiertas.Num(), 1);
 		UUserWidgetVetana* Primera = Hud->VentanasAbiertas[0].Get();
-		EXPECT_EQ(Primera->TipoVentana, A.Tipo);
+		EXPECT_EQ(Primera->Tipo, A.Tipo);
 		ASSERT_NE(Primera->ContenidoActual(), nullptr);
 		EXPECT_EQ(Primera->CajaContenido->GetContent(), Primera->ContenidoActual());
 		// A window of another value, or the list's own second open, goes beside it.
@@ -131,7 +131,7 @@ TEST_F(FAbrir, EachKindOpensOnceFrontsItsWindowAndClosesWithoutLeavingObjects)
 		// ...also when it is minimised, and with -2 (which only reloads an open portfolio window).
 		Primera->Minimizar();
 		A.Abre(Hud, &Santander, A.Tipo == 4 ? -1 : -2);
-		EXPECT_EQ(Primera->EstadoVentana, 0);
+		EXPECT_EQ(Primera->Geometria.IsMaxiMini, 0);
 		EXPECT_TRUE(Primera->Llamadas.Contains(TEXT("Restaurar")));
 		EXPECT_EQ(Primera->GetVisibility(), ESlateVisibility::SelfHitTestInvisible);
 		EXPECT_EQ(Hud->VentanasAbiertas.Num(), Esperadas);
@@ -184,13 +184,13 @@ TEST_F(FAbrir, NewWindowsTakeTheirKindsGeometryTitleAndAppearance)
 		EXPECT_EQ(V->DameTamano(), C.Tamano) << FString(C.Titulo).ToUtf8();
 		EXPECT_EQ(V->DamePosicion(), C.Posicion) << FString(C.Titulo).ToUtf8();
 		EXPECT_EQ(Titulo(V), C.Titulo);
-		EXPECT_EQ(Titulo(V->Miniatura.Get()), C.Titulo) << "the tile takes the title";
+		EXPECT_EQ(Titulo(V->VentanaMini.Get()), C.Titulo) << "the tile takes the title";
 	}
 	// The trades window took its dark, one-size-up appearance; the chart its own light one.
 	UUserWidgetVetana* Ticks = Hud->VentanasAbiertas[2].Get();
-	EXPECT_EQ(Ticks->OscuroVentana, 1);
-	EXPECT_EQ(Ticks->TamanoTexto, 1);
-	EXPECT_EQ(Hud->VentanasAbiertas[0]->OscuroVentana, 0);
+	EXPECT_EQ(Ticks->FormatoDark, 1);
+	EXPECT_EQ(Ticks->FormatoLarge, 1);
+	EXPECT_EQ(Hud->VentanasAbiertas[0]->FormatoDark, 0);
 	// The contents got their requests.
 	EXPECT_TRUE(Hud->VentanasAbiertas[1]->WindChat->Llamadas.Contains(
 	    TEXT("EnviarPeticion /ForoUnreal?Tipo=0&ISIN=ES0113900J37&Plaza=55&IdMen=0&IdUser=0 0")));
@@ -200,7 +200,7 @@ TEST_F(FAbrir, NewWindowsTakeTheirKindsGeometryTitleAndAppearance)
 	// The market list's favourites button retitles the one list window.
 	Hud->AbrirMercado(TEXT("ES0SI0000005"), TEXT("55"), TEXT("IBEX 35"), -1);
 	EXPECT_EQ(Titulo(Hud->VentanasAbiertas[3].Get()), TEXT("IBEX 35"));
-	EXPECT_EQ(Hud->VentanasAbiertas[3]->ValorVentana.ISIN, TEXT("ES0SI0000005"));
+	EXPECT_EQ(Hud->VentanasAbiertas[3]->Valor.ISIN, TEXT("ES0SI0000005"));
 }
 
 TEST_F(FAbrir, AChartWindowShowingItsForumIsSwitchedBackAndFound)
@@ -217,12 +217,12 @@ TEST_F(FAbrir, AChartWindowShowingItsForumIsSwitchedBackAndFound)
 	ASSERT_NE(Foro, nullptr);
 	Foro->ISIN = Santander.ISIN;
 	V->WindChat = Foro;
-	V->TipoVentana = 0;
+	V->Tipo = 0;
 	V->PonContenido(Foro);
 	EXPECT_EQ(Hud->AbrirForo(nullptr, &Santander, -1), 0);
-	EXPECT_EQ(V->TipoVentana, 0);
+	EXPECT_EQ(V->Tipo, 0);
 	EXPECT_EQ(Hud->AbrirGrafico(nullptr, &Santander, -1, 0), 0);
-	EXPECT_EQ(V->TipoVentana, 1);
+	EXPECT_EQ(V->Tipo, 1);
 	EXPECT_EQ(V->CajaContenido->GetContent(), V->WindGrafico.Get());
 	EXPECT_TRUE(V->Llamadas.Contains(TEXT("PonerCabecera")));
 	// The technical opener switches a window of another kind without raising it.
@@ -232,13 +232,13 @@ TEST_F(FAbrir, AChartWindowShowingItsForumIsSwitchedBackAndFound)
 	V->WindTecnico = Tecnico;
 	V->Minimizar();
 	Hud->AbrirTecnico(nullptr, &Santander, -1);
-	EXPECT_EQ(V->TipoVentana, 13);
-	EXPECT_EQ(V->EstadoVentana, 2) << "switched, not brought to the front";
+	EXPECT_EQ(V->Tipo, 13);
+	EXPECT_EQ(V->Geometria.IsMaxiMini, 2) << "switched, not brought to the front";
 	EXPECT_GT(V->Llamadas.Num(), Llamadas);
 	EXPECT_EQ(Hud->VentanasAbiertas.Num(), 1);
 	// Closing a chart window closes its pane.
 	UUserWidGrafico* Pane = V->WindGrafico.Get();
-	V->TipoVentana = 1;
+	V->Tipo = 1;
 	V->ButCerrar();
 	EXPECT_TRUE(Pane->Llamadas.Contains(TEXT("ButCerrar")));
 	EXPECT_EQ(V->WindGrafico, nullptr);
@@ -292,7 +292,7 @@ TEST_F(FAbrir, RestoresASavedSetEntryByEntry)
 	for (int32 I = 0; I < Set.Ventanas; ++I)
 	{
 		UUserWidgetVetana* V = Hud->VentanasAbiertas[I].Get();
-		EXPECT_EQ(V->TipoVentana, Tipos[I]) << I;
+		EXPECT_EQ(V->Tipo, Tipos[I]) << I;
 		// The saved name titles the window, except where the opener titles it after the restore.
 		const TCHAR* Propio = Tipos[I] == 3   ? TEXT("IBEX 35")
 		                      : Tipos[I] == 4 ? TEXT("Carteras")
@@ -300,14 +300,14 @@ TEST_F(FAbrir, RestoresASavedSetEntryByEntry)
 		                      : Tipos[I] == 8 ? TEXT("Noticias")
 		                                      : nullptr;
 		EXPECT_EQ(Titulo(V), Propio ? FString(Propio) : FString::Printf(TEXT("Guardada %d"), I));
-		EXPECT_EQ(V->TamanoTexto, 1) << I;
+		EXPECT_EQ(V->FormatoLarge, 1) << I;
 	}
 	EXPECT_EQ(Hud->VentanasAbiertas[0]->WindGrafico->ConfiguracionGuardada, TEXT("<Ventana/>"));
 	EXPECT_EQ(Hud->VentanasAbiertas[0]->WindGrafico->DatosValor.NombreLargo, TEXT("Guardada 0"));
 	EXPECT_EQ(Hud->VentanasAbiertas[1]->WindChat->ForoValor, 1);
 	EXPECT_EQ(Hud->VentanasAbiertas[11]->WindChat->ForoValor, 0) << "no ISIN: the general forum";
 	EXPECT_TRUE(Hud->VentanasAbiertas[11]->WindChat->Llamadas.Contains(TEXT("ButLista")));
-	EXPECT_EQ(Hud->VentanasAbiertas[2]->EstadoVentana, 2) << "restored minimised";
+	EXPECT_EQ(Hud->VentanasAbiertas[2]->Geometria.IsMaxiMini, 2) << "restored minimised";
 	EXPECT_EQ(Hud->VentanasAbiertas[3]->WindMercado->Llamadas.Last(), TEXT("ButIbex35"));
 	EXPECT_TRUE(Hud->VentanasAbiertas[5]->WindAlarmas->Llamadas.Contains(TEXT("PideAlarmas")));
 	EXPECT_EQ(Hud->VentanasAbiertas[9]->WindMalla->NombreLista, TEXT("Guardada 9"));
@@ -316,7 +316,7 @@ TEST_F(FAbrir, RestoresASavedSetEntryByEntry)
 	{
 		EXPECT_EQ(Hud->VentanasAbiertas[I]->DameTamano(), Set.GuardoSizeVentana[I]) << I;
 		EXPECT_EQ(Hud->VentanasAbiertas[I]->DamePosicion(), Set.GuardoPosVentana[I]) << I;
-		EXPECT_EQ(Hud->VentanasAbiertas[I]->OscuroVentana, Set.FormatoDark[I]) << I;
+		EXPECT_EQ(Hud->VentanasAbiertas[I]->FormatoDark, Set.FormatoDark[I]) << I;
 	}
 	// Restoring again closes the set first.
 	Juego->SesionLista = false;
@@ -419,7 +419,7 @@ TEST_F(FAbrir, TheInformationWindowKeepsTheUsersAppearanceSetting)
 		Hud->AbrirInformacion(nullptr, &Santander, -1);
 		UUserWidgetVetana* V = Hud->VentanasAbiertas.Last().Get();
 		EXPECT_EQ(V->WindInfo->Oscuro, Fondo);
-		EXPECT_EQ(V->OscuroVentana, Fondo);
+		EXPECT_EQ(V->FormatoDark, Fondo);
 		EXPECT_EQ(Juego->VenInfoIns.Fondo, Fondo) << "opening the window does not rewrite the setting";
 		V->ButCerrar();
 	}
@@ -433,13 +433,13 @@ TEST_F(FAbrir, TheFramesButtonsAndTileWorkByClick)
 	FUIDriver::AdvanceTime(1.f / 60.f);
 	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetVetanaPC/ButMinimize")));
 	FUIDriver::AdvanceTime(1.f / 60.f);
-	EXPECT_EQ(V->EstadoVentana, 2);
-	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetMenuAbajo/ButMiniatura")));
+	EXPECT_EQ(V->Geometria.IsMaxiMini, 2);
+	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetMenuAbajo/ScrollBoxVenMin/#0/BorderARRIBA")));
 	FUIDriver::AdvanceTime(1.f / 60.f);
-	EXPECT_EQ(V->EstadoVentana, 0);
+	EXPECT_EQ(V->Geometria.IsMaxiMini, 0);
 	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetVetanaPC/ButDark")));
 	FUIDriver::AdvanceTime(1.f / 60.f);
-	EXPECT_EQ(V->OscuroVentana, 1);
+	EXPECT_EQ(V->FormatoDark, 1);
 	EXPECT_EQ(Juego->VenGraficoIns.Fondo, 1) << "the kind's setting follows";
 	const int32 Guardados = Juego->Guardados;
 	const TWeakObjectPtr<UUserWidgetVetana> Cerrada = V;
@@ -448,5 +448,5 @@ TEST_F(FAbrir, TheFramesButtonsAndTileWorkByClick)
 	EXPECT_EQ(Hud->VentanasAbiertas.Num(), 0);
 	EXPECT_EQ(Juego->Guardados, Guardados + 1) << "closing saves";
 	EXPECT_FALSE(Cerrada.IsValid()) << "nothing holds the closed frame";
-	EXPECT_EQ(FUIDriver::Find(TEXT("WidgetMenuAbajo/ButMiniatura")), nullptr) << "the tile left the bottom bar";
+	EXPECT_EQ(FUIDriver::Find(TEXT("WidgetMenuAbajo/ScrollBoxVenMin/#0/BorderARRIBA")), nullptr) << "the tile left the bottom bar";
 }

@@ -46,8 +46,8 @@ namespace
 	{
 		UUserWidgetVetana* V = Crea<UUserWidgetVetana>(RutaVentana);
 		EXPECT_NE(V, nullptr);
-		V->TipoVentana = Tipo;
-		V->ValorVentana = ValorVentana;
+		V->Tipo = Tipo;
+		V->Valor = ValorVentana;
 		switch (Tipo)
 		{
 		case 0: V->WindChat = Cast<UUserWidChat>(Contenido); break;
@@ -269,15 +269,16 @@ TEST_F(FActualizacion, EveryOpenWindowGetsTheQuoteItShowsAndAnOlderLateReplyChan
 		    Registro(TEXT("ES0113900J37"), TEXT("55"), TEXT("21,00"), *FString::FromInt(8000 + I)), 1, TEXT("18/12/2026 16:07:00")));
 		if (I == 0)
 		{
-			EXPECT_EQ(ShellUtil::Hijo<UTextBlock>(VentanaTicks->Miniatura.Get(), TEXT("TextAlarAviso"))->GetText().ToString(), TEXT("1"));
-			EXPECT_EQ(ShellUtil::Hijo(VentanaTicks->Miniatura.Get(), TEXT("BorderAlarAviso"))->GetVisibility(), ESlateVisibility::Visible);
+			EXPECT_EQ(ShellUtil::Hijo<UTextBlock>(VentanaTicks->VentanaMini.Get(), TEXT("TextAlarAviso"))->GetText().ToString(), TEXT("1"));
+			EXPECT_EQ(
+			    ShellUtil::Hijo(VentanaTicks->VentanaMini.Get(), TEXT("BorderAlarAviso"))->GetVisibility(), ESlateVisibility::Visible);
 			// The same volume again adds nothing.
 			Juego->ParseaActualizacion(
 			    Respuesta(Registro(TEXT("ES0113900J37"), TEXT("55"), TEXT("21,00"), TEXT("8000")), 1, TEXT("18/12/2026 16:07:00")));
-			EXPECT_EQ(ShellUtil::Hijo<UTextBlock>(VentanaTicks->Miniatura.Get(), TEXT("TextAlarAviso"))->GetText().ToString(), TEXT("1"));
+			EXPECT_EQ(ShellUtil::Hijo<UTextBlock>(VentanaTicks->VentanaMini.Get(), TEXT("TextAlarAviso"))->GetText().ToString(), TEXT("1"));
 		}
 	}
-	EXPECT_EQ(ShellUtil::Hijo<UTextBlock>(VentanaTicks->Miniatura.Get(), TEXT("TextAlarAviso"))->GetText().ToString(), TEXT("99"));
+	EXPECT_EQ(ShellUtil::Hijo<UTextBlock>(VentanaTicks->VentanaMini.Get(), TEXT("TextAlarAviso"))->GetText().ToString(), TEXT("99"));
 	EXPECT_EQ(Ticks->UltimoVolumen, 8100);
 	Hud->Contenido = nullptr;
 }

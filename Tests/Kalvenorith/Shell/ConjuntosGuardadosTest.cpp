@@ -50,8 +50,8 @@ namespace
 		TArray<FVentanaVista> Todas;
 		for (const TObjectPtr<UUserWidgetVetana>& V : Hud->VentanasAbiertas)
 		{
-			Todas.Add({V->TipoVentana, V->TipoVentana == 6 ? V->WindUser->NombreUsuario : V->ValorVentana.ISIN, V->DamePosicion(),
-			    V->DameTamano(), V->EstadoVentana, V->TipoVentana == 6 ? V->WindUser->IdUsuario : 0});
+			Todas.Add({V->Tipo, V->Tipo == 6 ? V->WindUser->NombreUsuario : V->Valor.ISIN, V->DamePosicion(), V->DameTamano(),
+			    V->Geometria.IsMaxiMini, V->Tipo == 6 ? V->WindUser->IdUsuario : 0});
 		}
 		return Todas;
 	}
@@ -116,7 +116,7 @@ TEST_F(FConjuntos, FiveWindowsComeBackFromTheSaveAfterLogin)
 	Hud->RestauraVentanas();
 	EXPECT_EQ(Vista(Hud), Antes);
 	ASSERT_EQ(Hud->VentanasAbiertas.Num(), 5);
-	EXPECT_EQ(Hud->VentanasAbiertas[1]->ValorVentana.ISIN, Bbva.ISIN);
+	EXPECT_EQ(Hud->VentanasAbiertas[1]->Valor.ISIN, Bbva.ISIN);
 	Escritor->RemoveFromRoot();
 	Nuevo->RemoveFromRoot();
 }

@@ -54,7 +54,7 @@ TEST_F(FDatosEmpresa, TheChartOfTheReturnedValueOpensAndAMinimisedOneIsRestored)
 	ASSERT_EQ(Sirve(), 1);
 	ASSERT_EQ(Hud->VentanasAbiertas.Num(), 1);
 	UUserWidgetVetana* V = Hud->VentanasAbiertas[0].Get();
-	EXPECT_EQ(V->TipoVentana, 1);
+	EXPECT_EQ(V->Tipo, 1);
 	const FDatosGrafico& Valor = V->WindGrafico->DatosValor;
 	EXPECT_EQ(Valor.ISIN, TEXT("ES0113900J37"));
 	EXPECT_EQ(Valor.Plaza, TEXT("55"));
@@ -71,9 +71,9 @@ TEST_F(FDatosEmpresa, TheChartOfTheReturnedValueOpensAndAMinimisedOneIsRestored)
 	Hud->PideDatosEmpresaForo(TEXT("ES0113900J37"));
 	Hud->PideDatosEmpresaGrafico(TEXT("ES0113900J37"));
 	ASSERT_EQ(Sirve(), 2);
-	EXPECT_EQ(V->EstadoVentana, 0) << "the chart window of the value came back";
+	EXPECT_EQ(V->Geometria.IsMaxiMini, 0) << "the chart window of the value came back";
 	ASSERT_EQ(Hud->VentanasAbiertas.Num(), 2);
-	EXPECT_EQ(Hud->VentanasAbiertas[1]->TipoVentana, 0);
+	EXPECT_EQ(Hud->VentanasAbiertas[1]->Tipo, 0);
 	EXPECT_EQ(Hud->VentanasAbiertas[1]->WindChat->ISIN, TEXT("ES0113900J37"));
 }
 

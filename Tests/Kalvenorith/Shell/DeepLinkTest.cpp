@@ -66,7 +66,7 @@ TEST_F(FDeepLink, ALinkBeforeTheSessionIsReadyWaitsForTheReplay)
 	EXPECT_EQ(Juego->DeepLinksBorrados, 1);
 	EXPECT_TRUE(Juego->DeepLinkPendiente.IsEmpty());
 	ASSERT_EQ(Hud->VentanasAbiertas.Num(), 1);
-	EXPECT_EQ(Hud->VentanasAbiertas[0]->TipoVentana, 1);
+	EXPECT_EQ(Hud->VentanasAbiertas[0]->Tipo, 1);
 	EXPECT_EQ(Hud->VentanasAbiertas[0]->WindGrafico->DatosValor.ISIN, TEXT("ES0113860A34"));
 }
 
@@ -110,7 +110,7 @@ TEST_F(FDeepLink, EachLinkFormAsksForItsValue)
 		TArray<int32> Ventanas;
 		for (const TObjectPtr<UUserWidgetVetana>& V : Hud->VentanasAbiertas)
 		{
-			Ventanas.Add(V->TipoVentana);
+			Ventanas.Add(V->Tipo);
 		}
 		Ventanas.Sort();
 		EXPECT_EQ(Ventanas, C.Ventanas);

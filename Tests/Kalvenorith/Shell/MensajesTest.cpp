@@ -69,7 +69,7 @@ TEST_F(FMensajes, AForumMessageReachesItsForumsCountsOnTheTileAndOnceOnTheFavour
 	EXPECT_EQ(Lista(0)->Filas.Num(), 1);
 	EXPECT_EQ(Lista(1)->Filas.Num(), 0) << "another value's forum";
 	EXPECT_EQ(Lista(2)->Filas.Num(), 1) << "the all-values forum takes every message";
-	EXPECT_EQ(Todos->Miniatura->GetWidgetFromName(TEXT("BorderAlarAviso"))->GetVisibility(), ESlateVisibility::Visible);
+	EXPECT_EQ(Todos->VentanaMini->GetWidgetFromName(TEXT("BorderAlarAviso"))->GetVisibility(), ESlateVisibility::Visible);
 	// Two forums do not show it; the favourite still gains one unread message, and the seventh none.
 	EXPECT_EQ(Juego->Favoritos[0].MensajesNuevos, 1);
 	EXPECT_EQ(Juego->Favoritos[6].MensajesNuevos, 0);
@@ -78,7 +78,7 @@ TEST_F(FMensajes, AForumMessageReachesItsForumsCountsOnTheTileAndOnceOnTheFavour
 	EXPECT_TRUE(Foro(0)->BotonesFavoritos.IsEmpty()) << "the forum that shows the message refills nothing";
 	Hud->NuevoMensajeForo(Mensaje(Santander.ISIN, 2));
 	Hud->NuevoMensajeForo(Mensaje(Sabadell.ISIN, 3));
-	EXPECT_EQ(TextoDe(Todos->Miniatura.Get(), TEXT("TextAlarAviso")), TEXT("3"));
+	EXPECT_EQ(TextoDe(Todos->VentanaMini.Get(), TEXT("TextAlarAviso")), TEXT("3"));
 	EXPECT_EQ(Juego->Favoritos[0].MensajesNuevos, 2);
 	// A room list gets no rows but still counts for the favourites.
 	Foro(1)->TipoLista = 1;
@@ -143,8 +143,8 @@ TEST_F(FMensajes, UserPagesTakeTheirUsersForumAndPrivateMessages)
 	EXPECT_EQ(Juego->MensajesPrivados, 0) << "the page took it; the bottom menu's badge stays";
 	Pagina->Minimizar();
 	Hud->NuevoMensajePrivado(Privado);
-	EXPECT_EQ(TextoDe(Pagina->Miniatura.Get(), TEXT("TextAlarAviso")), TEXT("1"));
-	UBorder* Aviso = Cast<UBorder>(Pagina->Miniatura->GetWidgetFromName(TEXT("BorderAlarAviso")));
+	EXPECT_EQ(TextoDe(Pagina->VentanaMini.Get(), TEXT("TextAlarAviso")), TEXT("1"));
+	UBorder* Aviso = Cast<UBorder>(Pagina->VentanaMini->GetWidgetFromName(TEXT("BorderAlarAviso")));
 	EXPECT_EQ(Aviso->GetVisibility(), ESlateVisibility::Visible);
 	EXPECT_EQ(Aviso->BrushColor, FLinearColor(1.0f, 0.286f, 0.0f, 1.0f));
 	// Nobody's page is open for this one: the bottom menu counts it.
@@ -200,10 +200,10 @@ TEST_F(FMensajes, AScreenshotOpensThePhotoWindowWithTheValuesCopyAfterItsForumCl
 	}
 	ASSERT_EQ(Hud->VentanasAbiertas.Num(), 3);
 	UUserWidgetVetana* Foto = Hud->VentanasAbiertas.Last().Get();
-	EXPECT_EQ(Foto->TipoVentana, 10);
+	EXPECT_EQ(Foto->Tipo, 10);
 	ASSERT_NE(Foto->WindFotos, nullptr);
 	EXPECT_EQ(Foto->WindFotos->Valor.ISIN, Santander.ISIN);
-	EXPECT_EQ(Foto->ValorVentana.NombreLargo, TEXT("Banco Santander"));
+	EXPECT_EQ(Foto->Valor.NombreLargo, TEXT("Banco Santander"));
 	EXPECT_EQ(TextoDe(Foto, TEXT("TextNombreCabecera")), TEXT("Foto para Banco Santander"));
 	EXPECT_EQ(Foto->WindFotos->Oscuro, 0) << "the photo opens light";
 	const FIntPoint Vista = FSlateApplication::Get().GetViewportSize();

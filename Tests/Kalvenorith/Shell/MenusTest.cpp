@@ -46,7 +46,7 @@ namespace
 		FHuella H;
 		for (int32 I = Abiertas; I < Hud->VentanasAbiertas.Num(); ++I)
 		{
-			H.Tipos.Add(Hud->VentanasAbiertas[I]->TipoVentana);
+			H.Tipos.Add(Hud->VentanasAbiertas[I]->Tipo);
 		}
 		for (UUserWidget* W : FSlateApplication::Get().GetViewportWidgets())
 		{
@@ -343,18 +343,21 @@ TEST_F(FMenus, MenuBordersMinimiseAndRestoreAllAndTheTwoDThreeDSwitch)
 	Hud->ButMalla();
 	ASSERT_EQ(Hud->VentanasAbiertas.Num(), 3);
 	Hud->VentanasAbiertas[1]->Minimizar();
-	// A mark that another minimise would overwrite.
-	Hud->VentanasAbiertas[1]->SetVisibility(ESlateVisibility::Hidden);
+	// A mark that another minimise would overwrite: the bar entry's colour.
+	const FLinearColor Marca(0.f, 1.f, 0.f, 1.f);
+	auto ColorBarra = [](UUserWidgetVetana* V)
+	{ return Cast<UBorder>(V->VentanaMini->GetWidgetFromName(TEXT("BorderCaja")))->GetBrushColor(); };
+	Cast<UBorder>(Hud->VentanasAbiertas[1]->VentanaMini->GetWidgetFromName(TEXT("BorderCaja")))->SetBrushColor(Marca);
 	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetMenuAbajo/ButMinAll")));
 	for (int32 I = 0; I < 3; ++I)
 	{
-		EXPECT_EQ(Hud->VentanasAbiertas[I]->EstadoVentana, 2);
-		EXPECT_EQ(Hud->VentanasAbiertas[I]->GetVisibility(), I == 1 ? ESlateVisibility::Hidden : ESlateVisibility::Collapsed) << I;
+		EXPECT_EQ(Hud->VentanasAbiertas[I]->Geometria.IsMaxiMini, 2);
+		EXPECT_EQ(ColorBarra(Hud->VentanasAbiertas[I].Get()) == Marca, I == 1) << I;
 	}
 	Hud->ButMaxAll();
 	for (const TObjectPtr<UUserWidgetVetana>& V : Hud->VentanasAbiertas)
 	{
-		EXPECT_EQ(V->EstadoVentana, 0);
+		EXPECT_EQ(V->Geometria.IsMaxiMini, 0);
 		EXPECT_TRUE(V->Llamadas.Contains(TEXT("Restaurar")));
 		V->Llamadas.Empty();
 	}

@@ -375,7 +375,7 @@ TEST_F(FMundo, AValueGoesToTheMainMonitorsInTheStudioAndToTheWorkMonitors)
 	// Outside the studio a value opens a chart window.
 	Juego->AbrirGraficoPrin(Valor(TEXT("ES0113900J37"), TEXT("55")));
 	ASSERT_EQ(Hud->VentanasAbiertas.Num(), 1);
-	EXPECT_EQ(Hud->VentanasAbiertas[0]->TipoVentana, 1);
+	EXPECT_EQ(Hud->VentanasAbiertas[0]->Tipo, 1);
 	Abre(NivelEtiquetas, 4);
 	Juego->AbrirGraficoPrin(Valor(TEXT("ES0113900J37"), TEXT("55")));
 	EXPECT_TRUE(Hud->VentanasAbiertas.IsEmpty()) << "the studio without main monitors does nothing";

@@ -49,6 +49,9 @@ protected:
 		Juego.AutoLogin = false;
 	}
 
+	// Headless unless a test shows the desktop in a real window.
+	virtual TSharedPtr<IPlatformBackend> CreaBackend() { return MakeShared<FInjectedHeadlessBackend>(); }
+
 	void SetUp() override
 	{
 		namespace fs = std::filesystem;
@@ -63,7 +66,7 @@ protected:
 
 		FEngineLoopSettings Ajustes;
 		Ajustes.GameInstanceClass = UJuegoShellPrueba::StaticClass();
-		Ajustes.Backend = MakeShared<FInjectedHeadlessBackend>();
+		Ajustes.Backend = CreaBackend();
 		FString Error;
 		ASSERT_TRUE(FEngineLoop::Get().Init(Ajustes, Error)) << Error.ToUtf8();
 		GetMutableDefault<UUserInterfaceSettings>()->bUseDPICurve = false;

@@ -65,21 +65,28 @@ TEST_F(FVentanas, FrameKeepsItsGeometryAndItsTileThroughMinimiseAndRestore)
 {
 	UUserWidgetVetana* V = Cast<UUserWidgetVetana>(Crea(TEXT("/Game/Geometry/Meshes/WidgetVetanaPC.WidgetVetanaPC_C")));
 	ASSERT_NE(V, nullptr);
-	ASSERT_NE(V->CajaContenido, nullptr);
-	ASSERT_NE(V->Miniatura, nullptr);
-	EXPECT_NE(V->Miniatura->GetParent(), nullptr) << "the tile sits in the bottom bar";
+	EXPECT_EQ(V->VentanaMini, nullptr) << "the bar entry is made when the frame is first shown";
 	V->AddToViewport(0);
+	ASSERT_NE(V->CajaContenido, nullptr);
+	ASSERT_NE(V->VentanaMini, nullptr);
+	EXPECT_NE(V->VentanaMini->GetParent(), nullptr) << "the tile sits in the bottom bar";
 	V->PonerTamano(470, 500);
 	V->Mover(-250, -250);
+	UCanvasPanelSlot* Ranura = Cast<UCanvasPanelSlot>(V->GetWidgetFromName(TEXT("SizeBoxCaja"))->Slot);
+	ASSERT_NE(Ranura, nullptr);
+	EXPECT_EQ(Ranura->GetPosition(), FVector2D(-250, -250));
+	EXPECT_EQ(Ranura->GetSize(), FVector2D(470, 500));
 	V->Minimizar();
-	EXPECT_EQ(V->EstadoVentana, 2);
-	EXPECT_EQ(V->GetVisibility(), ESlateVisibility::Collapsed);
-	ShellUtil::Visibilidad(V->Miniatura.Get(), TEXT("BorderAlarAviso"), ESlateVisibility::Visible);
+	EXPECT_EQ(V->Geometria.IsMaxiMini, 2);
+	EXPECT_EQ(Ranura->GetPosition(), FVector2D(1000, -1000)) << "out of sight";
+	EXPECT_EQ(Ranura->GetSize(), FVector2D(1, 1));
+	ShellUtil::Visibilidad(V->VentanaMini.Get(), TEXT("BorderAlarAviso"), ESlateVisibility::Visible);
 	V->Restaurar();
-	EXPECT_EQ(V->EstadoVentana, 0);
+	EXPECT_EQ(V->Geometria.IsMaxiMini, 0);
 	EXPECT_EQ(V->DamePosicion(), FVector2D(-250, -250));
 	EXPECT_EQ(V->DameTamano(), FVector2D(470, 500));
-	EXPECT_EQ(V->Miniatura->GetWidgetFromName(TEXT("BorderAlarAviso"))->GetVisibility(), ESlateVisibility::Hidden);
+	EXPECT_EQ(Ranura->GetPosition(), FVector2D(-250, -250));
+	EXPECT_EQ(V->VentanaMini->GetWidgetFromName(TEXT("BorderAlarAviso"))->GetVisibility(), ESlateVisibility::Collapsed);
 	// Further left than half the viewport is clamped to it.
 	V->Mover(-100000, 10);
 	EXPECT_EQ(V->DamePosicion().X, -double(FSlateApplication::Get().GetViewportSize().X) / 2.0);

@@ -97,7 +97,7 @@ TEST_F(ActualizacionEndToEnd, ThirtySecondsMoveAChartAndDeliverEachMessageOnce)
 	ASSERT_TRUE(Ventana && Grafico);
 	Grafico->DatosValor.ISIN = TEXT("ES0113900J37");
 	Grafico->DatosValor.Plaza = TEXT("55");
-	Ventana->TipoVentana = 1;
+	Ventana->Tipo = 1;
 	Ventana->WindGrafico = Grafico;
 	Ventana->PonContenido(Grafico);
 	Ventana->AddToViewport(0);
@@ -110,7 +110,7 @@ TEST_F(ActualizacionEndToEnd, ThirtySecondsMoveAChartAndDeliverEachMessageOnce)
 	ASSERT_TRUE(VentanaForo && General && General->ChatMensajes);
 	General->ISIN = TEXT("Todos");
 	General->ForoValor = 0;
-	VentanaForo->TipoVentana = 0;
+	VentanaForo->Tipo = 0;
 	VentanaForo->WindChat = General;
 	VentanaForo->PonContenido(General);
 	VentanaForo->AddToViewport(0);

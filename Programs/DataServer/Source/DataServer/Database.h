@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -45,7 +46,17 @@ namespace DataServer
 			Statement& Bind(int index, std::string_view value);
 			Statement& Bind(int index, const char* value) { return Bind(index, std::string_view(value)); }
 			Statement& BindBlob(int index, const std::vector<unsigned char>& value);
+			Statement& Bind(int index, const std::vector<unsigned char>& value) { return BindBlob(index, value); }
 			Statement& BindNull(int index);
+
+			// Binds the values to parameters 1, 2, ... in order.
+			template <typename... Args>
+			Statement& BindAll(const Args&... values)
+			{
+				int index = 0;
+				(Bind(++index, values), ...);
+				return *this;
+			}
 
 			// True while a row is available.
 			bool Step();
@@ -65,6 +76,44 @@ namespace DataServer
 		};
 
 		Statement Prepare(std::string_view sql) { return Statement(Db, sql); }
+
+		// One statement under the connection's lock with its values bound in order: run, run
+		// for the id of the row it inserts, or read each row into a record with read(row).
+		template <typename... Args>
+		void Run(std::string_view sql, const Args&... values)
+		{
+			auto lock = Lock();
+			Prepare(sql).BindAll(values...).Run();
+		}
+		template <typename... Args>
+		int64_t Insert(std::string_view sql, const Args&... values)
+		{
+			auto lock = Lock();
+			Run(sql, values...);
+			return LastInsertId();
+		}
+		template <typename Read, typename... Args>
+		auto Rows(std::string_view sql, Read read, const Args&... values)
+		{
+			auto lock = Lock();
+			Statement st = Prepare(sql);
+			st.BindAll(values...);
+			std::vector<decltype(read(st))> out;
+			while (st.Step())
+				out.push_back(read(st));
+			return out;
+		}
+		template <typename Read, typename... Args>
+		auto FirstRow(std::string_view sql, Read read, const Args&... values)
+		{
+			auto lock = Lock();
+			Statement st = Prepare(sql);
+			st.BindAll(values...);
+			std::optional<decltype(read(st))> out;
+			if (st.Step())
+				out = read(st);
+			return out;
+		}
 		void Exec(const char* constantSql);
 		int64_t LastInsertId() const;
 

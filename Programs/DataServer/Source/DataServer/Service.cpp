@@ -35,6 +35,7 @@ namespace DataServer
 		RegisterValuePaths(Routes, *this);
 		RegisterFavouritePaths(Routes, *this);
 		RegisterValueLookupPaths(Routes, *this);
+		RegisterNoticePaths(Routes, *this);
 		RegisterRankingPaths(Routes, *this);
 		RegisterWorldPaths(Routes, *this);
 		EnsureDemoAccount();

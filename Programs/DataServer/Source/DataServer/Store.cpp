@@ -201,241 +201,172 @@ CREATE TABLE IF NOT EXISTS game_rooms (
 	int64_t Store::CreateUser(const std::string& name, const std::string& email, const std::vector<unsigned char>& salt,
 	    const std::vector<unsigned char>& hash, int64_t iterations, LocalSeconds now)
 	{
-		auto lock = DbRef.Lock();
-		auto st = DbRef.Prepare("INSERT INTO users (name, email, pw_salt, pw_hash, pw_iterations, created) VALUES (?, ?, ?, ?, ?, ?)");
-		st.Bind(1, name).Bind(2, email).BindBlob(3, salt).BindBlob(4, hash).Bind(5, iterations).Bind(6, now).Run();
-		return DbRef.LastInsertId();
+		return DbRef.Insert("INSERT INTO users (name, email, pw_salt, pw_hash, pw_iterations, created) VALUES (?, ?, ?, ?, ?, ?)", name,
+		    email, salt, hash, iterations, now);
 	}
 
 	std::optional<UserRecord> Store::FindUserByName(const std::string& name)
 	{
-		auto lock = DbRef.Lock();
-		auto st = DbRef.Prepare(std::string("SELECT ") + UserColumns + " FROM users WHERE name = ?");
-		st.Bind(1, name);
-		if (!st.Step())
-			return std::nullopt;
-		return ReadUser(st);
+		return DbRef.FirstRow(std::string("SELECT ") + UserColumns + " FROM users WHERE name = ?", ReadUser, name);
 	}
 
 	std::optional<UserRecord> Store::FindUserById(int64_t id)
 	{
-		auto lock = DbRef.Lock();
-		auto st = DbRef.Prepare(std::string("SELECT ") + UserColumns + " FROM users WHERE id = ?");
-		st.Bind(1, id);
-		if (!st.Step())
-			return std::nullopt;
-		return ReadUser(st);
+		return DbRef.FirstRow(std::string("SELECT ") + UserColumns + " FROM users WHERE id = ?", ReadUser, id);
 	}
 
-	void Store::SetLastLogin(int64_t userId, LocalSeconds when)
-	{
-		auto lock = DbRef.Lock();
-		DbRef.Prepare("UPDATE users SET last_login = ? WHERE id = ?").Bind(1, when).Bind(2, userId).Run();
-	}
+	void Store::SetLastLogin(int64_t userId, LocalSeconds when) { DbRef.Run("UPDATE users SET last_login = ? WHERE id = ?", when, userId); }
 
 	void Store::SetAvatar(int64_t userId, const std::array<int64_t, 8>& a)
 	{
-		auto lock = DbRef.Lock();
-		auto st = DbRef.Prepare("UPDATE users SET avatar = ?, avatar_color = ?, avatar_shirt = ?, avatar_jacket = ?, avatar_trousers = ?, "
-		                        "avatar_glasses = ?, avatar_hair = ?, avatar_shoes = ? WHERE id = ?");
-		for (int i = 0; i < 8; ++i)
-			st.Bind(i + 1, a[static_cast<size_t>(i)]);
-		st.Bind(9, userId).Run();
+		DbRef.Run("UPDATE users SET avatar = ?, avatar_color = ?, avatar_shirt = ?, avatar_jacket = ?, avatar_trousers = ?, "
+		          "avatar_glasses = ?, avatar_hair = ?, avatar_shoes = ? WHERE id = ?",
+		    a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], userId);
 	}
 
 	void Store::SetDefaultConfig(int64_t userId, int64_t configId)
 	{
-		auto lock = DbRef.Lock();
-		DbRef.Prepare("UPDATE users SET default_config = ? WHERE id = ?").Bind(1, configId).Bind(2, userId).Run();
+		DbRef.Run("UPDATE users SET default_config = ? WHERE id = ?", configId, userId);
 	}
 
 	void Store::CreateSession(const std::vector<unsigned char>& keyHash, int64_t userId, int64_t updateToken, LocalSeconds now)
 	{
-		auto lock = DbRef.Lock();
-		DbRef.Prepare("INSERT INTO sessions (key_hash, user_id, update_token, created, last_seen) VALUES (?, ?, ?, ?, ?)")
-		    .BindBlob(1, keyHash)
-		    .Bind(2, userId)
-		    .Bind(3, updateToken)
-		    .Bind(4, now)
-		    .Bind(5, now)
-		    .Run();
+		DbRef.Run("INSERT INTO sessions (key_hash, user_id, update_token, created, last_seen) VALUES (?, ?, ?, ?, ?)", keyHash, userId,
+		    updateToken, now, now);
 	}
 
 	std::optional<SessionRecord> Store::FindSession(const std::vector<unsigned char>& keyHash)
 	{
-		auto lock = DbRef.Lock();
-		auto st = DbRef.Prepare("SELECT user_id, created, last_seen, update_token FROM sessions WHERE key_hash = ?");
-		st.BindBlob(1, keyHash);
-		if (!st.Step())
-			return std::nullopt;
-		return SessionRecord{st.Int(0), st.Int(1), st.Int(2), st.Int(3)};
+		return DbRef.FirstRow(
+		    "SELECT user_id, created, last_seen, update_token FROM sessions WHERE key_hash = ?",
+		    [](const Database::Statement& st) {
+			    return SessionRecord{st.Int(0), st.Int(1), st.Int(2), st.Int(3)};
+		    },
+		    keyHash);
 	}
 
 	void Store::TouchSession(const std::vector<unsigned char>& keyHash, LocalSeconds now)
 	{
-		auto lock = DbRef.Lock();
-		DbRef.Prepare("UPDATE sessions SET last_seen = ? WHERE key_hash = ?").Bind(1, now).BindBlob(2, keyHash).Run();
+		DbRef.Run("UPDATE sessions SET last_seen = ? WHERE key_hash = ?", now, keyHash);
 	}
 
-	void Store::DeleteSessionsSeenBefore(LocalSeconds when)
-	{
-		auto lock = DbRef.Lock();
-		DbRef.Prepare("DELETE FROM sessions WHERE last_seen < ?").Bind(1, when).Run();
-	}
+	void Store::DeleteSessionsSeenBefore(LocalSeconds when) { DbRef.Run("DELETE FROM sessions WHERE last_seen < ?", when); }
 
 	bool Store::HasSessionWithToken(int64_t userId, int64_t updateToken, LocalSeconds seenAfter)
 	{
-		auto lock = DbRef.Lock();
-		auto st = DbRef.Prepare("SELECT 1 FROM sessions WHERE user_id = ? AND update_token = ? AND last_seen >= ? LIMIT 1");
-		st.Bind(1, userId).Bind(2, updateToken).Bind(3, seenAfter);
-		return st.Step();
+		return DbRef
+		    .FirstRow(
+		        "SELECT 1 FROM sessions WHERE user_id = ? AND update_token = ? AND last_seen >= ? LIMIT 1",
+		        [](const Database::Statement& st) { return st.Int(0); }, userId, updateToken, seenAfter)
+		    .has_value();
 	}
 
 	std::vector<FavouriteRecord> Store::Favourites(int64_t userId)
 	{
-		auto lock = DbRef.Lock();
-		auto st = DbRef.Prepare("SELECT isin, plaza FROM favourites WHERE user_id = ? ORDER BY position, rowid");
-		st.Bind(1, userId);
-		std::vector<FavouriteRecord> out;
-		while (st.Step())
-			out.push_back({st.Text(0), st.Text(1)});
-		return out;
+		return DbRef.Rows(
+		    "SELECT isin, plaza FROM favourites WHERE user_id = ? ORDER BY position, rowid",
+		    [](const Database::Statement& st) {
+			    return FavouriteRecord{st.Text(0), st.Text(1)};
+		    },
+		    userId);
 	}
 
 	void Store::AddFavourite(int64_t userId, const std::string& isin, const std::string& plaza)
 	{
-		auto lock = DbRef.Lock();
-		DbRef
-		    .Prepare("INSERT OR IGNORE INTO favourites (user_id, position, isin, plaza) "
-		             "VALUES (?, (SELECT COALESCE(MAX(position), 0) + 1 FROM favourites WHERE user_id = ?), ?, ?)")
-		    .Bind(1, userId)
-		    .Bind(2, userId)
-		    .Bind(3, isin)
-		    .Bind(4, plaza)
-		    .Run();
+		DbRef.Run("INSERT OR IGNORE INTO favourites (user_id, position, isin, plaza) "
+		          "VALUES (?, (SELECT COALESCE(MAX(position), 0) + 1 FROM favourites WHERE user_id = ?), ?, ?)",
+		    userId, userId, isin, plaza);
 	}
 
 	std::vector<int64_t> Store::BlockedUsers(int64_t userId)
 	{
-		auto lock = DbRef.Lock();
-		auto st = DbRef.Prepare("SELECT blocked_id FROM blocks WHERE blocker_id = ? ORDER BY created, blocked_id");
-		st.Bind(1, userId);
-		std::vector<int64_t> out;
-		while (st.Step())
-			out.push_back(st.Int(0));
-		return out;
+		return DbRef.Rows(
+		    "SELECT blocked_id FROM blocks WHERE blocker_id = ? ORDER BY created, blocked_id",
+		    [](const Database::Statement& st) { return st.Int(0); }, userId);
 	}
 
 	std::vector<PortfolioRecord> Store::Portfolios(int64_t userId)
 	{
-		auto lock = DbRef.Lock();
-		auto st = DbRef.Prepare("SELECT id, name FROM portfolios WHERE user_id = ? ORDER BY id");
-		st.Bind(1, userId);
-		std::vector<PortfolioRecord> out;
-		while (st.Step())
-			out.push_back({st.Int(0), st.Text(1)});
-		return out;
+		return DbRef.Rows(
+		    "SELECT id, name FROM portfolios WHERE user_id = ? ORDER BY id",
+		    [](const Database::Statement& st) {
+			    return PortfolioRecord{st.Int(0), st.Text(1)};
+		    },
+		    userId);
 	}
 
 	int64_t Store::CreatePortfolio(int64_t userId, const std::string& name, LocalSeconds now)
 	{
-		auto lock = DbRef.Lock();
-		DbRef.Prepare("INSERT INTO portfolios (user_id, name, created) VALUES (?, ?, ?)").Bind(1, userId).Bind(2, name).Bind(3, now).Run();
-		return DbRef.LastInsertId();
+		return DbRef.Insert("INSERT INTO portfolios (user_id, name, created) VALUES (?, ?, ?)", userId, name, now);
 	}
 
 	std::vector<PositionRecord> Store::OpenPositions(int64_t userId)
 	{
-		auto lock = DbRef.Lock();
-		auto st = DbRef.Prepare("SELECT id, portfolio_id, isin, plaza, shares, price, commissions, bought_at, dividends FROM positions "
-		                        "WHERE user_id = ? AND closed = 0 ORDER BY id");
-		st.Bind(1, userId);
-		std::vector<PositionRecord> out;
-		while (st.Step())
-		{
-			out.push_back(
-			    {st.Int(0), st.Int(1), st.Text(2), st.Text(3), st.Double(4), st.Double(5), st.Double(6), st.Int(7), st.Double(8)});
-		}
-		return out;
+		return DbRef.Rows(
+		    "SELECT id, portfolio_id, isin, plaza, shares, price, commissions, bought_at, dividends FROM positions "
+		    "WHERE user_id = ? AND closed = 0 ORDER BY id",
+		    [](const Database::Statement& st) {
+			    return PositionRecord{
+			        st.Int(0), st.Int(1), st.Text(2), st.Text(3), st.Double(4), st.Double(5), st.Double(6), st.Int(7), st.Double(8)};
+		    },
+		    userId);
 	}
 
 	int64_t Store::AddPosition(int64_t userId, const PositionRecord& p)
 	{
-		auto lock = DbRef.Lock();
-		DbRef
-		    .Prepare("INSERT INTO positions (portfolio_id, user_id, isin, plaza, shares, price, commissions, bought_at, "
-		             "dividends) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
-		    .Bind(1, p.PortfolioId)
-		    .Bind(2, userId)
-		    .Bind(3, p.Isin)
-		    .Bind(4, p.Plaza)
-		    .Bind(5, p.Shares)
-		    .Bind(6, p.Price)
-		    .Bind(7, p.Commissions)
-		    .Bind(8, p.BoughtAt)
-		    .Bind(9, p.Dividends)
-		    .Run();
-		return DbRef.LastInsertId();
+		return DbRef.Insert("INSERT INTO positions (portfolio_id, user_id, isin, plaza, shares, price, commissions, bought_at, "
+		                    "dividends) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+		    p.PortfolioId, userId, p.Isin, p.Plaza, p.Shares, p.Price, p.Commissions, p.BoughtAt, p.Dividends);
 	}
 
 	std::vector<AlarmRecord> Store::Alarms(int64_t userId)
 	{
-		auto lock = DbRef.Lock();
-		auto st = DbRef.Prepare("SELECT id, text1, text2, threshold, kind, flag1, flag2, flag3 FROM alarms WHERE user_id = ? ORDER BY id");
-		st.Bind(1, userId);
-		std::vector<AlarmRecord> out;
-		while (st.Step())
-		{
-			out.push_back({st.Int(0), st.Text(1), st.Text(2), st.Double(3), st.Int(4), {st.Int(5), st.Int(6), st.Int(7)}});
-		}
-		return out;
+		return DbRef.Rows(
+		    "SELECT id, text1, text2, threshold, kind, flag1, flag2, flag3 FROM alarms WHERE user_id = ? ORDER BY id",
+		    [](const Database::Statement& st) {
+			    return AlarmRecord{st.Int(0), st.Text(1), st.Text(2), st.Double(3), st.Int(4), {st.Int(5), st.Int(6), st.Int(7)}};
+		    },
+		    userId);
 	}
 
 	int64_t Store::AddAlarm(int64_t userId, const AlarmRecord& a, LocalSeconds now)
 	{
+		return DbRef.Insert("INSERT INTO alarms (user_id, text1, text2, threshold, kind, flag1, flag2, flag3, created) "
+		                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+		    userId, a.Text1, a.Text2, a.Threshold, a.Kind, a.Flags[0], a.Flags[1], a.Flags[2], now);
+	}
+
+	bool Store::DeleteAlarm(int64_t userId, int64_t alarmId)
+	{
 		auto lock = DbRef.Lock();
-		DbRef
-		    .Prepare("INSERT INTO alarms (user_id, text1, text2, threshold, kind, flag1, flag2, flag3, created) "
-		             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
-		    .Bind(1, userId)
-		    .Bind(2, a.Text1)
-		    .Bind(3, a.Text2)
-		    .Bind(4, a.Threshold)
-		    .Bind(5, a.Kind)
-		    .Bind(6, a.Flags[0])
-		    .Bind(7, a.Flags[1])
-		    .Bind(8, a.Flags[2])
-		    .Bind(9, now)
-		    .Run();
-		return DbRef.LastInsertId();
+		auto found = DbRef.Prepare("SELECT 1 FROM alarms WHERE id = ? AND user_id = ?");
+		found.Bind(1, alarmId).Bind(2, userId);
+		if (!found.Step())
+			return false;
+		DbRef.Prepare("DELETE FROM alarms WHERE id = ? AND user_id = ?").Bind(1, alarmId).Bind(2, userId).Run();
+		return true;
 	}
 
 	std::vector<ConfigRecord> Store::Configurations(int64_t userId)
 	{
-		auto lock = DbRef.Lock();
-		auto st = DbRef.Prepare("SELECT id, name FROM chart_configs WHERE user_id = ? ORDER BY id");
-		st.Bind(1, userId);
-		std::vector<ConfigRecord> out;
-		while (st.Step())
-			out.push_back({st.Int(0), st.Text(1)});
-		return out;
+		return DbRef.Rows(
+		    "SELECT id, name FROM chart_configs WHERE user_id = ? ORDER BY id",
+		    [](const Database::Statement& st) {
+			    return ConfigRecord{st.Int(0), st.Text(1)};
+		    },
+		    userId);
 	}
 
 	int64_t Store::UnreadPrivateMessages(int64_t userId)
 	{
-		auto lock = DbRef.Lock();
-		auto st = DbRef.Prepare("SELECT COUNT(*) FROM private_messages WHERE to_user = ? AND read = 0");
-		st.Bind(1, userId);
-		return st.Step() ? st.Int(0) : 0;
+		return CountOf("SELECT COUNT(*) FROM private_messages WHERE to_user = ? AND read = 0", userId);
 	}
 
 	int64_t Store::ForumMessageCount(const std::string& isin, const std::string& plaza)
 	{
-		auto lock = DbRef.Lock();
-		auto st = DbRef.Prepare("SELECT COUNT(*) FROM forum_messages WHERE isin = ? COLLATE NOCASE AND plaza = ? COLLATE NOCASE "
-		                        "AND room_id IS NULL AND deleted = 0");
-		st.Bind(1, isin).Bind(2, plaza);
-		return st.Step() ? st.Int(0) : 0;
+		return CountOf("SELECT COUNT(*) FROM forum_messages WHERE isin = ? COLLATE NOCASE AND plaza = ? COLLATE NOCASE "
+		               "AND room_id IS NULL AND deleted = 0",
+		    isin, plaza);
 	}
 
 	std::optional<ForumMessageRecord> Store::NewestForumMessage()
@@ -512,58 +443,40 @@ CREATE TABLE IF NOT EXISTS game_rooms (
 
 	std::optional<PrivateMessageRecord> Store::NextUnnotifiedPrivateMessage(int64_t userId)
 	{
-		auto lock = DbRef.Lock();
-		auto st =
-		    DbRef.Prepare("SELECT p.id, p.from_user, u.name, p.text, p.created FROM private_messages p JOIN users u ON u.id = p.from_user "
-		                  "WHERE p.to_user = ? AND p.read = 0 AND p.notified = 0 ORDER BY p.id LIMIT 1");
-		st.Bind(1, userId);
-		if (!st.Step())
-			return std::nullopt;
-		return PrivateMessageRecord{st.Int(0), st.Int(1), st.Text(2), st.Text(3), st.Int(4)};
+		return DbRef.FirstRow(
+		    "SELECT p.id, p.from_user, u.name, p.text, p.created FROM private_messages p JOIN users u ON u.id = p.from_user "
+		    "WHERE p.to_user = ? AND p.read = 0 AND p.notified = 0 ORDER BY p.id LIMIT 1",
+		    [](const Database::Statement& st) {
+			    return PrivateMessageRecord{st.Int(0), st.Int(1), st.Text(2), st.Text(3), st.Int(4)};
+		    },
+		    userId);
 	}
 
 	void Store::MarkPrivateMessageNotified(int64_t messageId)
 	{
-		auto lock = DbRef.Lock();
-		DbRef.Prepare("UPDATE private_messages SET notified = 1 WHERE id = ?").Bind(1, messageId).Run();
+		DbRef.Run("UPDATE private_messages SET notified = 1 WHERE id = ?", messageId);
 	}
 
 	int64_t Store::AddPrivateMessage(int64_t fromUser, int64_t toUser, const std::string& text, LocalSeconds now)
 	{
-		auto lock = DbRef.Lock();
-		DbRef.Prepare("INSERT INTO private_messages (from_user, to_user, text, created) VALUES (?, ?, ?, ?)")
-		    .Bind(1, fromUser)
-		    .Bind(2, toUser)
-		    .Bind(3, text)
-		    .Bind(4, now)
-		    .Run();
-		return DbRef.LastInsertId();
+		return DbRef.Insert(
+		    "INSERT INTO private_messages (from_user, to_user, text, created) VALUES (?, ?, ?, ?)", fromUser, toUser, text, now);
 	}
 
 	std::vector<RoomRecord> Store::Rooms()
 	{
-		auto lock = DbRef.Lock();
-		auto st = DbRef.Prepare("SELECT id, name, host, port, users, max_users, isin, plaza, open FROM game_rooms ORDER BY id");
-		std::vector<RoomRecord> out;
-		while (st.Step())
-			out.push_back({st.Int(0), st.Text(1), st.Text(2), st.Int(3), st.Int(4), st.Int(5), st.Text(6), st.Text(7), st.Int(8) != 0});
-		return out;
+		return DbRef.Rows("SELECT id, name, host, port, users, max_users, isin, plaza, open FROM game_rooms ORDER BY id",
+		    [](const Database::Statement& st) {
+			    return RoomRecord{
+			        st.Int(0), st.Text(1), st.Text(2), st.Int(3), st.Int(4), st.Int(5), st.Text(6), st.Text(7), st.Int(8) != 0};
+		    });
 	}
 
 	int64_t Store::AddRoom(const RoomRecord& room)
 	{
-		auto lock = DbRef.Lock();
-		DbRef.Prepare("INSERT INTO game_rooms (name, host, port, users, max_users, isin, plaza, open) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-		    .Bind(1, room.Name)
-		    .Bind(2, room.Host)
-		    .Bind(3, room.Port)
-		    .Bind(4, room.Users)
-		    .Bind(5, room.MaxUsers)
-		    .Bind(6, room.Isin)
-		    .Bind(7, room.Plaza)
-		    .Bind(8, static_cast<int64_t>(room.Open ? 1 : 0))
-		    .Run();
-		return DbRef.LastInsertId();
+		return DbRef.Insert(
+		    "INSERT INTO game_rooms (name, host, port, users, max_users, isin, plaza, open) VALUES (?, ?, ?, ?, ?, ?, ?, ?)", room.Name,
+		    room.Host, room.Port, room.Users, room.MaxUsers, room.Isin, room.Plaza, room.Open ? 1 : 0);
 	}
 
 } // namespace DataServer

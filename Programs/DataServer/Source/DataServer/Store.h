@@ -163,6 +163,8 @@ namespace DataServer
 		int64_t AddPosition(int64_t userId, const PositionRecord& position);
 		std::vector<AlarmRecord> Alarms(int64_t userId);
 		int64_t AddAlarm(int64_t userId, const AlarmRecord& alarm, LocalSeconds now);
+		// Deletes the user's own alarm; false (and nothing deleted) for another user's or a missing one.
+		bool DeleteAlarm(int64_t userId, int64_t alarmId);
 		std::vector<ConfigRecord> Configurations(int64_t userId);
 		int64_t UnreadPrivateMessages(int64_t userId);
 
@@ -185,6 +187,16 @@ namespace DataServer
 		void CreateSchema();
 		static UserRecord ReadUser(const Database::Statement& row);
 		std::optional<ForumMessageRecord> ReadNewestForumMessage();
+
+		// The one number a COUNT(*) statement answers.
+		template <typename... Args>
+		int64_t CountOf(std::string_view sql, const Args&... values)
+		{
+			return DbRef
+			    .FirstRow(
+			        sql, [](const Database::Statement& st) { return st.Int(0); }, values...)
+			    .value_or(0);
+		}
 
 		Database& DbRef;
 		std::mutex NewestMutex;

@@ -20,19 +20,18 @@ namespace DataServer
 		const char* const AvatarKeys[8] = {
 		    "avatar", "avatarColor", "avatarCamisa", "avatarChaqueta", "avatarPantalon", "avatarGafas", "avatarPelo", "avatarZapato"};
 
-		bool TooOld(const Options& o, const Request& r, bool& malformed)
+		// The answer to a client older than the server takes, or whose version is not a number.
+		std::optional<Reply> VersionRefusal(const Options& o, const Request& r)
 		{
-			malformed = false;
 			const std::string* text = r.Param("Version");
 			if (!text)
-				return false;
+				return std::nullopt;
 			const std::optional<int> version = ReadInteger<int>(*text);
 			if (!version)
-			{
-				malformed = true;
-				return false;
-			}
-			return *version < o.MinVersion;
+				return Reply::Refused(400, "Version is not a number");
+			if (*version < o.MinVersion)
+				return Reply::Ok(OldVersion);
+			return std::nullopt;
 		}
 
 		std::string UserJson(const UserRecord& u)
@@ -163,11 +162,8 @@ namespace DataServer
 		router.AddSelected("/Login", "Estado", "LogUnreal",
 		    [&service](const Request& r)
 		    {
-			    bool malformed = false;
-			    if (TooOld(service.Settings(), r, malformed))
-				    return Reply::Ok(OldVersion);
-			    if (malformed)
-				    return Reply::Refused(400, "Version is not a number");
+			    if (std::optional<Reply> refusal = VersionRefusal(service.Settings(), r))
+				    return *refusal;
 			    const std::string* name = r.Param("Nombre");
 			    const std::string* password = r.Param("Contra");
 			    if (!name || !password)
@@ -179,11 +175,8 @@ namespace DataServer
 		router.AddSelected("/Login", "Estado", "LogUnrealGoo",
 		    [&service](const Request& r)
 		    {
-			    bool malformed = false;
-			    if (TooOld(service.Settings(), r, malformed))
-				    return Reply::Ok(OldVersion);
-			    if (malformed)
-				    return Reply::Refused(400, "Version is not a number");
+			    if (std::optional<Reply> refusal = VersionRefusal(service.Settings(), r))
+				    return *refusal;
 			    const std::string* user = r.Param("ik");
 			    const std::string* key = r.Param("uk");
 			    if (!user || !key)

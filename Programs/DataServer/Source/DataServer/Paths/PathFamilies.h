@@ -23,6 +23,7 @@ namespace DataServer
 	void RegisterValuePaths(Router& router, Service& service);       // /ValoresPidoUnreal?Tipo=U
 	void RegisterFavouritePaths(Router& router, Service& service);   // /CotizacionComprar?Tipo=Unreal&Estado=FavoritoAdd
 	void RegisterValueLookupPaths(Router& router, Service& service); // /UsersFavoritosUnreal?Tipo=DatosEmpre
+	void RegisterNoticePaths(Router& router, Service& service);      // /CotizacionComprar?Estado=AlarNue, AlarBor
 	void RegisterRankingPaths(Router& router, Service& service);     // /UsersFavoritosUnreal?Tipo=1, 2, 3, Ping
 	// /UsersFavoritosUnreal?Tipo=0 (a scene's index list), Tipo=ServerLista; /ValoresPidoUnreal?Tipo=1, Tipo=4
 	void RegisterWorldPaths(Router& router, Service& service);

@@ -1,0 +1,792 @@
+// The 3D chart monitors of a test level with one monitor per role: what each role does at start,
+// the requests of a monitor and the handling of their replies, hover and press timing, the work
+// windows on the monitor's surface, list mode and taking a value back.
+#include "Chart/GraficoStockActor.h"
+#include "ChartWindows/UserWidgetMenuGra.h"
+#include "ChartWindows/UserWidgetVetana.h"
+#include "Engine/CameraActor.h"
+#include "Engine/GameViewportClient.h"
+#include "Engine/GameplayStatics.h"
+#include "Engine/MaterialInstanceDynamic.h"
+#include "Engine/PlayerController.h"
+#include "Engine/StaticMeshComponent.h"
+#include "Engine/WidgetComponent.h"
+#include "Market/UserWidInformacion.h"
+#include "Market/UserWidMercado.h"
+#include "Market/UserWidNoticias.h"
+#include "Market/UserWidTicks.h"
+#include "ProceduralMesh/ProceduralMeshComponent.h"
+#include "Render2D/KismetRenderingLibrary.h"
+#include "Scene/MeshCotizacion.h"
+#include "Shell/UserWidgetAviso.h"
+#include "ShellTestSupport.h"
+#include "Social/UserWidChat.h"
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+	const TCHAR* const Web = TEXT("http://web.prueba");
+	const TCHAR* const Intradia = TEXT("http://intradia.prueba");
+
+	// A quote reply of the value on that market, last traded at that time.
+	FString Cotizacion(const FString& ISIN, const FString& Plaza, const TCHAR* Hora = TEXT("2024-03-05 17:35:09"))
+	{
+		std::vector<FString> Campos = {ISIN, TEXT("BANCO EJEMPLO SA"), TEXT("EJEMPLO"), TEXT("7"), Plaza, TEXT("101"), TEXT("4,52"),
+		    TEXT("4,40"), TEXT("12.345.678"), Hora, TEXT("4,60"), TEXT("4,38"), TEXT("6.000.000"), TEXT("4,41"), TEXT("12"), TEXT("uno"),
+		    TEXT("dos"), TEXT("4,53"), TEXT("1.500"), TEXT("4,51"), TEXT("2.500"), TEXT("10"), TEXT("12"), TEXT("8"), TEXT("x")};
+		for (int32 I = 0; I < 20; ++I)
+		{
+			Campos.push_back(I % 2 == 0 ? FString(TEXT("4,5")) : FString(TEXT("100")));
+		}
+		FString T;
+		for (const FString& C : Campos)
+		{
+			T += C + TEXT("[");
+		}
+		return T + TEXT("[}");
+	}
+
+	// Today's page of the value: one-minute bars at these times of 5 March 2024.
+	FString PaginaIntradia(int32 Minutos)
+	{
+		FString T = TEXT("{05/03/2024[");
+		float Precio = 4.4f;
+		for (int32 I = 0; I < Minutos; ++I)
+		{
+			const FString Hora = FString::Printf(TEXT("05/03/2024 %02d:%02d:00"), 9 + I / 60, I % 60);
+			T += FString::Printf(TEXT("%s[%s[%s[%s[100[%s["), *FGraficoMotor::TextoValor(Precio, 2), *FGraficoMotor::TextoValor(Precio, 2),
+			    *FGraficoMotor::TextoValor(Precio + 0.05f, 2), *FGraficoMotor::TextoValor(Precio - 0.05f, 2), *Hora);
+			Precio += (I % 7 < 4 ? 0.01f : -0.008f);
+		}
+		return T + TEXT("}");
+	}
+
+	// A daily page of weekdays up to 5 March 2024.
+	FString PaginaDiaria(int32 Dias)
+	{
+		FString T = TEXT("{ES0113900J3755[");
+		FDateTime Dia = FDateTime(2024, 3, 5) - FTimespan::FromDays(Dias * 7 / 5 + 2);
+		float Precio = 4.0f;
+		int32 Hechos = 0;
+		while (Hechos < Dias)
+		{
+			Dia += FTimespan::FromDays(1);
+			if (Dia.GetDayOfWeek() == EDayOfWeek::Saturday || Dia.GetDayOfWeek() == EDayOfWeek::Sunday)
+			{
+				continue;
+			}
+			Precio += (Hechos % 5 < 3 ? 0.03f : -0.02f);
+			const FString C = FGraficoMotor::TextoValor(Precio, 2);
+			T += FString::Printf(TEXT("%s[%s[%s[1.000[%s[%02d/%02d/%d["), *C, *FGraficoMotor::TextoValor(Precio + 0.05f, 2),
+			    *FGraficoMotor::TextoValor(Precio - 0.05f, 2), *C, Dia.GetDay(), Dia.GetMonth(), Dia.GetYear());
+			++Hechos;
+		}
+		return T + TEXT("}");
+	}
+
+	class FMonitores : public FEscritorioPrueba
+	{
+	protected:
+		void Prepara(UZendavoGameInstance& J) override
+		{
+			FEscritorioPrueba::Prepara(J);
+			J.UrlWeb = Web;
+			J.UrlIntradia = Intradia;
+		}
+
+		// Loads the test level in a scene kind; the monitors by name.
+		void Carga(int32 Escena)
+		{
+			Juego->Modo = Escena;
+			Juego->ValorMundo.ISIN = TEXT("ES0148396007");
+			Juego->ValorMundo.Plaza = TEXT("55");
+			Transporte->Reset();
+			FString Error;
+			ASSERT_TRUE(FEngineLoop::Get().LoadLevel(TEXT("/Game/Test/MonitorGrafico"), FString(), Error)) << Error.ToUtf8();
+			FUIDriver::AdvanceTime(2.f / 60.f);
+			Hud = Juego->HUD.Get();
+			ASSERT_NE(Hud, nullptr);
+			TArray<AActor*> Todos;
+			UGameplayStatics::GetAllActorsOfClass(Mundo(), AGraficoStockActor::StaticClass(), Todos);
+			Monitores.Reset();
+			for (AActor* A : Todos)
+			{
+				Monitores.Add(Cast<AGraficoStockActor>(A));
+			}
+			ASSERT_EQ(Monitores.Num(), 15);
+		}
+
+		static UWorld* Mundo() { return GEngine->GameViewport->GetWorld(); }
+
+		AGraficoStockActor* Monitor(const TCHAR* Nombre) const
+		{
+			for (AGraficoStockActor* A : Monitores)
+			{
+				if (A->GetName() == Nombre)
+				{
+					return A;
+				}
+			}
+			ADD_FAILURE() << "no monitor " << FString(Nombre).ToUtf8();
+			return nullptr;
+		}
+
+		// The request sent for a value's quote, or INDEX_NONE.
+		int32 PeticionDe(const FString& Parte) const { return Transporte->FindByUrlPart(Parte); }
+
+		static void Entrega() { FHttpModule::Get().Tick(0.f); }
+
+		FString Captura(const char* Nombre) const
+		{
+			const char* Destino = std::getenv("KALV_SHOT_DIR");
+			return FString(((Destino && *Destino ? std::string(Destino) : Carpeta) + "/" + Nombre).c_str());
+		}
+
+		// The principal monitor with its value's quote and today's bars, drawn as a 3D chart.
+		AGraficoStockActor* Cargado(const TCHAR* Hora = TEXT("2024-03-05 17:35:09"))
+		{
+			AGraficoStockActor* A = Monitor(TEXT("MonitorPrincipal"));
+			EXPECT_TRUE(Transporte->RespondByUrlPart(
+			    TEXT("/ValoresPidoUnreal?Tipo=U&ISIN=ES0113900J37&Plaza=55"), 200, Cotizacion(TEXT("ES0113900J37"), TEXT("55"), Hora)));
+			Entrega();
+			EXPECT_TRUE(Transporte->RespondByUrlPart(TEXT("/GrafIntraPruNu/GrINuES0113900J3755.html"), 200, PaginaIntradia(300)));
+			Entrega();
+			return A;
+		}
+
+		TArray<AGraficoStockActor*> Monitores;
+	};
+
+	FVector Lugar(const AGraficoStockActor* A) { return A->MyWidgetGra->GetRelativeLocation(); }
+}
+
+TEST_F(FMonitores, EachRoleStartsAsItsTagSays)
+{
+	struct FCaso
+	{
+		int32 Escena;
+		const TCHAR* Monitor;
+		int32 Tipo;
+		// The widget class shown on the surface, by layout name; empty for none.
+		const TCHAR* Ventana;
+		FIntPoint Tamano;
+		// What the window was told, in order; the quote request when it is a path.
+		std::vector<const TCHAR*> Llamadas;
+	};
+	const FCaso Casos[] = {
+	    {3, TEXT("MonitorPrincipal"), 9, TEXT(""), FIntPoint(400, 320),
+	        {TEXT("/ValoresPidoUnreal?Tipo=U&ISIN=ES0113900J37&Plaza=55&hif=0")}},
+	    // A work monitor outside a value level is shown and does nothing else.
+	    {3, TEXT("MonitorWorkChat"), 10, TEXT(""), FIntPoint(400, 320), {}},
+	    {3, TEXT("MonitorWorkTicker"), 10, TEXT(""), FIntPoint(400, 320), {}},
+	    {3, TEXT("MonitorWorkPrin2"), 0, TEXT(""), FIntPoint(400, 320), {TEXT("/ValoresPidoUnreal?")}},
+	    {3, TEXT("MonitorIBEX"), 3, TEXT("WidgetMercado"), FIntPoint(545, 780),
+	        {TEXT("PideMercado ES0SI0000005 55"), TEXT("AjustaTamano 528 790 0"), TEXT("AplicaTema 1"), TEXT("AplicaTamano 1")}},
+	    {0, TEXT("MonitorIBEX"), 3, TEXT("WidgetMercado"), FIntPoint(630, 1000),
+	        {TEXT("ButIbex35"), TEXT("AplicaTema 1"), TEXT("AjustaTamano 600 900 0"), TEXT("AplicaTamano 1")}},
+	    {0, TEXT("MonitorContinuo"), 3, TEXT("WidgetMercado"), FIntPoint(630, 1000), {TEXT("ButContinuo")}},
+	    {0, TEXT("MonitorFavoritos"), 3, TEXT("WidgetMercado"), FIntPoint(630, 1000), {TEXT("ButFavoritos")}},
+	    {0, TEXT("MonitorWorkNoticias"), 3, TEXT("WidgetMercado"), FIntPoint(630, 1000), {TEXT("ButMAB")}},
+	    {0, TEXT("MonitorNoticias"), 8, TEXT("WidgetNoticias"), FIntPoint(630, 1000),
+	        {TEXT("AplicaTema 1"), TEXT("PideNoticias ES0000000023 55"), TEXT("AjustaTamano 550 790 0")}},
+	    // In a value level each monitor shows the level's value.
+	    {5, TEXT("MonitorInfo"), 7, TEXT("WidgetInfo"), FIntPoint(450, 640),
+	        {TEXT("AplicaTema 1"), TEXT("PideGeneral ES0148396007 55"), TEXT("AjustaTamano 450 790 0")}},
+	    {5, TEXT("MonitorNoticias"), 8, TEXT("WidgetNoticias"), FIntPoint(550, 640), {TEXT("PideNoticias ES0148396007 55")}},
+	    {5, TEXT("MonitorChat"), 0, TEXT(""), FIntPoint(400, 320), {TEXT("/ValoresPidoUnreal?Tipo=U&ISIN=ES0148396007&Plaza=55")}},
+	    {5, TEXT("MonitorTicks"), 2, TEXT(""), FIntPoint(400, 320), {TEXT("/ValoresPidoUnreal?Tipo=U&ISIN=ES0148396007&Plaza=55")}},
+	    {5, TEXT("MonitorWorkChat"), 10, TEXT(""), FIntPoint(400, 320), {TEXT("/ValoresPidoUnreal?Tipo=U&ISIN=ES0148396007&Plaza=55")}},
+	};
+	int32 Cargada = -1;
+	for (const FCaso& C : Casos)
+	{
+		SCOPED_TRACE(testing::Message() << "scene " << C.Escena << " " << FString(C.Monitor).ToUtf8());
+		if (Cargada != C.Escena)
+		{
+			Carga(C.Escena);
+			Cargada = C.Escena;
+		}
+		AGraficoStockActor* A = Monitor(C.Monitor);
+		ASSERT_NE(A, nullptr);
+		EXPECT_EQ(A->Tipo, C.Tipo);
+		EXPECT_EQ(A->MyWidgetGra->DrawSize, C.Tamano);
+		const UClass* Clase = A->MyWidgetGra->GetWidgetClass();
+		EXPECT_EQ(Clase ? Clase->GetName() : FString(), FString(C.Ventana) + (FString(C.Ventana).IsEmpty() ? TEXT("") : TEXT("_C")));
+		const UObject* W = A->MyWidgetGra->Widget.Get();
+		TArray<FString> Llamadas;
+		if (const UUserWidMercado* L = Cast<UUserWidMercado>(W))
+		{
+			Llamadas = L->Llamadas;
+			EXPECT_EQ(L->EnMonitor, 1);
+			EXPECT_EQ(L->Monitor.Get(), A);
+		}
+		else if (const UUserWidNoticias* N = Cast<UUserWidNoticias>(W))
+		{
+			Llamadas = N->Llamadas;
+		}
+		else if (const UUserWidInformacion* I = Cast<UUserWidInformacion>(W))
+		{
+			Llamadas = I->Llamadas;
+		}
+		for (const TCHAR* Esperada : C.Llamadas)
+		{
+			const bool bRuta = Esperada[0] == '/';
+			const bool bHecha = bRuta ? PeticionDe(Esperada) != INDEX_NONE
+			                          : Llamadas.ContainsByPredicate([&](const FString& L) { return L.StartsWith(Esperada); });
+			EXPECT_TRUE(bHecha) << FString(Esperada).ToUtf8();
+		}
+		if (C.Escena != 5 && (C.Llamadas.empty() || FString(C.Ventana).Len() > 0))
+		{
+			// A monitor that opens a window or only shows itself asks for no quote of its own.
+			EXPECT_EQ(PeticionDe(TEXT("ISIN=") + A->ISIN + TEXT("&")), INDEX_NONE);
+		}
+	}
+	// A value level's fixed-window monitors and ranges.
+	Carga(5);
+	EXPECT_EQ(Monitor(TEXT("MonitorChat"))->TipoMonitor, 1);
+	EXPECT_EQ(Monitor(TEXT("MonitorTicks"))->TipoInicial, 2);
+	EXPECT_EQ(Monitor(TEXT("MonitorHisto1"))->Dibujado().Historico, 1);
+	EXPECT_NEAR((FDateTime::Now() - Monitor(TEXT("MonitorHisto1"))->Dibujado().FechaInicio).GetTotalDays(), 90.0, 0.01);
+	EXPECT_EQ(Monitor(TEXT("MonitorIntra2"))->Dibujado().Historico, 0);
+	EXPECT_NEAR((FDateTime::Now() - Monitor(TEXT("MonitorIntra2"))->Dibujado().FechaInicio).GetTotalDays(), 15.0, 0.01);
+	EXPECT_EQ(Monitor(TEXT("MonitorInfo"))->ModoValor, 1);
+}
+
+TEST_F(FMonitores, TheRequestsGoToTheHostOfTheirKind)
+{
+	Carga(3);
+	AGraficoStockActor* A = Monitor(TEXT("MonitorPrincipal"));
+	ASSERT_NE(A, nullptr);
+	const int32 Quote = PeticionDe(TEXT("ISIN=ES0113900J37&Plaza=55"));
+	ASSERT_NE(Quote, INDEX_NONE);
+	EXPECT_EQ((*Transporte)[Quote].Url, Juego->UrlServidor + TEXT("/ValoresPidoUnreal?Tipo=U&ISIN=ES0113900J37&Plaza=55&hif=0"));
+	EXPECT_EQ((*Transporte)[Quote].Verb, TEXT("GET"));
+	EXPECT_EQ((*Transporte)[Quote].GetHeader(TEXT("User-Agent")), TEXT("X-UnrealEngine-Agent"));
+	EXPECT_EQ((*Transporte)[Quote].GetHeader(TEXT("Content-Type")), TEXT("application/json"));
+
+	struct FCaso
+	{
+		const TCHAR* Plaza;
+		const TCHAR* Hora;
+		int32 Intervalo;
+		FString Serie;
+	};
+	const FCaso Casos[] = {
+	    {TEXT("55"), TEXT("2024-03-05 11:59:59"), 1, FString(Web) + TEXT("/GrafIntraPruNu/GrINuES0113900J3755.html")},
+	    {TEXT("55"), TEXT("2024-03-05 12:00:00"), 5, FString(Web) + TEXT("/GrafIntraPruNu/GrINuES0113900J3755.html")},
+	    {TEXT("65"), TEXT("2024-03-05 12:00:00"), 5, FString(Intradia) + TEXT("/DatosIntradia.aspx?ISIN=ES0113900J37&Plaza=65")},
+	    {TEXT("67"), TEXT("2024-03-05 09:30:00"), 1, FString(Intradia) + TEXT("/DatosIntradia.aspx?ISIN=ES0113900J37&Plaza=67")},
+	};
+	for (const FCaso& C : Casos)
+	{
+		SCOPED_TRACE(testing::Message() << FString(C.Plaza).ToUtf8() << " " << FString(C.Hora).ToUtf8());
+		FDatosGrafico Valor;
+		Valor.ISIN = TEXT("ES0113900J37");
+		Valor.Plaza = C.Plaza;
+		Transporte->Reset();
+		A->PideValor(Valor);
+		ASSERT_EQ(Transporte->Num(), 1);
+		EXPECT_EQ((*Transporte)[0].Url,
+		    Juego->UrlServidor + TEXT("/ValoresPidoUnreal?Tipo=U&ISIN=ES0113900J37&Plaza=") + C.Plaza + TEXT("&hif=0"));
+		ASSERT_TRUE(Transporte->Respond(0, 200, Cotizacion(TEXT("ES0113900J37"), C.Plaza, C.Hora)));
+		Entrega();
+		EXPECT_EQ(A->Dibujado().Intervalo, C.Intervalo);
+		ASSERT_EQ(Transporte->Num(), 2);
+		EXPECT_EQ((*Transporte)[1].Url, C.Serie);
+	}
+}
+
+TEST_F(FMonitores, TheFirstReplyKeepsTheParsersViewAndLaterOnesTheUsers)
+{
+	Carga(3);
+	AGraficoStockActor* A = Monitor(TEXT("MonitorPrincipal"));
+	// A view written at start does not survive the first reply: the record it replaces has no price.
+	A->Motor.Datos->Historico = 1;
+	A->Motor.Datos->FechaInicio = FDateTime(2020, 1, 1);
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("/ValoresPidoUnreal?"), 200, Cotizacion(TEXT("ES0113900J37"), TEXT("55"))));
+	Entrega();
+	EXPECT_EQ(A->Dibujado().Historico, 0);
+	EXPECT_NE(PeticionDe(TEXT("/GrafIntraPruNu/")), INDEX_NONE);
+	EXPECT_EQ(PeticionDe(TEXT("/GrafHisto/")), INDEX_NONE);
+
+	// Once a price is shown, the user's view is kept by the next reply.
+	A->Motor.Datos->Historico = 1;
+	A->Motor.Datos->Periodo = 2;
+	Transporte->Reset();
+	FDatosGrafico Valor;
+	Valor.ISIN = TEXT("ES0113900J37");
+	Valor.Plaza = TEXT("55");
+	A->PideValor(Valor);
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("/ValoresPidoUnreal?"), 200, Cotizacion(TEXT("ES0113900J37"), TEXT("55"))));
+	Entrega();
+	EXPECT_EQ(A->Dibujado().Historico, 1);
+	EXPECT_EQ(A->Dibujado().Periodo, 2);
+	EXPECT_EQ((*Transporte)[Transporte->Num() - 1].Url, FString(Web) + TEXT("/GrafHisto/GrHES0113900J3755.html"));
+}
+
+TEST_F(FMonitores, LoadingAPeriodWorksLocallyWhenTheSeriesIsThere)
+{
+	Carga(3);
+	// The pages are of 5 March 2024: the views count back from that evening.
+	FScopedDateTimeNowOverride Hora(FDateTime(2024, 3, 5, 17, 40, 0));
+	AGraficoStockActor* A = Cargado();
+	ASSERT_FALSE(A->Motor.Barras.IsEmpty());
+	A->Tipo = 9;
+
+	// No history yet: it is asked for, and the period applies when it arrives.
+	Transporte->Reset();
+	A->CargaHistorico(12);
+	ASSERT_EQ(Transporte->Num(), 1);
+	EXPECT_EQ((*Transporte)[0].Url, FString(Web) + TEXT("/GrafHisto/GrHES0113900J3755.html"));
+	EXPECT_EQ(A->CargaPendiente, 12);
+	ASSERT_TRUE(Transporte->Respond(0, 200, PaginaDiaria(300)));
+	Entrega();
+	EXPECT_EQ(A->CargaPendiente, 0);
+	EXPECT_EQ(A->Dibujado().Historico, 1);
+	EXPECT_EQ(A->Dibujado().HistoricoCargado, 1);
+	const int32 Barras = A->Motor.Barras.Num();
+	EXPECT_GT(Barras, 200);
+
+	// With the history loaded nothing is sent and the chart is rebuilt at once.
+	Transporte->Reset();
+	A->CargaHistorico(6);
+	EXPECT_EQ(Transporte->Num(), 0);
+	EXPECT_LT(A->Motor.Barras.Num(), Barras);
+	EXPECT_EQ(A->MyWidgetGra->DrawSize, FIntPoint(1, 1));
+
+	// One day of intraday bars never asks for the several-day page; more days do, and apply on arrival.
+	A->CargaIntradia(1);
+	EXPECT_EQ(Transporte->Num(), 0);
+	EXPECT_EQ(A->Dibujado().Historico, 0);
+	A->CargaIntradia(5);
+	ASSERT_EQ(Transporte->Num(), 1);
+	EXPECT_EQ((*Transporte)[0].Url, FString(Web) + TEXT("/GrafIntraHis/InTodNewES0113900J3755.html"));
+	EXPECT_EQ(A->CargaPendiente, 5);
+
+	// The chart type by name, in any case; an unknown name keeps the type and still rebuilds.
+	A->PonTipoGrafico(TEXT("heiken ashi"));
+	EXPECT_EQ(A->Motor.TipoGrafico, 5);
+	A->PonTipoGrafico(TEXT("Barras"));
+	EXPECT_EQ(A->Motor.TipoGrafico, 5);
+	A->PonTipoGrafico(TEXT("Linea"));
+	EXPECT_EQ(A->Motor.TipoGrafico, 0);
+	ASSERT_EQ(A->Motor.PiezasGrafico.Num(), 3) << "a line and its two volume pieces";
+}
+
+TEST_F(FMonitores, RepliesReversedOrWithoutResponseChangeNothingTheyShouldNot)
+{
+	Carga(3);
+	AGraficoStockActor* A = Monitor(TEXT("MonitorPrincipal"));
+	FDatosGrafico Otro;
+	Otro.ISIN = TEXT("ES0144580Y14");
+	Otro.Plaza = TEXT("55");
+	// The first value's reply arrives after the monitor moved on to another value.
+	A->PideValor(Otro);
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("ISIN=ES0144580Y14"), 200, Cotizacion(TEXT("ES0144580Y14"), TEXT("55"))));
+	Entrega();
+	ASSERT_EQ(A->Dibujado().ISIN, TEXT("ES0144580Y14"));
+	const int32 Antes = Transporte->Num();
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("ISIN=ES0113900J37"), 200, Cotizacion(TEXT("ES0113900J37"), TEXT("55"))));
+	Entrega();
+	EXPECT_EQ(A->Dibujado().ISIN, TEXT("ES0144580Y14")) << "one value's reply landed under another's header";
+	EXPECT_EQ(Transporte->Num(), Antes) << "and asked for that value's series";
+
+	// No response: the notice, and the record stays.
+	ASSERT_TRUE(Transporte->FailByUrlPart(TEXT("/GrafIntraPruNu/")));
+	Entrega();
+	ASSERT_TRUE(Juego->AvisoActual.IsValid());
+	EXPECT_EQ(A->Dibujado().ISIN, TEXT("ES0144580Y14"));
+	// Another status: nothing.
+	A->PideValor(Otro);
+	const int32 Enviadas = Transporte->Num();
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("ISIN=ES0144580Y14"), 500, TEXT("")));
+	Entrega();
+	EXPECT_EQ(Transporte->Num(), Enviadas);
+}
+
+TEST_F(FMonitores, BadCodesSendNothing)
+{
+	Carga(3);
+	AGraficoStockActor* A = Monitor(TEXT("MonitorPrincipal"));
+	const std::pair<const TCHAR*, const TCHAR*> Malos[] = {{TEXT("ES0113900J37&Plaza=1"), TEXT("55")},
+	    {TEXT("http://otro.host/x"), TEXT("55")}, {TEXT("ES0113900J37"), TEXT("55/../x")}, {TEXT(""), TEXT("55")},
+	    {TEXT("ES0113900J37"), TEXT("5 5")}};
+	for (const auto& [ISIN, Plaza] : Malos)
+	{
+		SCOPED_TRACE(FString(ISIN).ToUtf8() + " " + FString(Plaza).ToUtf8());
+		Transporte->Reset();
+		FDatosGrafico Valor;
+		Valor.ISIN = ISIN;
+		Valor.Plaza = Plaza;
+		A->PideValor(Valor);
+		A->Motor.Datos->HistoricoCargado = 0;
+		A->Motor.Datos->ISIN = ISIN;
+		A->Motor.Datos->Plaza = Plaza;
+		A->CargaHistorico(12);
+		A->CargaIntradia(5);
+		EXPECT_EQ(Transporte->Num(), 0);
+		EXPECT_EQ(A->CargaPendiente, 0);
+	}
+}
+
+TEST_F(FMonitores, AShortPressOpensTheMenuAndALongOneNothing)
+{
+	Carga(3);
+	AGraficoStockActor* A = Monitor(TEXT("MonitorPrincipal"));
+	FDateTime Reloj = FDateTime(2024, 3, 5, 12, 0, 0);
+	FScopedDateTimeNowOverride Hora([&Reloj] { return Reloj; });
+	const auto Pulsa = [&](int64 Unidades)
+	{
+		A->Monitor->DispatchOnClicked(EKeys::LeftMouseButton);
+		Reloj += FTimespan(Unidades * 1000);
+		A->Monitor->DispatchOnReleased(EKeys::LeftMouseButton);
+	};
+	// Placed with the constructor's kind, the monitor ignores clicks.
+	A->Tipo = 10;
+	Pulsa(10);
+	EXPECT_EQ(A->MenuAbierto, 0);
+	A->Tipo = 9;
+	Pulsa(3001);
+	EXPECT_EQ(A->MenuAbierto, 0) << "a press longer than 0.3 s";
+	Pulsa(3000);
+	ASSERT_EQ(A->MenuAbierto, 1);
+	const UUserWidgetMenuGra* Menu = Cast<UUserWidgetMenuGra>(A->MyWidgetGra->Widget.Get());
+	ASSERT_NE(Menu, nullptr);
+	EXPECT_EQ(Menu->Monitor.Get(), A) << "the menu found its monitor while it was made";
+	EXPECT_FALSE(Juego->MonitorActual.IsValid());
+	EXPECT_EQ(A->MyWidgetGra->DrawSize, FIntPoint(360, 334));
+	EXPECT_TRUE(Lugar(A).Equals(FVector(24.0, 12.5, 15.0), 1e-4));
+	EXPECT_FALSE(A->MyWidgetGra->bHiddenInGame);
+	// A second short click closes it.
+	Pulsa(100);
+	EXPECT_EQ(A->MenuAbierto, 0);
+	EXPECT_EQ(A->MyWidgetGra->DrawSize, FIntPoint(1, 1));
+	EXPECT_TRUE(A->MyWidgetGra->bHiddenInGame);
+	// A wide chart puts the menu at x 25.
+	A->TaX = 501.0f;
+	Pulsa(100);
+	EXPECT_TRUE(Lugar(A).Equals(FVector(25.0, 12.5, 15.0), 1e-4));
+	A->CierraSuperficie();
+
+	// Hover: the hand and the highlight; leaving cancels a press.
+	UPrimitiveComponent::DispatchMouseOverEvents(nullptr, A->Monitor.Get());
+	APlayerController* PC = Mundo()->GetFirstPlayerController();
+	ASSERT_NE(PC, nullptr);
+	EXPECT_EQ(PC->CurrentMouseCursor, EMouseCursor::Hand);
+	ASSERT_NE(A->Monitor->GetMaterial(0), nullptr);
+	EXPECT_EQ(A->Monitor->GetMaterial(0)->GetName(), TEXT("ZENDAVO_ROJO"));
+	A->Monitor->DispatchOnClicked(EKeys::LeftMouseButton);
+	EXPECT_TRUE(A->Pulsado);
+	UPrimitiveComponent::DispatchMouseOverEvents(A->Monitor.Get(), nullptr);
+	EXPECT_FALSE(A->Pulsado);
+	EXPECT_EQ(PC->CurrentMouseCursor, EMouseCursor::Crosshairs);
+	A->Monitor->DispatchOnReleased(EKeys::LeftMouseButton);
+	EXPECT_EQ(A->MenuAbierto, 0);
+	// Fixed-window monitors neither highlight nor open the menu.
+	A->TipoMonitor = 1;
+	A->Monitor->SetMaterial(0, nullptr);
+	UPrimitiveComponent::DispatchMouseOverEvents(nullptr, A->Monitor.Get());
+	EXPECT_EQ(A->Monitor->GetMaterial(0), A->Monitor->GetStaticMesh()->GetMaterial(0));
+	Pulsa(10);
+	EXPECT_EQ(A->MenuAbierto, 0);
+}
+
+TEST_F(FMonitores, EveryWorkWindowTakesItsPlaceFromTheTable)
+{
+	struct FCaso
+	{
+		const char* Nombre;
+		int32 Escena;
+		int32 TipoMonitor;
+		const TCHAR* Etiqueta;
+		std::function<void(AGraficoStockActor&)> Abre;
+		FIntPoint Tamano;
+		FVector Posicion;
+		FVector Escala;
+		int32 Tipo;
+		// The call the window got about its size; empty for none.
+		const TCHAR* Ajuste;
+	};
+	const auto Foro = [](AGraficoStockActor& A) { A.VentanaForos(0); };
+	const auto Ticks = [](AGraficoStockActor& A) { A.VentanaTicker(0); };
+	const FCaso Casos[] = {
+	    {"chart", 3, 0, nullptr, [](AGraficoStockActor& A) { A.Restaura(); }, FIntPoint(800, 510), FVector(24.52, 11.28, 15.0),
+	        FVector(0.06, 0.0836, 0.0738), 1, nullptr},
+	    {"forum, standard", 3, 0, nullptr, Foro, FIntPoint(550, 400), FVector(24.3, 12.4, 15.3), FVector(0.06, 0.09, 0.084), 9, nullptr},
+	    {"forum, fixed", 3, 1, nullptr, Foro, FIntPoint(550, 400), FVector(24.3, 12.4, 15.3), FVector(0.06, 0.09, 0.084), 9, nullptr},
+	    {"forum, wide", 3, 3, nullptr, Foro, FIntPoint(750, 450), FVector(24.6, 11.28, 14.95), FVector(0.06, 0.0895, 0.084), 0,
+	        TEXT("AjustaTamano 750 450 0")},
+	    {"forum, wide, value level, chat tag", 5, 3, TEXT("GraficoWorkChat"), Foro, FIntPoint(550, 840), FVector(18.3, 11.28, -1.6),
+	        FVector(0.06, 0.0895, 0.084), 0, TEXT("AjustaTamano 540 840 0")},
+	    {"forum, wide, value level, no tag", 5, 3, nullptr, Foro, FIntPoint(750, 450), FVector(24.6, 11.28, 14.95),
+	        FVector(0.06, 0.0895, 0.084), 0, nullptr},
+	    {"trades, standard", 3, 0, nullptr, Ticks, FIntPoint(550, 400), FVector(24.3, 12.4, 15.3), FVector(0.06, 0.09, 0.084), 9,
+	        TEXT("AjustaTamano 528 400 0")},
+	    {"trades, fixed", 3, 1, nullptr, Ticks, FIntPoint(550, 790), FVector(23.05, 11.9, 15.3), FVector(0.06, 0.0905, 0.0435), 2,
+	        TEXT("AjustaTamano 528 790 0")},
+	    {"trades, wide", 3, 3, nullptr, Ticks, FIntPoint(700, 500), FVector(24.52, 11.28, 15.0), FVector(0.06, 0.0955, 0.075), 2, nullptr},
+	    {"trades, wide, value level, ticker tag", 5, 3, TEXT("GraficoWorkTicker"), Ticks, FIntPoint(550, 840), FVector(18.3, 11.28, -1.6),
+	        FVector(0.06, 0.0895, 0.084), 2, nullptr},
+	    {"information", 3, 0, nullptr, [](AGraficoStockActor& A) { A.VentanaInformacion(); }, FIntPoint(450, 640),
+	        FVector(23.0, 11.9, 15.3), FVector(0.09, 0.11, 0.054), 9, TEXT("AjustaTamano 450 790 0")},
+	    {"news, Madrid", 0, 0, nullptr, [](AGraficoStockActor& A) { A.VentanaNoticias(); }, FIntPoint(630, 1000),
+	        FVector(22.95, 10.38, 15.1), FVector(0.06, 0.082, 0.035), 9, TEXT("AjustaTamano 550 790 0")},
+	    {"news, other scene", 3, 0, nullptr, [](AGraficoStockActor& A) { A.VentanaNoticias(); }, FIntPoint(550, 640),
+	        FVector(23.0, 11.9, 15.3), FVector(0.09, 0.11, 0.054), 9, TEXT("AjustaTamano 550 790 0")},
+	    {"market list, city", 1, 0, nullptr, [](AGraficoStockActor& A) { A.VentanaMercado(); }, FIntPoint(630, 1000),
+	        FVector(22.95, 10.38, 15.1), FVector(0.06, 0.082, 0.035), 9, TEXT("AjustaTamano 600 900 0")},
+	    {"market list, other scene", 3, 0, nullptr, [](AGraficoStockActor& A) { A.VentanaMercado(); }, FIntPoint(545, 780),
+	        FVector(23.2, 12.0, 15.3), FVector(0.06, 0.091, 0.044), 9, TEXT("AjustaTamano 528 790 0")},
+	};
+	Carga(3);
+	for (const FCaso& C : Casos)
+	{
+		SCOPED_TRACE(C.Nombre);
+		AGraficoStockActor* A = Monitor(TEXT("MonitorPrincipal"));
+		ASSERT_NE(A, nullptr);
+		Juego->Modo = C.Escena;
+		A->TipoMonitor = C.TipoMonitor;
+		A->Tags.Reset();
+		if (C.Etiqueta)
+		{
+			A->Tags.Add(FName(C.Etiqueta));
+		}
+		A->Tipo = 9;
+		A->Motor.Recalcula(0);
+		C.Abre(*A);
+		EXPECT_EQ(A->MyWidgetGra->DrawSize, C.Tamano);
+		EXPECT_TRUE(Lugar(A).Equals(C.Posicion, 1e-4)) << Lugar(A).ToString().ToUtf8();
+		EXPECT_TRUE(A->MyWidgetGra->GetRelativeScale3D().Equals(C.Escala, 1e-6));
+		EXPECT_NEAR(A->MyWidgetGra->GetRelativeRotation().Yaw, 90.0, 1e-4);
+		EXPECT_EQ(A->Tipo, C.Tipo);
+		EXPECT_EQ(A->MenuAbierto, 0);
+		EXPECT_FALSE(A->MyWidgetGra->bHiddenInGame);
+		EXPECT_TRUE(A->Motor.PiezasGrafico.IsEmpty() && A->Motor.Componentes.IsEmpty()) << "the window replaced the 3D chart";
+		const UObject* W = A->MyWidgetGra->Widget.Get();
+		ASSERT_NE(W, nullptr);
+		TArray<FString> Llamadas;
+		if (const UUserWidChat* Chat = Cast<UUserWidChat>(W))
+		{
+			Llamadas = Chat->Llamadas;
+		}
+		else if (const UUserWidTicks* T = Cast<UUserWidTicks>(W))
+		{
+			Llamadas = T->Llamadas;
+			EXPECT_EQ(T->Monitor.Get(), A);
+		}
+		else if (const UUserWidInformacion* I = Cast<UUserWidInformacion>(W))
+		{
+			Llamadas = I->Llamadas;
+		}
+		else if (const UUserWidNoticias* N = Cast<UUserWidNoticias>(W))
+		{
+			Llamadas = N->Llamadas;
+		}
+		else if (const UUserWidMercado* L = Cast<UUserWidMercado>(W))
+		{
+			Llamadas = L->Llamadas;
+		}
+		const TArray<FString> Ajustes = Llamadas.FilterByPredicate([](const FString& L) { return L.StartsWith(TEXT("AjustaTamano")); });
+		if (C.Ajuste)
+		{
+			EXPECT_EQ(Ajustes, TArray<FString>({C.Ajuste}));
+		}
+		else
+		{
+			EXPECT_TRUE(Ajustes.IsEmpty()) << (Ajustes.IsEmpty() ? std::string() : Ajustes[0].ToUtf8());
+		}
+		A->CierraSuperficie();
+		A->Tipo = 9;
+	}
+}
+
+TEST_F(FMonitores, ListModeShowsAQuoteScreenAndTakingTheValueBackReturnsToTheChart)
+{
+	Carga(3);
+	AGraficoStockActor* A = Cargado();
+	A->Tipo = 9;
+	A->Motor.Recalcula(0);
+	ASSERT_FALSE(A->Motor.PiezasGrafico.IsEmpty());
+	A->ModoLista();
+	EXPECT_EQ(A->Tipo, 11);
+	EXPECT_EQ(A->TipoInicial, 11);
+	UMeshCotizacion* Pantalla = A->PantallaLista.Get();
+	ASSERT_NE(Pantalla, nullptr);
+	EXPECT_TRUE(A->Motor.PiezasGrafico.IsEmpty());
+	EXPECT_EQ(Pantalla->TipoPantalla, 7);
+	EXPECT_EQ(Pantalla->TamanoTextura, FIntPoint(1200, 965));
+	EXPECT_EQ(A->Monitor->GetMaterial(1), Pantalla->MaterialPantalla.Get());
+	EXPECT_EQ(Pantalla->Motor.Datos, A->Motor.Datos) << "the screen draws the monitor's record";
+	EXPECT_FALSE(Pantalla->Motor.Barras.IsEmpty());
+	EXPECT_TRUE(A->Cabecera->bHiddenInGame);
+	ASSERT_NE(Pantalla->Textura.Get(), nullptr);
+	const FString Png = Captura("MonitorListaPantalla.png");
+	ASSERT_TRUE(
+	    UKismetRenderingLibrary::ExportRenderTarget(nullptr, Pantalla->Textura.Get(), FPaths::GetPath(Png), FPaths::GetCleanFilename(Png)));
+	// The chart's background is painted, not left as the target's clear colour.
+	EXPECT_NE(UKismetRenderingLibrary::ReadRenderTargetPixel(nullptr, Pantalla->Textura.Get(), 600, 700), FColor(0, 0, 0, 0));
+
+	// In list mode the loaders go to the screen.
+	A->CargaHistorico(12);
+	A->CargaIntradia(5);
+	A->PonTipoGrafico(TEXT("Velas"));
+	EXPECT_TRUE(Pantalla->Llamadas.Contains(TEXT("PonPeriodoHistorico 12")));
+	EXPECT_TRUE(Pantalla->Llamadas.Contains(TEXT("PonDiasIntradia 5")));
+	EXPECT_EQ(Pantalla->Motor.TipoGrafico, 2);
+
+	// A quote reply replaces the drawn record: the screen's engine follows it before the old one goes.
+	FDatosGrafico Valor;
+	Valor.ISIN = TEXT("ES0113900J37");
+	Valor.Plaza = TEXT("55");
+	A->Tipo = 9;
+	A->PideValor(Valor);
+	A->Tipo = 11;
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("/ValoresPidoUnreal?"), 200, Cotizacion(TEXT("ES0113900J37"), TEXT("55"))));
+	Entrega();
+	EXPECT_EQ(Pantalla->Motor.Datos, A->Motor.Datos);
+
+	// Back to the chart with the screen's value and settings.
+	Pantalla->Motor.ISIN = TEXT("ES0144580Y14");
+	Pantalla->Motor.Plaza = TEXT("55");
+	A->CambiaValor();
+	EXPECT_EQ(A->Tipo, 9);
+	EXPECT_EQ(A->TipoInicial, 9);
+	EXPECT_EQ(A->ISIN, TEXT("ES0144580Y14"));
+	EXPECT_EQ(A->Motor.TipoGrafico, 2);
+	// The monitor shows a copy of its own, and the screen follows it.
+	EXPECT_EQ(A->Motor.Datos, Pantalla->Motor.Datos);
+	EXPECT_EQ(A->Motor.Componentes.Num(), 25);
+	EXPECT_TRUE(A->MyWidgetGra->bHiddenInGame);
+
+	// From a forum of the favourites the index comes back on the Madrid market.
+	A->ISIN = TEXT("Lista");
+	A->Tipo = 0;
+	Transporte->Reset();
+	A->CambiaValor();
+	EXPECT_EQ(A->ISIN, TEXT("ES0SI0000005"));
+	EXPECT_NE(PeticionDe(TEXT("/ValoresPidoUnreal?Tipo=U&ISIN=ES0SI0000005&Plaza=55")), INDEX_NONE);
+	// The configuration of no engine changes nothing.
+	A->AplicaConfiguracion(nullptr);
+	EXPECT_EQ(A->ISIN, TEXT("ES0SI0000005"));
+}
+
+TEST_F(FMonitores, TheFavouritesForumShowsAtMostNineRooms)
+{
+	Carga(3);
+	AGraficoStockActor* A = Monitor(TEXT("MonitorPrincipal"));
+	Juego->Favoritos.SetNum(12);
+	A->TipoMonitor = 3;
+	A->ISIN = TEXT("lista");
+	A->VentanaForos(0);
+	const UUserWidChat* Chat = Cast<UUserWidChat>(A->MyWidgetGra->Widget.Get());
+	ASSERT_NE(Chat, nullptr);
+	EXPECT_EQ(Chat->Llamadas.FilterByPredicate([](const FString& L) { return L.StartsWith(TEXT("RellenarBotonFavorito")); }).Num(), 9);
+	EXPECT_TRUE(Chat->Llamadas.Contains(TEXT("TextNombre Foros")));
+	EXPECT_TRUE(Chat->Llamadas.Contains(TEXT("ButLista")));
+	EXPECT_EQ(Chat->Monitor.Get(), A);
+	EXPECT_EQ(A->Tipo, 0);
+}
+
+TEST_F(FMonitores, TheChartOfAValueIsBuiltOfPiecesInTheScene)
+{
+	Carga(3);
+	AGraficoStockActor* A = Cargado();
+	A->Tipo = 9;
+	A->Motor.TipoGrafico = 2;
+	A->Motor.Recalcula(0);
+	ASSERT_FALSE(A->Motor.PiezasGrafico.IsEmpty());
+	ACameraActor* Camara = nullptr;
+	TArray<AActor*> Camaras;
+	UGameplayStatics::GetAllActorsOfClass(Mundo(), ACameraActor::StaticClass(), Camaras);
+	ASSERT_EQ(Camaras.Num(), 1);
+	Camara = Cast<ACameraActor>(Camaras[0]);
+	Mundo()->GetFirstPlayerController()->SetViewTarget(Camara);
+	FSlateApplication::Get().RemoveAllViewportWidgets();
+	GEngine->GameViewport->bDisableWorldRendering = false;
+	FUIDriver::AdvanceTime(2.f / 60.f);
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("MonitorGrafico3D.png")));
+}
+
+TEST_F(FMonitores, ASavedSetEntryGivesItsMonitorTheValueAndView)
+{
+	FDatosActorGra& S = Juego->ActoresGuardados;
+	S.Actores = 2;
+	S.Nombre = {TEXT("graficohisto2"), TEXT("")};
+	S.ISIN = {TEXT("ES0144580Y14"), TEXT("ES0173516115")};
+	S.Plaza = {TEXT("55"), TEXT("55")};
+	S.Tipo = {2, 0};
+	S.Intradia = {0, 1};
+	S.FormatoDark = {0, 0};
+	S.FormatoLarge = {1, 1};
+	// Shorter than the set: the chart types are not applied.
+	S.TipoGrafico = {4};
+	const FDateTime Desde(2026, 12, 1, 9);
+	S.Desde = {Desde, Desde};
+	S.Hasta = {Desde + FTimespan::FromDays(3.0), Desde + FTimespan::FromHours(3.0)};
+	Carga(3);
+	AGraficoStockActor* Sala = Monitor(TEXT("MonitorHisto2"));
+	EXPECT_EQ(Sala->ISIN, TEXT("ES0144580Y14"));
+	EXPECT_EQ(Sala->TipoInicial, 2);
+	EXPECT_EQ(Sala->Motor.FormatoDark, 0);
+	EXPECT_EQ(Sala->Motor.FormatoLarge, 1);
+	EXPECT_EQ(Sala->Motor.TipoGrafico, 0);
+	EXPECT_NE(PeticionDe(TEXT("ISIN=ES0144580Y14&")), INDEX_NONE);
+	// An intraday range longer than a day starts five days back.
+	EXPECT_NEAR((FDateTime::Now() - Sala->Dibujado().FechaInicio).GetTotalDays(), 5.0, 0.01);
+	EXPECT_EQ(Sala->Dibujado().FechaFin, S.Hasta[0]);
+	// Two empty names are equal: the untagged monitor takes the second entry.
+	AGraficoStockActor* Principal = Monitor(TEXT("MonitorPrincipal"));
+	EXPECT_EQ(Principal->ISIN, TEXT("ES0173516115"));
+	EXPECT_EQ(Principal->Dibujado().Historico, 1);
+	EXPECT_EQ(Principal->Dibujado().FechaInicio, Desde);
+	// Entries whose names the set lacks are ignored.
+	S.Nombre = {TEXT("graficohisto2")};
+	Carga(3);
+	EXPECT_EQ(Monitor(TEXT("MonitorHisto2"))->ISIN, TEXT("ES0000000020"));
+}
+
+TEST_F(FMonitores, TheMonitorHandsItsValueToTheDesktopWindows)
+{
+	Carga(3);
+	AGraficoStockActor* A = Cargado();
+	ASSERT_EQ(A->Dibujado().NombreLargo, TEXT("BANCO EJEMPLO SA"));
+	// The trades window wants a session.
+	Juego->Logeado = 1;
+	struct FCaso
+	{
+		const char* Nombre;
+		std::function<void(AGraficoStockActor&)> Abre;
+		int32 TipoVentana;
+	};
+	const FCaso Casos[] = {
+	    {"forum in 2D", [](AGraficoStockActor& M) { M.VentanaForos(1); }, 0},
+	    {"trades in 2D", [](AGraficoStockActor& M) { M.VentanaTicker(1); }, 2},
+	    {"chart in 2D", [](AGraficoStockActor& M) { M.AbrirVentanaGrafico(); }, 1},
+	};
+	for (const FCaso& C : Casos)
+	{
+		SCOPED_TRACE(C.Nombre);
+		// A window of its own each time: the HUD brings an open window of the value forward.
+		for (UUserWidgetVetana* V : Hud->VentanasAbiertas)
+		{
+			V->RemoveFromParent();
+		}
+		Hud->VentanasAbiertas.Reset();
+		C.Abre(*A);
+		ASSERT_EQ(Hud->VentanasAbiertas.Num(), 1);
+		const UUserWidgetVetana* V = Hud->VentanasAbiertas.Last().Get();
+		EXPECT_EQ(V->Tipo, C.TipoVentana);
+		EXPECT_EQ(V->Valor.ISIN, TEXT("ES0113900J37"));
+		EXPECT_EQ(V->Valor.NombreLargo, TEXT("BANCO EJEMPLO SA")) << "the drawn record, not the bare identity";
+		EXPECT_TRUE(A->MyWidgetGra->bHiddenInGame);
+		EXPECT_EQ(A->MyWidgetGra->DrawSize, FIntPoint(1, 1));
+	}
+	// The exchange level on the monitor's value.
+	A->AbrirMundo();
+	EXPECT_EQ(Juego->Modo, 5);
+	EXPECT_EQ(Juego->ISIN, TEXT("ES0113900J37"));
+}
