@@ -162,7 +162,9 @@ UGraficoCanvas* UUserWidGrafico::CrearPanelIndicador(const FGraficoIndicador& Aj
 	PM.Datos = Principal.Datos;
 	PM.PanelIndicador = 1;
 	PM.Modo3D = 0;
+	PM.Alto = 20.0f;
 	PM.MargenSuperior = 0;
+	PM.Ancho = float(TamanoInicial.X) - float(Principal.AnchoEscala);
 	PM.FormatoDark = Principal.FormatoDark;
 	PM.FormatoLarge = Principal.FormatoLarge;
 	FGraficoIndicador* Nuevo = PM.CreaIndicador(Ajustes);
@@ -176,6 +178,8 @@ UGraficoCanvas* UUserWidGrafico::CrearPanelIndicador(const FGraficoIndicador& Aj
 	Panel->Grafico = this;
 	Panel->AplicaTema();
 	Panel->EnlazaBotones();
+	ShellUtil::Visibilidad(Panel, TEXT("CircularEspera"), ESlateVisibility::Hidden);
+	Caja->SetVisibility(ESlateVisibility::Visible);
 	if (UVerticalBoxSlot* Hueco = Caja->AddChildToVerticalBox(Panel))
 	{
 		Hueco->SetSize(FSlateChildSize(ESlateSizeRule::Fill));
@@ -205,7 +209,10 @@ void UUserWidGrafico::AnadirIndicador(FGraficoIndicador* Ajustes)
 	}
 	RehacerListaIndicadores();
 	RecalcularIndicadores();
-	Repintar();
+	if (!ModoTecnico)
+	{
+		Repintar();
+	}
 }
 
 void UUserWidGrafico::IndicadorModificado()
@@ -231,14 +238,10 @@ void UUserWidGrafico::BorrarIndicador(FGraficoIndicador* Indicador)
 			return;
 		}
 	}
-	FGraficoMotor& M = GrafCanvas->Motor;
-	if (!M.Indicadores.Contains(Indicador))
-	{
-		return;
-	}
+	// One found nowhere still leaves the list rebuilt without its row.
 	SueltaIndicador(Indicador);
 	IndicadoresPropios.Remove(Indicador);
-	M.BorraIndicador(Indicador);
+	GrafCanvas->Motor.BorraIndicador(Indicador);
 	RehacerListaIndicadores();
 	Repintar();
 }
@@ -265,8 +268,11 @@ void UUserWidGrafico::LimpiarIndicadores()
 	{
 		Caja->SetVisibility(ESlateVisibility::Collapsed);
 	}
-	RehacerListaIndicadores();
-	Repintar();
+	if (!ModoTecnico)
+	{
+		RehacerListaIndicadores();
+		Repintar();
+	}
 }
 
 void UUserWidGrafico::RehacerListaIndicadores()
@@ -427,10 +433,6 @@ void UUserWidGrafico::BorrarDibujo(FDatosDibujo* Dibujo)
 	{
 		return;
 	}
-	if (DibujoMenu == Dibujo)
-	{
-		CerrarMenuDibujo(0);
-	}
 	const auto Quita = [Dibujo](UGraficoCanvas* Canvas)
 	{
 		if (!Canvas || !Canvas->Motor.Dibujos.Contains(Dibujo))
@@ -447,8 +449,8 @@ void UUserWidGrafico::BorrarDibujo(FDatosDibujo* Dibujo)
 	}
 	if (bQuitado)
 	{
+		CerrarMenuDibujo(1);
 		RehacerListaIndicadores();
-		Repintar();
 	}
 }
 

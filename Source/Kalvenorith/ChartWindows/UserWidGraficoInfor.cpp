@@ -116,3 +116,19 @@ void UUserWidGraficoInfor::ButCheck(bool che)
 		G->MostrarIndicadores(che);
 	}
 }
+
+void UUserWidGraficoInfor::PonerFormatoDark(int32 Oscuro)
+{
+	FormatoDark = Oscuro;
+	const bool bOscuro = Oscuro == 1;
+	if (UBorder* Fondo = ShellUtil::Hijo<UBorder>(this, TEXT("BorderFondo")))
+	{
+		Fondo->SetBrushColor(bOscuro ? FLinearColor::FromSRGBColor(FColor(0xff141414u)) : FLinearColor::White);
+	}
+	if (UTextBlock* Todos = ShellUtil::Hijo<UTextBlock>(this, TEXT("TextTodos")))
+	{
+		Todos->SetColorAndOpacity(FSlateColor(bOscuro ? FLinearColor::White : FLinearColor::FromSRGBColor(FColor(0xff16324fu))));
+	}
+}
+
+void UUserWidGraficoInfor::PonerFormatoLarge(int32 Grande) { FormatoLarge = Grande; }

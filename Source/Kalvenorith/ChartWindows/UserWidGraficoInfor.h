@@ -21,11 +21,17 @@ public:
 	// The tab shown: 0 indicators.
 	int32 Pestana = 0;
 	bool Enlazado = false;
+	int32 FormatoDark = 0;
+	int32 FormatoLarge = 0;
 
 	void NativeOnInitialized() override;
 	void NativeConstruct() override;
 
 	void NuevoMensajeForo(FMensajeForo Mensaje);
+
+	// The panel's own colours; the pane recolours the rows it lists.
+	void PonerFormatoDark(int32 Oscuro);
+	void PonerFormatoLarge(int32 Grande);
 
 	void ButIndicadores();
 	void ButCerrarVen();

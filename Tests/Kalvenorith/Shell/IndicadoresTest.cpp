@@ -509,6 +509,64 @@ TEST_F(FIndicadores, TheListShowsIndicatorsDrawingsAndPanesInOrderAndItsRowsAct)
 	EXPECT_EQ(Nombres(), EMA + TEXT("|Linea tendencia|"));
 }
 
+TEST_F(FIndicadores, PanesGoWithTheirIndicatorAndTakeTheirDialogWithThem)
+{
+	UUserWidGrafico* Pane = Abre();
+	ASSERT_NE(Pane, nullptr);
+	Pane->LimpiarIndicadores();
+	Pane->VerInformacion(0);
+	FGraficoIndicador* RSI = Crea(Pane, TEXT("ButtonIndRSI"));
+	ASSERT_NE(RSI, nullptr);
+	UGraficoCanvas* Panel = Pane->CanvasArray[0];
+	UWidget* Caja = Cast<UUserWidget>(Pane->Divisor)->GetWidgetFromName(TEXT("VerticalBoxIndicadores"));
+	EXPECT_EQ(Caja->GetVisibility(), ESlateVisibility::Visible);
+	EXPECT_EQ(Panel->Motor.MargenSuperior, 0);
+	EXPECT_EQ(Panel->Motor.PanelIndicador, 1);
+
+	// The pane's only drawing goes; the pane stays.
+	FDatosDibujo* Dibujo = new FDatosDibujo();
+	Dibujo->Nombre = TEXT("Soporte");
+	Panel->Motor.Dibujos.Add(Dibujo);
+	Pane->RehacerListaIndicadores();
+	ASSERT_EQ(Pane->FilasIndicadores.Num(), 2);
+	Pane->FilasIndicadores[1]->ButBorrar();
+	EXPECT_TRUE(Panel->Motor.Dibujos.IsEmpty());
+	EXPECT_EQ(Pane->CanvasArray.Num(), 1);
+	EXPECT_EQ(Pane->FilasIndicadores.Num(), 1);
+
+	// An indicator the pane does not hold changes nothing but the list.
+	FGraficoIndicador Ajeno;
+	const int32 Antes = Pane->Veces(TEXT("RehacerListaIndicadores"));
+	Pane->BorrarIndicador(&Ajeno);
+	EXPECT_EQ(Pane->Veces(TEXT("RehacerListaIndicadores")), Antes + 1);
+	EXPECT_EQ(Pane->CanvasArray.Num(), 1);
+
+	// The pane's own close button, with the dialog open on its indicator.
+	Pane->EditarIndicador(RSI);
+	ASSERT_NE(Dialogo(Pane), nullptr);
+	Panel->ButCerrar();
+	EXPECT_TRUE(Pane->CanvasArray.IsEmpty());
+	EXPECT_EQ(Caja->GetVisibility(), ESlateVisibility::Collapsed);
+	EXPECT_EQ(Dialogo(Pane), nullptr) << "the dialog goes with its indicator";
+	EXPECT_EQ(Pane->IndicadorEditado, nullptr);
+	EXPECT_TRUE(Pane->FilasIndicadores.IsEmpty());
+
+	// Clearing all with the dialog open on an overlay.
+	FGraficoIndicador* SMA = Crea(Pane, TEXT("ButtonIndSMA"));
+	ASSERT_NE(SMA, nullptr);
+	Pane->EditarIndicador(SMA);
+	ASSERT_NE(Dialogo(Pane), nullptr);
+	Pane->LimpiarIndicadores();
+	EXPECT_EQ(Dialogo(Pane), nullptr);
+	EXPECT_EQ(Pane->IndicadorEditado, nullptr);
+	EXPECT_TRUE(Pane->GrafCanvas->Motor.Indicadores.IsEmpty());
+	// A pick whose dialog is closed unapplied adds nothing.
+	Pane->NuevoIndicador(ETipoIndicador::EMA);
+	Cast<UButton>(Dialogo(Pane)->GetWidgetFromName(TEXT("ButCancel")))->OnPressed.Broadcast();
+	EXPECT_EQ(Dialogo(Pane), nullptr);
+	EXPECT_TRUE(Pane->GrafCanvas->Motor.Indicadores.IsEmpty());
+}
+
 TEST_F(FIndicadores, HeadlessScreenshotsOfTheMenuTheDialogAndTheIndicatorsTab)
 {
 	const std::string Carpeta = Carpeta_(this->Carpeta);
