@@ -425,11 +425,11 @@ FEventReply UGraficoCanvas::MouseMovePanel(FGeometry MyGeometry, const FPointerE
 		return FEventReply(false);
 	}
 	const float T = static_cast<float>(Ahora());
-	if (T < Grafico->TiempoRaton + 0.01f && (Motor.EstadoArrastre == 1 || Grafico->ModoDibujo == 2))
+	if (T < Grafico->HoraRaton + 0.01f && (Motor.EstadoArrastre == 1 || Grafico->ModoDibujo == 2))
 	{
 		return FEventReply(false);
 	}
-	Grafico->TiempoRaton = T;
+	Grafico->HoraRaton = T;
 	if (!Motor.Datos)
 	{
 		return FEventReply(false);
@@ -567,7 +567,7 @@ FEventReply UGraficoCanvas::MouseMovePanel(FGeometry MyGeometry, const FPointerE
 			Muestra(Panel->BorderHoraGra, ESlateVisibility::Collapsed);
 		}
 	}
-	Grafico->TiempoRaton = T;
+	Grafico->HoraRaton = T;
 	return FEventReply(false);
 }
 

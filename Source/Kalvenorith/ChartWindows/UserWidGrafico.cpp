@@ -8,9 +8,14 @@
 #include "ChartWindows/UserWidgetVetana.h"
 #include "Engine/World.h"
 #include "Http/HttpModule.h"
+#include "Market/UserWidMercadoRow.h"
+#include "Render2D/Texture2D.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/ShellUtil.h"
 #include "UMG/Panels.h"
+#include "UMG/UMG.h"
+
+#include <limits>
 
 IMPLEMENT_KALV_CLASS(UUserWidGrafico)
 {
@@ -19,12 +24,64 @@ IMPLEMENT_KALV_CLASS(UUserWidGrafico)
 	KPROP(GrafCanvas);
 	KPROP(CanvasArray);
 	KFUNC(ButCerrar);
+	KFUNC(OnBut1H);
+	KFUNC(OnBut1D);
+	KFUNC(OnBut2D);
+	KFUNC(OnBut5D);
+	KFUNC(OnBut15D);
+	KFUNC(OnBut30D);
+	KFUNC(OnBut60D);
+	KFUNC(OnBut6M);
+	KFUNC(OnButA);
+	KFUNC(OnBut1A);
+	KFUNC(OnBut2A);
+	KFUNC(OnBut5A);
+	KFUNC(OnBut10A);
+	KFUNC(OnButALL);
+	KFUNC(ComboTiempo);
+	KFUNC(SelectTiempo);
+	KFUNC(SelectLinea);
+	KFUNC(ButListaLineas1);
+	KFUNC(ButAplicar);
+	KFUNC(ButListaIndi);
+	KFUNC(ButInfo);
+	KFUNC(ButListaTiempo);
+	KFUNC(ButListaLineas);
+	KFUNC(ButListaConfi);
+	KFUNC(ButListaDibujo);
+	KFUNC(ButCompartir);
+	KFUNC(ButConfigurar);
+	KFUNC(ButFullSize);
+	KFUNC(ButGrafico);
+	KFUNC(ButDark);
+	KFUNC(ButLArge);
 }
+
+const UUserWidGrafico::FBotonPeriodo UUserWidGrafico::BotonesPeriodo[NumBotonesPeriodo] = {
+    {TEXT("But1h"), TEXT("TextBlock1H"), true, 1000, nullptr},
+    {TEXT("But1d"), TEXT("TextBlock1D"), true, 1, TEXT("1D")},
+    {TEXT("But2d"), TEXT("TextBlock2D"), true, 2, TEXT("2D")},
+    {TEXT("But5d"), TEXT("TextBlock5D"), true, 5, TEXT("5D")},
+    {TEXT("But15d"), TEXT("TextBlock15D"), true, 15, TEXT("15D")},
+    {TEXT("But30d"), TEXT("TextBlock30D"), true, 30, TEXT("30D")},
+    {TEXT("But60d"), TEXT("TextBlock60D"), true, 60, TEXT("60D")},
+    {TEXT("But6M"), TEXT("TextBlock6M"), false, 6, TEXT("6M")},
+    {TEXT("ButA"), TEXT("TextBlockA"), false, 1, TEXT("A")},
+    {TEXT("But1A"), TEXT("TextBlock1A"), false, 12, TEXT("1A")},
+    {TEXT("But2A"), TEXT("TextBlock2A"), false, 24, TEXT("2A")},
+    {TEXT("But5A"), TEXT("TextBlock5A"), false, 60, TEXT("5A")},
+    {TEXT("But10A"), TEXT("TextBlock10A"), false, 120, TEXT("10A")},
+    {TEXT("ButALL"), TEXT("TextBlockALL"), false, 1000, TEXT("ALL")},
+};
 
 void UUserWidGrafico::NativeOnInitialized()
 {
 	Super::NativeOnInitialized();
 	GraficoInfor = Cast<UUserWidGraficoInfor>(GetWidgetFromName(TEXT("GraficoInfor")));
+	if (GraficoInfor)
+	{
+		GraficoInfor->Grafico = this;
+	}
 }
 
 namespace
@@ -82,6 +139,8 @@ void UUserWidGrafico::CreaCanvas()
 		return;
 	}
 	Divisor = Split;
+	CajaLista = Split->GetWidgetFromName(TEXT("VerticalBoxLista"));
+	CajaCotiza = GetWidgetFromName(TEXT("HorizontalBoxCotiza"));
 	GrafCanvas = Canvas;
 	Canvas->Grafico = this;
 	Canvas->EnlazaBotones();
@@ -135,6 +194,15 @@ void UUserWidGrafico::NativeConstruct()
 		{
 			CreaCanvas();
 			CopiaDefectos();
+			EnlazaBotonesPane();
+			// Scaled once, with the canvas: a second construction must not scale again.
+			if (GrafCanvas)
+			{
+				FGraficoMotor& M = GrafCanvas->Motor;
+				M.EscalaTexto = Escala();
+				M.AnchoEscala = static_cast<int32>(static_cast<float>(M.AnchoEscala) * Escala());
+				M.MargenSuperior = static_cast<int32>(static_cast<float>(M.MargenSuperior) * Escala());
+			}
 		}
 		if (GrafCanvas)
 		{
@@ -142,11 +210,18 @@ void UUserWidGrafico::NativeConstruct()
 			if (UWidget* Circulo = GrafCanvas->GetWidgetFromName(TEXT("CircularEspera")))
 			{
 				CircularEspera = Circulo;
-				Circulo->SetVisibility(ESlateVisibility::Hidden);
+				Circulo->SetVisibility(PeticionesEnCurso > 0 ? ESlateVisibility::Visible : ESlateVisibility::Hidden);
 			}
 		}
+		if (!EsMovil())
+		{
+			ShellUtil::Visibilidad(this, TEXT("ButFullSize"), ESlateVisibility::Collapsed);
+		}
+		ShellUtil::Visibilidad(this, TEXT("BoxCabecera3d"), ESlateVisibility::Collapsed);
+		ShellUtil::Visibilidad(this, TEXT("ButAplicar1"), ESlateVisibility::Collapsed);
 		if (ActorGrafico.IsValid())
 		{
+			ShellUtil::Visibilidad(this, TEXT("ButAplicar1"), ESlateVisibility::Visible);
 			PonerDatos(DatosValor, ActorGrafico.Get());
 		}
 		else if (!DatosValor.ISIN.IsEmpty())
@@ -157,11 +232,110 @@ void UUserWidGrafico::NativeConstruct()
 		{
 			ConfiguracionPendiente = J->ConfiguracionXML;
 		}
+		if (ModoInicio)
+		{
+			for (const TCHAR* Nombre : {TEXT("ButLArge"), TEXT("ButDark"), TEXT("ButCerrarr")})
+			{
+				ShellUtil::Visibilidad(this, Nombre, ESlateVisibility::Collapsed);
+			}
+			if (UTextBlock* Nombre = ShellUtil::Hijo<UTextBlock>(this, TEXT("TextNombre")))
+			{
+				FSlateFontInfo Fuente = Nombre->GetFont();
+				Fuente.Size = 14;
+				Nombre->SetFont(Fuente);
+			}
+			if (GrafCanvas)
+			{
+				GrafCanvas->Motor.TipoGrafico = 4;
+			}
+		}
+		if (UScrollBox* Tiempo = ShellUtil::Hijo<UScrollBox>(this, TEXT("ScrollBoxTiempo")))
+		{
+			Tiempo->ScrollToEnd();
+		}
 	}
 	if (ModoMalla)
 	{
-		MenuVisible = 0;
+		AplicaModoMalla();
 	}
+	bTicksEveryFrame = false;
+}
+
+void UUserWidGrafico::EnlazaBotonesPane()
+{
+	struct FEnlace
+	{
+		const TCHAR* Boton;
+		const TCHAR* Funcion;
+	};
+	static const FEnlace Enlaces[] = {{TEXT("ButCerrarr"), TEXT("ButCerrar")}, {TEXT("ButAplicar1"), TEXT("ButAplicar")},
+	    {TEXT("ButListaIndi"), TEXT("ButListaIndi")}, {TEXT("But1h"), TEXT("OnBut1H")}, {TEXT("But1d"), TEXT("OnBut1D")},
+	    {TEXT("But2d"), TEXT("OnBut2D")}, {TEXT("But5d"), TEXT("OnBut5D")}, {TEXT("But15d"), TEXT("OnBut15D")},
+	    {TEXT("But30d"), TEXT("OnBut30D")}, {TEXT("But60d"), TEXT("OnBut60D")}, {TEXT("But6M"), TEXT("OnBut6M")},
+	    {TEXT("ButA"), TEXT("OnButA")}, {TEXT("But1A"), TEXT("OnBut1A")}, {TEXT("But2A"), TEXT("OnBut2A")},
+	    {TEXT("But5A"), TEXT("OnBut5A")}, {TEXT("But10A"), TEXT("OnBut10A")}, {TEXT("ButALL"), TEXT("OnButALL")},
+	    {TEXT("ButInfo"), TEXT("ButInfo")}, {TEXT("ButListaTiempo"), TEXT("ButListaTiempo")},
+	    {TEXT("ButListaLineas"), TEXT("ButListaLineas")}, {TEXT("ButListaConfi"), TEXT("ButListaConfi")},
+	    {TEXT("ButListaDibujo"), TEXT("ButListaDibujo")}, {TEXT("ButCompartir"), TEXT("ButCompartir")},
+	    {TEXT("ButConfigurar"), TEXT("ButConfigurar")}, {TEXT("ButFullSize"), TEXT("ButFullSize")},
+	    {TEXT("ButListaLineas1"), TEXT("ButListaLineas1")}, {TEXT("ButGrafico"), TEXT("ButGrafico")}};
+	for (const FEnlace& E : Enlaces)
+	{
+		ShellUtil::EnlazaBoton(this, E.Boton, this, E.Funcion);
+	}
+	// The theme and text buttons keep the default cursor.
+	for (const FEnlace& E : {FEnlace{TEXT("ButDark"), TEXT("ButDark")}, FEnlace{TEXT("ButLArge"), TEXT("ButLArge")}})
+	{
+		if (UButton* Boton = ShellUtil::Hijo<UButton>(this, E.Boton))
+		{
+			FOnButtonClickedEvent::FDelegate Enlace;
+			Enlace.BindUFunction(this, FName(E.Funcion));
+			Boton->OnClicked.AddUnique(Enlace);
+		}
+	}
+}
+
+void UUserWidGrafico::AplicaModoMalla()
+{
+	MenuVisible = 0;
+	ShellUtil::Visibilidad(this, TEXT("BoxMenuPrin"), ESlateVisibility::Collapsed);
+	ShellUtil::Visibilidad(this, TEXT("HorizontalBoxAbajo"), ESlateVisibility::Collapsed);
+	for (const TCHAR* Nombre : {TEXT("Border3d"), TEXT("BorderSepa")})
+	{
+		if (UWidget* W = ShellUtil::Hijo(this, Nombre); W && W->Slot)
+		{
+			if (UAlignedPanelSlot* Ranura = Cast<UAlignedPanelSlot>(W->Slot))
+			{
+				Ranura->SetPadding(FMargin(1));
+			}
+		}
+	}
+	if (UBorder* Sepa = ShellUtil::Hijo<UBorder>(this, TEXT("BorderSepa")))
+	{
+		Sepa->SetBrushColor(FLinearColor(FColor::FromHex(FormatoOscuro ? TEXT("ccccccFF") : TEXT("444444FF"))));
+	}
+	if (FilaCotizacion && FilaCotizacion->ButQuitar)
+	{
+		FilaCotizacion->ButQuitar->SetVisibility(ESlateVisibility::Visible);
+	}
+}
+
+bool UUserWidGrafico::EsMovil() const
+{
+	const UZendavoGameInstance* J = Juego();
+	return J && (J->Mobile || J->EsMovil);
+}
+
+float UUserWidGrafico::Escala() const
+{
+	const UZendavoGameInstance* J = Juego();
+	return J && J->EscalaActual > 0.0f ? J->EscalaActual : 1.0f;
+}
+
+float UUserWidGrafico::AhoraMundo() const
+{
+	const UWorld* Mundo = GetWorld();
+	return Mundo ? static_cast<float>(Mundo->GetTimeSeconds()) : 0.0f;
 }
 
 void UUserWidGrafico::PedirCotizacion()
@@ -334,20 +508,39 @@ void UUserWidGrafico::RespuestaValor(const FString& Cuerpo, int32 Estado, bool b
 	if (!bHabia)
 	{
 		PonerDatos(*Nuevo);
-		return;
 	}
-	Nuevo->Historico = Vista.Historico;
-	Nuevo->Periodo = Vista.Periodo;
-	Nuevo->Intervalo = Vista.Intervalo;
-	Nuevo->FechaInicio = Vista.FechaInicio;
-	Nuevo->FechaFin = Vista.FechaFin;
-	PonerDatos(*Nuevo);
-	if (VentanaPadre)
+	else
 	{
-		VentanaPadre->Valor = *M.Datos;
+		Nuevo->Historico = Vista.Historico;
+		Nuevo->Periodo = Vista.Periodo;
+		Nuevo->Intervalo = Vista.Intervalo;
+		Nuevo->FechaInicio = Vista.FechaInicio;
+		Nuevo->FechaFin = Vista.FechaFin;
+		PonerDatos(*Nuevo);
+		if (VentanaPadre)
+		{
+			VentanaPadre->Valor = *M.Datos;
+			VentanaPadre->VerDiferencia(*M.Datos);
+		}
+		M.Datos->FechaInicio = Vista.FechaInicio;
+		M.Datos->Intervalo = Vista.Intervalo;
 	}
-	M.Datos->FechaInicio = Vista.FechaInicio;
-	M.Datos->Intervalo = Vista.Intervalo;
+	if (!EsMovil() && !ModoForo && !ModoInicio && !ModoMalla && !PanelMostrado && AnchoPanel > 700)
+	{
+		VerInformacion(0);
+		UZendavoGameInstance* J = Juego();
+		if (GraficoInfor)
+		{
+			if (J && J->ZendavoVariables.PrimeraVez)
+			{
+				GraficoInfor->ButMercados();
+			}
+			else
+			{
+				GraficoInfor->ButIndicadores();
+			}
+		}
+	}
 }
 
 void UUserWidGrafico::PonerDatos(FDatosGrafico Registro, AGraficoStockActor* Objeto)
@@ -371,6 +564,11 @@ void UUserWidGrafico::PonerDatos(FDatosGrafico Registro, AGraficoStockActor* Obj
 	if (VentanaPadre)
 	{
 		VentanaPadre->Valor = Registro;
+		if (!Registro.Nombre.IsEmpty())
+		{
+			ShellUtil::PonTexto(VentanaPadre, TEXT("TextNombreCabecera"), Registro.Nombre);
+		}
+		VentanaPadre->VerDiferencia(Registro);
 	}
 	if (!Objeto || ValorCambiado)
 	{
@@ -379,6 +577,12 @@ void UUserWidGrafico::PonerDatos(FDatosGrafico Registro, AGraficoStockActor* Obj
 			const int32 Intervalo = ModoInicio ? 1 : (Registro.FechaHora.GetHour() > 11 ? 5 : 1);
 			Registro.Intervalo = Intervalo;
 			M.Datos->Intervalo = Intervalo;
+			if (ModoInicio)
+			{
+				Registro.IntervaloFijo = true;
+				M.Datos->IntervaloFijo = true;
+				M.VerPivotsPoint = 0;
+			}
 		}
 		DatosValor = Registro;
 		M.ISIN = Registro.ISIN;
@@ -392,7 +596,7 @@ void UUserWidGrafico::PonerDatos(FDatosGrafico Registro, AGraficoStockActor* Obj
 		{
 			if (ModoTecnico)
 			{
-				PedirHistorico(24);
+				OnBut2A();
 			}
 			else
 			{
@@ -407,7 +611,58 @@ void UUserWidGrafico::PonerDatos(FDatosGrafico Registro, AGraficoStockActor* Obj
 			IndicadoresPuestos = 1;
 		}
 	}
-	Construido = 1;
+	const int32 TipoFila = Objeto ? 3 : 2;
+	if (Construido && FilaCotizacion)
+	{
+		FilaCotizacion->Anterior = Registro.Anterior;
+		FilaCotizacion->FechaHora = Registro.FechaHora;
+		FilaCotizacion->Dueno = this;
+		FilaCotizacion->TipoFila = TipoFila;
+		FilaCotizacion->Inicia(Registro);
+	}
+	else if (!Construido)
+	{
+		UClass* ClaseFila = LoadClass<UUserWidget>(nullptr, TEXT("/Game/Geometry/Meshes/WidgetMercadoRow.WidgetMercadoRow_C"));
+		UUserWidget* Creada = ClaseFila ? CreateWidget<UUserWidget>(GetWorld(), ClaseFila) : nullptr;
+		// A row of another class is no quote row.
+		FilaCotizacion = Cast<UUserWidMercadoRow>(Creada);
+		if (FilaCotizacion)
+		{
+			UUserWidMercadoRow& F = *FilaCotizacion;
+			F.Anterior = Registro.Anterior;
+			F.FechaHora = Registro.FechaHora;
+			F.Dueno = this;
+			F.TipoFila = TipoFila;
+			F.FormatoDark = M.FormatoDark;
+			F.VeoCotizacion = M.VeoCotizacion;
+			if (ModoInicio)
+			{
+				F.VeoCotizacion = 0;
+				M.MostrarSoportes = 0;
+				M.MostrarPrimer = 0;
+				M.MostrarUltimo = 0;
+			}
+			else if (ModoForo)
+			{
+				F.VeoCotizacion = 1;
+			}
+			F.AplicaDisposicion(F.VeoCotizacion, 1);
+			F.Inicia(Registro);
+			if (UHorizontalBox* Caja = ShellUtil::Hijo<UHorizontalBox>(this, TEXT("HorizontalBoxCotiza")))
+			{
+				if (UHorizontalBoxSlot* Ranura = Caja->AddChildToHorizontalBox(&F))
+				{
+					Ranura->SetSize(FSlateChildSize(ESlateSizeRule::Fill));
+				}
+			}
+			if (ModoMalla && !ModoInicio && F.ButQuitar)
+			{
+				F.ButQuitar->SetVisibility(ESlateVisibility::Visible);
+			}
+		}
+		DatosValor = Registro;
+		Construido = 1;
+	}
 	M.ISIN = Registro.ISIN;
 	M.Plaza = Registro.Plaza;
 	if (CanvasArray.IsEmpty() && !IndicadoresPuestos)
@@ -417,6 +672,21 @@ void UUserWidGrafico::PonerDatos(FDatosGrafico Registro, AGraficoStockActor* Obj
 	if (!RepintadoSuspendido)
 	{
 		M.Recalcula(0);
+		PonerTextoTiempo();
+		RecalcularIndicadores();
+	}
+	ShellUtil::PonTexto(this, TEXT("TextNombre"), DatosValor.NombreLargo);
+	PonColorArriba();
+}
+
+void UUserWidGrafico::PonColorArriba()
+{
+	UZendavoGameInstance* J = Juego();
+	UBorder* Arriba = ShellUtil::Hijo<UBorder>(this, TEXT("BorderARRIBA"));
+	if (J && Arriba)
+	{
+		const int32 Esquema = ModoInicio || ActorGrafico.IsValid() ? 0 : 3;
+		Arriba->SetBrushColor(FLinearColor(J->ColorCambio(DatosValor.Ultimo, DatosValor.Anterior, Esquema)));
 	}
 }
 
@@ -538,7 +808,17 @@ void UUserWidGrafico::RespuestaIntradia(const FString& Cuerpo, int32 Estado, boo
 		M.Datos->Intervalo = IntervaloPendiente;
 		IntervaloPendiente = 0;
 	}
-	Refresca();
+	if (!RepintadoSuspendido)
+	{
+		M.Recalcula(0);
+		PonerTextoTiempo();
+	}
+	RecalcularIndicadores();
+	Repintar();
+	if (UButton* Dia = ShellUtil::Hijo<UButton>(this, TEXT("But1d")))
+	{
+		MarcarBotonPeriodo(Dia);
+	}
 }
 
 void UUserWidGrafico::RespuestaIntradiaDias(const FString& Cuerpo, int32 Estado, bool bRespuesta)
@@ -582,6 +862,8 @@ void UUserWidGrafico::Refresca()
 	{
 		GrafCanvas->Motor.Recalcula(0);
 	}
+	PonerTextoTiempo();
+	RecalcularIndicadores();
 	Repintar();
 }
 
@@ -592,7 +874,38 @@ void UUserWidGrafico::RecalcularIndicadores()
 		return;
 	}
 	Llamadas.Add(TEXT("RecalcularIndicadores"));
-	GrafCanvas->Motor.Recalcula(0);
+	FGraficoMotor& M = GrafCanvas->Motor;
+	// The indicators read a copy: a tick may extend the engine's bars meanwhile.
+	CopiaBarras = M.Barras;
+	const auto Calcula = [this, &M](FGraficoIndicador* Indicador, FPosicionesSerie& Posiciones)
+	{
+		if (Indicador)
+		{
+			Indicador->Datos = M.Datos;
+			Indicador->Posiciones = &Posiciones;
+			Indicador->Calcula(CopiaBarras);
+			Indicador->Posiciones = nullptr;
+		}
+	};
+	M.PosicionesBarras.Mide(CopiaBarras, M.Datos);
+	for (FGraficoIndicador* Indicador : M.Indicadores)
+	{
+		Calcula(Indicador, M.PosicionesBarras);
+	}
+	for (UGraficoCanvas* Panel : CanvasArray)
+	{
+		if (Panel && !Panel->Motor.Indicadores.IsEmpty())
+		{
+			Calcula(Panel->Motor.Indicadores[0], M.PosicionesBarras);
+			for (UCanvasRenderTarget2D* T : {Panel->CanvasGrafico.Get(), Panel->CanvasRender.Get()})
+			{
+				if (T)
+				{
+					T->UpdateResource();
+				}
+			}
+		}
+	}
 }
 
 void UUserWidGrafico::PedirHistorico(int32 Codigo)
@@ -605,6 +918,8 @@ void UUserWidGrafico::PedirHistorico(int32 Codigo)
 	FDatosGrafico& D = *M.Datos;
 	PeriodoHistorico = Codigo;
 	M.MargenEscala = 0.15f;
+	M.DesplazamientoPrecio = 0.0f;
+	D.DesplazamientoX = 0.0f;
 	if (D.HistoricoCargado && Codigo != 0)
 	{
 		if (Codigo != 100)
@@ -616,6 +931,7 @@ void UUserWidGrafico::PedirHistorico(int32 Codigo)
 		{
 			M.Recalcula(0);
 		}
+		PonerTextoTiempo();
 		RecalcularIndicadores();
 		if (!ModoTecnico)
 		{
@@ -638,44 +954,149 @@ void UUserWidGrafico::PedirIntradia(int32 Codigo)
 	}
 	FGraficoMotor& M = GrafCanvas->Motor;
 	FDatosGrafico& D = *M.Datos;
+	D.RangoIntradia = Codigo;
 	M.MargenEscala = 0.15f;
+	M.DesplazamientoPrecio = 0.0f;
+	D.DesplazamientoX = 0.0f;
 	const bool bHoy = D.IntradiaCargado != 0;
 	const bool bVarios = D.VariosDias != 0;
-	if (bHoy && !bVarios && Codigo != 1 && Codigo != 1000)
+	if (!bHoy)
 	{
-		PeriodoPendiente = Codigo;
-		EnviarPeticion(RutaPeticion(PeticionIntradiaDias), PeticionIntradiaDias);
+		if (Codigo == 1)
+		{
+			D.FechaInicio = FDateTime(1900, 1, 1, 9);
+		}
+		else if (Codigo != 0)
+		{
+			PeriodoPendiente = Codigo;
+		}
+		EnviarPeticion(RutaPeticion(PeticionIntradia), PeticionIntradia);
 		return;
 	}
-	if (bHoy)
+	if (!bVarios)
 	{
-		if (Codigo != 100)
+		if (Codigo != 1 && Codigo != 1000)
+		{
+			PeriodoPendiente = Codigo;
+			EnviarPeticion(RutaPeticion(PeticionIntradiaDias), PeticionIntradiaDias);
+		}
+		else
 		{
 			M.PreparaIntradia(Codigo);
 		}
-		else if (!RepintadoSuspendido)
-		{
-			M.Recalcula(0);
-		}
-		Repintar();
-		RecalcularIndicadores();
-		return;
 	}
-	if (Codigo == 1)
+	else if (Codigo != 100)
 	{
-		D.FechaInicio = FDateTime(1900, 1, 1, 9);
+		M.PreparaIntradia(Codigo);
 	}
-	else if (Codigo != 0)
+	else if (!RepintadoSuspendido)
 	{
-		PeriodoPendiente = Codigo;
+		M.Recalcula(0);
 	}
-	EnviarPeticion(RutaPeticion(PeticionIntradia), PeticionIntradia);
+	PonerTextoTiempo();
+	Repintar();
+	RecalcularIndicadores();
 }
 
 void UUserWidGrafico::ActualizarCotizacion(float Ultimo, int32 Volumen, FDateTime Hora, float Maximo, float Minimo, float Venta,
     int32 VolumenVenta, float Compra, int32 VolumenCompra)
 {
 	Llamadas.Add(FString::Printf(TEXT("ActualizarCotizacion %.4f %d"), Ultimo, Volumen));
+	if (!GrafCanvas || !GrafCanvas->Motor.Datos)
+	{
+		return;
+	}
+	FGraficoMotor& M = GrafCanvas->Motor;
+	const FDateTime Ahora = FDateTime::Now();
+	const int64 Minutos = (Ahora - HoraUltimaRespuesta).GetTicks() / 600000000LL;
+	if (Minutos < 11)
+	{
+		const int32 Cambio = M.ActualizaTick(Ultimo, Volumen, Hora, Maximo, Minimo, Venta, VolumenVenta, Compra, VolumenCompra);
+		if (Cambio == 1)
+		{
+			if (!RepintadoSuspendido)
+			{
+				M.Recalcula(1);
+			}
+			PonerTextoTiempo();
+			RecalcularIndicadores();
+		}
+		else if (Cambio == 2)
+		{
+			Repintar();
+		}
+	}
+	else
+	{
+		M.Datos->FechaHora = Hora;
+		M.Datos->Volumen = Volumen;
+		RecargarIntradia();
+	}
+	HoraUltimaRespuesta = Ahora;
+	if (Hora <= DatosValor.FechaHora)
+	{
+		return;
+	}
+	FDatosGrafico& V = DatosValor;
+	const auto Pon = [](auto& Campo, auto Nuevo)
+	{
+		if (Campo != Nuevo)
+		{
+			Campo = Nuevo;
+		}
+	};
+	Pon(V.Ultimo, Ultimo);
+	Pon(V.FechaHora, Hora);
+	Pon(V.Volumen, static_cast<int64>(Volumen));
+	Pon(V.Maximo, Maximo);
+	Pon(V.Minimo, Minimo);
+	// An index has no order book: its bid and ask stay as the quote reply gave them.
+	if (V.TipoValor != TEXT("501"))
+	{
+		Pon(V.Compra, Compra);
+		Pon(V.CompraVolumen, static_cast<int64>(VolumenCompra));
+		Pon(V.Venta, Venta);
+		Pon(V.VentaVolumen, static_cast<int64>(VolumenVenta));
+	}
+	if (FilaCotizacion)
+	{
+		FilaCotizacion->Inicia(V);
+	}
+}
+
+bool UUserWidGrafico::RecibeCotizacion(const FDatosGrafico& Cotizacion)
+{
+	// One ISIN may trade on several markets, each with its own prices.
+	if (Cotizacion.ISIN != DatosValor.ISIN || Cotizacion.Plaza != DatosValor.Plaza)
+	{
+		return false;
+	}
+	// The receiver takes 32-bit volumes: a larger one reads as the largest it holds.
+	const auto V32 = [](int64 V)
+	{ return static_cast<int32>(FMath::Clamp<int64>(V, std::numeric_limits<int32>::min(), std::numeric_limits<int32>::max())); };
+	ActualizarCotizacion(Cotizacion.Ultimo, V32(Cotizacion.Volumen), Cotizacion.FechaHora, Cotizacion.Maximo, Cotizacion.Minimo,
+	    Cotizacion.Venta, V32(Cotizacion.VentaVolumen), Cotizacion.Compra, V32(Cotizacion.CompraVolumen));
+	return true;
+}
+
+void UUserWidGrafico::RecargarIntradia()
+{
+	if (!GrafCanvas || !GrafCanvas->Motor.Datos)
+	{
+		return;
+	}
+	FGraficoMotor& M = GrafCanvas->Motor;
+	FDatosGrafico& D = *M.Datos;
+	D.Intradia.Reset();
+	D.IntradiaCargado = 0;
+	D.VariosDias = 0;
+	D.FechaInicio = FDateTime(1900, 1, 1, 9);
+	if (D.Historico == 0)
+	{
+		M.Barras.Reset();
+		PeriodoPendiente = 100;
+		EnviarPeticion(RutaPeticion(PeticionIntradia), PeticionIntradia);
+	}
 }
 
 void UUserWidGrafico::ButCerrar() { Llamadas.Add(TEXT("ButCerrar")); }
@@ -750,6 +1171,10 @@ void UUserWidGrafico::Recalcular(int32 Modo)
 		EstadoMalla = 2;
 		// Mode 0 also recomputes every indicator.
 		GrafCanvas->Motor.Recalcula(Modo);
+		if (Modo == 0)
+		{
+			PonerTextoTiempo();
+		}
 	}
 }
 
@@ -815,33 +1240,520 @@ void UUserWidGrafico::QuitarFilaIndicador(UGraficoCanvas* Canvas)
 	RehacerListaIndicadores();
 }
 
-void UUserWidGrafico::AjustaCanvas(UGraficoCanvas* Canvas, FVector2D Tamano)
+void UUserWidGrafico::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 {
-	if (!Canvas || Tamano.X < 1.0 || Tamano.Y < 1.0)
+	Super::NativeTick(MyGeometry, InDeltaTime);
+	if (!Construido || !Divisor || !GrafCanvas)
 	{
 		return;
 	}
-	const float W = static_cast<float>(Tamano.X);
-	const float H = static_cast<float>(Tamano.Y);
-	if (W == Canvas->TamanoX && H == Canvas->TamanoY)
+	if (CajaLista && GraficoInfor)
 	{
+		const FVector2D Tamano = CajaLista->GetCachedGeometry().GetLocalSize();
+		if (Tamano.Y != 0.0 && Tamano != TamanoLista)
+		{
+			TamanoLista = Tamano;
+			GraficoInfor->AjustaTamano(static_cast<float>(Tamano.X), static_cast<float>(Tamano.Y));
+		}
+	}
+	if (CajaCotiza && FilaCotizacion)
+	{
+		const int32 Ancho = static_cast<int32>(CajaCotiza->GetCachedGeometry().GetLocalSize().X);
+		if (Ancho != 0 && Ancho != FilaCotizacion->AnchoReferencia)
+		{
+			FilaCotizacion->AjustaTamano(Ancho, 0, 1);
+		}
+	}
+	bool bCambio = false;
+	const auto Mide = [this, &bCambio](UGraficoCanvas* Canvas)
+	{
+		const FVector2D Tamano = Canvas->GetCachedGeometry().GetLocalSize();
+		const float W = static_cast<float>(Tamano.X);
+		const float H = static_cast<float>(Tamano.Y);
+		if (H == 0.0f || (W == Canvas->TamanoX && H == Canvas->TamanoY))
+		{
+			return;
+		}
+		Canvas->TamanoX = W;
+		Canvas->TamanoY = H;
+		Canvas->Motor.AnchoTotal = W;
+		Canvas->Motor.AltoTotal = H;
+		if (!RepintadoSuspendido)
+		{
+			AjustarCanvas(W, H, Canvas);
+		}
+		bCambio = true;
+	};
+	Mide(GrafCanvas);
+	for (UGraficoCanvas* Panel : CanvasArray)
+	{
+		if (Panel)
+		{
+			Mide(Panel);
+		}
+	}
+	if (bCambio)
+	{
+		if (!RepintadoSuspendido && GrafCanvas->Motor.Datos)
+		{
+			GrafCanvas->Motor.Recalcula(1);
+		}
+		if (!ModoTecnico)
+		{
+			Repintar();
+		}
+	}
+	const float Ahora = AhoraMundo();
+	if (Ahora > HoraRaton + 0.5f)
+	{
+		TerminaHover(Ahora);
+	}
+	bool bDestello = false;
+	if (FilaCotizacion)
+	{
+		bool bQuitado = false;
+		for (float& Fin : FilaCotizacion->FinesFlash)
+		{
+			if (Fin != 0.0f && Ahora > Fin)
+			{
+				Fin = 0.0f;
+				bQuitado = true;
+			}
+			bDestello |= Fin != 0.0f;
+		}
+		if (bQuitado)
+		{
+			FilaCotizacion->RepintaColores();
+		}
+	}
+	// Frames keep coming only while a hover or a flash has to end; an idle pane lets the loop rest.
+	const bool bHover = GrafCanvas->CursorXimg && GrafCanvas->CursorXimg->GetVisibility() == ESlateVisibility::Visible;
+	bTicksEveryFrame = bHover || bDestello;
+}
+
+void UUserWidGrafico::TerminaHover(float Ahora)
+{
+	UImage* Linea = GrafCanvas->CursorXimg;
+	if (!Linea || Linea->GetVisibility() != ESlateVisibility::Visible)
+	{
+		HoraRaton = Ahora;
 		return;
 	}
-	Canvas->TamanoX = W;
-	Canvas->TamanoY = H;
-	Canvas->Motor.AnchoTotal = W;
-	Canvas->Motor.AltoTotal = H;
-	const float S = Canvas->Motor.EscalaTexto > 0.0f ? Canvas->Motor.EscalaTexto : 1.0f;
-	if (Canvas->CanvasGrafico)
+	FGraficoMotor& M = GrafCanvas->Motor;
+	M.BarraRaton = -1;
+	M.BarraRatonAnterior = -1;
+	static const TCHAR* const Marcas[] = {
+	    TEXT("CursorXimg"), TEXT("CursorYimg"), TEXT("BorderDifCursor"), TEXT("BorderUltiCursor"), TEXT("BorderHoraGra")};
+	for (const TCHAR* Nombre : Marcas)
 	{
-		Canvas->CanvasGrafico->ResizeTarget(static_cast<uint32>(W), static_cast<uint32>(H));
+		ShellUtil::Visibilidad(GrafCanvas, Nombre, ESlateVisibility::Hidden);
+		for (UGraficoCanvas* Panel : CanvasArray)
+		{
+			ShellUtil::Visibilidad(Panel, Nombre, ESlateVisibility::Collapsed);
+		}
 	}
-	if (Canvas->CanvasRender)
+	if (ModoMalla)
 	{
-		Canvas->CanvasRender->ResizeTarget(static_cast<uint32>(W), static_cast<uint32>(H));
-	}
-	if (Canvas->CanvasRenderBorderTop)
-	{
-		Canvas->CanvasRenderBorderTop->ResizeTarget(static_cast<uint32>(W), static_cast<uint32>(18.0f * S));
+		for (const TCHAR* Nombre : {TEXT("ButInfo1"), TEXT("ButChat"), TEXT("ButTicks")})
+		{
+			ShellUtil::Visibilidad(GrafCanvas, Nombre, ESlateVisibility::Collapsed);
+		}
 	}
 }
+
+void UUserWidGrafico::PonerTamanoGrafico(int32 Ancho, int32 Alto, int32 Marca)
+{
+	if (Ancho == 0)
+	{
+		return;
+	}
+	if (!ModoMalla)
+	{
+		AltoPanel = Alto;
+	}
+	AnchoPanel = Ancho - 12;
+	DesplazamientoGrafico = FVector2D(0, 0);
+	if (USizeBox* Caja = ShellUtil::Hijo<USizeBox>(this, TEXT("SizeBoxGrafico")))
+	{
+		Caja->SetHeightOverride(static_cast<float>(Alto));
+		Caja->SetWidthOverride(static_cast<float>(AnchoPanel));
+	}
+	const ESlateVisibility Bordes = static_cast<float>(Ancho) / Escala() > 499.0f ? ESlateVisibility::Visible : ESlateVisibility::Collapsed;
+	for (const TCHAR* Nombre : {TEXT("Border_1"), TEXT("Border_3"), TEXT("Border_5"), TEXT("Border_269"), TEXT("Border_7")})
+	{
+		ShellUtil::Visibilidad(this, Nombre, Bordes);
+	}
+}
+
+void UUserWidGrafico::AjustarCanvas(float Ancho, float Alto, UGraficoCanvas* Canvas)
+{
+	if (!Canvas)
+	{
+		return;
+	}
+	FGraficoMotor& M = Canvas->Motor;
+	const float S = Escala();
+	M.AnchoTotal = Ancho;
+	M.AltoTotal = Alto;
+	M.EscalaTexto = S;
+	M.AnchoEscala = static_cast<int32>(S * 54.0f);
+	const float H = FMath::Max(Alto, 10.0f);
+	const float W = FMath::Max(Ancho, 10.0f);
+	float Cabecera = FMath::Max(W - 54.0f, 10.0f);
+	const ESlateVisibility Info = M.PanelIndicador || H > 169.0f ? ESlateVisibility::Visible : ESlateVisibility::Collapsed;
+	if (Canvas->ImageInfo)
+	{
+		Canvas->ImageInfo->SetVisibility(Info);
+	}
+	if (M.PanelIndicador)
+	{
+		M.MargenSuperior = 0;
+		Cabecera = 140.0f;
+	}
+	else
+	{
+		M.MargenSuperior = H > 169.0f ? static_cast<int32>(S * 18.0f) : 0;
+	}
+	M.EstadoArrastre = 0;
+	const auto Redimensiona = [](UCanvasRenderTarget2D* T, float X, float Y)
+	{
+		if (T)
+		{
+			T->ResizeTarget(static_cast<uint32>(X), static_cast<uint32>(Y));
+		}
+	};
+	Redimensiona(Canvas->CanvasGrafico, S * W, S * H);
+	Redimensiona(Canvas->CanvasRender, S * W, S * H);
+	Redimensiona(Canvas->CanvasRenderBorderTop, S * Cabecera, S * 18.0f);
+	const auto Tamano = [Canvas](const TCHAR* Nombre, float X, float Y)
+	{
+		UWidget* Hijo = ShellUtil::Hijo(Canvas, Nombre);
+		if (UCanvasPanelSlot* Ranura = Hijo ? Cast<UCanvasPanelSlot>(Hijo->Slot) : nullptr)
+		{
+			Ranura->SetSize(FVector2D(X, Y));
+		}
+	};
+	Tamano(TEXT("CursorXimg"), 1.0f, H - static_cast<float>(M.MargenSuperior) / S);
+	Tamano(TEXT("CursorYimg"), W - 54.0f, 1.0f);
+	Tamano(TEXT("ImageInfo"), Cabecera, 18.0f);
+	Tamano(TEXT("ImageGraf"), W, H);
+	Tamano(TEXT("BorderGrafico"), W, H);
+}
+
+void UUserWidGrafico::VerInformacion(int32 Modo)
+{
+	Llamadas.Add(FString::Printf(TEXT("VerInformacion %d"), Modo));
+	UUserWidget* Split = Cast<UUserWidget>(Divisor);
+	UVerticalBox* Lista = ShellUtil::Hijo<UVerticalBox>(Split, TEXT("VerticalBoxLista"));
+	if (!Lista)
+	{
+		return;
+	}
+	// The panel comes with the pane's layout; its first showing moves it beside the chart.
+	if (UWidget* Caja = ShellUtil::Hijo(this, TEXT("SizeBoxInfor")); Caja && Caja->GetParent() != Lista)
+	{
+		Caja->RemoveFromParent();
+		Caja->SetVisibility(ESlateVisibility::Visible);
+		if (UVerticalBoxSlot* Ranura = Lista->AddChildToVerticalBox(Caja))
+		{
+			Ranura->SetSize(FSlateChildSize(ESlateSizeRule::Fill));
+		}
+		if (GraficoInfor)
+		{
+			GraficoInfor->ButIndicadores();
+			GraficoInfor->PonerFormatoDark(GrafCanvas ? GrafCanvas->Motor.FormatoDark : 0);
+		}
+		if (Modo == 0)
+		{
+			RehacerListaIndicadores();
+		}
+	}
+	// Modes 1 and 2 always show the panel, on a tab that is not built yet.
+	const bool bVisible = Modo != 0 || Lista->GetVisibility() != ESlateVisibility::Visible;
+	Lista->SetVisibility(bVisible ? ESlateVisibility::Visible : ESlateVisibility::Collapsed);
+	PanelMostrado = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Periods, intervals and chart types
+
+void UUserWidGrafico::MarcarBotonPeriodo(UButton* Boton)
+{
+	const bool bOscuro = GrafCanvas && GrafCanvas->Motor.FormatoDark == 1;
+	const FLinearColor Fondo = bOscuro ? FLinearColor(0.027f, 0.046f, 0.077f, 1.0f) : FLinearColor(0.727f, 0.746f, 0.777f, 1.0f);
+	const FLinearColor Letra = bOscuro ? FLinearColor(1, 1, 1, 1) : FLinearColor(0, 0, 0, 1);
+	const auto Pinta = [](UButton* B, const FLinearColor& Color, bool bMarcado)
+	{
+		FButtonStyle Estilo = B->GetStyle();
+		for (FSlateBrush* Brocha : {&Estilo.Normal, &Estilo.Hovered, &Estilo.Pressed})
+		{
+			Brocha->TintColor = FSlateColor(Color);
+			Brocha->DrawAs = bMarcado ? ESlateBrushDrawType::RoundedBox : ESlateBrushDrawType::Image;
+		}
+		B->SetStyle(Estilo);
+	};
+	for (const FBotonPeriodo& P : BotonesPeriodo)
+	{
+		if (UButton* B = ShellUtil::Hijo<UButton>(this, P.Boton))
+		{
+			Pinta(B, Fondo, false);
+		}
+		if (UTextBlock* T = ShellUtil::Hijo<UTextBlock>(this, P.Texto))
+		{
+			T->SetColorAndOpacity(FSlateColor(Letra));
+		}
+	}
+	if (!Boton)
+	{
+		return;
+	}
+	if (UScrollBox* Tira = ShellUtil::Hijo<UScrollBox>(this, TEXT("ScrollBoxTiempo")))
+	{
+		Tira->ScrollWidgetIntoView(Boton, true, 2);
+	}
+	Pinta(Boton, FLinearColor(0.4f, 0.4f, 0.77f, 1.0f), true);
+}
+
+void UUserWidGrafico::PulsaPeriodo(int32 Indice)
+{
+	if (Indice < 0 || Indice >= NumBotonesPeriodo)
+	{
+		return;
+	}
+	const FBotonPeriodo& P = BotonesPeriodo[Indice];
+	Llamadas.Add(FString(TEXT("Periodo ")) + P.Boton);
+	MarcarBotonPeriodo(ShellUtil::Hijo<UButton>(this, P.Boton));
+	if (P.bIntradia)
+	{
+		PedirIntradia(P.Codigo);
+	}
+	else
+	{
+		PedirHistorico(P.Codigo);
+	}
+}
+
+void UUserWidGrafico::OnBut1H() { PulsaPeriodo(0); }
+void UUserWidGrafico::OnBut1D() { PulsaPeriodo(1); }
+void UUserWidGrafico::OnBut2D() { PulsaPeriodo(2); }
+void UUserWidGrafico::OnBut5D() { PulsaPeriodo(3); }
+void UUserWidGrafico::OnBut15D() { PulsaPeriodo(4); }
+void UUserWidGrafico::OnBut30D() { PulsaPeriodo(5); }
+void UUserWidGrafico::OnBut60D() { PulsaPeriodo(6); }
+void UUserWidGrafico::OnBut6M() { PulsaPeriodo(7); }
+void UUserWidGrafico::OnButA() { PulsaPeriodo(8); }
+void UUserWidGrafico::OnBut1A() { PulsaPeriodo(9); }
+void UUserWidGrafico::OnBut2A() { PulsaPeriodo(10); }
+void UUserWidGrafico::OnBut5A() { PulsaPeriodo(11); }
+void UUserWidGrafico::OnBut10A() { PulsaPeriodo(12); }
+void UUserWidGrafico::OnButALL() { PulsaPeriodo(13); }
+
+void UUserWidGrafico::ComboTiempo(FString Item, ESelectInfo::Type Tipo)
+{
+	for (int32 I = 0; I < NumBotonesPeriodo; ++I)
+	{
+		// Items compare without regard to case, as texts do.
+		if (BotonesPeriodo[I].Item && Item == BotonesPeriodo[I].Item)
+		{
+			PulsaPeriodo(I);
+			return;
+		}
+	}
+}
+
+void UUserWidGrafico::AplicarTextoTiempo(const FString& Texto)
+{
+	static const std::pair<const TCHAR*, int32> Intervalos[] = {{TEXT("1 M"), 1}, {TEXT("2 M"), 2}, {TEXT("5 M"), 5}, {TEXT("15 M"), 15},
+	    {TEXT("30 M"), 30}, {TEXT("1 H"), 60}, {TEXT("2 H"), 120}, {TEXT("4 H"), 240}};
+	static const std::pair<const TCHAR*, int32> Periodos[] = {{TEXT("Dia"), 1}, {TEXT("Semana"), 2}, {TEXT("Mes"), 3}};
+	if (!GrafCanvas || !GrafCanvas->Motor.Datos)
+	{
+		return;
+	}
+	FDatosGrafico& D = *GrafCanvas->Motor.Datos;
+	for (const auto& [Nombre, Minutos] : Intervalos)
+	{
+		if (Texto == Nombre)
+		{
+			D.Intervalo = Minutos;
+		}
+	}
+	for (const auto& [Nombre, Periodo] : Periodos)
+	{
+		if (Texto == Nombre)
+		{
+			D.Periodo = Periodo;
+		}
+	}
+	GrafCanvas->Motor.Recalcula(0);
+}
+
+void UUserWidGrafico::SelectTiempo(FString Item, ESelectInfo::Type Tipo)
+{
+	AplicarTextoTiempo(Item);
+	RecalcularIndicadores();
+}
+
+void UUserWidGrafico::SelectLinea(FString Item, ESelectInfo::Type Tipo)
+{
+	static const std::pair<const TCHAR*, int32> Tipos[] = {
+	    {TEXT("Linea"), 0}, {TEXT("Velas"), 2}, {TEXT("Area"), 4}, {TEXT("Heiken Ashi"), 5}};
+	if (!GrafCanvas)
+	{
+		return;
+	}
+	for (const auto& [Nombre, Codigo] : Tipos)
+	{
+		if (Item == Nombre)
+		{
+			GrafCanvas->Motor.TipoGrafico = Codigo;
+		}
+	}
+	Recalcular(1);
+	Repintar();
+}
+
+void UUserWidGrafico::PonerPeriodo(int32 Periodo)
+{
+	if (UMenuAnchor* Menu = ShellUtil::Hijo<UMenuAnchor>(this, TEXT("MenuAnchorTiempo")))
+	{
+		Menu->Close();
+	}
+	if (!GrafCanvas || !GrafCanvas->Motor.Datos)
+	{
+		return;
+	}
+	GrafCanvas->Motor.Datos->Periodo = Periodo;
+	GrafCanvas->Motor.Recalcula(0);
+	RecalcularIndicadores();
+	PonerTextoTiempo();
+}
+
+void UUserWidGrafico::PonerIntervalo(int32 Minutos)
+{
+	if (UMenuAnchor* Menu = ShellUtil::Hijo<UMenuAnchor>(this, TEXT("MenuAnchorTiempo")))
+	{
+		Menu->Close();
+	}
+	if (!GrafCanvas || !GrafCanvas->Motor.Datos)
+	{
+		return;
+	}
+	GrafCanvas->Motor.Datos->Intervalo = Minutos;
+	GrafCanvas->Motor.Recalcula(0);
+	RecalcularIndicadores();
+	PonerTextoTiempo();
+}
+
+void UUserWidGrafico::PonerTipoLinea(int32 Tipo)
+{
+	if (UMenuAnchor* Menu = ShellUtil::Hijo<UMenuAnchor>(this, TEXT("MenuAnchorLineas")))
+	{
+		Menu->Close();
+	}
+	if (!GrafCanvas)
+	{
+		return;
+	}
+	GrafCanvas->Motor.TipoGrafico = Tipo;
+	Recalcular(1);
+	Repintar();
+	PonerIconoTipo();
+	GuardarDefecto();
+}
+
+void UUserWidGrafico::ButListaLineas1()
+{
+	if (!GrafCanvas)
+	{
+		return;
+	}
+	static const std::pair<int32, int32> Ciclo[] = {{0, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0}};
+	for (const auto& [Desde, Hacia] : Ciclo)
+	{
+		if (GrafCanvas->Motor.TipoGrafico == Desde)
+		{
+			PonerTipoLinea(Hacia);
+			return;
+		}
+	}
+}
+
+FString UUserWidGrafico::TextoTiempo(const FDatosGrafico& Datos)
+{
+	if (Datos.Historico == 0)
+	{
+		static const std::pair<int32, const TCHAR*> Intervalos[] = {{1, TEXT("1M")}, {2, TEXT("2M")}, {5, TEXT("5M")}, {10, TEXT("10M")},
+		    {15, TEXT("15M")}, {30, TEXT("30M")}, {60, TEXT("1H")}, {120, TEXT("2H")}, {240, TEXT("4H")}};
+		for (const auto& [Minutos, Texto] : Intervalos)
+		{
+			if (Datos.Intervalo == Minutos)
+			{
+				return Texto;
+			}
+		}
+		return FString();
+	}
+	static const TCHAR* const Periodos[] = {TEXT("1D"), TEXT("S"), TEXT("M")};
+	return Datos.Periodo >= 1 && Datos.Periodo <= 3 ? FString(Periodos[Datos.Periodo - 1]) : FString();
+}
+
+const TCHAR* UUserWidGrafico::IconoTipo(int32 Tipo)
+{
+	switch (Tipo)
+	{
+	case 0:
+	case 3: return TEXT("/Game/Geometry/Logos/show_chart_24dp.show_chart_24dp");
+	case 2: return TEXT("/Game/Geometry/Logos/candlestick_chart_24dp.candlestick_chart_24dp");
+	case 4: return TEXT("/Game/Geometry/Logos/area_chart_24dp.area_chart_24dp");
+	case 5: return TEXT("/Game/Geometry/Meshes/Icons/ToolsGraHeiken.ToolsGraHeiken");
+	default: return nullptr;
+	}
+}
+
+void UUserWidGrafico::PonerTextoTiempo()
+{
+	if (GrafCanvas && GrafCanvas->Motor.Datos)
+	{
+		const FString Texto = TextoTiempo(*GrafCanvas->Motor.Datos);
+		// A bar size without a label leaves the one shown.
+		if (!Texto.IsEmpty())
+		{
+			ShellUtil::PonTexto(this, TEXT("TextBlockTiempo"), Texto);
+		}
+	}
+	PonerIconoTipo();
+}
+
+void UUserWidGrafico::PonerIconoTipo()
+{
+	const TCHAR* Ruta = GrafCanvas ? IconoTipo(GrafCanvas->Motor.TipoGrafico) : nullptr;
+	UTexture2D* Icono = Ruta ? LoadObject<UTexture2D>(nullptr, Ruta) : nullptr;
+	if (!Icono)
+	{
+		return;
+	}
+	for (const TCHAR* Nombre : {TEXT("ImageLineasBut"), TEXT("ImageLineasBut_2")})
+	{
+		if (UImage* Imagen = ShellUtil::Hijo<UImage>(this, Nombre); Imagen && Imagen->GetBrush().GetResourceObject() != Icono)
+		{
+			Imagen->SetBrushResourceObject(Icono);
+		}
+	}
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header and menu commands, built with the menus
+
+void UUserWidGrafico::ButAplicar() { Llamadas.Add(TEXT("ButAplicar")); }
+void UUserWidGrafico::ButInfo() { Llamadas.Add(TEXT("ButInfo")); }
+void UUserWidGrafico::ButListaTiempo() { Llamadas.Add(TEXT("ButListaTiempo")); }
+void UUserWidGrafico::ButListaLineas() { Llamadas.Add(TEXT("ButListaLineas")); }
+void UUserWidGrafico::ButListaConfi() { Llamadas.Add(TEXT("ButListaConfi")); }
+void UUserWidGrafico::ButListaDibujo() { Llamadas.Add(TEXT("ButListaDibujo")); }
+void UUserWidGrafico::ButCompartir() { Llamadas.Add(TEXT("ButCompartir")); }
+void UUserWidGrafico::ButConfigurar() { Llamadas.Add(TEXT("ButConfigurar")); }
+void UUserWidGrafico::ButFullSize() { Llamadas.Add(TEXT("ButFullSize")); }
+void UUserWidGrafico::ButGrafico() { Llamadas.Add(TEXT("ButGrafico")); }
+void UUserWidGrafico::ButDark() { Llamadas.Add(TEXT("ButDark")); }
+void UUserWidGrafico::ButLArge() { Llamadas.Add(TEXT("ButLArge")); }

@@ -11,6 +11,8 @@ class UUserWidgetVetana;
 class UUserWidGraficoInfor;
 class UUserWidGraficoIndiRow;
 class UMenuAnchor;
+class UUserWidMercadoRow;
+class UButton;
 class UWidget;
 class UZendavoGameInstance;
 
@@ -52,7 +54,7 @@ public:
 	int32 TipoDibujo = 0;
 	int32 FormatoLarge = 0;
 	// World time of the last pointer move handled over a chart.
-	float TiempoRaton = 0.0f;
+	float HoraRaton = 0.0f;
 	// A full window whose charts show the quick buttons.
 	bool MuestraBotones = false;
 	bool EnPanelHUD = false;
@@ -95,6 +97,29 @@ public:
 	int32 PeticionesEnCurso = 0;
 	// The intraday page of today had no bars: the several-day page stands in.
 	bool SinIntradiaHoy = false;
+	// The quote row, made with the first quote reply.
+	TObjectPtr<UUserWidMercadoRow> FilaCotizacion;
+	// The side panel's box has been shown once.
+	bool PanelMostrado = false;
+	int32 PantallaCompleta = 0;
+	int32 FormatoGrande = 0;
+	int32 FormatoOscuro = 0;
+
+	// One period button: its name, its text, and the code it applies in its view.
+	struct FBotonPeriodo
+	{
+		const TCHAR* Boton;
+		const TCHAR* Texto;
+		bool bIntradia;
+		int32 Codigo;
+		// The combo item that chooses it; null for none.
+		const TCHAR* Item;
+	};
+	static constexpr int32 NumBotonesPeriodo = 14;
+	static const FBotonPeriodo BotonesPeriodo[NumBotonesPeriodo];
+	// The label of the bar size and the icon of a chart type; empty when the value has none.
+	static FString TextoTiempo(const FDatosGrafico& Datos);
+	static const TCHAR* IconoTipo(int32 Tipo);
 
 	// Loads a value's record into the pane and asks for its series.
 	void PonerDatos(FDatosGrafico Registro, AGraficoStockActor* Objeto = nullptr);
@@ -129,13 +154,63 @@ public:
 	void VerMenuPrincipal(int32 Modo);
 	// Takes the pane out of the window with its indicator and drawn objects.
 	void QuitarFilaIndicador(UGraficoCanvas* Canvas);
-	// Layout of one chart: a new size goes to the canvas, its engine and its three targets.
-	void AjustaCanvas(UGraficoCanvas* Canvas, FVector2D Tamano);
+	// Sizes the pane; width 0 does nothing.
+	void PonerTamanoGrafico(int32 Ancho, int32 Alto, int32 Marca);
+	// Lays out one canvas for a size: scale, top border, targets and cursor lines.
+	void AjustarCanvas(float Ancho, float Alto, UGraficoCanvas* Canvas);
+	// Creates the side panel's place and shows or hides its box.
+	void VerInformacion(int32 Modo);
+	void RecargarIntradia();
+
+	// Periods, intervals and chart types.
+	void MarcarBotonPeriodo(UButton* Boton);
+	// Marks the button and applies its code.
+	void PulsaPeriodo(int32 Indice);
+	void OnBut1H();
+	void OnBut1D();
+	void OnBut2D();
+	void OnBut5D();
+	void OnBut15D();
+	void OnBut30D();
+	void OnBut60D();
+	void OnBut6M();
+	void OnButA();
+	void OnBut1A();
+	void OnBut2A();
+	void OnBut5A();
+	void OnBut10A();
+	void OnButALL();
+	void ComboTiempo(FString Item, ESelectInfo::Type Tipo);
+	void SelectTiempo(FString Item, ESelectInfo::Type Tipo);
+	void AplicarTextoTiempo(const FString& Texto);
+	void SelectLinea(FString Item, ESelectInfo::Type Tipo);
+	void PonerPeriodo(int32 Periodo);
+	void PonerIntervalo(int32 Minutos);
+	void PonerTipoLinea(int32 Tipo);
+	void ButListaLineas1();
+	void PonerTextoTiempo();
+	void PonerIconoTipo();
+
+	// Commands of the header and the menus, recorded until they are built.
+	void ButAplicar();
+	void ButListaIndi();
+	void ButInfo();
+	void ButListaTiempo();
+	void ButListaLineas();
+	void ButListaConfi();
+	void ButListaDibujo();
+	void ButCompartir();
+	void ButConfigurar();
+	void ButFullSize();
+	void ButGrafico();
+	void ButDark();
+	void ButLArge();
 	// The number of recorded calls of that name.
 	int32 Veces(const FString& Nombre) const;
 
 	void NativeOnInitialized() override;
 	void NativeConstruct() override;
+	void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
 	~UUserWidGrafico() override;
 
 private:
@@ -154,11 +229,29 @@ private:
 	UZendavoGameInstance* Juego() const;
 	// Engine recalculation, label, indicators and repaint after a series arrived.
 	void Refresca();
+	bool EsMovil() const;
+	float Escala() const;
+	float AhoraMundo() const;
+	// The grid cell's look, applied at every construction.
+	void AplicaModoMalla();
+	void EnlazaBotonesPane();
+	// Hover decorations off once the pointer rested.
+	void TerminaHover(float Ahora);
+	void PonColorArriba();
+	// The side panel's last size.
+	FVector2D TamanoLista = FVector2D(-1, -1);
+	// The boxes each frame measures, found once.
+	UWidget* CajaLista = nullptr;
+	UWidget* CajaCotiza = nullptr;
+	// The bars the indicators last read, kept so a recalculation reuses its storage.
+	TArray<FBarraGrafico> CopiaBarras;
 
 public:
 	// The value the chart shows.
 	const FDatosGrafico& ValorMostrado() const { return DatosValor; }
 
+	// A live quote of the price update: applied only when both ISIN and market are the pane's value. True when applied.
+	bool RecibeCotizacion(const FDatosGrafico& Cotizacion);
 	void ActualizarCotizacion(float Ultimo, int32 Volumen, FDateTime Hora, float Maximo, float Minimo, float Venta, int32 VolumenVenta,
 	    float Compra, int32 VolumenCompra);
 	void ButCerrar();
@@ -170,8 +263,6 @@ public:
 	// The settings the indicator dialog edits: the pending new one or a live indicator; never a
 	// removed one.
 	FGraficoIndicador* IndicadorEditado = nullptr;
-	// The side panel with the indicators tab, made on first use.
-	TObjectPtr<UUserWidGraficoInfor> PanelInformacion;
 	TArray<TObjectPtr<UUserWidGraficoIndiRow>> FilasIndicadores;
 
 	// The indicator menu's pick: fresh settings of that kind and the dialog on them.
@@ -190,9 +281,6 @@ public:
 	void BorrarDibujo(FDatosDibujo* Dibujo);
 	void CerrarMenuIndi();
 	void CerrarMenuIndica();
-	void ButListaIndi();
-	// 0 toggles the side panel; 1 and 2 show it on its saved-charts or configurations tab.
-	void VerInformacion(int32 Modo);
 	// Whether any overlay or pane indicator of the pane is this one.
 	bool TieneIndicador(const FGraficoIndicador* Indicador) const;
 

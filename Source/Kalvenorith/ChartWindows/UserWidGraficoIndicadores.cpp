@@ -16,7 +16,6 @@
 namespace
 {
 	const TCHAR* const ClaseFila = TEXT("/Game/Geometry/Meshes/GraficoIndiRow.GraficoIndiRow_C");
-	const TCHAR* const ClasePanel = TEXT("/Game/Geometry/Meshes/GraficoInformacion.GraficoInformacion_C");
 	const TCHAR* const ClaseCanvas = TEXT("/Game/Geometry/Meshes/GraficoCanvas.GraficoCanvas_C");
 
 	// Kinds drawn over the price chart; every other kind gets a pane of its own.
@@ -67,6 +66,7 @@ void UUserWidGrafico::CerrarMenuIndica()
 
 void UUserWidGrafico::ButListaIndi()
 {
+	Llamadas.Add(TEXT("ButListaIndi"));
 	UMenuAnchor* A = Ancla(TEXT("MenuAnchorIndica"));
 	UZendavoGameInstance* J = ShellUtil::GetJuego(this);
 	if (A && J)
@@ -278,7 +278,7 @@ void UUserWidGrafico::LimpiarIndicadores()
 void UUserWidGrafico::RehacerListaIndicadores()
 {
 	Llamadas.Add(TEXT("RehacerListaIndicadores"));
-	UUserWidGraficoInfor* Panel = PanelInformacion.Get();
+	UUserWidGraficoInfor* Panel = GraficoInfor.Get();
 	UPanelWidget* Lista = Panel ? ShellUtil::Hijo<UPanelWidget>(Panel, TEXT("ScrollMensajes")) : nullptr;
 	if (!Panel || !GrafCanvas)
 	{
@@ -381,7 +381,7 @@ void UUserWidGrafico::MostrarIndicadores(bool bMostrar)
 	{
 		Caja->SetVisibility(bMostrar ? ESlateVisibility::Visible : ESlateVisibility::Collapsed);
 	}
-	if (PanelInformacion)
+	if (GraficoInfor)
 	{
 		for (UUserWidGraficoIndiRow* R : FilasIndicadores)
 		{
@@ -452,33 +452,4 @@ void UUserWidGrafico::BorrarDibujo(FDatosDibujo* Dibujo)
 		CerrarMenuDibujo(1);
 		RehacerListaIndicadores();
 	}
-}
-
-void UUserWidGrafico::VerInformacion(int32 Modo)
-{
-	UWidget* Caja = HijoDe(Divisor, TEXT("VerticalBoxLista"));
-	if (!PanelInformacion)
-	{
-		UClass* Clase = LoadClass<UUserWidget>(nullptr, ClasePanel);
-		UUserWidGraficoInfor* Panel = Clase ? Cast<UUserWidGraficoInfor>(CreateWidget<UUserWidget>(GetWorld(), Clase)) : nullptr;
-		UVerticalBox* Box = Cast<UVerticalBox>(Caja);
-		if (!Panel || !Box)
-		{
-			UE_LOG(LogTemp, Error, TEXT("Chart pane: the side panel layout is missing"));
-			return;
-		}
-		PanelInformacion = Panel;
-		Panel->Grafico = this;
-		if (UVerticalBoxSlot* Hueco = Box->AddChildToVerticalBox(Panel))
-		{
-			Hueco->SetSize(FSlateChildSize(ESlateSizeRule::Fill));
-		}
-		Panel->ButIndicadores();
-		if (Modo == 0)
-		{
-			RehacerListaIndicadores();
-		}
-	}
-	const bool bVisible = Caja->GetVisibility() == ESlateVisibility::Visible;
-	Caja->SetVisibility(bVisible && Modo == 0 ? ESlateVisibility::Collapsed : ESlateVisibility::Visible);
 }

@@ -8,6 +8,7 @@ IMPLEMENT_KALV_CLASS(UUserWidGraficoInfor)
 {
 	KPROP(Mercado);
 	KFUNC(ButIndicadores);
+	KFUNC(ButMercados);
 	KFUNC(ButCerrarVen);
 	KFUNC(ButCheck);
 }
@@ -66,8 +67,16 @@ void UUserWidGraficoInfor::Enlaza()
 
 void UUserWidGraficoInfor::NuevoMensajeForo(FMensajeForo Mensaje) { MensajesRecibidos.Add(std::move(Mensaje)); }
 
+void UUserWidGraficoInfor::AjustaTamano(float Ancho, float Alto)
+{
+	Llamadas.Add(FString::Printf(TEXT("AjustaTamano %d %d"), int32(Ancho), int32(Alto)));
+}
+
+void UUserWidGraficoInfor::ButMercados() { Llamadas.Add(TEXT("ButMercados")); }
+
 void UUserWidGraficoInfor::ButIndicadores()
 {
+	Llamadas.Add(TEXT("ButIndicadores"));
 	Pestana = 0;
 	for (const FPestana& P : Pestanas)
 	{

@@ -28,11 +28,16 @@ public:
 	void NativeConstruct() override;
 
 	void NuevoMensajeForo(FMensajeForo Mensaje);
-
+	// Lays the panel out for a size.
+	void AjustaTamano(float Ancho, float Alto);
 	// The panel's own colours; the pane recolours the rows it lists.
 	void PonerFormatoDark(int32 Oscuro);
 	void PonerFormatoLarge(int32 Grande);
+	// The calls the panel got, in order.
+	TArray<FString> Llamadas;
 
+	// Tabs: the markets tab is not built yet and only records its call.
+	void ButMercados();
 	void ButIndicadores();
 	void ButCerrarVen();
 	void ButCheck(bool che);

@@ -4,7 +4,14 @@
 
 IMPLEMENT_KALV_CLASS(UUserWidContenido) { KPROP(GrafCanvas0); }
 
-void UUserWidContenido::ActualizaValor(FDatosGrafico& Cotizacion) { Llamadas.Add(TEXT("ActualizaValor ") + Cotizacion.ISIN); }
+void UUserWidContenido::ActualizaValor(FDatosGrafico& Cotizacion)
+{
+	Llamadas.Add(TEXT("ActualizaValor ") + Cotizacion.ISIN);
+	if (GrafCanvas0)
+	{
+		GrafCanvas0->RecibeCotizacion(Cotizacion);
+	}
+}
 
 void UUserWidContenido::NuevoMensajeForo(FMensajeForo Mensaje)
 {

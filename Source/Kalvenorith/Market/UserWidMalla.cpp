@@ -6,7 +6,21 @@
 
 IMPLEMENT_KALV_CLASS(UUserWidMalla) { KPROP(NombreLista); }
 
-void UUserWidMalla::ActualizaValor(FDatosGrafico Cotizacion) { Llamadas.Add(TEXT("ActualizaValor ") + Cotizacion.ISIN); }
+void UUserWidMalla::ActualizaValor(FDatosGrafico Cotizacion)
+{
+	Llamadas.Add(TEXT("ActualizaValor ") + Cotizacion.ISIN);
+	// The grid's charts are the children of its chart panel.
+	if (UPanelWidget* Panel = ShellUtil::Hijo<UPanelWidget>(this, TEXT("GridMalla")))
+	{
+		for (int32 I = 0; I < Panel->GetChildrenCount(); ++I)
+		{
+			if (UUserWidGrafico* Grafico = Cast<UUserWidGrafico>(Panel->GetChildAt(I)))
+			{
+				Grafico->RecibeCotizacion(Cotizacion);
+			}
+		}
+	}
+}
 
 void UUserWidMalla::CargarXml(FString Texto)
 {

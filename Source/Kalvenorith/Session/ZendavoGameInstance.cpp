@@ -1808,12 +1808,9 @@ void UZendavoGameInstance::ParseaActualizacion(FString Respuesta)
 				}
 				if (Actor->Tipo == 1)
 				{
-					if (UUserWidGrafico* Grafico = Actor->MyWidgetGra ? Cast<UUserWidGrafico>(Actor->MyWidgetGra->Widget.Get()) : nullptr;
-					    Grafico && MismoTexto(Grafico->ValorMostrado().ISIN, Cotizacion.ISIN))
+					if (UUserWidGrafico* Grafico = Actor->MyWidgetGra ? Cast<UUserWidGrafico>(Actor->MyWidgetGra->Widget.Get()) : nullptr)
 					{
-						Grafico->ActualizarCotizacion(Cotizacion.Ultimo, Volumen32(Cotizacion.Volumen), Cotizacion.FechaHora,
-						    Cotizacion.Maximo, Cotizacion.Minimo, Cotizacion.Venta, Volumen32(Cotizacion.VentaVolumen), Cotizacion.Compra,
-						    Volumen32(Cotizacion.CompraVolumen));
+						Grafico->RecibeCotizacion(Cotizacion);
 					}
 				}
 				else if (Actor->Tipo == 3)

@@ -103,7 +103,7 @@ namespace PruebaCanvas
 			P->AddToViewport(0);
 			P->SetPositionInViewport(FVector2D(0, Y));
 			P->SetDesiredSizeInViewport(FVector2D(990, 130));
-			Ventana->AjustaCanvas(P, FVector2D(990, 130));
+			Ventana->AjustarCanvas(990, 130, P);
 			Cuadro();
 			Ventana->Repintar();
 			return P;

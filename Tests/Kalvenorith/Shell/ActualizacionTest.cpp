@@ -585,15 +585,20 @@ TEST_F(FActualizacion, SceneObjectsGetQuotesOnlyWhileTheWorldIsPainted)
 	AGraficoStockActor* Grafico3D = Mundo->SpawnActor<AGraficoStockActor>();
 	Grafico3D->Tipo = 1;
 	Grafico3D->MyWidgetGra = NewObject<UWidgetComponent>(Grafico3D);
-	UUserWidGrafico* Pantalla = Grafico(Valor(TEXT("ES0113900J37"), TEXT("22")));
+	UUserWidGrafico* Pantalla = Grafico(Valor(TEXT("ES0113900J37"), TEXT("55")));
 	Grafico3D->MyWidgetGra->SetWidget(Pantalla);
+	AGraficoStockActor* OtraPlaza3D = Mundo->SpawnActor<AGraficoStockActor>();
+	OtraPlaza3D->Tipo = 1;
+	OtraPlaza3D->MyWidgetGra = NewObject<UWidgetComponent>(OtraPlaza3D);
+	UUserWidGrafico* OtraPlaza = Grafico(Valor(TEXT("ES0113900J37"), TEXT("22")));
+	OtraPlaza3D->MyWidgetGra->SetWidget(OtraPlaza);
 	AActorTicker* Pared = Mundo->SpawnActor<AActorTicker>();
 	AActorTickerMadrid* Tablero = Mundo->SpawnActor<AActorTickerMadrid>();
 	AActorTicker3D* Igual = Mundo->SpawnActor<AActorTicker3D>();
 	Igual->Valor = Valor(TEXT("ES0113900J37"), TEXT("55"));
 	AActorTicker3D* Otro = Mundo->SpawnActor<AActorTicker3D>();
 	Otro->Valor = Valor(TEXT("OTRO"), TEXT("55"));
-	Juego->GraficosMundo = {Lista3D, Grafico3D};
+	Juego->GraficosMundo = {Lista3D, Grafico3D, OtraPlaza3D};
 	Juego->TickersMundo = {Pared};
 	Juego->MonitoresMundo = {Igual, Otro};
 	Juego->TickerMadrid = Tablero;
@@ -610,8 +615,9 @@ TEST_F(FActualizacion, SceneObjectsGetQuotesOnlyWhileTheWorldIsPainted)
 	GEngine->GameViewport->bDisableWorldRendering = false;
 	Juego->ParseaActualizacion(Una);
 	EXPECT_EQ(Lista3D->Llamadas, TArray<FString>({TEXT("ActualizaMercado ES0113900J37")}));
-	// A 3D chart matches on the ISIN alone.
+	// A 3D chart takes the quotes of its own value on its own market.
 	EXPECT_TRUE(Pantalla->Llamadas.Contains(TEXT("ActualizarCotizacion 21.0000 7000")));
+	EXPECT_EQ(OtraPlaza->Veces(TEXT("ActualizarCotizacion")), 0);
 	EXPECT_EQ(Tablero->Llamadas, TArray<FString>({TEXT("ActualizaValor ES0113900J37")}));
 	EXPECT_EQ(Pared->Llamadas, TArray<FString>({TEXT("ActualizaValor ES0113900J37")}));
 	EXPECT_EQ(Igual->Llamadas, TArray<FString>({TEXT("ActualizaValor ES0113900J37")}));

@@ -428,7 +428,7 @@ TEST_F(FIndicadores, TheListShowsIndicatorsDrawingsAndPanesInOrderAndItsRowsAct)
 	Otra->Nombre = TEXT("Soporte RSI");
 	Pane->CanvasArray[0]->Motor.Dibujos.Add(Otra);
 	Pane->VerInformacion(0);
-	ASSERT_NE(Pane->PanelInformacion, nullptr);
+	ASSERT_NE(Pane->GraficoInfor, nullptr);
 	const auto Nombres = [Pane]()
 	{
 		FString T;

@@ -3,6 +3,7 @@
 // updates and the cycle of info boxes, with a headless screenshot of the bar.
 #include "Market/UserWidTicker.h"
 #include "Shell/HUDZendavo.h"
+#include "Shell/UserWidgetAviso.h"
 #include "TerminalEndToEnd.h"
 #include "UMG/TextWidgets.h"
 
@@ -34,13 +35,32 @@ namespace
 			ASSERT_TRUE(Espera([this] { return Juego->Logeado == 1; })) << "no session";
 			Hud = Juego->HUD.Get();
 			ASSERT_NE(Hud, nullptr);
+			// The room list's minute would put its rooms into the menu row while the test clicks
+			// there, moving the buttons from under the pointer: this test is the ticker's.
+			Hud->TiempoServidores = -1.f;
 		}
 
 		// The server's market runs in real time: small simulated steps, a pause between them.
 		static bool Espera(const std::function<bool()>& Condicion) { return FTerminalEndToEnd::Espera(Condicion, 30.0, 0.02f, 2); }
 
 		// A choice of the ticker's options panel, opened first as a user would.
-		static bool Elige(const TCHAR* Boton) { return FUIDriver::Click(Menu + TEXT("ButZendavo")) && FUIDriver::Click(Menu + Boton); }
+		bool Elige(const TCHAR* Boton)
+		{
+			if (FUIDriver::Click(Menu + TEXT("ButZendavo")) && FUIDriver::Click(Menu + Boton))
+			{
+				return true;
+			}
+			const UUserWidgetAviso* Aviso = Juego->AvisoActual.Get();
+			ADD_FAILURE() << "options panel " << int(Vis(TEXT("BorderTicker"))) << ", notice "
+			              << (Aviso ? (Aviso->Titulo + TEXT(": ") + Aviso->Mensaje).ToUtf8() : std::string("none"));
+			return false;
+		}
+
+		ESlateVisibility Vis(const TCHAR* Nombre) const
+		{
+			const UWidget* W = Hud->MenuArriba ? Hud->MenuArriba->GetWidgetFromName(FName(Nombre)) : nullptr;
+			return W ? W->GetVisibility() : ESlateVisibility::Hidden;
+		}
 
 		// Presses a ranking button and waits for the bar its reply fills: the entries on show are
 		// marked, and every fill numbers its own entries anew.

@@ -1,0 +1,207 @@
+// A value's chart window against the data server on loopback: the HUD opens it, the user presses
+// period buttons, the price update extends the last bar, and a series request the server drops
+// leaves the chart as it was until the period is pressed again. A picture after each step.
+#include "Backend/SDLBackend.h"
+#include "Backend/UIDriver.h"
+#include "Chart/GraficoCanvas.h"
+#include "ChartWindows/UserWidGrafico.h"
+#include "ChartWindows/UserWidgetVetana.h"
+#include "Engine/CredentialStore.h"
+#include "Engine/EngineLoop.h"
+#include "Engine/NotificationManager.h"
+#include "Engine/PlatformServices.h"
+#include "Engine/World.h"
+#include "Market/UserWidMercadoRow.h"
+#include "ServerProcess.h"
+#include "Session/ZendavoGameInstanceBP.h"
+#include "Shell/HUDZendavo.h"
+#include "UMG/SlateApplication.h"
+#include "UMG/UMGSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+namespace
+{
+	class GraficoPaneEndToEnd : public ::testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			char Plantilla[] = "/tmp/kalv-pane-e2e-XXXXXX";
+			ASSERT_NE(mkdtemp(Plantilla), nullptr);
+			Dir = Plantilla;
+			std::string Error;
+			const std::vector<std::string> Base = {
+			    "--port", "0", "--memory", "--quiet", "--kdf-iterations", "1000", "--now", "16/12/2026 11:00:00"};
+			ASSERT_TRUE(Server.Start(KALV_DATASERVER_EXE, Base, {{"KALV_DEMO_PASSWORD", Password}}, Error)) << Error;
+			// A second web host of the same market that answers no daily page at all.
+			std::vector<std::string> Sin = Base;
+			Sin.insert(Sin.end(), {"--fault-drop", "1", "--fault-path", "/GrafHisto/"});
+			ASSERT_TRUE(Caido.Start(KALV_DATASERVER_EXE, Sin, {{"KALV_DEMO_PASSWORD", Password}}, Error)) << Error;
+		}
+
+		void TearDown() override
+		{
+			if (Juego)
+			{
+				FEngineLoop::Get().Exit();
+				FSlateApplication::Get().Reset();
+			}
+			FSlateNotificationManager::Get().Reset();
+			FPlatformServices::Get().ResetToDefaults();
+			FCredentialStore::SetBackendForTests(ECredentialBackend::Auto);
+			FPaths::SetSavedDirOverride(FString());
+			Server.Stop();
+			Caido.Stop();
+			std::error_code Ignorado;
+			std::filesystem::remove_all(Dir, Ignorado);
+		}
+
+		// Pumps replies with little simulated time, until the condition holds or that much real time passed.
+		static bool Espera(const std::function<bool()>& Condicion, double Segundos = 20.0)
+		{
+			const auto Limite = std::chrono::steady_clock::now() + std::chrono::duration<double>(Segundos);
+			while (!Condicion())
+			{
+				if (std::chrono::steady_clock::now() > Limite)
+				{
+					return false;
+				}
+				FUIDriver::AdvanceTime(0.02, 0.02f);
+				std::this_thread::sleep_for(std::chrono::milliseconds(2));
+			}
+			return true;
+		}
+
+		FString Captura(const char* Nombre) const
+		{
+			const char* Destino = std::getenv("KALV_SHOT_DIR");
+			return FString(((Destino && *Destino ? std::string(Destino) : Dir) + "/" + Nombre).c_str());
+		}
+
+		std::string Dir;
+		std::string Password = FServerProcess::MakePassword();
+		FServerProcess Server;
+		FServerProcess Caido;
+		FRecordingPlatformServices Servicios;
+		UZendavoGameInstance* Juego = nullptr;
+	};
+}
+
+TEST_F(GraficoPaneEndToEnd, PeriodsLiveTicksAndADroppedSeriesRequest)
+{
+	const FString Url = FString(("http://127.0.0.1:" + std::to_string(Server.GetPort())).c_str());
+	FPaths::SetSavedDirOverride(FString((Dir + "/saved").c_str()));
+	FCredentialStore::SetBackendForTests(ECredentialBackend::File);
+	FPlatformServices::Get().SetForTests(Servicios.AsSet());
+	FEngineLoopSettings Ajustes;
+	Ajustes.GameInstanceClass = UZendavoGameInstanceBP::StaticClass();
+	Ajustes.Backend = MakeShared<FInjectedHeadlessBackend>();
+	FString Fallo;
+	ASSERT_TRUE(FEngineLoop::Get().Init(Ajustes, Fallo)) << Fallo.ToUtf8();
+	GetMutableDefault<UUserInterfaceSettings>()->bUseDPICurve = false;
+	GetMutableDefault<UUserInterfaceSettings>()->ApplicationScale = 1.0f;
+	Juego = Cast<UZendavoGameInstance>(FEngineLoop::Get().GetGameInstance());
+	ASSERT_NE(Juego, nullptr);
+	Juego->UrlServidor = Url;
+	Juego->UrlWeb = Url;
+	Juego->UrlIntradia = Url;
+	Juego->ZendavoVariables.PrimeraVez = false;
+	Juego->Personaje.NombreUser = TEXT("demo");
+	Juego->Pass = FString(Password.c_str());
+	Juego->AutoLogin = true;
+	// The price update waits until the chart is open.
+	Juego->OnSesionAplicada.AddLambda([this] { Juego->Actualizar = 0; });
+	ASSERT_TRUE(FEngineLoop::Get().LoadLevel(TEXT("/Game/Bolsas/BolsaMadrid/level/BolsaMadrid"), FString(), Fallo)) << Fallo.ToUtf8();
+	Juego->Actualizar = 0;
+	ASSERT_TRUE(Espera([this] { return Juego->Logeado == 1; })) << "no session";
+	AHUDZendavo* Hud = Juego->HUD.Get();
+	ASSERT_NE(Hud, nullptr);
+
+	// The HUD opens the value's chart window; the pane asks its quote and today's series.
+	FDatosGrafico Valor;
+	Valor.ISIN = TEXT("ES0113900J37");
+	Valor.Plaza = TEXT("55");
+	Valor.Nombre = TEXT("SAN");
+	const int32 Indice = Hud->AbrirGrafico(nullptr, &Valor, -1, 0);
+	ASSERT_NE(Indice, INDEX_NONE);
+	UUserWidGrafico* Pane = Hud->VentanasAbiertas[Indice]->WindGrafico.Get();
+	ASSERT_NE(Pane, nullptr);
+	ASSERT_TRUE(Espera([Pane] { return Pane->Construido == 1 && Pane->Esperando == 0; })) << "no quote or series";
+	FGraficoMotor& M = Pane->GrafCanvas->Motor;
+	ASSERT_NE(M.Datos, nullptr);
+	EXPECT_EQ(M.Datos->Historico, 0);
+	EXPECT_GT(M.Datos->Intradia.Num(), 10);
+	ASSERT_NE(Pane->FilaCotizacion, nullptr);
+	ASSERT_NE(Pane->CircularEspera, nullptr);
+
+	// The daily page's request is dropped: the circle goes, the notice tells, today's chart stays.
+	const int32 BarrasHoy = M.Barras.Num();
+	Juego->UrlWeb = FString(("http://127.0.0.1:" + std::to_string(Caido.GetPort())).c_str());
+	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetVetanaPC/ButALL")));
+	EXPECT_EQ(Pane->PeriodoPendiente, 1000);
+	EXPECT_EQ(Pane->CircularEspera->GetVisibility(), ESlateVisibility::Visible);
+	ASSERT_TRUE(Espera([Pane] { return Pane->Esperando == 0; })) << "the dropped request never completed";
+	EXPECT_EQ(Pane->CircularEspera->GetVisibility(), ESlateVisibility::Hidden);
+	EXPECT_EQ(M.Datos->HistoricoCargado, 0);
+	EXPECT_EQ(M.Datos->Historico, 0);
+	EXPECT_EQ(M.Barras.Num(), BarrasHoy);
+	EXPECT_EQ(Pane->PeriodoPendiente, 1000) << "the choice waits for its series";
+	FUIDriver::AdvanceTime(0.1);
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("pane-e2e-caido.png")));
+	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetAviso/ButCerrarOk")) || FUIDriver::Click(TEXT("WidgetAviso/ButOK")) ||
+	            FUIDriver::Click(TEXT("WidgetAviso/ButCerrar1")));
+	FUIDriver::AdvanceTime(0.1);
+	// With the web host answering again, pressing the period again brings the whole history in monthly bars.
+	Juego->UrlWeb = Url;
+	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetVetanaPC/ButALL")));
+	ASSERT_TRUE(Espera([&M, Pane] { return Pane->Esperando == 0 && M.Datos->HistoricoCargado == 1; })) << "no history";
+	EXPECT_EQ(M.Datos->Historico, 1);
+	EXPECT_EQ(M.Datos->Periodo, 3);
+	EXPECT_GT(M.Barras.Num(), 12);
+	FUIDriver::AdvanceTime(0.1);
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("pane-e2e-todo.png")));
+
+	// Five days: the several-day page, 15-minute bars.
+	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetVetanaPC/But5d")));
+	ASSERT_TRUE(Espera([&M, Pane] { return Pane->Esperando == 0 && M.Datos->VariosDias != 0; })) << "no several-day page";
+	EXPECT_EQ(M.Datos->Historico, 0);
+	EXPECT_EQ(M.Datos->Intervalo, 15);
+	EXPECT_GT(M.Barras.Num(), 20);
+	FUIDriver::AdvanceTime(0.1);
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("pane-e2e-5d.png")));
+
+	// The last hour in one-minute bars, from what is loaded.
+	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetVetanaPC/But1h")));
+	EXPECT_EQ(Pane->Esperando, 0);
+	EXPECT_EQ(M.Datos->Intervalo, 1);
+	EXPECT_EQ(M.Datos->FechaFin - M.Datos->FechaInicio, FTimespan::FromMinutes(60));
+	FUIDriver::AdvanceTime(0.1);
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("pane-e2e-1h.png")));
+
+	// Thirty seconds of the HUD's clock: each reply newer than the last, the last bar follows the price.
+	const int32 Ticks = M.Datos->Intradia.Num();
+	const FDateTime UltimaAntes = M.Datos->FechaHora;
+	Juego->Actualizar = 1;
+	ASSERT_TRUE(Espera([this] { return Juego->HoraServidorLeida; })) << "no price update";
+	for (int32 Segundo = 0; Segundo < 30; ++Segundo)
+	{
+		const FDateTime Antes = Juego->UltimaHora;
+		FUIDriver::AdvanceTime(1.0, 0.1f);
+		ASSERT_TRUE(Espera([&] { return Juego->UltimaHora > Antes; })) << "no newer reply in second " << Segundo;
+	}
+	EXPECT_GT(M.Datos->FechaHora, UltimaAntes) << "no trade in thirty seconds";
+	EXPECT_GT(M.Datos->Intradia.Num(), Ticks);
+	ASSERT_FALSE(M.Barras.IsEmpty());
+	EXPECT_FLOAT_EQ(M.Barras.Last().Cierre, M.Datos->Ultimo);
+	EXPECT_FLOAT_EQ(Pane->DatosValor.Ultimo, M.Datos->Ultimo);
+	EXPECT_EQ(Pane->FilaCotizacion->Valor.FechaHora, Pane->DatosValor.FechaHora);
+	FUIDriver::AdvanceTime(0.1);
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("pane-e2e-vivo.png")));
+}
