@@ -1233,6 +1233,7 @@ void UUserWidGrafico::QuitarFilaIndicador(UGraficoCanvas* Canvas)
 	}
 	Canvas->LimpiaDibujos();
 	Canvas->Motor.LiberaIndicadores();
+	RepartePaneles();
 	if (CanvasArray.IsEmpty() && Divisor)
 	{
 		ShellUtil::Visibilidad(Cast<UUserWidget>(Divisor), TEXT("VerticalBoxIndicadores"), ESlateVisibility::Collapsed);

@@ -289,5 +289,7 @@ private:
 	TUniquePtr<FGraficoIndicador> IndicadorNuevo;
 	// An indicator is about to go: the dialog on it closes and IndicadorEditado forgets it.
 	void SueltaIndicador(const FGraficoIndicador* Indicador);
+	// The indicator panes share the chart's height: each takes 0.3 of the price chart's.
+	void RepartePaneles();
 	UMenuAnchor* Ancla(const TCHAR* Nombre) const;
 };

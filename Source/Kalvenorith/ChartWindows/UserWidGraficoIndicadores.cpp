@@ -185,7 +185,19 @@ UGraficoCanvas* UUserWidGrafico::CrearPanelIndicador(const FGraficoIndicador& Aj
 		Hueco->SetSize(FSlateChildSize(ESlateSizeRule::Fill));
 	}
 	CanvasArray.Add(Panel);
+	RepartePaneles();
 	return Panel;
+}
+
+void UUserWidGrafico::RepartePaneles()
+{
+	UWidget* Caja = HijoDe(Divisor, TEXT("VerticalBoxIndicadores"));
+	if (UVerticalBoxSlot* Hueco = Caja ? Cast<UVerticalBoxSlot>(Caja->Slot) : nullptr)
+	{
+		FSlateChildSize Tamano(CanvasArray.IsEmpty() ? ESlateSizeRule::Automatic : ESlateSizeRule::Fill);
+		Tamano.Value = 0.3f * float(CanvasArray.Num());
+		Hueco->SetSize(Tamano);
+	}
 }
 
 void UUserWidGrafico::AnadirIndicador(FGraficoIndicador* Ajustes)

@@ -43,8 +43,14 @@ namespace
 			return Pane;
 		}
 
+		// The value's record as its quote reply gives it, then its daily series as if it had come.
 		static void Datos(UUserWidGrafico* Pane)
 		{
+			FDatosGrafico Registro = Pane->DatosValor;
+			Registro.ISIN = TEXT("ES0113900J37");
+			Registro.Plaza = TEXT("55");
+			Registro.Nombre = TEXT("EJEMPLO");
+			Pane->PonerDatos(Registro);
 			FGraficoMotorCanvas& M = Pane->GrafCanvas->Motor;
 			if (!M.Datos)
 			{
@@ -581,6 +587,8 @@ TEST_F(FIndicadores, HeadlessScreenshotsOfTheMenuTheDialogAndTheIndicatorsTab)
 	Pane->GrafCanvas->Motor.Dibujos.Add(Linea);
 	Pane->AltoPanel = 560;
 	Pane->VerInformacion(0);
+	// The panes take their measured sizes on the next ticks, then the charts repaint.
+	FUIDriver::AdvanceTime(0.3);
 	Pane->Repintar();
 	FUIDriver::AdvanceTime(4.f / 60.f);
 	ASSERT_TRUE(FUIDriver::Screenshot(FString((Carpeta + "/indicators-tab.png").c_str())));
