@@ -481,6 +481,10 @@ bool UUserWidGrafico::SerieUtilizable(int32 Estado, bool bRespuesta) const
 
 void UUserWidGrafico::RespuestaValor(const FString& Cuerpo, int32 Estado, bool bRespuesta)
 {
+	if (Cerrado)
+	{
+		return;
+	}
 	if (!bRespuesta)
 	{
 		AvisoSinRespuesta();
@@ -762,6 +766,10 @@ void UUserWidGrafico::PedirValor(const FDatosGrafico& Registro)
 
 void UUserWidGrafico::RespuestaHistorico(const FString& Cuerpo, int32 Estado, bool bRespuesta)
 {
+	if (Cerrado)
+	{
+		return;
+	}
 	if (!SerieUtilizable(Estado, bRespuesta))
 	{
 		return;
@@ -781,6 +789,10 @@ void UUserWidGrafico::RespuestaHistorico(const FString& Cuerpo, int32 Estado, bo
 
 void UUserWidGrafico::RespuestaIntradia(const FString& Cuerpo, int32 Estado, bool bRespuesta)
 {
+	if (Cerrado)
+	{
+		return;
+	}
 	if (!SerieUtilizable(Estado, bRespuesta))
 	{
 		return;
@@ -823,6 +835,10 @@ void UUserWidGrafico::RespuestaIntradia(const FString& Cuerpo, int32 Estado, boo
 
 void UUserWidGrafico::RespuestaIntradiaDias(const FString& Cuerpo, int32 Estado, bool bRespuesta)
 {
+	if (Cerrado)
+	{
+		return;
+	}
 	if (!SerieUtilizable(Estado, bRespuesta))
 	{
 		return;
@@ -1002,6 +1018,10 @@ void UUserWidGrafico::ActualizarCotizacion(float Ultimo, int32 Volumen, FDateTim
     int32 VolumenVenta, float Compra, int32 VolumenCompra)
 {
 	Llamadas.Add(FString::Printf(TEXT("ActualizarCotizacion %.4f %d"), Ultimo, Volumen));
+	if (Cerrado)
+	{
+		return;
+	}
 	if (!GrafCanvas || !GrafCanvas->Motor.Datos)
 	{
 		return;
@@ -1098,8 +1118,6 @@ void UUserWidGrafico::RecargarIntradia()
 		EnviarPeticion(RutaPeticion(PeticionIntradia), PeticionIntradia);
 	}
 }
-
-void UUserWidGrafico::ButCerrar() { Llamadas.Add(TEXT("ButCerrar")); }
 
 void UUserWidGrafico::CargarGraficoCompartido(int32 Id) { Llamadas.Add(FString::Printf(TEXT("CargarGraficoCompartido %d"), Id)); }
 

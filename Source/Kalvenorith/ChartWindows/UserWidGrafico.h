@@ -263,6 +263,8 @@ public:
 	// The settings the indicator dialog edits: the pending new one or a live indicator; never a
 	// removed one.
 	FGraficoIndicador* IndicadorEditado = nullptr;
+	// Set by ButCerrar: live updates, repaints, recalculations and late replies do nothing.
+	bool Cerrado = false;
 	TArray<TObjectPtr<UUserWidGraficoIndiRow>> FilasIndicadores;
 
 	// The indicator menu's pick: fresh settings of that kind and the dialog on them.

@@ -67,6 +67,10 @@ void UUserWidGrafico::CerrarMenuIndica()
 void UUserWidGrafico::ButListaIndi()
 {
 	Llamadas.Add(TEXT("ButListaIndi"));
+	if (Cerrado)
+	{
+		return;
+	}
 	UMenuAnchor* A = Ancla(TEXT("MenuAnchorIndica"));
 	UZendavoGameInstance* J = ShellUtil::GetJuego(this);
 	if (A && J)
@@ -115,6 +119,10 @@ void UUserWidGrafico::SueltaIndicador(const FGraficoIndicador* Indicador)
 
 void UUserWidGrafico::NuevoIndicador(int32 Tipo)
 {
+	if (Cerrado)
+	{
+		return;
+	}
 	CerrarMenuIndica();
 	IndicadorNuevo = MakeUnique<FGraficoIndicador>();
 	IndicadorNuevo->Indicador = Tipo;
@@ -133,6 +141,10 @@ void UUserWidGrafico::NuevoIndicador(int32 Tipo)
 
 void UUserWidGrafico::EditarIndicador(FGraficoIndicador* Indicador)
 {
+	if (Cerrado)
+	{
+		return;
+	}
 	if (!TieneIndicador(Indicador))
 	{
 		return;
@@ -202,6 +214,10 @@ void UUserWidGrafico::RepartePaneles()
 
 void UUserWidGrafico::AnadirIndicador(FGraficoIndicador* Ajustes)
 {
+	if (Cerrado)
+	{
+		return;
+	}
 	CerrarMenuIndi();
 	if (!Ajustes || !GrafCanvas)
 	{
@@ -464,4 +480,41 @@ void UUserWidGrafico::BorrarDibujo(FDatosDibujo* Dibujo)
 		CerrarMenuDibujo(1);
 		RehacerListaIndicadores();
 	}
+}
+
+void UUserWidGrafico::ButCerrar()
+{
+	Llamadas.Add(TEXT("ButCerrar"));
+	if (Cerrado)
+	{
+		return;
+	}
+	RemoveFromParent();
+	// The dialog and menus on this pane go with it, before the canvas they edit.
+	LimpiarIndicadores();
+	CerrarMenuIndi();
+	CerrarMenuDibujo(0);
+	Cerrado = true;
+	IndicadorEditado = nullptr;
+	IndicadorNuevo.reset();
+	if (UZendavoGameInstance* J = ShellUtil::GetJuego(this); J && J->GraficoMenu.Get() == this)
+	{
+		J->GraficoMenu = nullptr;
+	}
+	if (UGraficoCanvas* Canvas = GrafCanvas.Get())
+	{
+		for (UCanvasRenderTarget2D* T : {Canvas->CanvasGrafico.Get(), Canvas->CanvasRender.Get(), Canvas->CanvasRenderBorderTop.Get()})
+		{
+			if (T)
+			{
+				T->MarkAsGarbage();
+			}
+		}
+		Canvas->CanvasGrafico = nullptr;
+		Canvas->CanvasRender = nullptr;
+		Canvas->CanvasRenderBorderTop = nullptr;
+		Canvas->Grafico = nullptr;
+		Canvas->MarkAsGarbage();
+	}
+	GrafCanvas = nullptr;
 }

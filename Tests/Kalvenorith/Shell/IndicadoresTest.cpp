@@ -573,6 +573,43 @@ TEST_F(FIndicadores, PanesGoWithTheirIndicatorAndTakeTheirDialogWithThem)
 	EXPECT_TRUE(Pane->GrafCanvas->Motor.Indicadores.IsEmpty());
 }
 
+TEST_F(FIndicadores, AClosedPaneLetsGoOfItsCanvasAndIgnoresEveryLaterCall)
+{
+	UUserWidGrafico* Pane = Abre();
+	ASSERT_NE(Pane, nullptr);
+	FGraficoIndicador* RSI = Crea(Pane, TEXT("ButtonIndRSI"));
+	ASSERT_NE(RSI, nullptr);
+	Pane->EditarIndicador(RSI);
+	ASSERT_NE(Dialogo(Pane), nullptr);
+	TWeakObjectPtr<UGraficoCanvas> Canvas = Pane->GrafCanvas.Get();
+	Juego->GraficoMenu = Pane;
+	Pane->ButCerrar();
+	EXPECT_EQ(Pane->GrafCanvas, nullptr);
+	EXPECT_FALSE(Canvas.IsValid()) << "the canvas is released at once";
+	EXPECT_TRUE(Pane->CanvasArray.IsEmpty());
+	EXPECT_EQ(Dialogo(Pane), nullptr);
+	EXPECT_EQ(Pane->IndicadorEditado, nullptr);
+	EXPECT_EQ(Juego->GraficoMenu.Get(), nullptr);
+	// Every entry point after the close: nothing happens, nothing breaks.
+	const int32 Repintados = Pane->Repintados;
+	Pane->ActualizarCotizacion(4.6f, 100, FDateTime(2024, 3, 5, 17, 0, 0), 4.7f, 4.3f, 4.61f, 10, 4.59f, 10);
+	Pane->Repintar();
+	Pane->RecalcularIndicadores();
+	Pane->RespuestaValor(TEXT("x"), 200, true);
+	Pane->RespuestaHistorico(TEXT("{}"), 200, true);
+	Pane->RespuestaIntradia(TEXT("{}"), 200, true);
+	Pane->RespuestaIntradiaDias(TEXT("{}"), 200, true);
+	Pane->NuevoIndicador(ETipoIndicador::SMA);
+	Pane->ButListaIndi();
+	EXPECT_EQ(Dialogo(Pane), nullptr);
+	EXPECT_EQ(Menu(Pane), nullptr);
+	EXPECT_EQ(Juego->GraficoMenu.Get(), nullptr);
+	Pane->ButCerrar();
+	FUIDriver::AdvanceTime(0.2);
+	EXPECT_EQ(Pane->Repintados, Repintados);
+	EXPECT_EQ(Pane->GrafCanvas, nullptr);
+}
+
 TEST_F(FIndicadores, HeadlessScreenshotsOfTheMenuTheDialogAndTheIndicatorsTab)
 {
 	const std::string Carpeta = Carpeta_(this->Carpeta);
