@@ -1774,5 +1774,4 @@ void UUserWidGrafico::ButCompartir() { Llamadas.Add(TEXT("ButCompartir")); }
 void UUserWidGrafico::ButConfigurar() { Llamadas.Add(TEXT("ButConfigurar")); }
 void UUserWidGrafico::ButFullSize() { Llamadas.Add(TEXT("ButFullSize")); }
 void UUserWidGrafico::ButGrafico() { Llamadas.Add(TEXT("ButGrafico")); }
-void UUserWidGrafico::ButDark() { Llamadas.Add(TEXT("ButDark")); }
 void UUserWidGrafico::ButLArge() { Llamadas.Add(TEXT("ButLArge")); }

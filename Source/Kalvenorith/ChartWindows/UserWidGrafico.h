@@ -283,6 +283,11 @@ public:
 	void BorrarDibujo(FDatosDibujo* Dibujo);
 	void CerrarMenuIndi();
 	void CerrarMenuIndica();
+	// The dark and light passes: the engine's colours and format, the theme, the header's texts.
+	void PonerDark();
+	void PonerLight();
+	// The current format on the canvases, the side panel and its rows, and the indicator panes.
+	void AplicarTema();
 	// Whether any overlay or pane indicator of the pane is this one.
 	bool TieneIndicador(const FGraficoIndicador* Indicador) const;
 

@@ -518,3 +518,111 @@ void UUserWidGrafico::ButCerrar()
 	}
 	GrafCanvas = nullptr;
 }
+
+void UUserWidGrafico::ButDark()
+{
+	Llamadas.Add(TEXT("ButDark"));
+	if (Cerrado)
+	{
+		return;
+	}
+	if (FormatoOscuro == 1)
+	{
+		PonerLight();
+		FormatoOscuro = 0;
+	}
+	else
+	{
+		PonerDark();
+		FormatoOscuro = 1;
+	}
+}
+
+namespace
+{
+	void PasaTema(UUserWidGrafico* Pane, bool bOscuro)
+	{
+		UGraficoCanvas* Canvas = Pane->GrafCanvas.Get();
+		if (!Canvas)
+		{
+			return;
+		}
+		FGraficoMotor& M = Canvas->Motor;
+		// Text, second text, background and chart background.
+		M.ColorTexto = FColor(bOscuro ? 0xffffffffu : 0xff282828u);
+		M.ColorTexto2 = FColor(bOscuro ? 0xdce6e6e6u : 0xff464646u);
+		M.ColorFondo = FColor(bOscuro ? 0xff000000u : 0xffffffffu);
+		M.ColorFondoGra = FColor(bOscuro ? 0xff141414u : 0xfffafafau);
+		M.FormatoDark = bOscuro ? 1 : 0;
+		ShellUtil::PonTexto(Pane, TEXT("TextDark"), bOscuro ? TEXT("Light") : TEXT("Dark"));
+		Pane->AplicarTema();
+		Pane->Repintar();
+		const FLinearColor Tinta = bOscuro ? FLinearColor(1, 1, 1, 1) : FLinearColor(0, 0, 0, 1);
+		for (const TCHAR* N :
+		    {TEXT("TextBlockTiempo"), TEXT("TextBlockCompa"), TEXT("TextBlockCompa1"), TEXT("TextBlockConfi"), TEXT("TextConfiNombre")})
+		{
+			if (UTextBlock* T = ShellUtil::Hijo<UTextBlock>(Pane, N))
+			{
+				T->SetColorAndOpacity(FSlateColor(Tinta));
+			}
+		}
+		for (const TCHAR* N : {TEXT("ImageLineasBut"), TEXT("Image_4"), TEXT("ImageLineasBut_2"), TEXT("ImageLineasBut_1"),
+		         TEXT("ImageOpenCarpeta"), TEXT("ImageOpenCarpeta_10")})
+		{
+			if (UImage* I = ShellUtil::Hijo<UImage>(Pane, N))
+			{
+				I->SetColorAndOpacity(Tinta);
+			}
+		}
+		for (int32 K = 1; K <= 8; ++K)
+		{
+			if (UImage* I = ShellUtil::Hijo<UImage>(Pane, *FString::Printf(TEXT("ImageOpenCarpeta_%d"), K)))
+			{
+				I->SetColorAndOpacity(Tinta);
+			}
+		}
+	}
+}
+
+void UUserWidGrafico::PonerDark() { PasaTema(this, true); }
+
+void UUserWidGrafico::PonerLight() { PasaTema(this, false); }
+
+void UUserWidGrafico::AplicarTema()
+{
+	UGraficoCanvas* Canvas = GrafCanvas.Get();
+	if (!Canvas)
+	{
+		return;
+	}
+	Canvas->AplicaTema();
+	const FGraficoMotor& M = Canvas->Motor;
+	if (GraficoInfor)
+	{
+		GraficoInfor->PonerFormatoDark(M.FormatoDark);
+		for (UUserWidGraficoIndiRow* R : FilasIndicadores)
+		{
+			if (R)
+			{
+				R->AplicaTema(M.FormatoDark);
+			}
+		}
+	}
+	for (UGraficoCanvas* Panel : CanvasArray)
+	{
+		if (!Panel)
+		{
+			continue;
+		}
+		Panel->Motor.ColorTexto = M.ColorTexto;
+		Panel->Motor.ColorTexto2 = M.ColorTexto2;
+		Panel->Motor.ColorFondo = M.ColorFondo;
+		Panel->Motor.ColorFondoGra = M.ColorFondoGra;
+		Panel->Motor.FormatoDark = M.FormatoDark;
+		Panel->AplicaTema();
+	}
+	if (UBorder* Borde = ShellUtil::Hijo<UBorder>(this, TEXT("Border3d")))
+	{
+		Borde->SetBrushColor(FLinearColor::FromSRGBColor(M.ColorFondo));
+	}
+}

@@ -613,6 +613,7 @@ TEST_F(FIndicadores, AClosedPaneLetsGoOfItsCanvasAndIgnoresEveryLaterCall)
 TEST_F(FIndicadores, HeadlessScreenshotsOfTheMenuTheDialogAndTheIndicatorsTab)
 {
 	const std::string Carpeta = Carpeta_(this->Carpeta);
+	FOutputDeviceNull Nulo_;
 	UUserWidGrafico* Pane = Abre();
 	ASSERT_NE(Pane, nullptr);
 	Pane->LimpiarIndicadores();
@@ -629,6 +630,24 @@ TEST_F(FIndicadores, HeadlessScreenshotsOfTheMenuTheDialogAndTheIndicatorsTab)
 	Pane->Repintar();
 	FUIDriver::AdvanceTime(4.f / 60.f);
 	ASSERT_TRUE(FUIDriver::Screenshot(FString((Carpeta + "/indicators-tab.png").c_str())));
+	// Dark, then light again: the engine, the panes and the rows follow.
+	ASSERT_TRUE(Pane->CallFunctionByNameWithArguments(TEXT("ButDark"), Nulo_, nullptr, true));
+	EXPECT_EQ(Pane->FormatoOscuro, 1);
+	EXPECT_EQ(Pane->GrafCanvas->Motor.FormatoDark, 1);
+	EXPECT_EQ(Pane->CanvasArray[0]->Motor.FormatoDark, 1);
+	EXPECT_EQ(Pane->GrafCanvas->Motor.ColorFondoGra, FColor(0xff141414u));
+	EXPECT_EQ(TextoDe(Pane, TEXT("TextDark")), TEXT("Light"));
+	for (UUserWidGraficoIndiRow* R : Pane->FilasIndicadores)
+	{
+		EXPECT_EQ(R->Dark, 1);
+	}
+	FUIDriver::AdvanceTime(0.2);
+	ASSERT_TRUE(FUIDriver::Screenshot(FString((Carpeta + "/indicators-tab-dark.png").c_str())));
+	Pane->ButDark();
+	EXPECT_EQ(Pane->FormatoOscuro, 0);
+	EXPECT_EQ(Pane->CanvasArray[0]->Motor.FormatoDark, 0);
+	EXPECT_EQ(TextoDe(Pane, TEXT("TextDark")), TEXT("Dark"));
+	EXPECT_EQ(Pane->FilasIndicadores[0]->Dark, 0);
 	Pane->ButListaIndi();
 	FUIDriver::AdvanceTime(2.f / 60.f);
 	ASSERT_NE(Menu(Pane), nullptr);
