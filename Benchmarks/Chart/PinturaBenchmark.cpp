@@ -134,18 +134,12 @@ namespace
 			Destino = UKismetRenderingLibrary::CreateRenderTarget2D(nullptr, W, H, RTF_RGBA8, FLinearColor::White);
 		}
 
+		// The engines release their own indicators; the panes' go now rather than with the panes.
 		~FEscena()
 		{
-			for (FGraficoIndicador* I : Motor.Indicadores)
-			{
-				delete I;
-			}
 			for (TObjectPtr<UGraficoCanvas>& P : Paneles)
 			{
-				for (FGraficoIndicador* I : P->Motor.Indicadores)
-				{
-					delete I;
-				}
+				P->Motor.LiberaIndicadores();
 			}
 		}
 

@@ -85,7 +85,27 @@ namespace
 
 FGraficoMotor::FGraficoMotor() = default;
 
-FGraficoMotor::~FGraficoMotor() = default;
+FGraficoMotor::~FGraficoMotor() { LiberaIndicadores(); }
+
+void FGraficoMotor::LiberaIndicadores()
+{
+	for (FGraficoIndicador* Indicador : Indicadores)
+	{
+		delete Indicador;
+	}
+	Indicadores.Reset();
+}
+
+bool FGraficoMotor::BorraIndicador(FGraficoIndicador* Indicador)
+{
+	if (!Indicador || !Indicadores.Contains(Indicador))
+	{
+		return false;
+	}
+	Indicadores.Remove(Indicador);
+	delete Indicador;
+	return true;
+}
 
 FGraficoMotor& FGraficoMotor::operator=(FGraficoMotor&& Otro) noexcept
 {
@@ -94,7 +114,10 @@ FGraficoMotor& FGraficoMotor::operator=(FGraficoMotor&& Otro) noexcept
 		return *this;
 	}
 	const bool bDatosPropiosOtro = Otro.Datos == &Otro.DatosPropios;
+	LiberaIndicadores();
 	FCamposGraficoMotor::operator=(std::move(Otro));
+	// The indicators now belong to this engine alone.
+	Otro.Indicadores.Reset();
 	// A pointer at the source's own record would dangle once the source is gone.
 	if (bDatosPropiosOtro)
 	{

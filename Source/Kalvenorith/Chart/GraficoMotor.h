@@ -27,7 +27,8 @@ public:
 	// points Datos at its own record where the source's pointed at the source's. Hosts reset their
 	// engine by moving a fresh one into it.
 	FGraficoMotor& operator=(FGraficoMotor&& Otro) noexcept;
-	// Indicators, drawn objects and components are not released: their holders do that.
+	// Releases the indicators, which the engine owns; drawn objects and components are released
+	// by their holders.
 	virtual ~FGraficoMotor();
 
 	// Renderer operations; the base does nothing.
@@ -48,8 +49,12 @@ public:
 	void Recalcula(int32 SoloGeometria);
 
 	// A new indicator of the template's kind appended to Indicadores, or null for a kind that is
-	// not built. The caller releases it when it takes it out of the list.
+	// not built. The engine owns it until BorraIndicador or LiberaIndicadores.
 	FGraficoIndicador* CreaIndicador(const FGraficoIndicador& Plantilla);
+	// Takes one of its indicators out of the list and releases it; false when it is not listed.
+	bool BorraIndicador(FGraficoIndicador* Indicador);
+	// Releases every indicator.
+	void LiberaIndicadores();
 
 	// Trading time of the record Datos points to.
 	int32 DiasEntre(const FDateTime& Desde, const FDateTime& Hasta) const;

@@ -78,6 +78,10 @@ void UUserWidGrafico::NativeOnInitialized()
 {
 	Super::NativeOnInitialized();
 	GraficoInfor = Cast<UUserWidGraficoInfor>(GetWidgetFromName(TEXT("GraficoInfor")));
+	if (GraficoInfor)
+	{
+		GraficoInfor->Grafico = this;
+	}
 }
 
 namespace
@@ -173,18 +177,8 @@ void UUserWidGrafico::CopiaDefectos()
 	M.MostrarPosiciones = G.MostrarPosiciones;
 }
 
-UUserWidGrafico::~UUserWidGrafico()
-{
-	UGraficoCanvas* Canvas = CanvasPropio.Get();
-	for (FGraficoIndicador* Indicador : IndicadoresPropios)
-	{
-		if (Canvas)
-		{
-			Canvas->Motor.Indicadores.Remove(Indicador);
-		}
-		delete Indicador;
-	}
-}
+// The canvases' engines own the indicators and release them with the canvases.
+UUserWidGrafico::~UUserWidGrafico() = default;
 
 UZendavoGameInstance* UUserWidGrafico::Juego() const { return ShellUtil::GetJuego(this); }
 
@@ -487,6 +481,10 @@ bool UUserWidGrafico::SerieUtilizable(int32 Estado, bool bRespuesta) const
 
 void UUserWidGrafico::RespuestaValor(const FString& Cuerpo, int32 Estado, bool bRespuesta)
 {
+	if (Cerrado)
+	{
+		return;
+	}
 	if (!bRespuesta)
 	{
 		AvisoSinRespuesta();
@@ -768,6 +766,10 @@ void UUserWidGrafico::PedirValor(const FDatosGrafico& Registro)
 
 void UUserWidGrafico::RespuestaHistorico(const FString& Cuerpo, int32 Estado, bool bRespuesta)
 {
+	if (Cerrado)
+	{
+		return;
+	}
 	if (!SerieUtilizable(Estado, bRespuesta))
 	{
 		return;
@@ -787,6 +789,10 @@ void UUserWidGrafico::RespuestaHistorico(const FString& Cuerpo, int32 Estado, bo
 
 void UUserWidGrafico::RespuestaIntradia(const FString& Cuerpo, int32 Estado, bool bRespuesta)
 {
+	if (Cerrado)
+	{
+		return;
+	}
 	if (!SerieUtilizable(Estado, bRespuesta))
 	{
 		return;
@@ -829,6 +835,10 @@ void UUserWidGrafico::RespuestaIntradia(const FString& Cuerpo, int32 Estado, boo
 
 void UUserWidGrafico::RespuestaIntradiaDias(const FString& Cuerpo, int32 Estado, bool bRespuesta)
 {
+	if (Cerrado)
+	{
+		return;
+	}
 	if (!SerieUtilizable(Estado, bRespuesta))
 	{
 		return;
@@ -1008,6 +1018,10 @@ void UUserWidGrafico::ActualizarCotizacion(float Ultimo, int32 Volumen, FDateTim
     int32 VolumenVenta, float Compra, int32 VolumenCompra)
 {
 	Llamadas.Add(FString::Printf(TEXT("ActualizarCotizacion %.4f %d"), Ultimo, Volumen));
+	if (Cerrado)
+	{
+		return;
+	}
 	if (!GrafCanvas || !GrafCanvas->Motor.Datos)
 	{
 		return;
@@ -1104,8 +1118,6 @@ void UUserWidGrafico::RecargarIntradia()
 		EnviarPeticion(RutaPeticion(PeticionIntradia), PeticionIntradia);
 	}
 }
-
-void UUserWidGrafico::ButCerrar() { Llamadas.Add(TEXT("ButCerrar")); }
 
 void UUserWidGrafico::CargarGraficoCompartido(int32 Id) { Llamadas.Add(FString::Printf(TEXT("CargarGraficoCompartido %d"), Id)); }
 
@@ -1218,8 +1230,6 @@ void UUserWidGrafico::CerrarMenuDibujo(int32 Marca)
 	Repintar();
 }
 
-void UUserWidGrafico::RehacerListaIndicadores() { Llamadas.Add(TEXT("RehacerListaIndicadores")); }
-
 void UUserWidGrafico::VerMenuPrincipal(int32 Modo) { Llamadas.Add(FString::Printf(TEXT("VerMenuPrincipal %d"), Modo)); }
 
 void UUserWidGrafico::QuitarFilaIndicador(UGraficoCanvas* Canvas)
@@ -1229,6 +1239,10 @@ void UUserWidGrafico::QuitarFilaIndicador(UGraficoCanvas* Canvas)
 	{
 		return;
 	}
+	if (!Canvas->Motor.Indicadores.IsEmpty())
+	{
+		SueltaIndicador(Canvas->Motor.Indicadores[0]);
+	}
 	CanvasArray.Remove(Canvas);
 	Canvas->RemoveFromParent();
 	if (DibujoMenu && Canvas->Motor.Dibujos.Contains(DibujoMenu))
@@ -1236,11 +1250,13 @@ void UUserWidGrafico::QuitarFilaIndicador(UGraficoCanvas* Canvas)
 		DibujoMenu = nullptr;
 	}
 	Canvas->LimpiaDibujos();
-	for (FGraficoIndicador* Indicador : Canvas->Motor.Indicadores)
+	Canvas->Motor.LiberaIndicadores();
+	RepartePaneles();
+	if (CanvasArray.IsEmpty() && Divisor)
 	{
-		delete Indicador;
+		ShellUtil::Visibilidad(Cast<UUserWidget>(Divisor), TEXT("VerticalBoxIndicadores"), ESlateVisibility::Collapsed);
 	}
-	Canvas->Motor.Indicadores.Reset();
+	RehacerListaIndicadores();
 }
 
 void UUserWidGrafico::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
@@ -1461,8 +1477,18 @@ void UUserWidGrafico::VerInformacion(int32 Modo)
 		{
 			Ranura->SetSize(FSlateChildSize(ESlateSizeRule::Fill));
 		}
+		if (GraficoInfor)
+		{
+			GraficoInfor->ButIndicadores();
+			GraficoInfor->PonerFormatoDark(GrafCanvas ? GrafCanvas->Motor.FormatoDark : 0);
+		}
+		if (Modo == 0)
+		{
+			RehacerListaIndicadores();
+		}
 	}
-	const bool bVisible = Lista->GetVisibility() != ESlateVisibility::Visible;
+	// Modes 1 and 2 always show the panel, on a tab that is not built yet.
+	const bool bVisible = Modo != 0 || Lista->GetVisibility() != ESlateVisibility::Visible;
 	Lista->SetVisibility(bVisible ? ESlateVisibility::Visible : ESlateVisibility::Collapsed);
 	PanelMostrado = true;
 }
@@ -1739,7 +1765,6 @@ void UUserWidGrafico::PonerIconoTipo()
 // Header and menu commands, built with the menus
 
 void UUserWidGrafico::ButAplicar() { Llamadas.Add(TEXT("ButAplicar")); }
-void UUserWidGrafico::ButListaIndi() { Llamadas.Add(TEXT("ButListaIndi")); }
 void UUserWidGrafico::ButInfo() { Llamadas.Add(TEXT("ButInfo")); }
 void UUserWidGrafico::ButListaTiempo() { Llamadas.Add(TEXT("ButListaTiempo")); }
 void UUserWidGrafico::ButListaLineas() { Llamadas.Add(TEXT("ButListaLineas")); }
@@ -1749,5 +1774,4 @@ void UUserWidGrafico::ButCompartir() { Llamadas.Add(TEXT("ButCompartir")); }
 void UUserWidGrafico::ButConfigurar() { Llamadas.Add(TEXT("ButConfigurar")); }
 void UUserWidGrafico::ButFullSize() { Llamadas.Add(TEXT("ButFullSize")); }
 void UUserWidGrafico::ButGrafico() { Llamadas.Add(TEXT("ButGrafico")); }
-void UUserWidGrafico::ButDark() { Llamadas.Add(TEXT("ButDark")); }
 void UUserWidGrafico::ButLArge() { Llamadas.Add(TEXT("ButLArge")); }

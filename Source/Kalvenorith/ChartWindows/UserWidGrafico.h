@@ -9,6 +9,8 @@ class FGraficoIndicador;
 struct FDatosDibujo;
 class UUserWidgetVetana;
 class UUserWidGraficoInfor;
+class UUserWidGraficoIndiRow;
+class UMenuAnchor;
 class UUserWidMercadoRow;
 class UButton;
 class UWidget;
@@ -256,4 +258,45 @@ public:
 	void CargarGraficoCompartido(int32 Id);
 	void GuardarDefecto();
 	FString GuardarXml(FString Nombre, int32 Indice, int32 Modo);
+
+	// Indicators, their panes, the list and the side panel (UserWidGraficoIndicadores.cpp).
+	// The settings the indicator dialog edits: the pending new one or a live indicator; never a
+	// removed one.
+	FGraficoIndicador* IndicadorEditado = nullptr;
+	// Set by ButCerrar: live updates, repaints, recalculations and late replies do nothing.
+	bool Cerrado = false;
+	TArray<TObjectPtr<UUserWidGraficoIndiRow>> FilasIndicadores;
+
+	// The indicator menu's pick: fresh settings of that kind and the dialog on them.
+	void NuevoIndicador(int32 Tipo);
+	// The dialog's create: a new indicator from the settings, over the price or in a pane of its own.
+	void AnadirIndicador(FGraficoIndicador* Ajustes);
+	// A pane of its own under the price chart for an indicator made from Ajustes; null when the
+	// canvas layout is missing or the kind is not built.
+	UGraficoCanvas* CrearPanelIndicador(const FGraficoIndicador& Ajustes);
+	void EditarIndicador(FGraficoIndicador* Indicador);
+	void IndicadorModificado();
+	void BorrarIndicador(FGraficoIndicador* Indicador);
+	void LimpiarIndicadores();
+	void MostrarIndicadores(bool bMostrar);
+	void SeleccionarDibujo(FDatosDibujo* Dibujo);
+	void BorrarDibujo(FDatosDibujo* Dibujo);
+	void CerrarMenuIndi();
+	void CerrarMenuIndica();
+	// The dark and light passes: the engine's colours and format, the theme, the header's texts.
+	void PonerDark();
+	void PonerLight();
+	// The current format on the canvases, the side panel and its rows, and the indicator panes.
+	void AplicarTema();
+	// Whether any overlay or pane indicator of the pane is this one.
+	bool TieneIndicador(const FGraficoIndicador* Indicador) const;
+
+private:
+	// Settings of the last pick of the indicator menu, until the next pick.
+	TUniquePtr<FGraficoIndicador> IndicadorNuevo;
+	// An indicator is about to go: the dialog on it closes and IndicadorEditado forgets it.
+	void SueltaIndicador(const FGraficoIndicador* Indicador);
+	// The indicator panes share the chart's height: each takes 0.3 of the price chart's.
+	void RepartePaneles();
+	UMenuAnchor* Ancla(const TCHAR* Nombre) const;
 };

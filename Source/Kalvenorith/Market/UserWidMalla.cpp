@@ -1,6 +1,7 @@
 #include "Market/UserWidMalla.h"
 
 #include "ChartWindows/UserWidGrafico.h"
+#include "Session/ZendavoGameInstance.h"
 #include "Shell/ShellUtil.h"
 
 IMPLEMENT_KALV_CLASS(UUserWidMalla) { KPROP(NombreLista); }
@@ -34,6 +35,68 @@ void UUserWidMalla::PideListaValores(FString Lista) { Llamadas.Add(TEXT("PideLis
 void UUserWidMalla::PonLista(FString Nombre) { Llamadas.Add(TEXT("PonLista ") + Nombre); }
 
 void UUserWidMalla::OcultaCabecera3d() { ShellUtil::Visibilidad(this, TEXT("BoxCabecera3d"), ESlateVisibility::Collapsed); }
+
+namespace
+{
+	void CierraAncla(UUserWidget* W, const TCHAR* Nombre)
+	{
+		if (UMenuAnchor* Ancla = ShellUtil::Hijo<UMenuAnchor>(W, Nombre))
+		{
+			Ancla->Close();
+		}
+	}
+}
+
+void UUserWidMalla::CerrarMenuIndi() { CierraAncla(this, TEXT("MenuIndi")); }
+
+void UUserWidMalla::CerrarMenuIndica() { CierraAncla(this, TEXT("MenuAnchorIndica")); }
+
+void UUserWidMalla::AbreDialogoIndicador(int32 Tipo)
+{
+	CerrarMenuIndica();
+	if (Graficos.IsEmpty())
+	{
+		return;
+	}
+	IndicadorPendiente = FGraficoIndicador();
+	IndicadorPendiente.Indicador = Tipo;
+	IndicadorPendiente.Nuevo = 1;
+	UMenuAnchor* Ancla = ShellUtil::Hijo<UMenuAnchor>(this, TEXT("MenuIndi"));
+	UZendavoGameInstance* J = ShellUtil::GetJuego(this);
+	if (Ancla && J)
+	{
+		J->MallaMenu = this;
+		Ancla->Open(false);
+	}
+}
+
+void UUserWidMalla::AnadirIndicador(FGraficoIndicador* Ajustes)
+{
+	CerrarMenuIndi();
+	if (!Ajustes)
+	{
+		return;
+	}
+	for (UUserWidGrafico* G : Graficos)
+	{
+		if (G)
+		{
+			G->AnadirIndicador(Ajustes);
+		}
+	}
+}
+
+void UUserWidMalla::LimpiarIndicadores()
+{
+	for (UUserWidGrafico* G : Graficos)
+	{
+		if (G)
+		{
+			G->LimpiarIndicadores();
+		}
+	}
+	CerrarMenuIndica();
+}
 
 void UUserWidMalla::AjustaTamano(float Ancho, float Alto, int32 Marca) { TamanoAjustado = FVector2D(Ancho, Alto); }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Chart/GraficoIndicador.h"
 #include "Session/DatosGrafico.h"
 #include "UMG/UserWidget.h"
 
+class UUserWidGrafico;
 class UUserWidgetVetana;
 
 // The grid of charts.
@@ -16,6 +18,10 @@ public:
 	// The saved grid document, returned as it was restored.
 	FString Documento;
 	TArray<FString> Llamadas;
+	// The grid's charts, in child order.
+	TArray<TObjectPtr<UUserWidGrafico>> Graficos;
+	// The settings the indicator dialog edits for a new indicator on every chart.
+	FGraficoIndicador IndicadorPendiente;
 
 	// Lays the content out for a frame of that size (Marca 1) or an embedding (0).
 	void AjustaTamano(float Ancho, float Alto, int32 Marca);
@@ -36,4 +42,11 @@ public:
 	void PideListaValores(FString Lista);
 	void PonLista(FString Nombre);
 	void OcultaCabecera3d();
+	// The indicator menu's pick: fresh settings of that kind and the dialog over the grid.
+	void AbreDialogoIndicador(int32 Tipo);
+	// The dialog's create: every chart builds its own indicator from the same settings.
+	void AnadirIndicador(FGraficoIndicador* Ajustes);
+	void LimpiarIndicadores();
+	void CerrarMenuIndi();
+	void CerrarMenuIndica();
 };

@@ -29,6 +29,8 @@ class AHUDZendavo;
 class UNetDriver;
 class UTexture2D;
 class UUserWidget;
+class UUserWidGrafico;
+class UUserWidMalla;
 class UUserWidgetAviso;
 
 DECLARE_LOG_CATEGORY_EXTERN(LogZendavo, Log, All);
@@ -150,6 +152,10 @@ public:
 	TArray<FFilaMercado> FilasMundo;
 	FDatosGrafico ValorMundo;
 	TWeakObjectPtr<AActorTickerMadrid> TickerMadrid;
+	// The opener of a menu or dialog, written just before it opens and cleared by the menu's
+	// construction; weak, since the opener may close before a menu comes to read it.
+	TWeakObjectPtr<UUserWidGrafico> GraficoMenu;
+	TWeakObjectPtr<UUserWidMalla> MallaMenu;
 	TArray<FDatosServidor> Servidores;
 	int32 MensajesHoy = 0;
 	bool PedirDiaCompleto = false;

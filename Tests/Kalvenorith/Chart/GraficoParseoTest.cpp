@@ -200,7 +200,6 @@ TEST(GraficoParseo, CotizacionSustituyeRegistrosSinFugas)
 
 TEST(GraficoParseo, MoverMotorTomaCadaCampoYConservaSuRenderer)
 {
-	FGraficoIndicador Indicador;
 	FDatosGrafico Externo;
 	for (const bool bPropio : {true, false})
 	{
@@ -208,7 +207,9 @@ TEST(GraficoParseo, MoverMotorTomaCadaCampoYConservaSuRenderer)
 		FGraficoMotor Origen;
 		Origen.DatosPropios.ISIN = TEXT("ES0000000001");
 		Origen.Datos = bPropio ? &Origen.DatosPropios : &Externo;
-		Origen.Indicadores.Add(&Indicador);
+		// The engine owns its indicators: the one moved goes with the target, which releases it.
+		FGraficoIndicador* Indicador = new FGraficoIndicador();
+		Origen.Indicadores.Add(Indicador);
 		Origen.Barras.Add(Barra(Fecha(2024, 1, 2), 5.0f));
 		Origen.Ancho = 900.0f;
 		Origen.ColorFuente = TEXT("white");
@@ -220,7 +221,8 @@ TEST(GraficoParseo, MoverMotorTomaCadaCampoYConservaSuRenderer)
 		EXPECT_EQ(Destino.Datos, bPropio ? &Destino.DatosPropios : &Externo);
 		EXPECT_EQ(U8(Destino.DatosPropios.ISIN), "ES0000000001");
 		ASSERT_EQ(Destino.Indicadores.Num(), 1);
-		EXPECT_EQ(Destino.Indicadores[0], &Indicador);
+		EXPECT_EQ(Destino.Indicadores[0], Indicador);
+		EXPECT_TRUE(Origen.Indicadores.IsEmpty()) << "only one engine may release it";
 		EXPECT_EQ(Destino.Barras.Num(), 1);
 		EXPECT_EQ(Destino.Ancho, 900.0f);
 		EXPECT_EQ(U8(Destino.ColorFuente), "white");

@@ -182,14 +182,6 @@ namespace PruebaPintura
 			SerieAleatoria(D, Num, Semilla);
 			Motor.Recalcula(0);
 		}
-
-		~FGrafico()
-		{
-			for (FGraficoIndicador* I : Motor.Indicadores)
-			{
-				delete I;
-			}
-		}
 	};
 
 	inline FLineaIndicador Linea(float Valor, uint32 Color, float Secundario = 0.0f)
@@ -248,14 +240,6 @@ namespace PruebaPintura
 				Ind->Panel = Widget.Get();
 				Ind->Datos = P.Datos;
 				Ind->Calcula(P.Barras);
-			}
-		}
-
-		~FPanel()
-		{
-			for (FGraficoIndicador* I : Motor.Indicadores)
-			{
-				delete I;
 			}
 		}
 
