@@ -18,6 +18,7 @@
 #include "Scene/MeshCotizacion.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/HUDZendavo.h"
+#include "Shell/ShellUtil.h"
 #include "Social/UserWidChat.h"
 #include "UMG/UserWidget.h"
 
@@ -70,24 +71,6 @@ IMPLEMENT_KALV_CLASS(AGraficoStockActor)
 namespace
 {
 	const FRotator Frente(0.0, 90.0, 0.0);
-
-	// Values that go into a request: plain letters and digits only.
-	bool EsCodigo(const FString& Codigo)
-	{
-		if (Codigo.IsEmpty())
-		{
-			return false;
-		}
-		for (int32 I = 0; I < Codigo.Len(); ++I)
-		{
-			const TCHAR C = Codigo[I];
-			if (!((C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9')))
-			{
-				return false;
-			}
-		}
-		return true;
-	}
 
 	bool MercadoDelServicio(const FString& Plaza) { return Plaza == TEXT("65") || Plaza == TEXT("67"); }
 
@@ -637,7 +620,8 @@ void AGraficoStockActor::Repunta(const FDatosGrafico* Viejo, FDatosGrafico* Nuev
 bool AGraficoStockActor::EnviarPeticion(int32 Tipo, const FString& ValorISIN, const FString& ValorPlaza)
 {
 	UZendavoGameInstance* J = Juego();
-	if (!J || Tipo < PeticionCotizacion || Tipo > PeticionIntradiaDias || !EsCodigo(ValorISIN) || !EsCodigo(ValorPlaza))
+	if (!J || Tipo < PeticionCotizacion || Tipo > PeticionIntradiaDias || !ShellUtil::EsCodigo(ValorISIN) ||
+	    !ShellUtil::EsCodigo(ValorPlaza))
 	{
 		UE_LOG(LogTemp, Warning, TEXT("3D chart: no request of kind %d for \"%s\" \"%s\""), Tipo, *ValorISIN, *ValorPlaza);
 		return false;

@@ -86,24 +86,6 @@ void UUserWidGrafico::NativeOnInitialized()
 
 namespace
 {
-	// Values that go into a request: plain letters and digits only.
-	bool EsCodigo(const FString& Codigo)
-	{
-		if (Codigo.IsEmpty())
-		{
-			return false;
-		}
-		for (int32 I = 0; I < Codigo.Len(); ++I)
-		{
-			const TCHAR C = Codigo[I];
-			if (!((C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9')))
-			{
-				return false;
-			}
-		}
-		return true;
-	}
-
 	bool EsAbsoluta(const FString& Ruta) { return Ruta.StartsWith(TEXT("http://")) || Ruta.StartsWith(TEXT("https://")); }
 
 	// Kinds that hold the waiting state until they complete.
@@ -353,7 +335,7 @@ FString UUserWidGrafico::RutaPeticion(int32 Tipo) const
 	const FDatosGrafico& D = GrafCanvas && GrafCanvas->Motor.Datos && Tipo != PeticionValor ? *GrafCanvas->Motor.Datos : DatosValor;
 	const FString& ISIN = Tipo == PeticionValor || !GrafCanvas ? D.ISIN : GrafCanvas->Motor.ISIN;
 	const FString& Plaza = Tipo == PeticionValor || !GrafCanvas ? D.Plaza : GrafCanvas->Motor.Plaza;
-	if (!EsCodigo(ISIN) || !EsCodigo(Plaza))
+	if (!ShellUtil::EsCodigo(ISIN) || !ShellUtil::EsCodigo(Plaza))
 	{
 		return FString();
 	}

@@ -68,17 +68,38 @@ namespace ShellUtil
 		}
 	}
 
+	namespace
+	{
+		bool LetraODigito(TCHAR C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9'); }
+	}
+
 	FString CodigoDeRuta(const FString& Codigo)
 	{
 		FString Limpio;
 		for (int32 I = 0; I < Codigo.Len(); ++I)
 		{
 			const TCHAR C = Codigo[I];
-			if ((C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9') || C == '_')
+			if (LetraODigito(C) || C == '_')
 			{
 				Limpio.AppendChar(C);
 			}
 		}
 		return Limpio;
+	}
+
+	bool EsCodigo(const FString& Codigo)
+	{
+		if (Codigo.IsEmpty())
+		{
+			return false;
+		}
+		for (int32 I = 0; I < Codigo.Len(); ++I)
+		{
+			if (!LetraODigito(Codigo[I]))
+			{
+				return false;
+			}
+		}
+		return true;
 	}
 }

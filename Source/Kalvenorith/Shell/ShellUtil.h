@@ -31,4 +31,7 @@ namespace ShellUtil
 	// A value code as it may go into an asset path: letters, digits and "_" only, so that a code from a
 	// reply or a room cannot reach another folder.
 	FString CodigoDeRuta(const FString& Codigo);
+
+	// A value code that may go into a request as it is: plain letters and digits, at least one.
+	bool EsCodigo(const FString& Codigo);
 }
