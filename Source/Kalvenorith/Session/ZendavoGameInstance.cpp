@@ -18,6 +18,7 @@
 #include "Scene/ActorTicker.h"
 #include "Scene/ActorTicker3D.h"
 #include "Scene/ActorTickerMadrid.h"
+#include "Scene/MeshCotizacion.h"
 #include "Session/LectorCampos.h"
 #include "Session/PaginaDiaria.h"
 #include "Shell/HUDZendavo.h"
@@ -1806,11 +1807,38 @@ void UZendavoGameInstance::ParseaActualizacion(FString Respuesta)
 				{
 					continue;
 				}
-				if (Actor->Tipo == 1)
+				if (Actor->Tipo == 11)
+				{
+					UMeshCotizacion* Pantalla = Actor->PantallaLista.Get();
+					if (Pantalla && MismoTexto(Pantalla->Cotizacion.ISIN, Cotizacion.ISIN))
+					{
+						Pantalla->ActualizaValor(Cotizacion, 0);
+					}
+				}
+				else if (Actor->Tipo == 1)
 				{
 					if (UUserWidGrafico* Grafico = Actor->MyWidgetGra ? Cast<UUserWidGrafico>(Actor->MyWidgetGra->Widget.Get()) : nullptr)
 					{
 						Grafico->RecibeCotizacion(Cotizacion);
+					}
+				}
+				else if (Actor->Tipo == 9)
+				{
+					FGraficoMotorStock& Motor = Actor->Motor;
+					if (Motor.Datos && MismoTexto(Actor->ISIN, Cotizacion.ISIN))
+					{
+						const auto V32 = [](int64 V) {
+							return static_cast<int32>(
+							    FMath::Clamp<int64>(V, std::numeric_limits<int32>::min(), std::numeric_limits<int32>::max()));
+						};
+						const int32 Cambio = Motor.ActualizaTick(Cotizacion.Ultimo, Cotizacion.Volumen, Cotizacion.FechaHora,
+						    Cotizacion.Maximo, Cotizacion.Minimo, Cotizacion.Venta, V32(Cotizacion.VentaVolumen), Cotizacion.Compra,
+						    V32(Cotizacion.CompraVolumen));
+						if (Cambio == 1 || Cambio == 2)
+						{
+							Motor.Recalcula(0);
+							Motor.Redibuja(0, 0);
+						}
 					}
 				}
 				else if (Actor->Tipo == 3)

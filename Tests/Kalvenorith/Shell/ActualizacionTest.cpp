@@ -10,6 +10,7 @@
 #include "Scene/ActorTicker.h"
 #include "Scene/ActorTicker3D.h"
 #include "Scene/ActorTickerMadrid.h"
+#include "Scene/MeshCotizacion.h"
 #include "Shell/ShellUtil.h"
 #include "Shell/UserWidLogin.h"
 #include "Shell/UserWidServerListaPeq.h"
@@ -598,7 +599,20 @@ TEST_F(FActualizacion, SceneObjectsGetQuotesOnlyWhileTheWorldIsPainted)
 	Igual->Valor = Valor(TEXT("ES0113900J37"), TEXT("55"));
 	AActorTicker3D* Otro = Mundo->SpawnActor<AActorTicker3D>();
 	Otro->Valor = Valor(TEXT("OTRO"), TEXT("55"));
-	Juego->GraficosMundo = {Lista3D, Grafico3D, OtraPlaza3D};
+	// A 3D candle chart drawn by its own engine, and a quote screen.
+	AGraficoStockActor* Velas3D = Mundo->SpawnActor<AGraficoStockActor>();
+	Velas3D->Tipo = 9;
+	Velas3D->ISIN = TEXT("ES0113900J37");
+	{
+		TUniquePtr<FDatosGrafico> Registro = MakeUnique<FDatosGrafico>(Valor(TEXT("ES0113900J37"), TEXT("55")));
+		Registro->Ultimo = 20.f;
+		Velas3D->Motor.AdoptaDatos(std::move(Registro));
+	}
+	AGraficoStockActor* Lista11 = Mundo->SpawnActor<AGraficoStockActor>();
+	Lista11->Tipo = 11;
+	Lista11->PantallaLista = NewObject<UMeshCotizacion>(Lista11);
+	Lista11->PantallaLista->Cotizacion = Valor(TEXT("es0113900j37"), TEXT("55"));
+	Juego->GraficosMundo = {Lista3D, Grafico3D, OtraPlaza3D, Velas3D, Lista11};
 	Juego->TickersMundo = {Pared};
 	Juego->MonitoresMundo = {Igual, Otro};
 	Juego->TickerMadrid = Tablero;
@@ -618,6 +632,9 @@ TEST_F(FActualizacion, SceneObjectsGetQuotesOnlyWhileTheWorldIsPainted)
 	// A 3D chart takes the quotes of its own value on its own market.
 	EXPECT_TRUE(Pantalla->Llamadas.Contains(TEXT("ActualizarCotizacion 21.0000 7000")));
 	EXPECT_EQ(OtraPlaza->Veces(TEXT("ActualizarCotizacion")), 0);
+	EXPECT_EQ(Velas3D->Motor.Datos->Ultimo, 21.f) << "the candle chart's engine took the tick";
+	EXPECT_EQ(Lista11->PantallaLista->Llamadas.FilterByPredicate([](const FString& L) { return L.StartsWith(TEXT("ActualizaValor")); }),
+	    TArray<FString>({TEXT("ActualizaValor ES0113900J37 0")}));
 	EXPECT_EQ(Tablero->Llamadas, TArray<FString>({TEXT("ActualizaValor ES0113900J37")}));
 	EXPECT_EQ(Pared->Llamadas, TArray<FString>({TEXT("ActualizaValor ES0113900J37")}));
 	EXPECT_EQ(Igual->Llamadas, TArray<FString>({TEXT("ActualizaValor ES0113900J37")}));
