@@ -127,17 +127,13 @@ namespace
 		return Material;
 	}
 
-	UObject* LoadMesh(const FString& File, const FAssetPath& Path)
+	// A mesh file's drawn shape and its bounds; bounds that make no box leave the mesh's own.
+	template <typename TMesh>
+	void ReadShapeAndBounds(const FString& File, const json& Data, TMesh& Mesh)
 	{
-		json Data;
-		if (!ParseFile(File, Data))
-		{
-			return nullptr;
-		}
-		UStaticMesh* Mesh = NewObject<UStaticMesh>(nullptr, FName(Path.ObjectName));
 		if (auto It = Data.find("shape"); It != Data.end() && It->is_string())
 		{
-			Mesh->KalvShape = FString(It->get<std::string>());
+			Mesh.KalvShape = FString(It->get<std::string>());
 		}
 		if (auto It = Data.find("bounds"); It != Data.end())
 		{
@@ -147,14 +143,25 @@ namespace
 			const bool bMax = It->is_object() && It->contains("max") && KalvProperties::ReadVector((*It)["max"], Max);
 			if (bMin && bMax && Min.X <= Max.X && Min.Y <= Max.Y && Min.Z <= Max.Z)
 			{
-				Mesh->LocalBounds = FBox(Min, Max);
+				Mesh.LocalBounds = FBox(Min, Max);
 			}
 			else
 			{
-				UE_LOG(LogEngineAssets, Warning, TEXT("%s: \"bounds\" needs \"min\" and \"max\", min not above max; empty bounds used"),
-				    *File);
+				UE_LOG(LogEngineAssets, Warning,
+				    TEXT("%s: \"bounds\" needs \"min\" and \"max\", min not above max; the mesh keeps its own"), *File);
 			}
 		}
+	}
+
+	UObject* LoadMesh(const FString& File, const FAssetPath& Path)
+	{
+		json Data;
+		if (!ParseFile(File, Data))
+		{
+			return nullptr;
+		}
+		UStaticMesh* Mesh = NewObject<UStaticMesh>(nullptr, FName(Path.ObjectName));
+		ReadShapeAndBounds(File, Data, *Mesh);
 		if (auto It = Data.find("materials"); It != Data.end() && It->is_array())
 		{
 			int32 Index = 0;
@@ -196,26 +203,7 @@ namespace
 			return nullptr;
 		}
 		USkeletalMesh* Mesh = NewObject<USkeletalMesh>(nullptr, FName(Path.ObjectName));
-		if (auto It = Data.find("shape"); It != Data.end() && It->is_string())
-		{
-			Mesh->KalvShape = FString(It->get<std::string>());
-		}
-		if (auto It = Data.find("bounds"); It != Data.end())
-		{
-			FVector Min;
-			FVector Max;
-			const bool bMin = It->is_object() && It->contains("min") && KalvProperties::ReadVector((*It)["min"], Min);
-			const bool bMax = It->is_object() && It->contains("max") && KalvProperties::ReadVector((*It)["max"], Max);
-			if (bMin && bMax && Min.X <= Max.X && Min.Y <= Max.Y && Min.Z <= Max.Z)
-			{
-				Mesh->LocalBounds = FBox(Min, Max);
-			}
-			else
-			{
-				UE_LOG(
-				    LogEngineAssets, Warning, TEXT("%s: \"bounds\" needs \"min\" and \"max\", min not above max; the default used"), *File);
-			}
-		}
+		ReadShapeAndBounds(File, Data, *Mesh);
 		return Mesh;
 	}
 
