@@ -1747,7 +1747,7 @@ void UUserWidGrafico::PonerIconoTipo()
 // Header and menu commands, built with the menus
 
 void UUserWidGrafico::ButAplicar() { Llamadas.Add(TEXT("ButAplicar")); }
-void UUserWidGrafico::ButInfo() { Llamadas.Add(TEXT("ButInfo")); }
+void UUserWidGrafico::ButInfo() { VerInformacion(0); }
 void UUserWidGrafico::ButListaTiempo() { Llamadas.Add(TEXT("ButListaTiempo")); }
 void UUserWidGrafico::ButListaLineas() { Llamadas.Add(TEXT("ButListaLineas")); }
 void UUserWidGrafico::ButListaConfi() { Llamadas.Add(TEXT("ButListaConfi")); }
