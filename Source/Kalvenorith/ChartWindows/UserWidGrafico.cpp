@@ -1480,6 +1480,32 @@ void UUserWidGrafico::VerInformacion(int32 Modo)
 
 void UUserWidGrafico::MarcarBotonPeriodo(UButton* Boton)
 {
+	PintaBotonesPeriodo(Boton);
+	if (!Boton)
+	{
+		return;
+	}
+	if (UScrollBox* Tira = ShellUtil::Hijo<UScrollBox>(this, TEXT("ScrollBoxTiempo")))
+	{
+		Tira->ScrollWidgetIntoView(Boton, true, 2);
+	}
+}
+
+void UUserWidGrafico::PintaPeriodos()
+{
+	UButton* Marcado = nullptr;
+	for (const FBotonPeriodo& P : BotonesPeriodo)
+	{
+		if (UButton* B = ShellUtil::Hijo<UButton>(this, P.Boton); B && B->GetStyle().Normal.DrawAs == ESlateBrushDrawType::RoundedBox)
+		{
+			Marcado = B;
+		}
+	}
+	PintaBotonesPeriodo(Marcado);
+}
+
+void UUserWidGrafico::PintaBotonesPeriodo(UButton* Marcado)
+{
 	const bool bOscuro = GrafCanvas && GrafCanvas->Motor.FormatoDark == 1;
 	const FLinearColor Fondo = bOscuro ? FLinearColor(0.027f, 0.046f, 0.077f, 1.0f) : FLinearColor(0.727f, 0.746f, 0.777f, 1.0f);
 	const FLinearColor Letra = bOscuro ? FLinearColor(1, 1, 1, 1) : FLinearColor(0, 0, 0, 1);
@@ -1504,15 +1530,10 @@ void UUserWidGrafico::MarcarBotonPeriodo(UButton* Boton)
 			T->SetColorAndOpacity(FSlateColor(Letra));
 		}
 	}
-	if (!Boton)
+	if (Marcado)
 	{
-		return;
+		Pinta(Marcado, FLinearColor(0.4f, 0.4f, 0.77f, 1.0f), true);
 	}
-	if (UScrollBox* Tira = ShellUtil::Hijo<UScrollBox>(this, TEXT("ScrollBoxTiempo")))
-	{
-		Tira->ScrollWidgetIntoView(Boton, true, 2);
-	}
-	Pinta(Boton, FLinearColor(0.4f, 0.4f, 0.77f, 1.0f), true);
 }
 
 void UUserWidGrafico::PulsaPeriodo(int32 Indice)

@@ -164,6 +164,9 @@ public:
 
 	// Periods, intervals and chart types.
 	void MarcarBotonPeriodo(UButton* Boton);
+	// Every period button in the current format's colours, the selected one kept selected.
+	void PintaPeriodos();
+	void PintaBotonesPeriodo(UButton* Marcado);
 	// Marks the button and applies its code.
 	void PulsaPeriodo(int32 Indice);
 	void OnBut1H();

@@ -9,6 +9,7 @@
 #include "ChartWindows/UserWidGraficoInfor.h"
 #include "ChartWindows/UserWidTecnico.h"
 #include "Engine/World.h"
+#include "Market/UserWidMercadoRow.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/ShellUtil.h"
 #include "UMG/Panels.h"
@@ -581,6 +582,14 @@ namespace
 				I->SetColorAndOpacity(Tinta);
 			}
 		}
+		if (UUserWidMercadoRow* Fila = Pane->FilaCotizacion.Get())
+		{
+			Fila->AplicaTema(M.FormatoDark);
+		}
+		if (UBorder* Sepa = Pane->ModoMalla ? ShellUtil::Hijo<UBorder>(Pane, TEXT("BorderSepa")) : nullptr)
+		{
+			Sepa->SetBrushColor(FLinearColor(FColor::FromHex(bOscuro ? TEXT("ccccccFF") : TEXT("444444FF"))));
+		}
 	}
 }
 
@@ -621,6 +630,8 @@ void UUserWidGrafico::AplicarTema()
 		Panel->Motor.FormatoDark = M.FormatoDark;
 		Panel->AplicaTema();
 	}
+	// Their texts turn white in the dark format; their fills follow, or white would sit on light.
+	PintaPeriodos();
 	if (UBorder* Borde = ShellUtil::Hijo<UBorder>(this, TEXT("Border3d")))
 	{
 		Borde->SetBrushColor(FLinearColor::FromSRGBColor(M.ColorFondo));

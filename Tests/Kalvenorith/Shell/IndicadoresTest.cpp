@@ -9,6 +9,7 @@
 #include "ChartWindows/UserWidMenuGraficoIndi.h"
 #include "ChartWindows/UserWidgetVetana.h"
 #include "Market/UserWidMalla.h"
+#include "Market/UserWidMercadoRow.h"
 #include "Render2D/Texture2D.h"
 #include "ShellTestSupport.h"
 
@@ -659,4 +660,66 @@ TEST_F(FIndicadores, HeadlessScreenshotsOfTheMenuTheDialogAndTheIndicatorsTab)
 	Llama(Dialogo(Pane), TEXT("ButColorLin1"));
 	FUIDriver::AdvanceTime(2.f / 60.f);
 	ASSERT_TRUE(FUIDriver::Screenshot(FString((Carpeta + "/indicator-dialog-palette.png").c_str())));
+}
+
+TEST_F(FIndicadores, DarkAndLightPassesReachTheQuoteRowThePeriodButtonsAndAGridSeparator)
+{
+	UUserWidGrafico* Pane = Abre();
+	ASSERT_NE(Pane, nullptr);
+	ASSERT_NE(Pane->FilaCotizacion, nullptr);
+	Pane->OnBut5D();
+	UButton* Marcado = Cast<UButton>(Pane->GetWidgetFromName(TEXT("But5d")));
+	ASSERT_NE(Marcado, nullptr);
+	const auto Letra = [Pane](const TCHAR* Texto)
+	{
+		UTextBlock* T = Cast<UTextBlock>(Pane->GetWidgetFromName(FName(Texto)));
+		return T ? T->GetColorAndOpacity().GetSpecifiedColor() : FLinearColor::Transparent;
+	};
+	// A grid cell also recolours its separator.
+	for (const uint8 Malla : {uint8(0), uint8(1)})
+	{
+		Pane->ModoMalla = Malla;
+		UBorder* Sepa = Cast<UBorder>(Pane->GetWidgetFromName(TEXT("BorderSepa")));
+		ASSERT_NE(Sepa, nullptr);
+		const FLinearColor SepaAntes = Sepa->GetBrushColor();
+		for (const int32 Oscuro : {1, 0})
+		{
+			SCOPED_TRACE(testing::Message() << "grid " << int32(Malla) << " dark " << Oscuro);
+			Pane->FormatoOscuro = 1 - Oscuro;
+			Pane->ButDark();
+			ASSERT_EQ(Pane->GrafCanvas->Motor.FormatoDark, Oscuro);
+			EXPECT_EQ(Pane->FilaCotizacion->FormatoDark, Oscuro);
+			// Its captions, not only its flashing cells, stay readable on its background.
+			for (const TCHAR* Etiqueta : {TEXT("TextNombre"), TEXT("TextEtiquetaMaximo"), TEXT("TextEtiquetaVenta"), TEXT("TextHora")})
+			{
+				UTextBlock* T = Cast<UTextBlock>(Pane->FilaCotizacion->GetWidgetFromName(FName(Etiqueta)));
+				ASSERT_NE(T, nullptr) << FString(Etiqueta).ToUtf8();
+				EXPECT_EQ(T->GetColorAndOpacity().GetSpecifiedColor(),
+				    Oscuro ? FLinearColor::White : FLinearColor::FromSRGBColor(FColor(0xff16324fu)))
+				    << FString(Etiqueta).ToUtf8();
+			}
+			const FLinearColor Tinta = Oscuro ? FLinearColor::White : FLinearColor::Black;
+			for (const UUserWidGrafico::FBotonPeriodo& P : UUserWidGrafico::BotonesPeriodo)
+			{
+				EXPECT_EQ(Letra(P.Texto), Tinta) << FString(P.Texto).ToUtf8();
+				UButton* B = Cast<UButton>(Pane->GetWidgetFromName(FName(P.Boton)));
+				ASSERT_NE(B, nullptr);
+				// The chosen period stays marked; the others take the format's fill.
+				EXPECT_EQ(B->GetStyle().Normal.DrawAs == ESlateBrushDrawType::RoundedBox, B == Marcado) << FString(P.Boton).ToUtf8();
+				if (B != Marcado)
+				{
+					EXPECT_EQ(B->GetStyle().Normal.TintColor.GetSpecifiedColor().R < 0.1f, Oscuro == 1) << FString(P.Boton).ToUtf8();
+				}
+			}
+			const FLinearColor Sepa_ = Sepa->GetBrushColor();
+			if (Malla)
+			{
+				EXPECT_EQ(Sepa_, FLinearColor(FColor::FromHex(Oscuro ? TEXT("ccccccFF") : TEXT("444444FF"))));
+			}
+			else
+			{
+				EXPECT_EQ(Sepa_, SepaAntes) << "outside a grid the separator keeps its colour";
+			}
+		}
+	}
 }
