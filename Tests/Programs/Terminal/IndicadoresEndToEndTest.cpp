@@ -103,6 +103,26 @@ namespace
 		}
 
 		static FString Hex(const FColor& C) { return FString::Printf(TEXT("%02x%02x%02x"), C.R, C.G, C.B); }
+
+		// Points of a pane's plot area (below its caption, left of its scale) in a line's colour:
+		// dark on the light format, light on the dark one.
+		static int32 PuntosDeLinea(UWidget* Panel, bool bOscuro)
+		{
+			const FGeometry& G = Panel->GetCachedGeometry();
+			const FVector2D Arriba = G.LocalToAbsolute(FVector2D(10, 24));
+			const FVector2D Abajo = G.LocalToAbsolute(G.GetLocalSize() - FVector2D(70, 8));
+			int32 N = 0;
+			for (int32 Y = int32(Arriba.Y); Y < int32(Abajo.Y); ++Y)
+			{
+				for (int32 X = int32(Arriba.X); X < int32(Abajo.X); X += 2)
+				{
+					const FColor C = FUIDriver::GetPixel(X, Y);
+					const int32 Luz = (int32(C.R) + C.G + C.B) / 3;
+					N += bOscuro ? Luz > 160 : Luz < 90;
+				}
+			}
+			return N;
+		}
 	};
 }
 
@@ -148,8 +168,9 @@ TEST_F(IndicadoresEndToEnd, RsiAndMacdAddedRsiModifiedMacdDeletedThenDark)
 	ASSERT_TRUE(Panel->IsVisible()) << "the info button does not show the side panel";
 	FUIDriver::AdvanceTime(0.05);
 	EXPECT_EQ(Texto(Pane_ + TEXT("GraficoInfor/TextCabecera")), TEXT("INDICADORES"));
+	// The pane's own overlays, in the order it made them.
 	const TArray<FString> Defecto = Filas();
-	ASSERT_FALSE(Defecto.IsEmpty()) << "the pane's own indicators are listed";
+	ASSERT_EQ(Defecto, (TArray<FString>{TEXT("EMA (100)"), TEXT("EMA (50)"), TEXT("BOLL (20,2)")}));
 	EXPECT_EQ(Defecto.Num(), M.Indicadores.Num());
 	UWidget* Paneles = FUIDriver::Find(Pane_ + TEXT("VerticalBoxIndicadores"));
 	ASSERT_NE(Paneles, nullptr);
@@ -223,6 +244,7 @@ TEST_F(IndicadoresEndToEnd, RsiAndMacdAddedRsiModifiedMacdDeletedThenDark)
 	EXPECT_EQ(Hex(ColorBajo(Fondo)), TEXT("e9eef4"));
 	EXPECT_EQ(Texto(Pane_ + TEXT("TextDark")), TEXT("Oscuro"));
 	FUIDriver::AdvanceTime(0.1);
+	EXPECT_GT(PuntosDeLinea(PanelRSI, false), 80) << "the RSI pane shows no line";
 	ASSERT_TRUE(FUIDriver::Screenshot(Captura("indicadores-e2e-claro.png")));
 
 	// Dark: the chart, the RSI pane, the side panel and every row take the dark colours.
@@ -246,5 +268,6 @@ TEST_F(IndicadoresEndToEnd, RsiAndMacdAddedRsiModifiedMacdDeletedThenDark)
 		EXPECT_EQ(Hex(ColorBajo(Lista + FString::Printf(TEXT("/#%d/BorderRow"), I))), Hex(Juego->ColoresFilaOscuro[1]))
 		    << Esperadas[I].ToUtf8();
 	}
+	EXPECT_GT(PuntosDeLinea(PanelRSI, true), 80) << "the dark RSI pane shows no line";
 	ASSERT_TRUE(FUIDriver::Screenshot(Captura("indicadores-e2e-oscuro.png")));
 }
