@@ -8,6 +8,7 @@
 #include "ChartWindows/UserWidGraficoInfor.h"
 #include "ChartWindows/UserWidMenuGraficoIndi.h"
 #include "ChartWindows/UserWidgetVetana.h"
+#include "Market/UserWidContenido.h"
 #include "Market/UserWidMalla.h"
 #include "Render2D/Texture2D.h"
 #include "ShellTestSupport.h"
@@ -390,11 +391,15 @@ TEST_F(FIndicadores, TheMenuSizesItselfForShortPanesAndTheGridWins)
 		ASSERT_EQ(G->CanvasArray.Num(), 1);
 		EXPECT_EQ(G->CanvasArray[0]->Motor.Indicadores[0]->Indicador, ETipoIndicador::ADX);
 	}
-	// Clearing on the grid clears every chart.
+	// A chart closed with its own button leaves the grid; clearing on the grid clears the others.
+	UUserWidGrafico* Cerrado = Malla->Graficos[3];
+	Cerrado->ButCerrar();
 	Ancla->Close();
 	Juego->MallaMenu = Malla;
 	Ancla->Open(true);
 	Llama(Menu(Pane), TEXT("ButtonLimpiar"));
+	EXPECT_EQ(Malla->Graficos.Num(), 3);
+	EXPECT_FALSE(Malla->Graficos.Contains(Cerrado));
 	for (UUserWidGrafico* G : Malla->Graficos)
 	{
 		EXPECT_TRUE(G->CanvasArray.IsEmpty());
@@ -608,6 +613,12 @@ TEST_F(FIndicadores, AClosedPaneLetsGoOfItsCanvasAndIgnoresEveryLaterCall)
 	FUIDriver::AdvanceTime(0.2);
 	EXPECT_EQ(Pane->Repintados, Repintados);
 	EXPECT_EQ(Pane->GrafCanvas, nullptr);
+	// The home panel holding it lets go at its next price update.
+	UUserWidContenido* Inicio = NewObject<UUserWidContenido>(Juego);
+	Inicio->GrafCanvas0 = Pane;
+	FDatosGrafico Cotizacion = Pane->DatosValor;
+	Inicio->ActualizaValor(Cotizacion);
+	EXPECT_EQ(Inicio->GrafCanvas0, nullptr);
 }
 
 TEST_F(FIndicadores, HeadlessScreenshotsOfTheMenuTheDialogAndTheIndicatorsTab)
