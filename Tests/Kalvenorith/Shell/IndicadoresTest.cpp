@@ -2,6 +2,7 @@
 #include "Chart/DatosDibujo.h"
 #include "Chart/GraficoCanvas.h"
 #include "Chart/GraficoIndicador.h"
+#include "Chart/TablaIndicadores.h"
 #include "ChartWindows/UserWidGrafico.h"
 #include "ChartWindows/UserWidGraficoDialogoIndicador.h"
 #include "ChartWindows/UserWidGraficoIndiRow.h"
@@ -250,6 +251,28 @@ TEST_F(FIndicadores, TheDialogKeepsAModifiedIndicatorsValuesAndRecomputesIt)
 	EXPECT_EQ(Dialogo(Pane), nullptr);
 	EXPECT_FLOAT_EQ(RSI->Lineas[0].Valor, 30.0f);
 	EXPECT_EQ(Pane->CanvasArray.Num(), 1) << "no second indicator";
+	// Recomputed with 30: the points of an RSI of 30 computed directly on the same bars.
+	{
+		FGraficoMotorCanvas& M = Pane->GrafCanvas->Motor;
+		TUniquePtr<FGraficoIndicador> Directo(CreaIndicadorDeTipo(*RSI));
+		ASSERT_TRUE(Directo);
+		Directo->Datos = M.Datos;
+		Directo->Calcula(M.Barras);
+		ASSERT_FALSE(Directo->Puntos.IsEmpty());
+		ASSERT_EQ(RSI->Puntos.Num(), Directo->Puntos.Num());
+		for (int32 I = 0; I < RSI->Puntos.Num(); ++I)
+		{
+			ASSERT_FLOAT_EQ(RSI->Puntos[I].Cierre, Directo->Puntos[I].Cierre) << I;
+		}
+		Directo->Lineas[0].Valor = 21.0f;
+		Directo->Calcula(M.Barras);
+		bool bDistinto = Directo->Puntos.Num() != RSI->Puntos.Num();
+		for (int32 I = 0; !bDistinto && I < RSI->Puntos.Num(); ++I)
+		{
+			bDistinto = RSI->Puntos[I].Cierre != Directo->Puntos[I].Cierre;
+		}
+		EXPECT_TRUE(bDistinto) << "an RSI of 21 reads otherwise";
+	}
 
 	// SAR: the second spin box is the maximum acceleration, with two decimals.
 	FGraficoIndicador* SAR = Crea(Pane, TEXT("ButtonIndSAR"));
