@@ -1451,6 +1451,7 @@ void UUserWidGrafico::AjustarCanvas(float Ancho, float Alto, UGraficoCanvas* Can
 void UUserWidGrafico::VerInformacion(int32 Modo)
 {
 	Llamadas.Add(FString::Printf(TEXT("VerInformacion %d"), Modo));
+	CierraMenu(TEXT("MenuAnchorConfiGra"));
 	UUserWidget* Split = Cast<UUserWidget>(Divisor);
 	UVerticalBox* Lista = ShellUtil::Hijo<UVerticalBox>(Split, TEXT("VerticalBoxLista"));
 	if (!Lista)

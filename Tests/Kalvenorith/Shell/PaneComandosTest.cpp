@@ -268,6 +268,11 @@ TEST_F(FComandos, SharingReopensItsDialogForTheChartOrTheConfigurationAndTheClos
 	EXPECT_NE(Menu(Pane, TEXT("MenuDibujoCompartir")), Segundo);
 	Pane->CerrarMenuCompartir();
 	EXPECT_EQ(Menu(Pane, TEXT("MenuDibujoCompartir")), nullptr);
+	// The side panel's saved-configurations tab takes over from the configurations menu.
+	Pane->ButConfigurar();
+	ASSERT_NE(Menu(Pane, TEXT("MenuAnchorConfiGra")), nullptr);
+	Pane->VerInformacion(2);
+	EXPECT_EQ(Menu(Pane, TEXT("MenuAnchorConfiGra")), nullptr);
 	// A toggle of the display menu saves the defaults and closes the menu.
 	Pane->ButListaConfi();
 	ASSERT_NE(Menu(Pane, TEXT("MenuAnchorConfi")), nullptr);
@@ -486,7 +491,8 @@ TEST_F(FComandos, TheGridSwitchesTheQuoteColumnsOnRowAndEngine)
 		const TCHAR* Funcion;
 		int32 Veo;
 	};
-	for (const FCaso& C : {FCaso{TEXT("DesactivarModoMalla"), 0}, FCaso{TEXT("ActivarModoMalla"), 1}, FCaso{TEXT("DesactivarModoMalla"), 0}})
+	for (const FCaso& C :
+	    {FCaso{TEXT("DesactivarModoMalla"), 0}, FCaso{TEXT("ActivarModoMalla"), 1}, FCaso{TEXT("DesactivarModoMalla"), 0}})
 	{
 		SCOPED_TRACE(FString(C.Funcion).ToUtf8());
 		Fila->Llamadas.Reset();
