@@ -67,8 +67,9 @@ namespace
 
 		static bool Abierto(const FString& Raiz) { return FUIDriver::Find(Raiz.LeftChop(1)) != nullptr; }
 
-		// Picks a kind in the indicator menu, sets line 1's period in the dialog and creates it.
-		static void Crea(const TCHAR* Boton, const TCHAR* Titulo, const TCHAR* Periodo)
+		// Picks a kind in the indicator menu, sets line 1's period in the dialog (which shows the
+		// kind's default first) and creates it.
+		static void Crea(const TCHAR* Boton, const TCHAR* Titulo, float Defecto, const TCHAR* Periodo)
 		{
 			ASSERT_TRUE(FUIDriver::Click(Pane_ + TEXT("ButListaIndi")));
 			ASSERT_TRUE(Abierto(Menu)) << "no indicator menu";
@@ -78,6 +79,9 @@ namespace
 			ASSERT_TRUE(Abierto(Dialogo)) << "no dialog for " << FString(Boton).ToUtf8();
 			EXPECT_EQ(Texto(Dialogo + TEXT("TextCabecera")), Titulo);
 			EXPECT_EQ(Texto(Dialogo + TEXT("TextAlarmaBoton")), TEXT("CREAR INDICADOR"));
+			USpinBox* Spin = FUIDriver::Find<USpinBox>(Dialogo + TEXT("SpinDatoLin1"));
+			ASSERT_NE(Spin, nullptr);
+			EXPECT_FLOAT_EQ(Spin->GetValue(), Defecto);
 			if (Periodo)
 			{
 				ASSERT_TRUE(FUIDriver::Type(Dialogo + TEXT("SpinDatoLin1"), Periodo));
@@ -177,14 +181,14 @@ TEST_F(IndicadoresEndToEnd, RsiAndMacdAddedRsiModifiedMacdDeletedThenDark)
 	EXPECT_FALSE(Paneles->IsVisible()) << "no indicator pane yet";
 
 	// An RSI of 21 sessions and a MACD with its defaults, each in a pane of its own below the chart.
-	Crea(TEXT("ButtonIndRSI"), TEXT("RSI (Relative Strength Index)"), TEXT("21"));
+	Crea(TEXT("ButtonIndRSI"), TEXT("RSI (Relative Strength Index)"), 14.0f, TEXT("21"));
 	ASSERT_EQ(Pane->CanvasArray.Num(), 1);
 	UGraficoCanvas* PanelRSI = Pane->CanvasArray[0];
 	ASSERT_EQ(PanelRSI->Motor.Indicadores.Num(), 1);
 	FGraficoIndicador* RSI = PanelRSI->Motor.Indicadores[0];
 	EXPECT_EQ(RSI->Indicador, ETipoIndicador::RSI);
 	EXPECT_FLOAT_EQ(RSI->Lineas[0].Valor, 21.0f);
-	Crea(TEXT("ButtonIndMACD"), TEXT("MACD"), nullptr);
+	Crea(TEXT("ButtonIndMACD"), TEXT("MACD"), 12.0f, nullptr);
 	ASSERT_EQ(Pane->CanvasArray.Num(), 2);
 	UGraficoCanvas* PanelMACD = Pane->CanvasArray[1];
 	TWeakObjectPtr<UGraficoCanvas> MACDVivo(PanelMACD);
