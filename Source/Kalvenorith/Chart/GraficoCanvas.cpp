@@ -202,6 +202,14 @@ void UGraficoCanvas::NativeOnMouseEnter(const FGeometry& InGeometry, const FPoin
 
 FReply UGraficoCanvas::NativeOnMouseWheel(const FGeometry& InGeometry, const FPointerEvent& InMouseEvent)
 {
+	// Inside its pane the pane zooms, and lets the wheel go on to what holds the pane.
+	for (const UWidget* W = GetLogicalParent(); W; W = W->GetLogicalParent())
+	{
+		if (W == Grafico)
+		{
+			return FReply::Unhandled();
+		}
+	}
 	return OnMouseWh(InGeometry, InMouseEvent).NativeReply;
 }
 

@@ -198,20 +198,37 @@ public:
 	void PonerTextoTiempo();
 	void PonerIconoTipo();
 
-	// Commands of the header and the menus, recorded until they are built.
+	// Commands of the header and the menus.
+	// What the sharing dialog shares: 0 the chart, 1 the configuration.
+	int32 TipoCompartir = 0;
+	// Hands the engine's set-up to the 3D chart the pane edits; nothing on an ordinary pane.
 	void ButAplicar();
 	void ButListaIndi();
 	void ButInfo();
+	// Each opener makes this pane the menus' target before it opens its anchor.
 	void ButListaTiempo();
 	void ButListaLineas();
 	void ButListaConfi();
 	void ButListaDibujo();
 	void ButCompartir();
+	void CompartirConfiguracion();
 	void ButConfigurar();
+	// Saves the display defaults, then closes the toggles menu.
+	void CerrarMenuConfi();
+	void CerrarMenuCompartir();
 	void ButFullSize();
+	// The chart window of the value the canvas shows.
 	void ButGrafico();
 	void ButDark();
 	void ButLArge();
+	// The text size on the side panel and the quote row.
+	void PonerTamanoTexto();
+	// The grid's show-quote state on the quote row and the engine.
+	void ActivarModoMalla();
+	void DesactivarModoMalla();
+	// Zooms the chart and leaves the wheel unhandled, so what lies beneath also gets it.
+	FEventReply OnMouseWh(FGeometry MyGeometry, const FPointerEvent& MouseEvent);
+	FReply NativeOnMouseWheel(const FGeometry& InGeometry, const FPointerEvent& InMouseEvent) override;
 	// The number of recorded calls of that name.
 	int32 Veces(const FString& Nombre) const;
 
@@ -245,6 +262,11 @@ private:
 	// Hover decorations off once the pointer rested.
 	void TerminaHover(float Ahora);
 	void PonColorArriba();
+	// Makes this pane the menus' target and opens the anchor.
+	void AbreMenu(const TCHAR* Nombre, bool bFoco);
+	void CierraMenu(const TCHAR* Nombre);
+	// 1 shows the quote columns, 0 hides them.
+	void PonVeoCotizacion(int32 Veo);
 	// The side panel's last size.
 	FVector2D TamanoLista = FVector2D(-1, -1);
 	// The boxes each frame measures, found once.
