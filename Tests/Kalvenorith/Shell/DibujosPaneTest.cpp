@@ -268,6 +268,21 @@ TEST_F(FDibujosPane, BorrarDibujosEmptiesEveryListEndsTheEditAndClosesTheToolsMe
 		EXPECT_EQ(Pane->Veces(TEXT("RehacerListaIndicadores")), 1);
 		EXPECT_EQ(Pane->CanvasArray.Num(), 2) << "the panes stay";
 	}
+
+	// A drawing pressed but not yet released goes too, and with it the tool that was placing it.
+	Pane->IniciarDibujo(FDatosDibujo::Linea);
+	const FVector2D Punto = EnGrafico(Pane, 0.3, 0.5);
+	FUIDriver::AdvanceTime(0.6);
+	FUIDriver::MouseMove(Punto);
+	FUIDriver::MouseDown(Punto);
+	ASSERT_EQ(M.Dibujos.Num(), 1);
+	ASSERT_TRUE(Pane->HerramientaDibujo.Colocando);
+	Pane->BorrarDibujos();
+	EXPECT_FALSE(Pane->HerramientaDibujo.Activa || Pane->HerramientaDibujo.Colocando);
+	EXPECT_EQ(Pane->GetCursor(), EMouseCursor::Default);
+	FUIDriver::MouseMove(Punto + FVector2D(40, 0));
+	FUIDriver::MouseUp(Punto + FVector2D(40, 0));
+	EXPECT_TRUE(M.Dibujos.IsEmpty());
 }
 
 TEST_F(FDibujosPane, CerrarMenuDibujoEndsTheEditInTheMainEngineAndTheFirstPaneThatHasOne)
