@@ -424,9 +424,13 @@ void UGraficoCanvas::QuitaDibujo(FDatosDibujo* Dibujo)
 	{
 		Motor.DibujoActivo = nullptr;
 	}
-	if (Grafico && Grafico->DibujoMenu == Dibujo)
+	if (Grafico)
 	{
-		Grafico->DibujoMenu = nullptr;
+		Grafico->SueltaDibujo(Dibujo);
+	}
+	else if (UZendavoGameInstance* J = JuegoCanvas(); J && J->DibujoActual == Dibujo)
+	{
+		J->DibujoActual = nullptr;
 	}
 	delete Dibujo;
 }

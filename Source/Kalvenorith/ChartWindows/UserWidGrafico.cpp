@@ -882,26 +882,26 @@ void UUserWidGrafico::RecalcularIndicadores()
 	}
 	Llamadas.Add(TEXT("RecalcularIndicadores"));
 	FGraficoMotor& M = GrafCanvas->Motor;
-	// The indicators read a copy: a tick may extend the engine's bars meanwhile.
-	CopiaBarras = M.Barras;
-	const auto Calcula = [this, &M](FGraficoIndicador* Indicador, FPosicionesSerie& Posiciones)
+	// Every indicator reads the engine's bars in place: nothing changes them until all are done.
+	const TArray<FBarraGrafico>& Barras = M.Barras;
+	const auto Calcula = [&M, &Barras](FGraficoIndicador* Indicador, FPosicionesSerie& Posiciones)
 	{
 		if (Indicador)
 		{
 			Indicador->Datos = M.Datos;
 			Indicador->Posiciones = &Posiciones;
-			Indicador->Calcula(CopiaBarras);
+			Indicador->Calcula(Barras);
 			Indicador->Posiciones = nullptr;
 		}
 	};
-	M.PosicionesBarras.Mide(CopiaBarras, M.Datos);
+	M.PosicionesBarras.Mide(Barras, M.Datos);
 	for (FGraficoIndicador* Indicador : M.Indicadores)
 	{
 		Calcula(Indicador, M.PosicionesBarras);
 	}
 	for (UGraficoCanvas* Panel : CanvasArray)
 	{
-		if (Panel && !Panel->Motor.Indicadores.IsEmpty())
+		if (Panel && !Panel->Motor.Indicadores.IsEmpty() && !Barras.IsEmpty())
 		{
 			Calcula(Panel->Motor.Indicadores[0], M.PosicionesBarras);
 			for (UCanvasRenderTarget2D* T : {Panel->CanvasGrafico.Get(), Panel->CanvasRender.Get()})
@@ -1187,40 +1187,6 @@ void UUserWidGrafico::Recalcular(int32 Modo)
 	}
 }
 
-void UUserWidGrafico::AbrirMenuDibujo(FDatosDibujo* Dibujo)
-{
-	Llamadas.Add(TEXT("AbrirMenuDibujo ") + (Dibujo ? Dibujo->Nombre : FString()));
-	DibujoMenu = Dibujo;
-}
-
-void UUserWidGrafico::CerrarMenuDibujo(int32 Marca)
-{
-	Llamadas.Add(FString::Printf(TEXT("CerrarMenuDibujo %d"), Marca));
-	DibujoMenu = nullptr;
-	const auto Suelta = [](UGraficoCanvas* C)
-	{
-		if (!C)
-		{
-			return;
-		}
-		FGraficoMotor& M = C->Motor;
-		if (FDatosDibujo* D = M.DibujoSeleccionado ? M.DibujoSeleccionado : M.DibujoActivo)
-		{
-			D->Seleccionado = 0;
-			D->Agarre = -1;
-			D->Creando = 0;
-		}
-		M.DibujoSeleccionado = nullptr;
-		M.DibujoActivo = nullptr;
-	};
-	Suelta(GrafCanvas);
-	for (UGraficoCanvas* Panel : CanvasArray)
-	{
-		Suelta(Panel);
-	}
-	Repintar();
-}
-
 void UUserWidGrafico::QuitarFilaIndicador(UGraficoCanvas* Canvas)
 {
 	Llamadas.Add(TEXT("QuitarFilaIndicador"));
@@ -1234,10 +1200,6 @@ void UUserWidGrafico::QuitarFilaIndicador(UGraficoCanvas* Canvas)
 	}
 	CanvasArray.Remove(Canvas);
 	Canvas->RemoveFromParent();
-	if (DibujoMenu && Canvas->Motor.Dibujos.Contains(DibujoMenu))
-	{
-		DibujoMenu = nullptr;
-	}
 	Canvas->LimpiaDibujos();
 	Canvas->Motor.LiberaIndicadores();
 	RepartePaneles();

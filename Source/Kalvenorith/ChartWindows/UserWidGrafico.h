@@ -49,9 +49,16 @@ public:
 	// The price chart and one canvas per indicator with a pane of its own.
 	TObjectPtr<UGraficoCanvas> GrafCanvas;
 	TArray<TObjectPtr<UGraficoCanvas>> CanvasArray;
-	// 0 no drawing tool, 1 a tool chosen, 2 an object being placed.
-	int32 ModoDibujo = 0;
-	int32 TipoDibujo = 0;
+	// The drawing tool being placed, read by the canvases on a press.
+	struct FHerramientaDibujo
+	{
+		// Armed by IniciarDibujo until the drawing is placed: the next press starts one of Tipo.
+		bool Activa = false;
+		int32 Tipo = 0;
+		// The press made the drawing; moving sets its end and the release or the next press fixes it.
+		bool Colocando = false;
+	};
+	FHerramientaDibujo HerramientaDibujo;
 	int32 FormatoLarge = 0;
 	// World time of the last pointer move handled over a chart.
 	float HoraRaton = 0.0f;
@@ -268,8 +275,6 @@ private:
 	// The boxes each frame measures, found once.
 	UWidget* CajaLista = nullptr;
 	UWidget* CajaCotiza = nullptr;
-	// The bars the indicators last read, kept so a recalculation reuses its storage.
-	TArray<FBarraGrafico> CopiaBarras;
 
 public:
 	// The value the chart shows.
@@ -306,6 +311,12 @@ public:
 	void MostrarIndicadores(bool bMostrar);
 	void SeleccionarDibujo(FDatosDibujo* Dibujo);
 	void BorrarDibujo(FDatosDibujo* Dibujo);
+	// Every drawing of the price chart and of the indicator panes.
+	void BorrarDibujos();
+	// The drawing tools menu's pick: the next press on a canvas places a drawing of that kind.
+	void IniciarDibujo(int32 Tipo);
+	// A drawing is about to be deleted: its dialog closes and no reference to it is kept.
+	void SueltaDibujo(const FDatosDibujo* Dibujo);
 	void CerrarMenuIndi();
 	void CerrarMenuIndica();
 	// The dark and light passes: the engine's colours and format, the theme, the header's texts.
