@@ -2,12 +2,14 @@
 #include "Chart/DatosDibujo.h"
 #include "Chart/GraficoCanvas.h"
 #include "Chart/GraficoIndicador.h"
+#include "Chart/TablaIndicadores.h"
 #include "ChartWindows/UserWidGrafico.h"
 #include "ChartWindows/UserWidGraficoDialogoIndicador.h"
 #include "ChartWindows/UserWidGraficoIndiRow.h"
 #include "ChartWindows/UserWidGraficoInfor.h"
 #include "ChartWindows/UserWidMenuGraficoIndi.h"
 #include "ChartWindows/UserWidgetVetana.h"
+#include "Market/UserWidContenido.h"
 #include "Market/UserWidMalla.h"
 #include "Render2D/Texture2D.h"
 #include "ShellTestSupport.h"
@@ -249,6 +251,28 @@ TEST_F(FIndicadores, TheDialogKeepsAModifiedIndicatorsValuesAndRecomputesIt)
 	EXPECT_EQ(Dialogo(Pane), nullptr);
 	EXPECT_FLOAT_EQ(RSI->Lineas[0].Valor, 30.0f);
 	EXPECT_EQ(Pane->CanvasArray.Num(), 1) << "no second indicator";
+	// Recomputed with 30: the points of an RSI of 30 computed directly on the same bars.
+	{
+		FGraficoMotorCanvas& M = Pane->GrafCanvas->Motor;
+		TUniquePtr<FGraficoIndicador> Directo(CreaIndicadorDeTipo(*RSI));
+		ASSERT_TRUE(Directo);
+		Directo->Datos = M.Datos;
+		Directo->Calcula(M.Barras);
+		ASSERT_FALSE(Directo->Puntos.IsEmpty());
+		ASSERT_EQ(RSI->Puntos.Num(), Directo->Puntos.Num());
+		for (int32 I = 0; I < RSI->Puntos.Num(); ++I)
+		{
+			ASSERT_FLOAT_EQ(RSI->Puntos[I].Cierre, Directo->Puntos[I].Cierre) << I;
+		}
+		Directo->Lineas[0].Valor = 21.0f;
+		Directo->Calcula(M.Barras);
+		bool bDistinto = Directo->Puntos.Num() != RSI->Puntos.Num();
+		for (int32 I = 0; !bDistinto && I < RSI->Puntos.Num(); ++I)
+		{
+			bDistinto = RSI->Puntos[I].Cierre != Directo->Puntos[I].Cierre;
+		}
+		EXPECT_TRUE(bDistinto) << "an RSI of 21 reads otherwise";
+	}
 
 	// SAR: the second spin box is the maximum acceleration, with two decimals.
 	FGraficoIndicador* SAR = Crea(Pane, TEXT("ButtonIndSAR"));
@@ -390,11 +414,15 @@ TEST_F(FIndicadores, TheMenuSizesItselfForShortPanesAndTheGridWins)
 		ASSERT_EQ(G->CanvasArray.Num(), 1);
 		EXPECT_EQ(G->CanvasArray[0]->Motor.Indicadores[0]->Indicador, ETipoIndicador::ADX);
 	}
-	// Clearing on the grid clears every chart.
+	// A chart closed with its own button leaves the grid; clearing on the grid clears the others.
+	UUserWidGrafico* Cerrado = Malla->Graficos[3];
+	Cerrado->ButCerrar();
 	Ancla->Close();
 	Juego->MallaMenu = Malla;
 	Ancla->Open(true);
 	Llama(Menu(Pane), TEXT("ButtonLimpiar"));
+	EXPECT_EQ(Malla->Graficos.Num(), 3);
+	EXPECT_FALSE(Malla->Graficos.Contains(Cerrado));
 	for (UUserWidGrafico* G : Malla->Graficos)
 	{
 		EXPECT_TRUE(G->CanvasArray.IsEmpty());
@@ -608,6 +636,12 @@ TEST_F(FIndicadores, AClosedPaneLetsGoOfItsCanvasAndIgnoresEveryLaterCall)
 	FUIDriver::AdvanceTime(0.2);
 	EXPECT_EQ(Pane->Repintados, Repintados);
 	EXPECT_EQ(Pane->GrafCanvas, nullptr);
+	// The home panel holding it lets go at its next price update.
+	UUserWidContenido* Inicio = NewObject<UUserWidContenido>(Juego);
+	Inicio->GrafCanvas0 = Pane;
+	FDatosGrafico Cotizacion = Pane->DatosValor;
+	Inicio->ActualizaValor(Cotizacion);
+	EXPECT_EQ(Inicio->GrafCanvas0, nullptr);
 }
 
 TEST_F(FIndicadores, HeadlessScreenshotsOfTheMenuTheDialogAndTheIndicatorsTab)
