@@ -145,8 +145,6 @@ public:
 	FDatosVentanas UsuariosBuscados;
 	// Objects of the loaded level; never kept alive by these lists.
 	TArray<TWeakObjectPtr<AGraficoStockActor>> GraficosMundo;
-	// The 3D chart monitor a menu or window being made belongs to.
-	TWeakObjectPtr<AGraficoStockActor> MonitorActual;
 	TArray<TWeakObjectPtr<AActorTicker>> TickersMundo;
 	TArray<TWeakObjectPtr<AActorTicker3D>> MonitoresMundo;
 	TArray<FFilaMercado> FilasMundo;
@@ -156,6 +154,7 @@ public:
 	// construction; weak, since the opener may close before a menu comes to read it.
 	TWeakObjectPtr<UUserWidGrafico> GraficoMenu;
 	TWeakObjectPtr<UUserWidMalla> MallaMenu;
+	TWeakObjectPtr<AGraficoStockActor> GraficoStockMenu;
 	TArray<FDatosServidor> Servidores;
 	int32 MensajesHoy = 0;
 	bool PedirDiaCompleto = false;
