@@ -1181,18 +1181,28 @@ void AGraficoStockActor::VentanaTicker(int32 En2D)
 	}
 }
 
+template <typename T>
+T* AGraficoStockActor::PanelDeValor(UClass* Clase)
+{
+	MyWidgetGra->SetWidgetClass(Clase);
+	T* Panel = Cast<T>(MyWidgetGra->Widget.Get());
+	if (Panel)
+	{
+		Panel->Monitor = this;
+		Panel->Valor = Dibujado();
+		Panel->Oscuro = Motor.FormatoDark;
+		Panel->Grande = Motor.FormatoLarge;
+		Panel->AplicaTema();
+	}
+	return Panel;
+}
+
 void AGraficoStockActor::VentanaInformacion()
 {
 	CierraSuperficie();
 	Coloca(FIntPoint(450, 640), FVector(23.0, 11.9, 15.3), FVector(0.09, 0.11, 0.054));
-	MyWidgetGra->SetWidgetClass(ClaseInformacion);
-	if (UUserWidInformacion* Info = Cast<UUserWidInformacion>(MyWidgetGra->Widget.Get()))
+	if (UUserWidInformacion* Info = PanelDeValor<UUserWidInformacion>(ClaseInformacion))
 	{
-		Info->Monitor = this;
-		Info->Valor = Dibujado();
-		Info->Oscuro = Motor.FormatoDark;
-		Info->Grande = Motor.FormatoLarge;
-		Info->AplicaTema();
 		Info->PideGeneral(ISIN, Plaza);
 		Info->AjustaTamano(450, 790, 0);
 	}
@@ -1213,14 +1223,8 @@ void AGraficoStockActor::VentanaNoticias()
 	{
 		Coloca(FIntPoint(550, 640), FVector(23.0, 11.9, 15.3), FVector(0.09, 0.11, 0.054));
 	}
-	MyWidgetGra->SetWidgetClass(ClaseNoticias);
-	if (UUserWidNoticias* Noticias = Cast<UUserWidNoticias>(MyWidgetGra->Widget.Get()))
+	if (UUserWidNoticias* Noticias = PanelDeValor<UUserWidNoticias>(ClaseNoticias))
 	{
-		Noticias->Monitor = this;
-		Noticias->Valor = Dibujado();
-		Noticias->Oscuro = Motor.FormatoDark;
-		Noticias->Grande = Motor.FormatoLarge;
-		Noticias->AplicaTema();
 		Noticias->PideNoticias(ISIN, Plaza);
 		Noticias->AjustaTamano(550, 790, 0);
 	}
