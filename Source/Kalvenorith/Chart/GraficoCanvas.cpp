@@ -202,6 +202,14 @@ void UGraficoCanvas::NativeOnMouseEnter(const FGeometry& InGeometry, const FPoin
 
 FReply UGraficoCanvas::NativeOnMouseWheel(const FGeometry& InGeometry, const FPointerEvent& InMouseEvent)
 {
+	// Inside its pane the pane zooms, and lets the wheel go on to what holds the pane.
+	for (const UWidget* W = GetLogicalParent(); W; W = W->GetLogicalParent())
+	{
+		if (W == Grafico)
+		{
+			return FReply::Unhandled();
+		}
+	}
 	return OnMouseWh(InGeometry, InMouseEvent).NativeReply;
 }
 
@@ -416,9 +424,13 @@ void UGraficoCanvas::QuitaDibujo(FDatosDibujo* Dibujo)
 	{
 		Motor.DibujoActivo = nullptr;
 	}
-	if (Grafico && Grafico->DibujoMenu == Dibujo)
+	if (Grafico)
 	{
-		Grafico->DibujoMenu = nullptr;
+		Grafico->SueltaDibujo(Dibujo);
+	}
+	else if (UZendavoGameInstance* J = JuegoCanvas(); J && J->DibujoActual == Dibujo)
+	{
+		J->DibujoActual = nullptr;
 	}
 	delete Dibujo;
 }

@@ -105,6 +105,8 @@ private:
 	void PonEnRender(UCanvasPanelSlot* Slot, double X, double Y) const;
 	void ActualizaMotor();
 	void CreaDibujo(FVector2D Punto);
+	// The drawing being placed has its end: the pane's tool is spent.
+	void DibujoColocado();
 	UGraficoCanvas* CanvasPrincipal() const;
 	void MuestraBotonesRapidos(bool bMostrar);
 };

@@ -95,7 +95,7 @@ void UGraficoCanvas::CreaDibujo(FVector2D Punto)
 	FDatosDibujo* O = new FDatosDibujo();
 	Motor.DibujoSeleccionado = O;
 	const bool bMovil = EsMovil();
-	O->Inicializa(Grafico->TipoDibujo, Punto.X, Punto.Y, Motor.Datos, bMovil, EscalaInterfaz());
+	O->Inicializa(Grafico->HerramientaDibujo.Tipo, Punto.X, Punto.Y, Motor.Datos, bMovil, EscalaInterfaz());
 	O->Y1 = O->Y2 = Punto.Y;
 	O->entryStartY = Motor.YAPrecio(static_cast<float>(O->Y1));
 	O->endPointY = Motor.YAPrecio(static_cast<float>(O->Y2));
@@ -114,7 +114,7 @@ void UGraficoCanvas::CreaDibujo(FVector2D Punto)
 	Motor.EstadoArrastre = 1;
 	O->Agarre = 2;
 	O->Creando = 2;
-	Grafico->ModoDibujo = 2;
+	Grafico->HerramientaDibujo.Colocando = true;
 	Motor.Dibujos.Add(O);
 	Grafico->AbrirMenuDibujo(O);
 	if (CanvasRender)
@@ -127,7 +127,16 @@ void UGraficoCanvas::CreaDibujo(FVector2D Punto)
 		O->Agarre = -1;
 		O->Creando = 0;
 		Motor.EstadoArrastre = 0;
-		Grafico->ModoDibujo = 0;
+		DibujoColocado();
+	}
+}
+
+void UGraficoCanvas::DibujoColocado()
+{
+	if (Grafico)
+	{
+		Grafico->HerramientaDibujo = UUserWidGrafico::FHerramientaDibujo();
+		Grafico->SetCursor(EMouseCursor::Default);
 	}
 }
 
@@ -150,7 +159,7 @@ void UGraficoCanvas::ProcesaDibujo(FDatosDibujo* Dibujo, FVector2D Punto, int32 
 		}
 	};
 
-	if (Grafico && Grafico->ModoDibujo == 2 && M.DibujoSeleccionado == Dibujo && Tipo != 1)
+	if (Grafico && Grafico->HerramientaDibujo.Colocando && M.DibujoSeleccionado == Dibujo && Tipo != 1)
 	{
 		O.Y2 = Punto.Y;
 		O.endPointY = M.YAPrecio(static_cast<float>(O.Y2));
@@ -165,7 +174,7 @@ void UGraficoCanvas::ProcesaDibujo(FDatosDibujo* Dibujo, FVector2D Punto, int32 
 		O.AnclaY = CursorY;
 		if (Tipo == 2 && O.Tipo != FDatosDibujo::Texto_)
 		{
-			Grafico->ModoDibujo = 0;
+			DibujoColocado();
 			SeleccionaDibujo(Dibujo);
 			Refresca();
 		}
@@ -329,8 +338,8 @@ FEventReply UGraficoCanvas::MouseDow(FGeometry MyGeometry, const FPointerEvent& 
 {
 	bIsFocusable = true;
 	const FVector2D P = PuntoRender(MyGeometry, MouseEvent);
-	const int32 Modo = Grafico ? Grafico->ModoDibujo : 0;
-	if (Modo == 0)
+	const UUserWidGrafico::FHerramientaDibujo Herramienta = Grafico ? Grafico->HerramientaDibujo : UUserWidGrafico::FHerramientaDibujo();
+	if (!Herramienta.Activa)
 	{
 		// A copy: a handler may take objects out of the list.
 		const TArray<FDatosDibujo*> Lista = Motor.Dibujos;
@@ -348,13 +357,13 @@ FEventReply UGraficoCanvas::MouseDow(FGeometry MyGeometry, const FPointerEvent& 
 			Motor.ArrastreX = static_cast<int32>(P.X);
 		}
 	}
-	else if (Modo == 1)
+	else if (!Herramienta.Colocando)
 	{
 		CreaDibujo(P);
 	}
-	else if (Modo == 2)
+	else
 	{
-		Grafico->ModoDibujo = 0;
+		DibujoColocado();
 		Motor.DibujoActivo = Motor.DibujoSeleccionado;
 		SetCursor(EMouseCursor::Default);
 		if (Pintando == 0)
@@ -425,7 +434,7 @@ FEventReply UGraficoCanvas::MouseMovePanel(FGeometry MyGeometry, const FPointerE
 		return FEventReply(false);
 	}
 	const float T = static_cast<float>(Ahora());
-	if (T < Grafico->HoraRaton + 0.01f && (Motor.EstadoArrastre == 1 || Grafico->ModoDibujo == 2))
+	if (T < Grafico->HoraRaton + 0.01f && (Motor.EstadoArrastre == 1 || Grafico->HerramientaDibujo.Colocando))
 	{
 		return FEventReply(false);
 	}

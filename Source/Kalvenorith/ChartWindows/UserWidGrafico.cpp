@@ -11,6 +11,7 @@
 #include "Market/UserWidMercadoRow.h"
 #include "Render2D/Texture2D.h"
 #include "Session/ZendavoGameInstance.h"
+#include "Shell/HUDZendavo.h"
 #include "Shell/ShellUtil.h"
 #include "UMG/Panels.h"
 #include "UMG/UMG.h"
@@ -55,6 +56,14 @@ IMPLEMENT_KALV_CLASS(UUserWidGrafico)
 	KFUNC(ButGrafico);
 	KFUNC(ButDark);
 	KFUNC(ButLArge);
+	KFUNC(CompartirConfiguracion);
+	KFUNC(CerrarMenuConfi);
+	KFUNC(CerrarMenuCompartir);
+	KFUNC(PonerTamanoTexto);
+	KFUNC(VerMenuPrincipal);
+	KFUNC(ActivarModoMalla);
+	KFUNC(DesactivarModoMalla);
+	KFUNC(OnMouseWh);
 }
 
 const UUserWidGrafico::FBotonPeriodo UUserWidGrafico::BotonesPeriodo[NumBotonesPeriodo] = {
@@ -873,26 +882,26 @@ void UUserWidGrafico::RecalcularIndicadores()
 	}
 	Llamadas.Add(TEXT("RecalcularIndicadores"));
 	FGraficoMotor& M = GrafCanvas->Motor;
-	// The indicators read a copy: a tick may extend the engine's bars meanwhile.
-	CopiaBarras = M.Barras;
-	const auto Calcula = [this, &M](FGraficoIndicador* Indicador, FPosicionesSerie& Posiciones)
+	// Every indicator reads the engine's bars in place: nothing changes them until all are done.
+	const TArray<FBarraGrafico>& Barras = M.Barras;
+	const auto Calcula = [&M, &Barras](FGraficoIndicador* Indicador, FPosicionesSerie& Posiciones)
 	{
 		if (Indicador)
 		{
 			Indicador->Datos = M.Datos;
 			Indicador->Posiciones = &Posiciones;
-			Indicador->Calcula(CopiaBarras);
+			Indicador->Calcula(Barras);
 			Indicador->Posiciones = nullptr;
 		}
 	};
-	M.PosicionesBarras.Mide(CopiaBarras, M.Datos);
+	M.PosicionesBarras.Mide(Barras, M.Datos);
 	for (FGraficoIndicador* Indicador : M.Indicadores)
 	{
 		Calcula(Indicador, M.PosicionesBarras);
 	}
 	for (UGraficoCanvas* Panel : CanvasArray)
 	{
-		if (Panel && !Panel->Motor.Indicadores.IsEmpty())
+		if (Panel && !Panel->Motor.Indicadores.IsEmpty() && !Barras.IsEmpty())
 		{
 			Calcula(Panel->Motor.Indicadores[0], M.PosicionesBarras);
 			for (UCanvasRenderTarget2D* T : {Panel->CanvasGrafico.Get(), Panel->CanvasRender.Get()})
@@ -1178,42 +1187,6 @@ void UUserWidGrafico::Recalcular(int32 Modo)
 	}
 }
 
-void UUserWidGrafico::AbrirMenuDibujo(FDatosDibujo* Dibujo)
-{
-	Llamadas.Add(TEXT("AbrirMenuDibujo ") + (Dibujo ? Dibujo->Nombre : FString()));
-	DibujoMenu = Dibujo;
-}
-
-void UUserWidGrafico::CerrarMenuDibujo(int32 Marca)
-{
-	Llamadas.Add(FString::Printf(TEXT("CerrarMenuDibujo %d"), Marca));
-	DibujoMenu = nullptr;
-	const auto Suelta = [](UGraficoCanvas* C)
-	{
-		if (!C)
-		{
-			return;
-		}
-		FGraficoMotor& M = C->Motor;
-		if (FDatosDibujo* D = M.DibujoSeleccionado ? M.DibujoSeleccionado : M.DibujoActivo)
-		{
-			D->Seleccionado = 0;
-			D->Agarre = -1;
-			D->Creando = 0;
-		}
-		M.DibujoSeleccionado = nullptr;
-		M.DibujoActivo = nullptr;
-	};
-	Suelta(GrafCanvas);
-	for (UGraficoCanvas* Panel : CanvasArray)
-	{
-		Suelta(Panel);
-	}
-	Repintar();
-}
-
-void UUserWidGrafico::VerMenuPrincipal(int32 Modo) { Llamadas.Add(FString::Printf(TEXT("VerMenuPrincipal %d"), Modo)); }
-
 void UUserWidGrafico::QuitarFilaIndicador(UGraficoCanvas* Canvas)
 {
 	Llamadas.Add(TEXT("QuitarFilaIndicador"));
@@ -1227,10 +1200,6 @@ void UUserWidGrafico::QuitarFilaIndicador(UGraficoCanvas* Canvas)
 	}
 	CanvasArray.Remove(Canvas);
 	Canvas->RemoveFromParent();
-	if (DibujoMenu && Canvas->Motor.Dibujos.Contains(DibujoMenu))
-	{
-		DibujoMenu = nullptr;
-	}
 	Canvas->LimpiaDibujos();
 	Canvas->Motor.LiberaIndicadores();
 	RepartePaneles();
@@ -1444,6 +1413,7 @@ void UUserWidGrafico::AjustarCanvas(float Ancho, float Alto, UGraficoCanvas* Can
 void UUserWidGrafico::VerInformacion(int32 Modo)
 {
 	Llamadas.Add(FString::Printf(TEXT("VerInformacion %d"), Modo));
+	CierraMenu(TEXT("MenuAnchorConfiGra"));
 	UUserWidget* Split = Cast<UUserWidget>(Divisor);
 	UVerticalBox* Lista = ShellUtil::Hijo<UVerticalBox>(Split, TEXT("VerticalBoxLista"));
 	if (!Lista)
@@ -1480,6 +1450,32 @@ void UUserWidGrafico::VerInformacion(int32 Modo)
 
 void UUserWidGrafico::MarcarBotonPeriodo(UButton* Boton)
 {
+	PintaBotonesPeriodo(Boton);
+	if (!Boton)
+	{
+		return;
+	}
+	if (UScrollBox* Tira = ShellUtil::Hijo<UScrollBox>(this, TEXT("ScrollBoxTiempo")))
+	{
+		Tira->ScrollWidgetIntoView(Boton, true, 2);
+	}
+}
+
+void UUserWidGrafico::PintaPeriodos()
+{
+	UButton* Marcado = nullptr;
+	for (const FBotonPeriodo& P : BotonesPeriodo)
+	{
+		if (UButton* B = ShellUtil::Hijo<UButton>(this, P.Boton); B && B->GetStyle().Normal.DrawAs == ESlateBrushDrawType::RoundedBox)
+		{
+			Marcado = B;
+		}
+	}
+	PintaBotonesPeriodo(Marcado);
+}
+
+void UUserWidGrafico::PintaBotonesPeriodo(UButton* Marcado)
+{
 	const bool bOscuro = GrafCanvas && GrafCanvas->Motor.FormatoDark == 1;
 	const FLinearColor Fondo = bOscuro ? FLinearColor(0.027f, 0.046f, 0.077f, 1.0f) : FLinearColor(0.727f, 0.746f, 0.777f, 1.0f);
 	const FLinearColor Letra = bOscuro ? FLinearColor(1, 1, 1, 1) : FLinearColor(0, 0, 0, 1);
@@ -1504,15 +1500,10 @@ void UUserWidGrafico::MarcarBotonPeriodo(UButton* Boton)
 			T->SetColorAndOpacity(FSlateColor(Letra));
 		}
 	}
-	if (!Boton)
+	if (Marcado)
 	{
-		return;
+		Pinta(Marcado, FLinearColor(0.4f, 0.4f, 0.77f, 1.0f), true);
 	}
-	if (UScrollBox* Tira = ShellUtil::Hijo<UScrollBox>(this, TEXT("ScrollBoxTiempo")))
-	{
-		Tira->ScrollWidgetIntoView(Boton, true, 2);
-	}
-	Pinta(Boton, FLinearColor(0.4f, 0.4f, 0.77f, 1.0f), true);
 }
 
 void UUserWidGrafico::PulsaPeriodo(int32 Indice)
@@ -1744,16 +1735,235 @@ void UUserWidGrafico::PonerIconoTipo()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Header and menu commands, built with the menus
+// Header and menu commands
 
-void UUserWidGrafico::ButAplicar() { Llamadas.Add(TEXT("ButAplicar")); }
+void UUserWidGrafico::AbreMenu(const TCHAR* Nombre, bool bFoco)
+{
+	if (Cerrado)
+	{
+		return;
+	}
+	UMenuAnchor* A = Ancla(Nombre);
+	UZendavoGameInstance* J = Juego();
+	if (A && J)
+	{
+		J->GraficoMenu = this;
+		A->Open(bFoco);
+	}
+}
+
+void UUserWidGrafico::CierraMenu(const TCHAR* Nombre)
+{
+	if (UMenuAnchor* A = Ancla(Nombre))
+	{
+		A->Close();
+	}
+}
+
+void UUserWidGrafico::ButAplicar()
+{
+	Llamadas.Add(TEXT("ButAplicar"));
+	AGraficoStockActor* Objeto = ActorGrafico.Get();
+	if (Cerrado || !Objeto || !GrafCanvas)
+	{
+		return;
+	}
+	Objeto->AplicaConfiguracion(&GrafCanvas->Motor);
+}
+
 void UUserWidGrafico::ButInfo() { VerInformacion(0); }
-void UUserWidGrafico::ButListaTiempo() { Llamadas.Add(TEXT("ButListaTiempo")); }
-void UUserWidGrafico::ButListaLineas() { Llamadas.Add(TEXT("ButListaLineas")); }
-void UUserWidGrafico::ButListaConfi() { Llamadas.Add(TEXT("ButListaConfi")); }
-void UUserWidGrafico::ButListaDibujo() { Llamadas.Add(TEXT("ButListaDibujo")); }
-void UUserWidGrafico::ButCompartir() { Llamadas.Add(TEXT("ButCompartir")); }
-void UUserWidGrafico::ButConfigurar() { Llamadas.Add(TEXT("ButConfigurar")); }
-void UUserWidGrafico::ButFullSize() { Llamadas.Add(TEXT("ButFullSize")); }
-void UUserWidGrafico::ButGrafico() { Llamadas.Add(TEXT("ButGrafico")); }
-void UUserWidGrafico::ButLArge() { Llamadas.Add(TEXT("ButLArge")); }
+
+void UUserWidGrafico::ButListaTiempo() { AbreMenu(TEXT("MenuAnchorTiempo"), true); }
+
+void UUserWidGrafico::ButListaLineas()
+{
+	if (!Cerrado)
+	{
+		CerrarMenuDibujo(0);
+	}
+	AbreMenu(TEXT("MenuAnchorLineas"), true);
+}
+
+void UUserWidGrafico::ButListaConfi()
+{
+	if (!Cerrado)
+	{
+		CerrarMenuDibujo(0);
+	}
+	AbreMenu(TEXT("MenuAnchorConfi"), true);
+}
+
+void UUserWidGrafico::ButListaDibujo()
+{
+	if (!Cerrado)
+	{
+		CerrarMenuDibujo(0);
+	}
+	AbreMenu(TEXT("MenuDibujo"), true);
+}
+
+void UUserWidGrafico::ButConfigurar() { AbreMenu(TEXT("MenuAnchorConfiGra"), true); }
+
+void UUserWidGrafico::ButCompartir()
+{
+	if (Cerrado)
+	{
+		return;
+	}
+	// Opened afresh, so the dialog reads what to share at its construction.
+	CierraMenu(TEXT("MenuDibujoCompartir"));
+	TipoCompartir = 0;
+	AbreMenu(TEXT("MenuDibujoCompartir"), false);
+}
+
+void UUserWidGrafico::CompartirConfiguracion()
+{
+	if (Cerrado)
+	{
+		return;
+	}
+	CierraMenu(TEXT("MenuDibujoCompartir"));
+	TipoCompartir = 1;
+	AbreMenu(TEXT("MenuDibujoCompartir"), false);
+	CierraMenu(TEXT("MenuAnchorConfiGra"));
+}
+
+void UUserWidGrafico::CerrarMenuConfi()
+{
+	if (Cerrado)
+	{
+		return;
+	}
+	GuardarDefecto();
+	CierraMenu(TEXT("MenuAnchorConfi"));
+}
+
+void UUserWidGrafico::CerrarMenuCompartir() { CierraMenu(TEXT("MenuDibujoCompartir")); }
+
+void UUserWidGrafico::ButFullSize()
+{
+	if (Cerrado)
+	{
+		return;
+	}
+	const AHUDZendavo* H = Juego() ? Juego()->HUD.Get() : nullptr;
+	const double Ancho = H ? H->TamanoViewport.X / Escala() : 0.0;
+	UUserWidgetVetana* Marco = VentanaPadre;
+	if (PantallaCompleta == 0)
+	{
+		PantallaCompleta = 1;
+		ShellUtil::Visibilidad(this, TEXT("HorizontalBoxCotiza"), ESlateVisibility::Collapsed);
+		if (Marco)
+		{
+			if (Marco->Geometria.IsMaxiMini != 1)
+			{
+				Marco->Maximizar();
+			}
+			ShellUtil::Visibilidad(Marco, TEXT("BoxCabecera"), ESlateVisibility::Collapsed);
+			if (Ancho < 700.0)
+			{
+				ShellUtil::Visibilidad(Marco, TEXT("BoxAbajo"), ESlateVisibility::Collapsed);
+			}
+		}
+		return;
+	}
+	PantallaCompleta = 0;
+	ShellUtil::Visibilidad(this, TEXT("HorizontalBoxCotiza"), ESlateVisibility::Visible);
+	if (Marco)
+	{
+		ShellUtil::Visibilidad(Marco, TEXT("BoxCabecera"), ESlateVisibility::Visible);
+		if (Ancho > 700.0)
+		{
+			ShellUtil::Visibilidad(Marco, TEXT("BoxAbajo"), ESlateVisibility::Visible);
+		}
+	}
+}
+
+void UUserWidGrafico::ButGrafico()
+{
+	UZendavoGameInstance* J = Juego();
+	AHUDZendavo* H = J ? J->HUD.Get() : nullptr;
+	if (Cerrado || !H)
+	{
+		return;
+	}
+	// A copy: the new window may be this very pane's frame brought forward.
+	const FDatosGrafico Valor = GrafCanvas && GrafCanvas->Motor.Datos ? *GrafCanvas->Motor.Datos : DatosValor;
+	H->AbrirGrafico(nullptr, &Valor, -1, 0);
+}
+
+void UUserWidGrafico::ButLArge()
+{
+	if (Cerrado)
+	{
+		return;
+	}
+	FormatoGrande = FormatoGrande == 1 ? 0 : 1;
+	ShellUtil::PonTexto(this, TEXT("TextButLarge"), FormatoGrande == 1 ? TEXT("Small") : TEXT("Large"));
+	PonerTamanoTexto();
+}
+
+void UUserWidGrafico::PonerTamanoTexto()
+{
+	if (GraficoInfor)
+	{
+		GraficoInfor->PonerFormatoLarge(FormatoGrande);
+	}
+	if (FilaCotizacion)
+	{
+		FilaCotizacion->TamanoModo = FormatoGrande;
+		FilaCotizacion->AplicaTamano();
+	}
+}
+
+void UUserWidGrafico::VerMenuPrincipal(int32 Modo)
+{
+	Llamadas.Add(FString::Printf(TEXT("VerMenuPrincipal %d"), Modo));
+	const ESlateVisibility Visible = ESlateVisibility::Visible;
+	const ESlateVisibility Plegado = ESlateVisibility::Collapsed;
+	MenuVisible = MenuVisible == 1 ? 0 : 1;
+	for (const TCHAR* Nombre : {TEXT("BoxMenuPrin"), TEXT("HorizontalBoxAbajo")})
+	{
+		ShellUtil::Visibilidad(this, Nombre, MenuVisible == 1 ? Visible : Plegado);
+	}
+	if (Modo == 1 || ModoInicio)
+	{
+		ShellUtil::Visibilidad(this, TEXT("BoxMenuPrin"), Plegado);
+		ShellUtil::Visibilidad(this, TEXT("ButConfigurar"), Plegado);
+		for (const TCHAR* Nombre : {TEXT("HorizontalBoxAbajo"), TEXT("ButListaLineas1"), TEXT("ButGrafico")})
+		{
+			ShellUtil::Visibilidad(this, Nombre, Visible);
+		}
+	}
+}
+
+void UUserWidGrafico::PonVeoCotizacion(int32 Veo)
+{
+	if (GrafCanvas)
+	{
+		GrafCanvas->Motor.VeoCotizacion = Veo;
+	}
+	if (FilaCotizacion)
+	{
+		FilaCotizacion->VeoCotizacion = Veo;
+		FilaCotizacion->AplicaDisposicion(Veo, 1);
+	}
+}
+
+void UUserWidGrafico::ActivarModoMalla() { PonVeoCotizacion(1); }
+
+void UUserWidGrafico::DesactivarModoMalla() { PonVeoCotizacion(0); }
+
+FEventReply UUserWidGrafico::OnMouseWh(FGeometry MyGeometry, const FPointerEvent& MouseEvent)
+{
+	if (!Cerrado && GrafCanvas)
+	{
+		GrafCanvas->Motor.Zoom(static_cast<int32>(MouseEvent.GetWheelDelta()), 0);
+	}
+	return FEventReply(false);
+}
+
+FReply UUserWidGrafico::NativeOnMouseWheel(const FGeometry& InGeometry, const FPointerEvent& InMouseEvent)
+{
+	return OnMouseWh(InGeometry, InMouseEvent).NativeReply;
+}

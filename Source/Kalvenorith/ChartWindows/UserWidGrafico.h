@@ -49,9 +49,16 @@ public:
 	// The price chart and one canvas per indicator with a pane of its own.
 	TObjectPtr<UGraficoCanvas> GrafCanvas;
 	TArray<TObjectPtr<UGraficoCanvas>> CanvasArray;
-	// 0 no drawing tool, 1 a tool chosen, 2 an object being placed.
-	int32 ModoDibujo = 0;
-	int32 TipoDibujo = 0;
+	// The drawing tool being placed, read by the canvases on a press.
+	struct FHerramientaDibujo
+	{
+		// Armed by IniciarDibujo until the drawing is placed: the next press starts one of Tipo.
+		bool Activa = false;
+		int32 Tipo = 0;
+		// The press made the drawing; moving sets its end and the release or the next press fixes it.
+		bool Colocando = false;
+	};
+	FHerramientaDibujo HerramientaDibujo;
 	int32 FormatoLarge = 0;
 	// World time of the last pointer move handled over a chart.
 	float HoraRaton = 0.0f;
@@ -164,6 +171,9 @@ public:
 
 	// Periods, intervals and chart types.
 	void MarcarBotonPeriodo(UButton* Boton);
+	// Every period button in the current format's colours, the selected one kept selected.
+	void PintaPeriodos();
+	void PintaBotonesPeriodo(UButton* Marcado);
 	// Marks the button and applies its code.
 	void PulsaPeriodo(int32 Indice);
 	void OnBut1H();
@@ -191,20 +201,37 @@ public:
 	void PonerTextoTiempo();
 	void PonerIconoTipo();
 
-	// Commands of the header and the menus, recorded until they are built.
+	// Commands of the header and the menus.
+	// What the sharing dialog shares: 0 the chart, 1 the configuration.
+	int32 TipoCompartir = 0;
+	// Hands the engine's set-up to the 3D chart the pane edits; nothing on an ordinary pane.
 	void ButAplicar();
 	void ButListaIndi();
 	void ButInfo();
+	// Each opener makes this pane the menus' target before it opens its anchor.
 	void ButListaTiempo();
 	void ButListaLineas();
 	void ButListaConfi();
 	void ButListaDibujo();
 	void ButCompartir();
+	void CompartirConfiguracion();
 	void ButConfigurar();
+	// Saves the display defaults, then closes the toggles menu.
+	void CerrarMenuConfi();
+	void CerrarMenuCompartir();
 	void ButFullSize();
+	// The chart window of the value the canvas shows.
 	void ButGrafico();
 	void ButDark();
 	void ButLArge();
+	// The text size on the side panel and the quote row.
+	void PonerTamanoTexto();
+	// The grid's show-quote state on the quote row and the engine.
+	void ActivarModoMalla();
+	void DesactivarModoMalla();
+	// Zooms the chart and leaves the wheel unhandled, so what lies beneath also gets it.
+	FEventReply OnMouseWh(FGeometry MyGeometry, const FPointerEvent& MouseEvent);
+	FReply NativeOnMouseWheel(const FGeometry& InGeometry, const FPointerEvent& InMouseEvent) override;
 	// The number of recorded calls of that name.
 	int32 Veces(const FString& Nombre) const;
 
@@ -238,13 +265,16 @@ private:
 	// Hover decorations off once the pointer rested.
 	void TerminaHover(float Ahora);
 	void PonColorArriba();
+	// Makes this pane the menus' target and opens the anchor.
+	void AbreMenu(const TCHAR* Nombre, bool bFoco);
+	void CierraMenu(const TCHAR* Nombre);
+	// 1 shows the quote columns, 0 hides them.
+	void PonVeoCotizacion(int32 Veo);
 	// The side panel's last size.
 	FVector2D TamanoLista = FVector2D(-1, -1);
 	// The boxes each frame measures, found once.
 	UWidget* CajaLista = nullptr;
 	UWidget* CajaCotiza = nullptr;
-	// The bars the indicators last read, kept so a recalculation reuses its storage.
-	TArray<FBarraGrafico> CopiaBarras;
 
 public:
 	// The value the chart shows.
@@ -281,6 +311,12 @@ public:
 	void MostrarIndicadores(bool bMostrar);
 	void SeleccionarDibujo(FDatosDibujo* Dibujo);
 	void BorrarDibujo(FDatosDibujo* Dibujo);
+	// Every drawing of the price chart and of the indicator panes.
+	void BorrarDibujos();
+	// The drawing tools menu's pick: the next press on a canvas places a drawing of that kind.
+	void IniciarDibujo(int32 Tipo);
+	// A drawing is about to be deleted: its dialog closes and no reference to it is kept.
+	void SueltaDibujo(const FDatosDibujo* Dibujo);
 	void CerrarMenuIndi();
 	void CerrarMenuIndica();
 	// The dark and light passes: the engine's colours and format, the theme, the header's texts.

@@ -9,6 +9,7 @@
 #include "ChartWindows/UserWidGraficoInfor.h"
 #include "ChartWindows/UserWidTecnico.h"
 #include "Engine/World.h"
+#include "Market/UserWidMercadoRow.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/ShellUtil.h"
 #include "UMG/Panels.h"
@@ -455,31 +456,178 @@ void UUserWidGrafico::SeleccionarDibujo(FDatosDibujo* Dibujo)
 	}
 }
 
+void UUserWidGrafico::AbrirMenuDibujo(FDatosDibujo* Dibujo)
+{
+	Llamadas.Add(TEXT("AbrirMenuDibujo ") + (Dibujo ? Dibujo->Nombre : FString()));
+	if (Cerrado || !Dibujo)
+	{
+		return;
+	}
+	UMenuAnchor* A = Ancla(TEXT("MenuDibujoDef"));
+	if (A)
+	{
+		A->Close();
+	}
+	DibujoMenu = Dibujo;
+	UZendavoGameInstance* J = ShellUtil::GetJuego(this);
+	if (J)
+	{
+		J->DibujoActual = Dibujo;
+		J->GraficoMenu = this;
+	}
+	if (A)
+	{
+		A->Open(false);
+	}
+	if (J)
+	{
+		J->TecladoShow = true;
+	}
+}
+
+void UUserWidGrafico::CerrarMenuDibujo(int32 Marca)
+{
+	Llamadas.Add(FString::Printf(TEXT("CerrarMenuDibujo %d"), Marca));
+	if (UMenuAnchor* A = Ancla(TEXT("MenuDibujoDef")))
+	{
+		A->Close();
+	}
+	DibujoMenu = nullptr;
+	if (UZendavoGameInstance* J = ShellUtil::GetJuego(this))
+	{
+		J->TecladoShow = false;
+	}
+	// The selected drawing, else the edited one, lets go of its handle and leaves edit; false when neither.
+	const auto Termina = [](FGraficoMotor& M)
+	{
+		if (!M.DibujoActivo && !M.DibujoSeleccionado)
+		{
+			return false;
+		}
+		if (FDatosDibujo* Seleccionado = M.DibujoSeleccionado)
+		{
+			M.DibujoActivo = Seleccionado;
+			Seleccionado->Agarre = -1;
+			Seleccionado->EstadoRaton = 0;
+		}
+		FDatosDibujo* Editado = M.DibujoActivo;
+		Editado->Agarre = -1;
+		Editado->Seleccionado = 0;
+		Editado->Creando = 0;
+		M.DibujoSeleccionado = nullptr;
+		M.DibujoActivo = nullptr;
+		return true;
+	};
+	if (GrafCanvas && Termina(GrafCanvas->Motor))
+	{
+		Repintar();
+	}
+	for (UGraficoCanvas* Panel : CanvasArray)
+	{
+		if (Panel && Termina(Panel->Motor))
+		{
+			break;
+		}
+	}
+	if (Marca == 1)
+	{
+		Repintar();
+	}
+}
+
+void UUserWidGrafico::SueltaDibujo(const FDatosDibujo* Dibujo)
+{
+	if (!Dibujo)
+	{
+		return;
+	}
+	UZendavoGameInstance* J = ShellUtil::GetJuego(this);
+	if (J && J->DibujoActual == Dibujo)
+	{
+		J->DibujoActual = nullptr;
+	}
+	if (DibujoMenu == Dibujo)
+	{
+		DibujoMenu = nullptr;
+		if (UMenuAnchor* A = Ancla(TEXT("MenuDibujoDef")))
+		{
+			A->Close();
+		}
+		if (J)
+		{
+			J->TecladoShow = false;
+		}
+	}
+	// The drawing being placed is gone: nothing is left to place.
+	if (HerramientaDibujo.Colocando && Dibujo->Creando == 2)
+	{
+		HerramientaDibujo = FHerramientaDibujo();
+		SetCursor(EMouseCursor::Default);
+	}
+}
+
 void UUserWidGrafico::BorrarDibujo(FDatosDibujo* Dibujo)
 {
 	if (!Dibujo)
 	{
 		return;
 	}
-	const auto Quita = [Dibujo](UGraficoCanvas* Canvas)
+	// The price chart first, else the first indicator pane that holds it.
+	UGraficoCanvas* Dueno = GrafCanvas && GrafCanvas->Motor.Dibujos.Contains(Dibujo) ? GrafCanvas.Get() : nullptr;
+	for (int32 I = 0; !Dueno && I < CanvasArray.Num(); ++I)
 	{
-		if (!Canvas || !Canvas->Motor.Dibujos.Contains(Dibujo))
+		if (CanvasArray[I] && CanvasArray[I]->Motor.Dibujos.Contains(Dibujo))
 		{
-			return false;
+			Dueno = CanvasArray[I];
 		}
-		Canvas->QuitaDibujo(Dibujo);
-		return true;
-	};
-	bool bQuitado = Quita(GrafCanvas);
-	for (UGraficoCanvas* Canvas : CanvasArray)
-	{
-		bQuitado = bQuitado || Quita(Canvas);
 	}
-	if (bQuitado)
+	if (!Dueno)
 	{
-		CerrarMenuDibujo(1);
-		RehacerListaIndicadores();
+		return;
 	}
+	Dueno->QuitaDibujo(Dibujo);
+	CerrarMenuDibujo(1);
+	RehacerListaIndicadores();
+}
+
+void UUserWidGrafico::BorrarDibujos()
+{
+	Llamadas.Add(TEXT("BorrarDibujos"));
+	if (GrafCanvas)
+	{
+		GrafCanvas->LimpiaDibujos();
+	}
+	for (UGraficoCanvas* Panel : CanvasArray)
+	{
+		if (Panel)
+		{
+			Panel->LimpiaDibujos();
+		}
+	}
+	CerrarMenuDibujo(1);
+	RehacerListaIndicadores();
+	if (UMenuAnchor* A = Ancla(TEXT("MenuDibujo")))
+	{
+		A->Close();
+	}
+}
+
+void UUserWidGrafico::IniciarDibujo(int32 Tipo)
+{
+	Llamadas.Add(FString::Printf(TEXT("IniciarDibujo %d"), Tipo));
+	if (Cerrado)
+	{
+		return;
+	}
+	if (UMenuAnchor* A = Ancla(TEXT("MenuDibujo")))
+	{
+		A->Close();
+	}
+	CerrarMenuDibujo(0);
+	HerramientaDibujo = FHerramientaDibujo();
+	HerramientaDibujo.Activa = true;
+	HerramientaDibujo.Tipo = Tipo;
+	SetCursor(EMouseCursor::Crosshairs);
 }
 
 void UUserWidGrafico::ButCerrar()
@@ -494,6 +642,11 @@ void UUserWidGrafico::ButCerrar()
 	LimpiarIndicadores();
 	CerrarMenuIndi();
 	CerrarMenuDibujo(0);
+	if (GrafCanvas)
+	{
+		// Deleted now, while the game instance's reference to one of them can still be dropped.
+		GrafCanvas->LimpiaDibujos();
+	}
 	Cerrado = true;
 	IndicadorEditado = nullptr;
 	IndicadorNuevo.reset();
@@ -581,6 +734,14 @@ namespace
 				I->SetColorAndOpacity(Tinta);
 			}
 		}
+		if (UUserWidMercadoRow* Fila = Pane->FilaCotizacion.Get())
+		{
+			Fila->AplicaTema(M.FormatoDark);
+		}
+		if (UBorder* Sepa = Pane->ModoMalla ? ShellUtil::Hijo<UBorder>(Pane, TEXT("BorderSepa")) : nullptr)
+		{
+			Sepa->SetBrushColor(FLinearColor(FColor::FromHex(bOscuro ? TEXT("ccccccFF") : TEXT("444444FF"))));
+		}
 	}
 }
 
@@ -621,6 +782,8 @@ void UUserWidGrafico::AplicarTema()
 		Panel->Motor.FormatoDark = M.FormatoDark;
 		Panel->AplicaTema();
 	}
+	// Their texts turn white in the dark format; their fills follow, or white would sit on light.
+	PintaPeriodos();
 	if (UBorder* Borde = ShellUtil::Hijo<UBorder>(this, TEXT("Border3d")))
 	{
 		Borde->SetBrushColor(FLinearColor::FromSRGBColor(M.ColorFondo));

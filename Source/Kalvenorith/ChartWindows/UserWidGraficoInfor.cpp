@@ -132,7 +132,8 @@ void UUserWidGraficoInfor::PonerFormatoDark(int32 Oscuro)
 	const bool bOscuro = Oscuro == 1;
 	if (UBorder* Fondo = ShellUtil::Hijo<UBorder>(this, TEXT("BorderFondo")))
 	{
-		Fondo->SetBrushColor(bOscuro ? FLinearColor::FromSRGBColor(FColor(0xff141414u)) : FLinearColor::White);
+		// The layout's brush is white, so this is the colour shown, also in the light format.
+		Fondo->SetBrushColor(FLinearColor::FromSRGBColor(FColor(bOscuro ? 0xff141414u : 0xffe9eef4u)));
 	}
 	if (UTextBlock* Todos = ShellUtil::Hijo<UTextBlock>(this, TEXT("TextTodos")))
 	{

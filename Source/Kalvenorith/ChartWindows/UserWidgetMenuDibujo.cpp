@@ -1,7 +1,6 @@
 #include "ChartWindows/UserWidgetMenuDibujo.h"
 
 #include "Chart/DatosDibujo.h"
-#include "Chart/GraficoCanvas.h"
 #include "ChartWindows/UserWidGrafico.h"
 #include "Shell/ShellUtil.h"
 
@@ -30,14 +29,10 @@ void UUserWidgetMenuDibujo::NativeOnInitialized()
 void UUserWidgetMenuDibujo::EligeHerramienta(int32 Tipo)
 {
 	RemoveFromParent();
-	if (!Grafico)
+	if (Grafico)
 	{
-		return;
+		Grafico->IniciarDibujo(Tipo);
 	}
-	Grafico->CerrarMenuDibujo(0);
-	Grafico->ModoDibujo = 1;
-	Grafico->SetCursor(EMouseCursor::Crosshairs);
-	Grafico->TipoDibujo = Tipo;
 }
 
 void UUserWidgetMenuDibujo::ButtonLinea() { EligeHerramienta(FDatosDibujo::Linea); }
@@ -50,22 +45,9 @@ void UUserWidgetMenuDibujo::ButtonFibo() { EligeHerramienta(FDatosDibujo::Fibona
 
 void UUserWidgetMenuDibujo::ButtonLimpiar()
 {
+	RemoveFromParent();
 	if (Grafico)
 	{
-		// The objects are deleted with the lists, so the menus are closed first.
-		Grafico->CerrarMenuDibujo(1);
-		if (Grafico->GrafCanvas)
-		{
-			Grafico->GrafCanvas->LimpiaDibujos();
-		}
-		for (UGraficoCanvas* Panel : Grafico->CanvasArray)
-		{
-			if (Panel)
-			{
-				Panel->LimpiaDibujos();
-			}
-		}
-		Grafico->RehacerListaIndicadores();
+		Grafico->BorrarDibujos();
 	}
-	RemoveFromParent();
 }

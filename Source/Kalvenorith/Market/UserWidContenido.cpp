@@ -7,6 +7,10 @@ IMPLEMENT_KALV_CLASS(UUserWidContenido) { KPROP(GrafCanvas0); }
 void UUserWidContenido::ActualizaValor(FDatosGrafico& Cotizacion)
 {
 	Llamadas.Add(TEXT("ActualizaValor ") + Cotizacion.ISIN);
+	if (GrafCanvas0 && GrafCanvas0->Cerrado)
+	{
+		GrafCanvas0 = nullptr;
+	}
 	if (GrafCanvas0)
 	{
 		GrafCanvas0->RecibeCotizacion(Cotizacion);

@@ -51,9 +51,15 @@ void UUserWidMalla::CerrarMenuIndi() { CierraAncla(this, TEXT("MenuIndi")); }
 
 void UUserWidMalla::CerrarMenuIndica() { CierraAncla(this, TEXT("MenuAnchorIndica")); }
 
+void UUserWidMalla::SueltaCerrados()
+{
+	Graficos.RemoveAll([](const TObjectPtr<UUserWidGrafico>& G) { return !G || G->Cerrado; });
+}
+
 void UUserWidMalla::AbreDialogoIndicador(int32 Tipo)
 {
 	CerrarMenuIndica();
+	SueltaCerrados();
 	if (Graficos.IsEmpty())
 	{
 		return;
@@ -77,6 +83,7 @@ void UUserWidMalla::AnadirIndicador(FGraficoIndicador* Ajustes)
 	{
 		return;
 	}
+	SueltaCerrados();
 	for (UUserWidGrafico* G : Graficos)
 	{
 		if (G)
@@ -88,6 +95,7 @@ void UUserWidMalla::AnadirIndicador(FGraficoIndicador* Ajustes)
 
 void UUserWidMalla::LimpiarIndicadores()
 {
+	SueltaCerrados();
 	for (UUserWidGrafico* G : Graficos)
 	{
 		if (G)

@@ -49,4 +49,8 @@ public:
 	void LimpiarIndicadores();
 	void CerrarMenuIndi();
 	void CerrarMenuIndica();
+
+private:
+	// A chart closed with its own button leaves the grid.
+	void SueltaCerrados();
 };

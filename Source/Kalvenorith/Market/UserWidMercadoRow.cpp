@@ -16,6 +16,9 @@ namespace
 {
 	const TCHAR* const Celdas[UUserWidMercadoRow::NumFlashes] = {TEXT("TextUltimo"), TEXT("TextDiferencia"), TEXT("TextVolumen"),
 	    TEXT("TextCompra"), TEXT("TextVenta"), TEXT("TextMaximo"), TEXT("TextMinimo")};
+	// Texts that never flash: the name, the captions, the time and the remove button.
+	const TCHAR* const Etiquetas[] = {TEXT("TextNombre"), TEXT("TextEtiquetaMaximo"), TEXT("TextEtiquetaMinimo"),
+	    TEXT("TextEtiquetaCompra"), TEXT("TextEtiquetaVenta"), TEXT("TextHora"), TEXT("TextQuitar")};
 }
 
 void UUserWidMercadoRow::NativeOnInitialized()
@@ -90,6 +93,14 @@ void UUserWidMercadoRow::AplicaTema(int32 Oscuro)
 	if (UBorder* Fondo = ShellUtil::Hijo<UBorder>(this, TEXT("BorderFila")))
 	{
 		Fondo->SetBrushColor(Oscuro ? FLinearColor(0.02f, 0.03f, 0.05f, 1.0f) : FLinearColor(0.96f, 0.97f, 0.98f, 1.0f));
+	}
+	const FLinearColor Letra = Oscuro ? FLinearColor::White : FLinearColor::FromSRGBColor(FColor(0xff16324fu));
+	for (const TCHAR* Nombre : Etiquetas)
+	{
+		if (UTextBlock* Bloque = ShellUtil::Hijo<UTextBlock>(this, Nombre))
+		{
+			Bloque->SetColorAndOpacity(FSlateColor(Letra));
+		}
 	}
 	RepintaColores();
 }

@@ -1689,7 +1689,8 @@ bool UZendavoGameInstance::ClavesActualizacion(TArray<FString>& Salida)
 			}
 		}
 	}
-	if (const UUserWidContenido* Panel = Hud ? Cast<UUserWidContenido>(Hud->Contenido.Get()) : nullptr; Panel && Panel->GrafCanvas0)
+	if (const UUserWidContenido* Panel = Hud ? Cast<UUserWidContenido>(Hud->Contenido.Get()) : nullptr;
+	    Panel && Panel->GrafCanvas0 && !Panel->GrafCanvas0->Cerrado)
 	{
 		Claves.Anade(Panel->GrafCanvas0->ValorMostrado().ISIN, Panel->GrafCanvas0->ValorMostrado().Plaza);
 	}

@@ -32,6 +32,7 @@ class UUserWidget;
 class UUserWidGrafico;
 class UUserWidMalla;
 class UUserWidgetAviso;
+struct FDatosDibujo;
 
 DECLARE_LOG_CATEGORY_EXTERN(LogZendavo, Log, All);
 
@@ -155,6 +156,8 @@ public:
 	TWeakObjectPtr<UUserWidGrafico> GraficoMenu;
 	TWeakObjectPtr<UUserWidMalla> MallaMenu;
 	TWeakObjectPtr<AGraficoStockActor> GraficoStockMenu;
+	// The drawing the drawing dialog is opened on; not owned, and cleared when that drawing goes.
+	FDatosDibujo* DibujoActual = nullptr;
 	TArray<FDatosServidor> Servidores;
 	int32 MensajesHoy = 0;
 	bool PedirDiaCompleto = false;

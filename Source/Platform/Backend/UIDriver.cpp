@@ -27,7 +27,8 @@ namespace
 		return false;
 	}
 
-	// Breadth-first under a widget, through nested user widgets' trees.
+	// Breadth-first under a widget, through nested user widgets' trees. A nested user widget also
+	// answers to its class name, since its object name carries a creation counter.
 	UWidget* FindBelow(UWidget* From, const FString& Segment)
 	{
 		TArray<UWidget*> Queue;
@@ -41,7 +42,7 @@ namespace
 			{
 				continue;
 			}
-			if (W->GetName().Equals(Segment, ESearchCase::IgnoreCase))
+			if (W->GetName().Equals(Segment, ESearchCase::IgnoreCase) || (W->IsA<UUserWidget>() && NameMatches(W, Segment)))
 			{
 				return W;
 			}

@@ -12,7 +12,9 @@ class FUIDriver
 public:
 	// "WidgetLogin/ButEntrar": the first name is a viewport widget (its object name, or its class
 	// name with or without "_C"), each further one a widget of the tree reached so far, looked up
-	// through nested user widgets. "#N" picks the N-th child of a panel. Null when nothing matches.
+	// through nested user widgets (a nested user widget also by its class name, so
+	// "WidgetVetanaPC/BlueGrafico/ButDark" is the pane's button, not the frame's of the same name).
+	// "#N" picks the N-th child of a panel. Null when nothing matches.
 	static UWidget* Find(const FString& Path);
 	template <typename T>
 	static T* Find(const FString& Path)

@@ -292,15 +292,16 @@ TEST_F(GraficoCanvas, EachToolMakesItsKindByPressDragAndRelease)
 		SCOPED_TRACE(C.Nombre);
 		Ventana->Llamadas.Reset();
 		Herramienta(C.Boton);
-		EXPECT_EQ(Ventana->ModoDibujo, 1);
-		EXPECT_EQ(Ventana->TipoDibujo, C.Tipo);
+		EXPECT_TRUE(Ventana->HerramientaDibujo.Activa);
+		EXPECT_FALSE(Ventana->HerramientaDibujo.Colocando);
+		EXPECT_EQ(Ventana->HerramientaDibujo.Tipo, C.Tipo);
 		EXPECT_EQ(Ventana->GetCursor(), EMouseCursor::Crosshairs);
 		const FVector2D Desde(200 + 40 * Hechos, 300), Hasta(420 + 40 * Hechos, 150);
 		Mueve(Desde);
 		Pulsa(Desde);
 		ASSERT_EQ(M().Dibujos.Num(), Hechos + 1);
 		FDatosDibujo* O = M().Dibujos.Last();
-		EXPECT_EQ(Ventana->ModoDibujo, 2);
+		EXPECT_TRUE(Ventana->HerramientaDibujo.Colocando);
 		EXPECT_EQ(O->Creando, 2);
 		EXPECT_EQ(O->Agarre, 2);
 		EXPECT_EQ(M().DibujoSeleccionado, O);
@@ -310,7 +311,7 @@ TEST_F(GraficoCanvas, EachToolMakesItsKindByPressDragAndRelease)
 		++Hechos;
 		EXPECT_EQ(O->Tipo, C.Tipo);
 		EXPECT_EQ(U8(O->Nombre), C.Nombre);
-		EXPECT_EQ(Ventana->ModoDibujo, 0);
+		EXPECT_FALSE(Ventana->HerramientaDibujo.Activa || Ventana->HerramientaDibujo.Colocando);
 		EXPECT_EQ(M().DibujoSeleccionado, O);
 		// Painting puts the points back on the dates they took, within a day.
 		const double Dia = M().Datos->PixelesPorUnidad + 1.0;
@@ -347,7 +348,7 @@ TEST_F(GraficoCanvas, TextIsCompleteOnThePressAndAClickMakesAPointWithoutNaN)
 	EXPECT_FALSE(Texto->CuadroPintar);
 	EXPECT_EQ(Texto->Creando, 0);
 	EXPECT_EQ(Texto->Agarre, -1);
-	EXPECT_EQ(Ventana->ModoDibujo, 0);
+	EXPECT_FALSE(Ventana->HerramientaDibujo.Activa || Ventana->HerramientaDibujo.Colocando);
 	Suelta(FVector2D(300, 200));
 
 	for (const TCHAR* Boton : {TEXT("ButtonSoporte"), TEXT("ButtonCanal"), TEXT("ButtonLinea")})
@@ -358,7 +359,7 @@ TEST_F(GraficoCanvas, TextIsCompleteOnThePressAndAClickMakesAPointWithoutNaN)
 		Pulsa(FVector2D(500, 260));
 		Suelta(FVector2D(500, 260));
 		FDatosDibujo* O = M().Dibujos.Last();
-		EXPECT_EQ(Ventana->ModoDibujo, 0);
+		EXPECT_FALSE(Ventana->HerramientaDibujo.Activa || Ventana->HerramientaDibujo.Colocando);
 		EXPECT_EQ(M().DibujoSeleccionado, O);
 		EXPECT_EQ(O->X1, O->X2);
 		EXPECT_EQ(O->Y1, O->Y2);

@@ -2,13 +2,16 @@
 #include "Chart/DatosDibujo.h"
 #include "Chart/GraficoCanvas.h"
 #include "Chart/GraficoIndicador.h"
+#include "Chart/TablaIndicadores.h"
 #include "ChartWindows/UserWidGrafico.h"
 #include "ChartWindows/UserWidGraficoDialogoIndicador.h"
 #include "ChartWindows/UserWidGraficoIndiRow.h"
 #include "ChartWindows/UserWidGraficoInfor.h"
 #include "ChartWindows/UserWidMenuGraficoIndi.h"
 #include "ChartWindows/UserWidgetVetana.h"
+#include "Market/UserWidContenido.h"
 #include "Market/UserWidMalla.h"
+#include "Market/UserWidMercadoRow.h"
 #include "Render2D/Texture2D.h"
 #include "ShellTestSupport.h"
 
@@ -249,6 +252,28 @@ TEST_F(FIndicadores, TheDialogKeepsAModifiedIndicatorsValuesAndRecomputesIt)
 	EXPECT_EQ(Dialogo(Pane), nullptr);
 	EXPECT_FLOAT_EQ(RSI->Lineas[0].Valor, 30.0f);
 	EXPECT_EQ(Pane->CanvasArray.Num(), 1) << "no second indicator";
+	// Recomputed with 30: the points of an RSI of 30 computed directly on the same bars.
+	{
+		FGraficoMotorCanvas& M = Pane->GrafCanvas->Motor;
+		TUniquePtr<FGraficoIndicador> Directo(CreaIndicadorDeTipo(*RSI));
+		ASSERT_TRUE(Directo);
+		Directo->Datos = M.Datos;
+		Directo->Calcula(M.Barras);
+		ASSERT_FALSE(Directo->Puntos.IsEmpty());
+		ASSERT_EQ(RSI->Puntos.Num(), Directo->Puntos.Num());
+		for (int32 I = 0; I < RSI->Puntos.Num(); ++I)
+		{
+			ASSERT_FLOAT_EQ(RSI->Puntos[I].Cierre, Directo->Puntos[I].Cierre) << I;
+		}
+		Directo->Lineas[0].Valor = 21.0f;
+		Directo->Calcula(M.Barras);
+		bool bDistinto = Directo->Puntos.Num() != RSI->Puntos.Num();
+		for (int32 I = 0; !bDistinto && I < RSI->Puntos.Num(); ++I)
+		{
+			bDistinto = RSI->Puntos[I].Cierre != Directo->Puntos[I].Cierre;
+		}
+		EXPECT_TRUE(bDistinto) << "an RSI of 21 reads otherwise";
+	}
 
 	// SAR: the second spin box is the maximum acceleration, with two decimals.
 	FGraficoIndicador* SAR = Crea(Pane, TEXT("ButtonIndSAR"));
@@ -390,11 +415,15 @@ TEST_F(FIndicadores, TheMenuSizesItselfForShortPanesAndTheGridWins)
 		ASSERT_EQ(G->CanvasArray.Num(), 1);
 		EXPECT_EQ(G->CanvasArray[0]->Motor.Indicadores[0]->Indicador, ETipoIndicador::ADX);
 	}
-	// Clearing on the grid clears every chart.
+	// A chart closed with its own button leaves the grid; clearing on the grid clears the others.
+	UUserWidGrafico* Cerrado = Malla->Graficos[3];
+	Cerrado->ButCerrar();
 	Ancla->Close();
 	Juego->MallaMenu = Malla;
 	Ancla->Open(true);
 	Llama(Menu(Pane), TEXT("ButtonLimpiar"));
+	EXPECT_EQ(Malla->Graficos.Num(), 3);
+	EXPECT_FALSE(Malla->Graficos.Contains(Cerrado));
 	for (UUserWidGrafico* G : Malla->Graficos)
 	{
 		EXPECT_TRUE(G->CanvasArray.IsEmpty());
@@ -608,6 +637,12 @@ TEST_F(FIndicadores, AClosedPaneLetsGoOfItsCanvasAndIgnoresEveryLaterCall)
 	FUIDriver::AdvanceTime(0.2);
 	EXPECT_EQ(Pane->Repintados, Repintados);
 	EXPECT_EQ(Pane->GrafCanvas, nullptr);
+	// The home panel holding it lets go at its next price update.
+	UUserWidContenido* Inicio = NewObject<UUserWidContenido>(Juego);
+	Inicio->GrafCanvas0 = Pane;
+	FDatosGrafico Cotizacion = Pane->DatosValor;
+	Inicio->ActualizaValor(Cotizacion);
+	EXPECT_EQ(Inicio->GrafCanvas0, nullptr);
 }
 
 TEST_F(FIndicadores, HeadlessScreenshotsOfTheMenuTheDialogAndTheIndicatorsTab)
@@ -659,4 +694,66 @@ TEST_F(FIndicadores, HeadlessScreenshotsOfTheMenuTheDialogAndTheIndicatorsTab)
 	Llama(Dialogo(Pane), TEXT("ButColorLin1"));
 	FUIDriver::AdvanceTime(2.f / 60.f);
 	ASSERT_TRUE(FUIDriver::Screenshot(FString((Carpeta + "/indicator-dialog-palette.png").c_str())));
+}
+
+TEST_F(FIndicadores, DarkAndLightPassesReachTheQuoteRowThePeriodButtonsAndAGridSeparator)
+{
+	UUserWidGrafico* Pane = Abre();
+	ASSERT_NE(Pane, nullptr);
+	ASSERT_NE(Pane->FilaCotizacion, nullptr);
+	Pane->OnBut5D();
+	UButton* Marcado = Cast<UButton>(Pane->GetWidgetFromName(TEXT("But5d")));
+	ASSERT_NE(Marcado, nullptr);
+	const auto Letra = [Pane](const TCHAR* Texto)
+	{
+		UTextBlock* T = Cast<UTextBlock>(Pane->GetWidgetFromName(FName(Texto)));
+		return T ? T->GetColorAndOpacity().GetSpecifiedColor() : FLinearColor::Transparent;
+	};
+	// A grid cell also recolours its separator.
+	for (const uint8 Malla : {uint8(0), uint8(1)})
+	{
+		Pane->ModoMalla = Malla;
+		UBorder* Sepa = Cast<UBorder>(Pane->GetWidgetFromName(TEXT("BorderSepa")));
+		ASSERT_NE(Sepa, nullptr);
+		const FLinearColor SepaAntes = Sepa->GetBrushColor();
+		for (const int32 Oscuro : {1, 0})
+		{
+			SCOPED_TRACE(testing::Message() << "grid " << int32(Malla) << " dark " << Oscuro);
+			Pane->FormatoOscuro = 1 - Oscuro;
+			Pane->ButDark();
+			ASSERT_EQ(Pane->GrafCanvas->Motor.FormatoDark, Oscuro);
+			EXPECT_EQ(Pane->FilaCotizacion->FormatoDark, Oscuro);
+			// Its captions, not only its flashing cells, stay readable on its background.
+			for (const TCHAR* Etiqueta : {TEXT("TextNombre"), TEXT("TextEtiquetaMaximo"), TEXT("TextEtiquetaVenta"), TEXT("TextHora")})
+			{
+				UTextBlock* T = Cast<UTextBlock>(Pane->FilaCotizacion->GetWidgetFromName(FName(Etiqueta)));
+				ASSERT_NE(T, nullptr) << FString(Etiqueta).ToUtf8();
+				EXPECT_EQ(T->GetColorAndOpacity().GetSpecifiedColor(),
+				    Oscuro ? FLinearColor::White : FLinearColor::FromSRGBColor(FColor(0xff16324fu)))
+				    << FString(Etiqueta).ToUtf8();
+			}
+			const FLinearColor Tinta = Oscuro ? FLinearColor::White : FLinearColor::Black;
+			for (const UUserWidGrafico::FBotonPeriodo& P : UUserWidGrafico::BotonesPeriodo)
+			{
+				EXPECT_EQ(Letra(P.Texto), Tinta) << FString(P.Texto).ToUtf8();
+				UButton* B = Cast<UButton>(Pane->GetWidgetFromName(FName(P.Boton)));
+				ASSERT_NE(B, nullptr);
+				// The chosen period stays marked; the others take the format's fill.
+				EXPECT_EQ(B->GetStyle().Normal.DrawAs == ESlateBrushDrawType::RoundedBox, B == Marcado) << FString(P.Boton).ToUtf8();
+				if (B != Marcado)
+				{
+					EXPECT_EQ(B->GetStyle().Normal.TintColor.GetSpecifiedColor().R < 0.1f, Oscuro == 1) << FString(P.Boton).ToUtf8();
+				}
+			}
+			const FLinearColor Sepa_ = Sepa->GetBrushColor();
+			if (Malla)
+			{
+				EXPECT_EQ(Sepa_, FLinearColor(FColor::FromHex(Oscuro ? TEXT("ccccccFF") : TEXT("444444FF"))));
+			}
+			else
+			{
+				EXPECT_EQ(Sepa_, SepaAntes) << "outside a grid the separator keeps its colour";
+			}
+		}
+	}
 }

@@ -256,6 +256,24 @@ TEST_F(WidgetLayerTest, TypedTextCommitsWithTheKindOfCommit)
 	EXPECT_EQ(Pass->GetDisplayedText(), FString::ChrN(3, TCHAR(0x2022)));
 }
 
+TEST_F(WidgetLayerTest, DriverReachesANestedUserWidgetByItsClassName)
+{
+	// A panel nested in another: both have a "ButCerrar".
+	UKalvTestPanel* Outer = MakePanel();
+	UKalvTestPanel* Inner = MakePanel(0, false);
+	Child<UPanelWidget>(Outer, TEXT("Caja"))->AddChild(Inner);
+	FSlateApplication::Get().Layout();
+	ASSERT_NE(Inner->GetName(), FString(TEXT("TestPanel")));
+	EXPECT_EQ(FUIDriver::Find(TEXT("TestPanel/ButCerrar")), Child<UWidget>(Outer, TEXT("ButCerrar")));
+	EXPECT_EQ(FUIDriver::Find(TEXT("TestPanel/TestPanel_C")), Inner);
+	EXPECT_EQ(FUIDriver::Find(TEXT("TestPanel/TestPanel/ButCerrar")), Child<UWidget>(Inner, TEXT("ButCerrar")));
+	ASSERT_TRUE(FUIDriver::Click(TEXT("TestPanel/TestPanel/ButCerrar")));
+	EXPECT_EQ(Inner->Clicks, 1);
+	EXPECT_EQ(Outer->Clicks, 0);
+	// A name that is neither a child nor a nested class still finds nothing.
+	EXPECT_EQ(FUIDriver::Find(TEXT("TestPanel/TestMenu")), nullptr);
+}
+
 TEST_F(WidgetLayerTest, MenuAnchorMakesAFreshMenuEachTime)
 {
 	UKalvTestPanel* Panel = MakePanel();
