@@ -243,6 +243,73 @@ void FGraficoIndicador::PintaTriangulos(UCanvas* Canvas, const TArray<FCanvasUVT
 	Canvas->DrawItem(Item);
 }
 
+void FGraficoIndicador::FBanda::Punto(const FVector2D& A, const FVector2D& B)
+{
+	Arriba.push_back(A);
+	Abajo.push_back(B);
+}
+
+void FGraficoIndicador::FBanda::Anade(UCanvas* Canvas, TArray<FCanvasUVTri>& Lista, const FLinearColor& Color) const
+{
+	const size_t N = std::min(Arriba.size(), Abajo.size());
+	std::vector<size_t> Puntos;
+	Puntos.reserve(N);
+	const auto Guarda = [&Puntos](size_t I)
+	{
+		if (Puntos.empty() || Puntos.back() != I)
+		{
+			Puntos.push_back(I);
+		}
+	};
+	for (size_t I = 0; I < N;)
+	{
+		size_t Fin = I + 1;
+		size_t Alto = I, Bajo = I;
+		if (bReducida)
+		{
+			const double Columna = std::floor(Arriba[I].X);
+			for (; Fin < N && std::floor(Arriba[Fin].X) == Columna; ++Fin)
+			{
+				Alto = Arriba[Fin].Y < Arriba[Alto].Y ? Fin : Alto;
+				Bajo = Abajo[Fin].Y > Abajo[Bajo].Y ? Fin : Bajo;
+			}
+		}
+		Guarda(I);
+		Guarda(std::min(Alto, Bajo));
+		Guarda(std::max(Alto, Bajo));
+		Guarda(Fin - 1);
+		I = Fin;
+	}
+	if (bReducida)
+	{
+		if (!Canvas || Puntos.size() < 2)
+		{
+			return;
+		}
+		TArray<FVector2D> Contorno;
+		Contorno.Reserve(static_cast<int32>(Puntos.size() * 2));
+		for (const size_t I : Puntos)
+		{
+			Contorno.Add(Acota(Arriba[I]));
+		}
+		for (auto I = Puntos.rbegin(); I != Puntos.rend(); ++I)
+		{
+			Contorno.Add(Acota(Abajo[*I]));
+		}
+		FCanvasPolygonItem Item(Contorno, Color);
+		Item.BlendMode = SE_BLEND_Translucent;
+		Canvas->DrawItem(Item);
+		return;
+	}
+	// The first step joins a point to itself and covers nothing.
+	for (size_t K = 1; K < Puntos.size(); ++K)
+	{
+		const size_t P = Puntos[K - 1], I = Puntos[K];
+		AnadeTriangulo(Lista, Arriba[P], Arriba[I], Abajo[P], Color);
+		AnadeTriangulo(Lista, Abajo[P], Abajo[I], Arriba[I], Color);
+	}
+}
+
 void FGraficoIndicador::MarcaPunto(FBarraGrafico& Punto, float X, float Y)
 {
 	const int32 XE = Truncado(X);

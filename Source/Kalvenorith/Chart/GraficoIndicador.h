@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "Chart/LineaIndicador.h"
 #include "CoreUObject/CoreUObject.h"
 #include "Session/BarraGrafico.h"
@@ -226,6 +228,22 @@ protected:
 	static void AnadeTriangulo(TArray<FCanvasUVTri>& Lista, FVector2D A, FVector2D B, FVector2D C, const FLinearColor& Color);
 	// One translucent item for the whole list.
 	static void PintaTriangulos(UCanvas* Canvas, const TArray<FCanvasUVTri>& Lista);
+	// A band between a top and a bottom line, given point by point (each pair at one x) and
+	// added as two triangles a step. Reduced, the points in one pixel column keep only the
+	// first, the highest top, the lowest bottom and the last: a chart of many bars a column
+	// then fills as much as one of few.
+	struct FBanda
+	{
+		bool bReducida = false;
+		std::vector<FVector2D> Arriba;
+		std::vector<FVector2D> Abajo;
+
+		void Punto(const FVector2D& A, const FVector2D& B);
+		// Reduced, the band is painted at once as one outline, the top line there and the bottom
+		// one back (the same area as its triangles while x never goes back); otherwise its
+		// triangles go into the list.
+		void Anade(UCanvas* Canvas, TArray<FCanvasUVTri>& Lista, const FLinearColor& Color) const;
+	};
 	// The screen place of a drawn point, for the pointer code.
 	static void MarcaPunto(FBarraGrafico& Punto, float X, float Y);
 	// A fresh output point at the end of Serie.

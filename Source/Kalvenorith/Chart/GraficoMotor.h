@@ -150,6 +150,11 @@ public:
 	// Unregisters and destroys a component of the chart; null does nothing.
 	static void DestruyeComponente(UActorComponent* Componente);
 
+	// The painters hand their opaque lines to the canvas to draw together, a colour at a time
+	// (see UCanvas::SetLineBatching); false draws every line on its own, to compare with. The
+	// engine's own setting, kept when a fresh engine is moved into it.
+	bool AgruparTrazos = true;
+
 protected:
 	// Components a renderer keeps aside for reuse, destroyed with the chart.
 	virtual void SueltaReserva() {}

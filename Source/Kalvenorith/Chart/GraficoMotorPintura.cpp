@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -771,6 +772,23 @@ void FGraficoMotor::PintaGrafico(UCanvas* Destino, int32 A, int32 B)
 	Canvas = Destino;
 	FDatosGrafico& D = *Datos;
 	const float S = EscalaTexto;
+	// A chart of many bars is thousands of lines: drawn one by one, they are what a paint costs.
+	struct FAgrupa
+	{
+		UCanvas* Lienzo;
+		bool bAntes;
+		~FAgrupa()
+		{
+			if (Lienzo)
+			{
+				Lienzo->SetLineBatching(bAntes);
+			}
+		}
+	} Agrupa{Destino, Destino && AgruparTrazos ? Destino->SetLineBatching(true) : false};
+	if (!AgruparTrazos)
+	{
+		Agrupa.Lienzo = nullptr;
+	}
 
 	if (PanelIndicador == 1)
 	{
@@ -915,6 +933,13 @@ void FGraficoMotor::PintaGrafico(UCanvas* Destino, int32 A, int32 B)
 	if (CheckTiempo == 1)
 	{
 		TArray<FCanvasUVTri> Volumenes;
+		struct FCapaVolumen
+		{
+			int32 X, H, Capa;
+			bool bBaja;
+		};
+		std::vector<FCapaVolumen> Capas;
+		const bool bCapas = W == 1 && !bRegla && Canvas && Canvas->IsLineBatching();
 		int64 Maximo = D.VolumenMaximo;
 		double Q = Maximo > 0 ? (Alto * 0.15) / static_cast<double>(Maximo) : 0.0;
 		XPrevio = 0;
@@ -937,8 +962,31 @@ void FGraficoMotor::PintaGrafico(UCanvas* Destino, int32 A, int32 B)
 				continue;
 			}
 			const int32 H = Entero(static_cast<double>(Barra[I].Volumen) * Q);
-			const FColor& Color = Barra[I - 1].Cierre > Barra[I].Cierre ? ColorVolumenBaja : ColorVolumenSube;
+			const bool bBaja = Barra[I - 1].Cierre > Barra[I].Cierre;
+			if (bCapas)
+			{
+				// Bars one after another in one colour fill as one: their union is the tallest.
+				if (!Capas.empty() && Capas.back().X == X && Capas.back().bBaja == bBaja)
+				{
+					Capas.back().H = std::max(Capas.back().H, H);
+					continue;
+				}
+				const int32 Capa = !Capas.empty() && Capas.back().X == X ? Capas.back().Capa + 1 : 0;
+				Capas.push_back({X, H, Capa, bBaja});
+				continue;
+			}
+			const FColor& Color = bBaja ? ColorVolumenBaja : ColorVolumenSube;
 			AnadeRectangulo(Volumenes, X - Desfase, Alto - H + MargenSuperior, X - Desfase + W, Alto + MargenSuperior, Lineal(Color));
+		}
+		// One-pixel bars of different columns never overlap, so the n-th bar of every column can be
+		// filled together: one fill a colour and layer instead of one at every change of colour, and
+		// each pixel still gets its column's bars in their order.
+		std::stable_sort(Capas.begin(), Capas.end(),
+		    [](const FCapaVolumen& A, const FCapaVolumen& B) { return A.Capa * 2 + A.bBaja < B.Capa * 2 + B.bBaja; });
+		for (const FCapaVolumen& C : Capas)
+		{
+			AnadeRectangulo(Volumenes, C.X - Desfase, Alto - C.H + MargenSuperior, C.X - Desfase + W, Alto + MargenSuperior,
+			    Lineal(C.bBaja ? ColorVolumenBaja : ColorVolumenSube));
 		}
 		PintaTriangulos(Canvas, Volumenes, SE_BLEND_Translucent);
 	}
@@ -1030,8 +1078,12 @@ void FGraficoMotor::PintaGrafico(UCanvas* Destino, int32 A, int32 B)
 			if (bArea)
 			{
 				Linea(Canvas, XP, YP, X, Y, T, Contorno, SE_BLEND_Translucent);
-				AnadeTriangulo(Relleno, FVector2D(XP, YP), FVector2D(X, Y), FVector2D(XP, Fondo), ColorRelleno);
-				AnadeTriangulo(Relleno, FVector2D(X, Y), FVector2D(X, Fondo), FVector2D(XP, Fondo), ColorRelleno);
+				// Bars in the same pixel column as the one before add no area.
+				if (X != XP)
+				{
+					AnadeTriangulo(Relleno, FVector2D(XP, YP), FVector2D(X, Y), FVector2D(XP, Fondo), ColorRelleno);
+					AnadeTriangulo(Relleno, FVector2D(X, Y), FVector2D(X, Fondo), FVector2D(XP, Fondo), ColorRelleno);
+				}
 			}
 			else
 			{

@@ -181,6 +181,8 @@ void FIndicadorBOLL::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, 
 		Canvas->DrawItem(Item);
 	};
 	TArray<FCanvasUVTri> Banda;
+	FBanda Franja;
+	Franja.bReducida = Canvas && Canvas->IsLineBatching();
 	bool bPrevio = false;
 	FVector2D PM, PU, PL;
 	for (FBarraGrafico& Punto : Puntos)
@@ -216,8 +218,7 @@ void FIndicadorBOLL::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, 
 		}
 		if (Media.Rellenar)
 		{
-			AnadeTriangulo(Banda, PU, U, PL, Relleno);
-			AnadeTriangulo(Banda, PL, L, U, Relleno);
+			Franja.Punto(U, L);
 		}
 		if (Lineas[1].Visible)
 		{
@@ -233,5 +234,6 @@ void FIndicadorBOLL::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, 
 		PU = U;
 		PL = L;
 	}
+	Franja.Anade(Canvas, Banda, Relleno);
 	PintaTriangulos(Canvas, Banda);
 }

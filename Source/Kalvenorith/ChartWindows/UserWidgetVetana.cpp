@@ -784,6 +784,11 @@ void UUserWidgetVetana::NativeTick(const FGeometry& MyGeometry, float InDeltaTim
 		{
 			Titulo->SetBrushColor(Color);
 		}
+		// The layout's dark title does not read on the change colours.
+		if (Nombre && Titulo && Juego() && Nombre->ColorAndOpacity.GetSpecifiedColor() != FLinearColor::White)
+		{
+			Nombre->SetColorAndOpacity(FSlateColor(FLinearColor::White));
+		}
 	}
 	// Drags and resizes step every frame, and shown pulse borders wait for their end; the loop may rest otherwise.
 	bTicksEveryFrame = Geometria.Arrastrando == 1 || Geometria.Redimensionando == 1 || (Movil && PulsoTerminado == 0);

@@ -93,6 +93,20 @@ void UCanvas::Reset(bool bKeepOrigin)
 	bNoSmooth = false;
 }
 
+bool UCanvas::SetLineBatching(bool bEnabled)
+{
+	if (!Canvas)
+	{
+		return false;
+	}
+	FCairoPainter& Painter = Canvas->GetPainter();
+	const bool bBefore = Painter.IsBatchingLines();
+	Painter.SetLineBatching(bEnabled);
+	return bBefore;
+}
+
+bool UCanvas::IsLineBatching() const { return Canvas && Canvas->GetPainter().IsBatchingLines(); }
+
 void UCanvas::DrawItem(FCanvasItem& Item)
 {
 	if (Canvas)

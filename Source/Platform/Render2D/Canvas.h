@@ -119,6 +119,10 @@ public:
 	}
 	// Origin 0, clip to the whole target, white draw colour.
 	void Reset(bool bKeepOrigin = false);
+	// Opaque line items drawn together (see FCairoPainter::SetLineBatching) in the target being
+	// drawn; returns whether they were before. Ends with the target's drawing.
+	bool SetLineBatching(bool bEnabled);
+	bool IsLineBatching() const;
 
 	float OrgX = 0.0f;
 	float OrgY = 0.0f;

@@ -181,6 +181,25 @@ void FCanvasTriangleItem::Draw(FCanvas* InCanvas)
 }
 
 // ---------------------------------------------------------------------------------------------------
+// FCanvasPolygonItem
+
+FCanvasPolygonItem::FCanvasPolygonItem(const TArray<FVector2D>& InPoints, const FLinearColor& InColor)
+    : FCanvasItem(InPoints.IsEmpty() ? FVector2D::ZeroVector : InPoints[0]), Points(InPoints)
+{
+	SetColor(InColor);
+}
+
+void FCanvasPolygonItem::Draw(FCanvas* InCanvas)
+{
+	if (!InCanvas || Points.Num() < 3)
+	{
+		return;
+	}
+	InCanvas->SetBlendMode(BlendMode);
+	InCanvas->GetPainter().FillPolygon(Points.GetData(), Points.Num(), Color);
+}
+
+// ---------------------------------------------------------------------------------------------------
 // FCanvasTextItem
 
 FCanvasTextItem::FCanvasTextItem(const FVector2D& InPosition, const FText& InText, const UFont* InFont, const FLinearColor& InColor)

@@ -126,6 +126,20 @@ public:
 	const FTexture* Texture = nullptr;
 };
 
+// A closed outline filled in one colour (non-zero winding): a band between two lines as one
+// shape, where as triangles every row of it would cross an edge of each.
+class FCanvasPolygonItem : public FCanvasItem
+{
+public:
+	using FCanvasItem::Draw;
+
+	FCanvasPolygonItem(const TArray<FVector2D>& InPoints, const FLinearColor& InColor);
+
+	void Draw(FCanvas* InCanvas) override;
+
+	TArray<FVector2D> Points;
+};
+
 // A text with its top-left corner at Position (centred on it with bCentreX / bCentreY), in a font
 // object at its LegacyFontSize or in an FSlateFontInfo, scaled, with optional shadow and outline.
 class FCanvasTextItem : public FCanvasItem

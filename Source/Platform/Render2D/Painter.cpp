@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <vector>
 
 DEFINE_LOG_CATEGORY_STATIC(LogPainter, Log, All);
@@ -418,6 +419,283 @@ const FPainterSurface& FPainterSurface::GetTinted(FColor Tint) const
 // ---------------------------------------------------------------------------------------------------
 // FCairoPainter
 
+namespace
+{
+	// Opaque lines gathered while the painter batches them: what one colour and width would have
+	// drawn line by line, filled and stroked once each when something else is drawn. Pixel columns
+	// a chain of lines crosses many times keep only their first, lowest, highest and last point,
+	// and lines standing on whole pixels are laid into a grid of the target first, so that where
+	// lines of several colours overlap the one drawn last still wins.
+	struct FLineBatch
+	{
+		struct FKey
+		{
+			FColor Color;
+			double Width = 1.0;
+			// Axis-aligned lines off the pixel grid, as rectangles: x, y, w, h.
+			std::vector<double> Rects;
+			// The other lines, already offset onto the pixel centres: x0, y0, x1, y1.
+			std::vector<double> Segments;
+			// The grid's runs of this key: x, y, height.
+			std::vector<int32> Runs;
+
+			// The chain being reduced: where its last line ended, the pen of the reduced chain and
+			// the points of the pixel column it is in.
+			bool bChain = false;
+			FVector2D ChainEnd;
+			bool bPen = false;
+			FVector2D Pen;
+			int32 ChainLines = 0;
+			int32 GroupPoints = 0;
+			int64 GroupColumn = 0;
+			FVector2D First, Low, High, Last;
+			int32 LowAt = 0, HighAt = 0;
+			// The order number of the group's last line.
+			uint32 GroupOrder = 0;
+			double Left = 0.0, Right = 0.0;
+		};
+
+		int32 Width = 0;
+		int32 Height = 0;
+		std::vector<FKey> Keys;
+		// Column by column, the order number of the line that last covered each pixel (above 8 bits)
+		// and its key (index + 1, the low 8 bits): lines of a chain come out of it late.
+		std::vector<uint32> Grid;
+		uint32 Sequence = 0;
+		std::vector<int32> Top;
+		std::vector<int32> Bottom;
+		std::vector<int32> Touched;
+		bool bPending = false;
+
+		void Prepare(int32 W, int32 H)
+		{
+			if (W != Width || H != Height)
+			{
+				Grid.clear();
+				Top.clear();
+				Bottom.clear();
+			}
+			Width = W;
+			Height = H;
+		}
+
+		int32 KeyFor(FColor Color, double LineWidth)
+		{
+			// Few colours are in use at once: a short walk beats a map.
+			for (int32 I = static_cast<int32>(Keys.size()) - 1; I >= 0; --I)
+			{
+				if (Keys[static_cast<size_t>(I)].Color == Color && Keys[static_cast<size_t>(I)].Width == LineWidth)
+				{
+					return I;
+				}
+			}
+			FKey& K = Keys.emplace_back();
+			K.Color = Color;
+			K.Width = LineWidth;
+			return static_cast<int32>(Keys.size()) - 1;
+		}
+
+		void GridRect(uint32 Value, double X0, double Y0, double X1, double Y1)
+		{
+			const int32 XA = std::max(0, static_cast<int32>(std::max(X0, -1.0)));
+			const int32 XB = std::min(Width, static_cast<int32>(std::min(X1, Width + 1.0)));
+			const int32 YA = std::max(0, static_cast<int32>(std::max(Y0, -1.0)));
+			const int32 YB = std::min(Height, static_cast<int32>(std::min(Y1, Height + 1.0)));
+			if (XA >= XB || YA >= YB)
+			{
+				return;
+			}
+			if (Grid.empty())
+			{
+				Grid.assign(static_cast<size_t>(Width) * static_cast<size_t>(Height), 0);
+				Top.assign(static_cast<size_t>(Width), INT32_MAX);
+				Bottom.assign(static_cast<size_t>(Width), -1);
+			}
+			for (int32 X = XA; X < XB; ++X)
+			{
+				if (Top[static_cast<size_t>(X)] > Bottom[static_cast<size_t>(X)])
+				{
+					Touched.push_back(X);
+				}
+				Top[static_cast<size_t>(X)] = std::min(Top[static_cast<size_t>(X)], YA);
+				Bottom[static_cast<size_t>(X)] = std::max(Bottom[static_cast<size_t>(X)], YB - 1);
+				uint32* Column = Grid.data() + static_cast<size_t>(X) * static_cast<size_t>(Height);
+				for (int32 Y = YA; Y < YB; ++Y)
+				{
+					Column[Y] = std::max(Column[Y], Value);
+				}
+			}
+		}
+
+		// A filled rectangle of the key: into the grid when it stands on whole pixels and is taller than
+		// wide (a wick), else among the key's rectangles.
+		void Box(int32 KeyIndex, uint32 Order, double X0, double Y0, double X1, double Y1)
+		{
+			FKey& K = Keys[static_cast<size_t>(KeyIndex)];
+			const bool bWhole = X0 == std::floor(X0) && X1 == std::floor(X1) && Y0 == std::floor(Y0) && Y1 == std::floor(Y1);
+			if (bWhole && Y1 - Y0 >= X1 - X0 && std::fabs(X0) < CoordLimit && std::fabs(Y0) < CoordLimit && std::fabs(X1) < CoordLimit &&
+			    std::fabs(Y1) < CoordLimit)
+			{
+				GridRect((Order << 8) | static_cast<uint32>(KeyIndex + 1), X0, Y0, X1, Y1);
+				return;
+			}
+			const double CX0 = std::max(X0, -1.0), CY0 = std::max(Y0, -1.0);
+			const double CX1 = std::min(X1, Width + 1.0), CY1 = std::min(Y1, Height + 1.0);
+			if (CX1 > CX0 && CY1 > CY0)
+			{
+				K.Rects.insert(K.Rects.end(), {CX0, CY0, CX1 - CX0, CY1 - CY0});
+			}
+		}
+
+		// One line as the painter would draw it on its own.
+		void Line(int32 KeyIndex, uint32 Order, const FVector2D& From, const FVector2D& To)
+		{
+			FKey& K = Keys[static_cast<size_t>(KeyIndex)];
+			const double T = K.Width;
+			const double Off = (std::lround(T) % 2 == 1) ? 0.5 : 0.0;
+			const double Half = T * 0.5;
+			bPending = true;
+			if (From.Y == To.Y || From.X == To.X)
+			{
+				Box(KeyIndex, Order, std::min(From.X, To.X) + Off - Half, std::min(From.Y, To.Y) + Off - Half,
+				    std::max(From.X, To.X) + Off + Half, std::max(From.Y, To.Y) + Off + Half);
+				return;
+			}
+			double X0 = From.X + Off, Y0 = From.Y + Off, X1 = To.X + Off, Y1 = To.Y + Off;
+			if ((X0 < -T && X1 < -T) || (Y0 < -T && Y1 < -T) || (X0 > Width + T && X1 > Width + T) || (Y0 > Height + T && Y1 > Height + T))
+			{
+				return;
+			}
+			if (ClipSegment(X0, Y0, X1, Y1))
+			{
+				K.Segments.insert(K.Segments.end(), {X0, Y0, X1, Y1});
+			}
+		}
+
+		void ToPen(int32 KeyIndex, uint32 Order, const FVector2D& P)
+		{
+			FKey& K = Keys[static_cast<size_t>(KeyIndex)];
+			if (K.bPen && P == K.Pen)
+			{
+				return;
+			}
+			if (K.bPen)
+			{
+				const FVector2D From = K.Pen;
+				K.Pen = P;
+				++K.ChainLines;
+				Line(KeyIndex, Order, From, P);
+				return;
+			}
+			K.Pen = P;
+			K.bPen = true;
+		}
+
+		void EndGroup(int32 KeyIndex)
+		{
+			FKey& K = Keys[static_cast<size_t>(KeyIndex)];
+			if (K.GroupPoints == 0)
+			{
+				return;
+			}
+			const int32 N = K.GroupPoints;
+			const FVector2D First = K.First, Low = K.Low, High = K.High, Last = K.Last;
+			const bool bLowFirst = K.LowAt <= K.HighAt;
+			const uint32 Order = K.GroupOrder;
+			K.GroupPoints = 0;
+			ToPen(KeyIndex, Order, First);
+			if (N > 2)
+			{
+				// Lines back and forth inside a pixel column cover it from their lowest to their highest
+				// point across the x they span.
+				const double T = K.Width;
+				const double Off = (std::lround(T) % 2 == 1) ? 0.5 : 0.0;
+				const double Half = T * 0.5;
+				Box(KeyIndex, Order, K.Left + Off - Half, Low.Y + Off - Half, K.Right + Off + Half, High.Y + Off + Half);
+				K.Pen = Last;
+				++K.ChainLines;
+			}
+			else if (N > 1)
+			{
+				ToPen(KeyIndex, Order, bLowFirst ? Low : High);
+				ToPen(KeyIndex, Order, bLowFirst ? High : Low);
+				ToPen(KeyIndex, Order, Last);
+			}
+		}
+
+		void Point(int32 KeyIndex, const FVector2D& P)
+		{
+			FKey& K = Keys[static_cast<size_t>(KeyIndex)];
+			const int64 Column = static_cast<int64>(std::floor(P.X));
+			const uint32 Previous = K.GroupOrder;
+			K.GroupOrder = Sequence;
+			if (K.GroupPoints > 0 && Column == K.GroupColumn)
+			{
+				if (P.Y < K.Low.Y)
+				{
+					K.Low = P;
+					K.LowAt = K.GroupPoints;
+				}
+				if (P.Y > K.High.Y)
+				{
+					K.High = P;
+					K.HighAt = K.GroupPoints;
+				}
+				K.Last = P;
+				K.Left = std::min(K.Left, P.X);
+				K.Right = std::max(K.Right, P.X);
+				++K.GroupPoints;
+				return;
+			}
+			K.GroupOrder = Previous;
+			EndGroup(KeyIndex);
+			K.GroupOrder = Sequence;
+			K.GroupColumn = Column;
+			K.First = K.Low = K.High = K.Last = P;
+			K.Left = K.Right = P.X;
+			K.LowAt = K.HighAt = 0;
+			K.GroupPoints = 1;
+		}
+
+		void EndChain(int32 KeyIndex)
+		{
+			FKey& K = Keys[static_cast<size_t>(KeyIndex)];
+			if (!K.bChain)
+			{
+				return;
+			}
+			EndGroup(KeyIndex);
+			if (K.ChainLines == 0 && K.bPen)
+			{
+				// A chain of lines of no length is a dot.
+				Line(KeyIndex, K.GroupOrder, K.Pen, K.Pen);
+			}
+			K.bChain = false;
+			K.bPen = false;
+			K.ChainLines = 0;
+		}
+
+		void Add(FColor Color, double LineWidth, const FVector2D& From, const FVector2D& To)
+		{
+			const int32 I = KeyFor(Color, LineWidth);
+			FKey& K = Keys[static_cast<size_t>(I)];
+			bPending = true;
+			++Sequence;
+			if (!(K.bChain && From == K.ChainEnd))
+			{
+				EndChain(I);
+				K.bChain = true;
+				Point(I, From);
+			}
+			Point(I, To);
+			K.ChainEnd = To;
+		}
+
+		// Room for another key, and order numbers that fit above the key's 8 bits.
+		bool IsFull() const { return Keys.size() >= 254 || Sequence >= (1u << 24) - 2; }
+	};
+}
+
 struct FCairoPainter::FImpl
 {
 	cairo_t* Cr = nullptr;
@@ -451,6 +729,9 @@ struct FCairoPainter::FImpl
 
 	std::vector<cairo_glyph_t> Glyphs[2];
 	TArray<FLaidGlyph> Laid;
+
+	bool bBatchLines = false;
+	std::unique_ptr<FLineBatch> Batch;
 
 	void Resync()
 	{
@@ -579,6 +860,132 @@ struct FCairoPainter::FImpl
 		Resync();
 	}
 
+	// Draws what the batch gathered and empties it.
+	void FlushLines()
+	{
+		if (!Batch || !Batch->bPending || !Cr)
+		{
+			return;
+		}
+		FLineBatch& B = *Batch;
+		for (size_t I = 0; I < B.Keys.size(); ++I)
+		{
+			B.EndChain(static_cast<int32>(I));
+		}
+		const size_t H = static_cast<size_t>(B.Height);
+		for (const int32 X : B.Touched)
+		{
+			uint32* Column = B.Grid.data() + static_cast<size_t>(X) * H;
+			const int32 Start = B.Top[static_cast<size_t>(X)];
+			const int32 End = B.Bottom[static_cast<size_t>(X)] + 1;
+			for (int32 Y = Start; Y < End;)
+			{
+				const uint32 Slot = Column[Y] & 0xffu;
+				int32 Y2 = Y + 1;
+				while (Y2 < End && (Column[Y2] & 0xffu) == Slot)
+				{
+					++Y2;
+				}
+				if (Slot != 0)
+				{
+					B.Keys[Slot - 1u].Runs.insert(B.Keys[Slot - 1u].Runs.end(), {X, Y, Y2 - Y});
+				}
+				Y = Y2;
+			}
+			std::memset(Column + Start, 0, static_cast<size_t>(End - Start) * sizeof(uint32));
+			B.Top[static_cast<size_t>(X)] = INT32_MAX;
+			B.Bottom[static_cast<size_t>(X)] = -1;
+		}
+		B.Touched.clear();
+		for (FLineBatch::FKey& K : B.Keys)
+		{
+			if (K.Runs.empty() && K.Rects.empty() && K.Segments.empty())
+			{
+				continue;
+			}
+			SetOperator(CAIRO_OPERATOR_OVER);
+			const uint32 Key = K.Color.DWColor();
+			if (!bSolidSource || Key != SourceKey)
+			{
+				cairo_set_source_rgba(Cr, K.Color.R / 255.0, K.Color.G / 255.0, K.Color.B / 255.0, 1.0);
+				bSolidSource = true;
+				SourceKey = Key;
+			}
+			if (!K.Runs.empty() || !K.Rects.empty())
+			{
+				cairo_new_path(Cr);
+				for (size_t I = 0; I < K.Runs.size();)
+				{
+					// Runs side by side at the same rows (a thick line) go as one rectangle.
+					const int32 X = K.Runs[I], Y = K.Runs[I + 1], Rows = K.Runs[I + 2];
+					int32 Columns = 1;
+					for (I += 3; I < K.Runs.size() && K.Runs[I] == X + Columns && K.Runs[I + 1] == Y && K.Runs[I + 2] == Rows; I += 3)
+					{
+						++Columns;
+					}
+					cairo_rectangle(Cr, X, Y, Columns, Rows);
+				}
+				for (size_t I = 0; I < K.Rects.size(); I += 4)
+				{
+					cairo_rectangle(Cr, K.Rects[I], K.Rects[I + 1], K.Rects[I + 2], K.Rects[I + 3]);
+				}
+				cairo_fill(Cr);
+			}
+			if (!K.Segments.empty())
+			{
+				// Each line's outline with its square ends, filled: what stroking them covers, without
+				// the stroker's work per line.
+				const double Half = K.Width * 0.5;
+				cairo_new_path(Cr);
+				for (size_t I = 0; I < K.Segments.size(); I += 4)
+				{
+					const double X0 = K.Segments[I], Y0 = K.Segments[I + 1], X1 = K.Segments[I + 2], Y1 = K.Segments[I + 3];
+					const double Length = std::hypot(X1 - X0, Y1 - Y0);
+					if (!(Length > 0.0))
+					{
+						continue;
+					}
+					const double DX = (X1 - X0) / Length * Half, DY = (Y1 - Y0) / Length * Half;
+					cairo_move_to(Cr, X0 - DX - DY, Y0 - DY + DX);
+					cairo_line_to(Cr, X1 + DX - DY, Y1 + DY + DX);
+					cairo_line_to(Cr, X1 + DX + DY, Y1 + DY - DX);
+					cairo_line_to(Cr, X0 - DX + DY, Y0 - DY - DX);
+					cairo_close_path(Cr);
+				}
+				cairo_fill(Cr);
+			}
+		}
+		B.Keys.clear();
+		B.Sequence = 0;
+		B.bPending = false;
+	}
+
+	// True when the line went into the batch.
+	bool BatchLine(const FVector2D& From, const FVector2D& To, double T, const FLinearColor& Color)
+	{
+		if (!bBatchLines || !bIdentity || !Batch)
+		{
+			return false;
+		}
+		FColor E = Encode(Color);
+		if (Blend == EPainterBlend::Opaque)
+		{
+			E.A = 255;
+		}
+		// Only what covers what is under it: then the order of the lines inside a batch matters
+		// only where two colours cross.
+		if (E.A != 255 || OperatorFor(false) != CAIRO_OPERATOR_OVER)
+		{
+			return false;
+		}
+		if (Batch->IsFull())
+		{
+			FlushLines();
+		}
+		Batch->Add(E, T, From, To);
+		return true;
+	}
+
 	void SetScaledFont(cairo_scaled_font_t* Font)
 	{
 		if (Font != ScaledFont)
@@ -588,6 +995,24 @@ struct FCairoPainter::FImpl
 		}
 	}
 };
+
+namespace
+{
+	// Batches outlive their painters (a render target gets a painter per paint), so the grid is
+	// not allocated again on every paint.
+	// Never destroyed: a painter may go after the statics at exit.
+	std::vector<std::unique_ptr<FLineBatch>>& BatchPool()
+	{
+		static auto* Pool = new std::vector<std::unique_ptr<FLineBatch>>();
+		return *Pool;
+	}
+
+	std::mutex& BatchPoolLock()
+	{
+		static auto* Lock = new std::mutex();
+		return *Lock;
+	}
+}
 
 FCairoPainter::FCairoPainter(FPainterSurface& Target) : Impl(std::make_unique<FImpl>())
 {
@@ -620,11 +1045,56 @@ FCairoPainter::~FCairoPainter()
 		Flush();
 		cairo_destroy(Impl->Cr);
 	}
+	if (Impl->Batch)
+	{
+		const std::lock_guard<std::mutex> Guard(BatchPoolLock());
+		if (BatchPool().size() < 4)
+		{
+			BatchPool().push_back(std::move(Impl->Batch));
+		}
+	}
 	if (Impl->Target)
 	{
 		cairo_surface_destroy(Impl->Target);
 	}
 }
+
+void FCairoPainter::SetLineBatching(bool bEnabled)
+{
+	if (!Impl->Cr)
+	{
+		return;
+	}
+	if (!bEnabled)
+	{
+		Impl->FlushLines();
+	}
+	else if (!Impl->Batch)
+	{
+		// One of the target's size keeps its grid.
+		const std::lock_guard<std::mutex> Guard(BatchPoolLock());
+		std::vector<std::unique_ptr<FLineBatch>>& Pool = BatchPool();
+		auto Found = std::find_if(Pool.begin(), Pool.end(),
+		    [&](const std::unique_ptr<FLineBatch>& B) { return B->Width == Impl->Width && B->Height == Impl->Height; });
+		if (Found == Pool.end() && !Pool.empty())
+		{
+			Found = Pool.end() - 1;
+		}
+		if (Found == Pool.end())
+		{
+			Impl->Batch = std::make_unique<FLineBatch>();
+		}
+		else
+		{
+			Impl->Batch = std::move(*Found);
+			Pool.erase(Found);
+		}
+		Impl->Batch->Prepare(Impl->Width, Impl->Height);
+	}
+	Impl->bBatchLines = bEnabled;
+}
+
+bool FCairoPainter::IsBatchingLines() const { return Impl->bBatchLines; }
 
 bool FCairoPainter::IsValid() const { return Impl->Cr != nullptr; }
 
@@ -634,6 +1104,7 @@ int32 FCairoPainter::GetHeight() const { return Impl->Height; }
 
 void FCairoPainter::Save()
 {
+	Impl->FlushLines();
 	if (!Impl->Cr)
 	{
 		return;
@@ -644,6 +1115,7 @@ void FCairoPainter::Save()
 
 void FCairoPainter::Restore()
 {
+	Impl->FlushLines();
 	if (!Impl->Cr || Impl->Stack.empty())
 	{
 		return;
@@ -659,6 +1131,7 @@ void FCairoPainter::Restore()
 
 void FCairoPainter::Translate(const FVector2D& Offset)
 {
+	Impl->FlushLines();
 	if (Impl->Cr && IsFinite(Offset) && (Offset.X != 0.0 || Offset.Y != 0.0))
 	{
 		cairo_translate(Impl->Cr, Offset.X, Offset.Y);
@@ -668,6 +1141,7 @@ void FCairoPainter::Translate(const FVector2D& Offset)
 
 void FCairoPainter::Rotate(double Degrees)
 {
+	Impl->FlushLines();
 	if (Impl->Cr && IsFinite(Degrees) && Degrees != 0.0)
 	{
 		cairo_rotate(Impl->Cr, FMath::DegreesToRadians(Degrees));
@@ -677,6 +1151,7 @@ void FCairoPainter::Rotate(double Degrees)
 
 void FCairoPainter::Scale(const FVector2D& Factors)
 {
+	Impl->FlushLines();
 	// A zero factor would leave cairo with a matrix it cannot invert, and every later call would fail.
 	if (Impl->Cr && IsFinite(Factors) && Factors.X != 0.0 && Factors.Y != 0.0 && std::fabs(Factors.X) < 1e6 && std::fabs(Factors.Y) < 1e6)
 	{
@@ -687,6 +1162,7 @@ void FCairoPainter::Scale(const FVector2D& Factors)
 
 void FCairoPainter::ResetTransform()
 {
+	Impl->FlushLines();
 	if (Impl->Cr)
 	{
 		cairo_identity_matrix(Impl->Cr);
@@ -696,6 +1172,7 @@ void FCairoPainter::ResetTransform()
 
 void FCairoPainter::ClipRect(const FVector2D& Position, const FVector2D& Size)
 {
+	Impl->FlushLines();
 	if (!Impl->Cr)
 	{
 		return;
@@ -710,6 +1187,7 @@ void FCairoPainter::ClipRect(const FVector2D& Position, const FVector2D& Size)
 
 void FCairoPainter::ClipRoundedRect(const FVector2D& Position, const FVector2D& Size, float Radius)
 {
+	Impl->FlushLines();
 	if (!Impl->Cr)
 	{
 		return;
@@ -727,6 +1205,7 @@ void FCairoPainter::ClipRoundedRect(const FVector2D& Position, const FVector2D& 
 
 void FCairoPainter::ResetClip()
 {
+	Impl->FlushLines();
 	cairo_t* Cr = Impl->Cr;
 	if (!Cr)
 	{
@@ -773,6 +1252,7 @@ EPainterBlend FCairoPainter::GetBlend() const { return Impl->Blend; }
 
 void FCairoPainter::SetAntialias(bool bEnabled)
 {
+	Impl->FlushLines();
 	if (Impl->Cr && bEnabled != Impl->bAntialias)
 	{
 		cairo_set_antialias(Impl->Cr, bEnabled ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
@@ -782,6 +1262,7 @@ void FCairoPainter::SetAntialias(bool bEnabled)
 
 void FCairoPainter::Clear(const FLinearColor& Color)
 {
+	Impl->FlushLines();
 	cairo_t* Cr = Impl->Cr;
 	if (!Cr)
 	{
@@ -798,6 +1279,7 @@ void FCairoPainter::Clear(const FLinearColor& Color)
 
 void FCairoPainter::FillRect(const FVector2D& Position, const FVector2D& Size, const FLinearColor& Color)
 {
+	Impl->FlushLines();
 	if (!Impl->Cr || !Impl->ApplySolid(Color))
 	{
 		return;
@@ -810,6 +1292,7 @@ void FCairoPainter::FillRect(const FVector2D& Position, const FVector2D& Size, c
 
 void FCairoPainter::FillRoundedRect(const FVector2D& Position, const FVector2D& Size, float Radius, const FLinearColor& Color)
 {
+	Impl->FlushLines();
 	if (!Impl->Cr || !IsFinite(Position) || !IsFinite(Size) || !std::isfinite(Radius) || Size.X == 0.0 || Size.Y == 0.0)
 	{
 		return;
@@ -835,6 +1318,7 @@ void FCairoPainter::StrokeRect(const FVector2D& Position, const FVector2D& Size,
 void FCairoPainter::StrokeRoundedRect(
     const FVector2D& Position, const FVector2D& Size, float Radius, float Thickness, const FLinearColor& Color)
 {
+	Impl->FlushLines();
 	if (!Impl->Cr || !IsFinite(Position) || !IsFinite(Size) || !std::isfinite(Thickness) || !std::isfinite(Radius))
 	{
 		return;
@@ -853,6 +1337,7 @@ void FCairoPainter::StrokeRoundedRect(
 
 void FCairoPainter::FillEllipse(const FVector2D& Center, const FVector2D& Radius, const FLinearColor& Color)
 {
+	Impl->FlushLines();
 	if (!Impl->Cr || !IsFinite(Center) || !IsFinite(Radius) || Radius.X <= 0.0 || Radius.Y <= 0.0 || !Impl->ApplySolid(Color))
 	{
 		return;
@@ -874,11 +1359,16 @@ void FCairoPainter::DrawLine(const FVector2D& From, const FVector2D& To, float T
 	{
 		return;
 	}
+	const double T = Thickness > 0.0f ? std::min<double>(Thickness, CoordLimit) : 1.0;
+	if (Impl->BatchLine(From, To, T, Color))
+	{
+		return;
+	}
+	Impl->FlushLines();
 	if (!Impl->ApplySolid(Color))
 	{
 		return;
 	}
-	const double T = Thickness > 0.0f ? std::min<double>(Thickness, CoordLimit) : 1.0;
 	const double Off = (std::lround(T) % 2 == 1) ? 0.5 : 0.0;
 	const double Half = T * 0.5;
 	if (From.Y == To.Y || From.X == To.X)
@@ -908,6 +1398,7 @@ void FCairoPainter::DrawLine(const FVector2D& From, const FVector2D& To, float T
 
 void FCairoPainter::DrawPolyline(const FVector2D* Points, int32 Count, float Thickness, const FLinearColor& Color, bool bClosed)
 {
+	Impl->FlushLines();
 	if (!Impl->Cr || !Points || Count < 2 || !std::isfinite(Thickness) || !Impl->ApplySolid(Color))
 	{
 		return;
@@ -947,6 +1438,7 @@ void FCairoPainter::DrawPolyline(const FVector2D* Points, int32 Count, float Thi
 
 void FCairoPainter::FillPolygon(const FVector2D* Points, int32 Count, const FLinearColor& Color)
 {
+	Impl->FlushLines();
 	if (!Impl->Cr || !Points || Count < 3)
 	{
 		return;
@@ -994,8 +1486,25 @@ namespace
 	}
 }
 
+namespace
+{
+	// Corners A, B, C then A, C, D of one axis-aligned rectangle in one colour, as triangle lists of
+	// rectangles are made.
+	bool IsRectanglePair(const FPainterVertex* V)
+	{
+		const FVector2D& A = V[0].Position;
+		const FVector2D& B = V[1].Position;
+		const FVector2D& C = V[2].Position;
+		const FVector2D& D = V[5].Position;
+		return V[3].Position == A && V[4].Position == C && V[3].Color == V[0].Color && V[4].Color == V[0].Color &&
+		       V[5].Color == V[0].Color &&
+		       ((A.Y == B.Y && B.X == C.X && C.Y == D.Y && D.X == A.X) || (A.X == B.X && B.Y == C.Y && C.X == D.X && D.Y == A.Y));
+	}
+}
+
 void FCairoPainter::FillTriangles(const FPainterVertex* Vertices, int32 Count)
 {
+	Impl->FlushLines();
 	cairo_t* Cr = Impl->Cr;
 	if (!Cr || !Vertices || Count < 3)
 	{
@@ -1035,6 +1544,18 @@ void FCairoPainter::FillTriangles(const FPainterVertex* Vertices, int32 Count)
 			}
 			RunColor = V[0].Color;
 			bRun = true;
+			// A rectangle's two triangles go as the rectangle: a path of rectangles alone is filled as
+			// boxes, far faster than as a polygon of thousands of edges.
+			if (I + 5 < Count && IsRectanglePair(V) && IsFiniteTriangle(V + 3))
+			{
+				const FVector2D& A = V[0].Position;
+				const FVector2D& C = V[2].Position;
+				const double X0 = ClampCoord(std::min(A.X, C.X)), X1 = ClampCoord(std::max(A.X, C.X));
+				const double Y0 = ClampCoord(std::min(A.Y, C.Y)), Y1 = ClampCoord(std::max(A.Y, C.Y));
+				cairo_rectangle(Cr, X0, Y0, X1 - X0, Y1 - Y0);
+				I += 3;
+				continue;
+			}
 			TrianglePath(Cr, V);
 			continue;
 		}
@@ -1068,6 +1589,7 @@ void FCairoPainter::FillTriangles(const FPainterVertex* Vertices, int32 Count)
 
 void FCairoPainter::DrawImageTriangles(const FPainterSurface& Image, const FPainterVertex* Vertices, int32 Count)
 {
+	Impl->FlushLines();
 	cairo_t* Cr = Impl->Cr;
 	if (!Cr || !Vertices || Count < 3)
 	{
@@ -1150,6 +1672,7 @@ void FCairoPainter::DrawImageTriangles(const FPainterSurface& Image, const FPain
 void FCairoPainter::DrawImage(const FPainterSurface& Image, const FVector2D& Position, const FVector2D& Size, const FVector2D& UV0,
     const FVector2D& UV1, const FLinearColor& Tint, float RotationDegrees, const FVector2D& Pivot)
 {
+	Impl->FlushLines();
 	cairo_t* Cr = Impl->Cr;
 	// Sizes and texture coordinates far outside any screen would make a pattern matrix cairo cannot
 	// invert, and an error in a pattern stops every later draw of the context.
@@ -1252,6 +1775,7 @@ void FCairoPainter::DrawImage(const FPainterSurface& Image, const FVector2D& Pos
 FVector2D FCairoPainter::DrawText(
     const FPainterFont& Font, const FString& Text, const FVector2D& TopLeft, const FLinearColor& Color, const FPainterTextEffects& Effects)
 {
+	Impl->FlushLines();
 	cairo_t* Cr = Impl->Cr;
 	if (!Font.IsValid() || Text.IsEmpty())
 	{
@@ -1355,6 +1879,7 @@ FVector2D FCairoPainter::DrawText(
 
 void FCairoPainter::Flush()
 {
+	Impl->FlushLines();
 	if (Impl->Target)
 	{
 		cairo_surface_flush(Impl->Target);

@@ -162,6 +162,13 @@ public:
 	void SetBlend(EPainterBlend InBlend);
 	EPainterBlend GetBlend() const;
 	void SetAntialias(bool bEnabled);
+	// While on, opaque lines (DrawLine) are gathered and drawn together, one fill and one stroke a
+	// colour, when anything else is drawn or the state changes: the pixels are those of the lines
+	// drawn one by one, except where lines of different colours cross (the order among colours is
+	// lost) and at anti-aliased edges that overlap. A pixel column a chain of lines crosses many
+	// times keeps its first, lowest, highest and last point.
+	void SetLineBatching(bool bEnabled);
+	bool IsBatchingLines() const;
 
 	// The whole target (within the clip) set to the colour, blend ignored.
 	void Clear(const FLinearColor& Color);

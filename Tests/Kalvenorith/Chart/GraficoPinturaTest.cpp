@@ -491,3 +491,82 @@ TEST(GraficoPintura, EntradasDegeneradasPintanSinCoordenadasRotas)
 		}
 	}
 }
+
+TEST(GraficoPintura, MuchasBarrasPorColumnaPintanLoQueBarraABarra)
+{
+	struct FCaso
+	{
+		int32 Tipo;
+		const char* Nombre;
+	};
+	const FCaso Casos[] = {{2, "velas"}, {0, "linea"}, {3, "dos-colores"}, {4, "area"}};
+	for (const FCaso& Caso : Casos)
+	{
+		SCOPED_TRACE(Caso.Nombre);
+		float PrecioPico = 0.0f;
+		const auto Pinta = [&](bool bAgrupa, FLienzo& L, int32& XPico, int32& YPico)
+		{
+			FGrafico G(420, 260);
+			G.Motor.TipoGrafico = Caso.Tipo;
+			G.Motor.CheckTiempo = 1;
+			G.Motor.AgruparTrazos = bAgrupa;
+			SerieAleatoria(G.D, 4000);
+			float Maximo = 0.0f;
+			for (const FBarraGrafico& B : G.D.Diarias)
+			{
+				Maximo = std::max(Maximo, B.Maximo);
+			}
+			// One bar among the many of its column reaches far above the rest.
+			FBarraGrafico& Pico = G.D.Diarias[2500];
+			Pico.Cierre = Pico.Maximo = PrecioPico = Maximo * 1.3f;
+			G.D.FechaInicio = G.D.Diarias[0].Fecha;
+			G.D.FechaFin = G.D.Diarias.Last().Fecha + FTimespan::FromDays(5);
+			G.Motor.Recalcula(0);
+			if (Caso.Tipo == 2)
+			{
+				Indicador(G.Motor, ETipoIndicador::EMA, {Linea(20, 0xff2580e0u)});
+				FGraficoIndicador* B =
+				    Indicador(G.Motor, ETipoIndicador::BOLL, {Linea(20, 0xff000000u), Linea(2, 0xffe08000u), Linea(-2, 0xffe08000u)});
+				B->Lineas[0].Rellenar = true;
+				G.Motor.Recalcula(0);
+			}
+			ASSERT_GT(G.Motor.Barras.Num(), 6 * static_cast<int32>(G.Motor.Ancho)) << "several bars in every pixel column";
+			G.Pinta(L);
+			const FBarraGrafico* B = G.Motor.Barras.FindByPredicate([&](const FBarraGrafico& X) { return X.Maximo == PrecioPico; });
+			ASSERT_NE(B, nullptr);
+			XPico = B->PixelX;
+			YPico = G.Y(PrecioPico);
+		};
+		FLienzo PorBarra(420, 260), Agrupado(420, 260);
+		int32 X = 0, Y = 0, X2 = 0, Y2 = 0;
+		Pinta(false, PorBarra, X, Y);
+		Pinta(true, Agrupado, X2, Y2);
+		ASSERT_EQ(X, X2);
+		PorBarra.Guarda(std::string("muchas-barras-") + Caso.Nombre + "-por-barra.png");
+		Agrupado.Guarda(std::string("muchas-barras-") + Caso.Nombre + "-agrupado.png");
+		// Only anti-aliased pixels where lines meet or cross may differ, by little on the whole.
+		int32 Distintos = 0;
+		double Suma = 0.0;
+		for (int32 I = 0; I < PorBarra.Pixeles.Num(); ++I)
+		{
+			const FColor P = PorBarra.Pixeles[I], Q = Agrupado.Pixeles[I];
+			Suma += std::abs(P.R - Q.R) + std::abs(P.G - Q.G) + std::abs(P.B - Q.B);
+			Distintos += Cerca(P, Q, 40) ? 0 : 1;
+		}
+		const double Media = Suma / (3.0 * PorBarra.Pixeles.Num());
+		EXPECT_LE(Distintos, PorBarra.Pixeles.Num() / 100) << Distintos << " pixels apart";
+		EXPECT_LT(Media, 1.0);
+		// The spike stands in both, a pixel below its top.
+		const auto Pico = [&](const FLienzo& L)
+		{
+			bool bPintado = false;
+			for (int32 DX = -1; DX <= 1; ++DX)
+			{
+				bPintado |= !Cerca(L.En(X + DX, Y + 1), FGraficoMotor().ColorFondo, 40);
+			}
+			return bPintado;
+		};
+		EXPECT_TRUE(Pico(PorBarra));
+		EXPECT_TRUE(Pico(Agrupado)) << "at " << X << "," << Y + 1;
+	}
+}

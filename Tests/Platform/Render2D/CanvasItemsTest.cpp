@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <limits>
 
@@ -464,4 +465,132 @@ TEST_F(CanvasItemsTest, DrawingWithoutATargetDoesNothing)
 	// An end without its begin is refused, not an underflow.
 	UKismetRenderingLibrary::EndDrawCanvasToRenderTarget(nullptr, FDrawToRenderTargetContext());
 	EXPECT_EQ(Shared->GetDrawingDepth(), 0);
+}
+
+TEST_F(CanvasItemsTest, BatchedLinesPaintWhatTheLinesPaintOneByOne)
+{
+	const auto Line = [](UCanvas* Canvas, FVector2D A, FVector2D B, FLinearColor C, float Thickness = 1.0f)
+	{
+		FCanvasLineItem Item(A, B);
+		Item.LineThickness = Thickness;
+		Item.SetColor(C);
+		Canvas->DrawItem(Item);
+	};
+	const auto Scene = [&](UCanvas* Canvas, bool bBatch)
+	{
+		EXPECT_FALSE(Canvas->SetLineBatching(bBatch));
+		// Wicks of two colours on top of each other in a few columns: the last one over a row wins.
+		for (int32 I = 0; I < 40; ++I)
+		{
+			const double X = 2 + I / 8;
+			const double Top = 4 + (I * 7) % 13;
+			Line(Canvas, FVector2D(X, Top), FVector2D(X, Top + 3 + I % 5), I % 3 ? FLinearColor::Red : FLinearColor::Green);
+		}
+		Line(Canvas, FVector2D(20, 4), FVector2D(20, 30), FLinearColor::Green, 3.0f);
+		// A chain crossing its pixel columns many times, and one spike inside a column.
+		TArray<FVector2D> Chain;
+		for (int32 I = 0; I <= 400; ++I)
+		{
+			Chain.Add(FVector2D(30 + I * 0.1, 30 + 6 * std::sin(I * 1.3) + (I == 205 ? -20 : 0)));
+		}
+		for (int32 I = 1; I < Chain.Num(); ++I)
+		{
+			Line(Canvas, Chain[I - 1], Chain[I], FLinearColor::Blue);
+		}
+		// A tile drawn after lines covers them; lines after it lie over it.
+		FCanvasTileItem Tile(FVector2D(0, 36), FVector2D(20, 8), FLinearColor::White);
+		Line(Canvas, FVector2D(4, 34), FVector2D(4, 46), FLinearColor::Red);
+		Canvas->DrawItem(Tile);
+		Line(Canvas, FVector2D(8, 34), FVector2D(8, 46), FLinearColor::Red);
+		// Translucent lines are drawn one by one whatever the setting.
+		Line(Canvas, FVector2D(2, 50), FVector2D(18, 50), FLinearColor(0, 1, 0, 0.5f));
+		Line(Canvas, FVector2D(2, 50), FVector2D(18, 50), FLinearColor(0, 1, 0, 0.5f));
+		EXPECT_EQ(Canvas->IsLineBatching(), bBatch);
+	};
+	TObjectPtr<UTextureRenderTarget2D> OneByOne = MakeTarget(80, 56);
+	TObjectPtr<UTextureRenderTarget2D> Batched = MakeTarget(80, 56);
+	Draw(OneByOne, [&](UCanvas* Canvas) { Scene(Canvas, false); });
+	Draw(Batched, [&](UCanvas* Canvas) { Scene(Canvas, true); });
+	std::filesystem::create_directories("test-output/render2d");
+	OneByOne->ExportToPng(TEXT("test-output/render2d/lines-one-by-one.png"));
+	Batched->ExportToPng(TEXT("test-output/render2d/lines-batched.png"));
+	TArray<FColor> A, B;
+	OneByOne->ReadPixels(A);
+	Batched->ReadPixels(B);
+	int32 Apart = 0;
+	for (int32 Y = 0; Y < 56; ++Y)
+	{
+		for (int32 X = 0; X < 80; ++X)
+		{
+			const FColor P = A[Y * 80 + X], Q = B[Y * 80 + X];
+			if (X < 28)
+			{
+				// Lines on whole pixels, the tile and the translucent line: the same pixels.
+				EXPECT_EQ(P, Q) << "at " << X << "," << Y;
+			}
+			else if (!Near(P, Q, 48))
+			{
+				++Apart;
+			}
+		}
+	}
+	// The chain differs only in the spike's column, which its box fills whole.
+	EXPECT_LE(Apart, 16);
+	EXPECT_EQ(Pixel(Batched, 4, 40), FColor::White);
+	EXPECT_EQ(Pixel(Batched, 8, 40), FColor::Red);
+	EXPECT_NE(Pixel(Batched, 50, 18), Background) << "the spike is painted";
+	EXPECT_GT(Pixel(Batched, 10, 50).G, Pixel(Batched, 10, 49).G);
+}
+
+TEST_F(CanvasItemsTest, RectanglesInATriangleListFillAsTheirTriangles)
+{
+	// The same rectangles as corner pairs (A, B, C and A, C, D) and as triangles in another order.
+	const auto Scene = [](UCanvas* Canvas, bool bPairs)
+	{
+		TArray<FCanvasUVTri> List;
+		const auto Add = [&List](FVector2D P, FVector2D Q, FVector2D R, FLinearColor C)
+		{
+			FCanvasUVTri& T = List.AddDefaulted_GetRef();
+			T.V0_Pos = P;
+			T.V1_Pos = Q;
+			T.V2_Pos = R;
+			T.V0_Color = T.V1_Color = T.V2_Color = C;
+		};
+		const struct
+		{
+			double X0, Y0, X1, Y1;
+		} Rects[] = {{2, 2, 12, 9}, {6, 5, 20, 18.5}, {14.25, 1, 17.75, 6}, {22, 3, 30, 3}};
+		for (const auto& R : Rects)
+		{
+			const FVector2D P(R.X0, R.Y0), Q(R.X1, R.Y0), S(R.X1, R.Y1), T(R.X0, R.Y1);
+			if (bPairs)
+			{
+				Add(P, Q, S, FLinearColor(1, 0, 0, 0.5f));
+				Add(P, S, T, FLinearColor(1, 0, 0, 0.5f));
+			}
+			else
+			{
+				Add(Q, S, P, FLinearColor(1, 0, 0, 0.5f));
+				Add(T, P, S, FLinearColor(1, 0, 0, 0.5f));
+			}
+		}
+		FCanvasTriangleItem Item(List, GWhiteTexture);
+		Item.BlendMode = SE_BLEND_Translucent;
+		Canvas->DrawItem(Item);
+	};
+	TObjectPtr<UTextureRenderTarget2D> Pairs = MakeTarget(32, 24);
+	TObjectPtr<UTextureRenderTarget2D> Loose = MakeTarget(32, 24);
+	Draw(Pairs, [&](UCanvas* Canvas) { Scene(Canvas, true); });
+	Draw(Loose, [&](UCanvas* Canvas) { Scene(Canvas, false); });
+	TArray<FColor> A, B;
+	Pairs->ReadPixels(A);
+	Loose->ReadPixels(B);
+	for (int32 I = 0; I < A.Num(); ++I)
+	{
+		// Edges between pixels come out of the two fills within a few levels.
+		EXPECT_TRUE(Near(A[I], B[I], 6)) << "at " << I % 32 << "," << I / 32;
+	}
+	// Overlapping rectangles of one list blend once, and a rectangle of no height draws nothing.
+	EXPECT_EQ(Pixel(Pairs, 8, 7), Pixel(Pairs, 3, 3));
+	EXPECT_EQ(Pixel(Pairs, 26, 3), Background);
 }

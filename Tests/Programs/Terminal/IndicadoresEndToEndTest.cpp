@@ -246,7 +246,7 @@ TEST_F(IndicadoresEndToEnd, RsiAndMacdAddedRsiModifiedMacdDeletedThenDark)
 	// Light: the side panel white and its rows in the light colours.
 	const FString Fondo = Pane_ + TEXT("GraficoInfor/BorderFondo");
 	EXPECT_EQ(Hex(ColorBajo(Fondo)), TEXT("e9eef4"));
-	EXPECT_EQ(Texto(Pane_ + TEXT("TextDark")), TEXT("Oscuro"));
+	EXPECT_EQ(Texto(Pane_ + TEXT("TextDark")), TEXT("Dark"));
 	FUIDriver::AdvanceTime(0.1);
 	EXPECT_GT(PuntosDeLinea(PanelRSI, false), 80) << "the RSI pane shows no line";
 	ASSERT_TRUE(FUIDriver::Screenshot(Captura("indicadores-e2e-claro.png")));
