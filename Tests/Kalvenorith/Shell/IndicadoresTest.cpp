@@ -12,6 +12,7 @@
 #include "Market/UserWidContenido.h"
 #include "Market/UserWidMalla.h"
 #include "Market/UserWidMercadoRow.h"
+#include "PanePrueba.h"
 #include "Render2D/Texture2D.h"
 #include "ShellTestSupport.h"
 
@@ -20,51 +21,9 @@
 
 namespace
 {
-	class FIndicadores : public FEscritorioPrueba
+	class FIndicadores : public FPanePrueba
 	{
 	protected:
-		// A chart window of the value with a series of daily bars, as if its data had arrived.
-		UUserWidGrafico* Abre()
-		{
-			FDatosGrafico Valor;
-			Valor.ISIN = TEXT("ES0113900J37");
-			Valor.Plaza = TEXT("55");
-			Valor.Nombre = TEXT("EJEMPLO");
-			const int32 I = Hud->AbrirGrafico(nullptr, &Valor, -1, 0);
-			EXPECT_NE(I, INDEX_NONE);
-			if (I == INDEX_NONE)
-			{
-				return nullptr;
-			}
-			UUserWidGrafico* Pane = Hud->VentanasAbiertas[I]->WindGrafico.Get();
-			if (!Pane || !Pane->GrafCanvas)
-			{
-				ADD_FAILURE() << "no pane";
-				return nullptr;
-			}
-			Datos(Pane);
-			return Pane;
-		}
-
-		// The value's record as its quote reply gives it, then its daily series as if it had come.
-		static void Datos(UUserWidGrafico* Pane)
-		{
-			FDatosGrafico Registro = Pane->DatosValor;
-			Registro.ISIN = TEXT("ES0113900J37");
-			Registro.Plaza = TEXT("55");
-			Registro.Nombre = TEXT("EJEMPLO");
-			Pane->PonerDatos(Registro);
-			FGraficoMotorCanvas& M = Pane->GrafCanvas->Motor;
-			if (!M.Datos)
-			{
-				M.Datos = &M.DatosPropios;
-			}
-			M.Datos->Diarias.Reset();
-			PruebaGrafico::SerieAleatoria(*M.Datos, 200);
-			Pane->Esperando = 0;
-			M.Recalcula(0);
-		}
-
 		static UUserWidGraficoDialogoIndicador* Dialogo(UUserWidget* Dueno)
 		{
 			UMenuAnchor* A = Dueno ? Cast<UMenuAnchor>(Dueno->GetWidgetFromName(TEXT("MenuIndi"))) : nullptr;

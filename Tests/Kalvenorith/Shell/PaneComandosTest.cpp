@@ -6,6 +6,7 @@
 #include "ChartWindows/UserWidGraficoInfor.h"
 #include "ChartWindows/UserWidgetVetana.h"
 #include "Market/UserWidMercadoRow.h"
+#include "PanePrueba.h"
 #include "ShellTestSupport.h"
 #include "UMG/Panels.h"
 
@@ -55,32 +56,9 @@ namespace
 {
 	const TCHAR* const ClasePane = TEXT("/Game/Geometry/Meshes/BlueGrafico.BlueGrafico_C");
 
-	class FComandos : public FEscritorioPrueba
+	class FComandos : public FPanePrueba
 	{
 	protected:
-		// A chart window of the value with a series of daily bars, as if its data had arrived.
-		UUserWidGrafico* Abre()
-		{
-			FDatosGrafico Valor;
-			Valor.ISIN = TEXT("ES0113900J37");
-			Valor.Plaza = TEXT("55");
-			Valor.Nombre = TEXT("EJEMPLO");
-			const int32 I = Hud->AbrirGrafico(nullptr, &Valor, -1, 0);
-			EXPECT_NE(I, INDEX_NONE);
-			if (I == INDEX_NONE)
-			{
-				return nullptr;
-			}
-			UUserWidGrafico* Pane = Hud->VentanasAbiertas[I]->WindGrafico.Get();
-			if (!Pane || !Pane->GrafCanvas)
-			{
-				ADD_FAILURE() << "no pane";
-				return nullptr;
-			}
-			Datos(Pane, Valor.ISIN);
-			return Pane;
-		}
-
 		// A pane made as the grid or the home panel make theirs, inside Padre's box or on the viewport.
 		UUserWidGrafico* Incrusta(const TCHAR* ISIN, UUserWidget* Padre = nullptr)
 		{
@@ -107,26 +85,6 @@ namespace
 			Datos(Pane, ISIN);
 			FUIDriver::AdvanceTime(2.f / 60.f);
 			return Pane;
-		}
-
-		// The value's record as its quote reply gives it, then its daily series as if it had come.
-		static void Datos(UUserWidGrafico* Pane, const FString& ISIN)
-		{
-			FDatosGrafico Registro = Pane->DatosValor;
-			Registro.ISIN = ISIN;
-			Registro.Plaza = TEXT("55");
-			Registro.Nombre = TEXT("EJEMPLO");
-			Registro.NombreLargo = TEXT("EJEMPLO S.A.");
-			Pane->PonerDatos(Registro);
-			FGraficoMotorCanvas& M = Pane->GrafCanvas->Motor;
-			if (!M.Datos)
-			{
-				M.Datos = &M.DatosPropios;
-			}
-			M.Datos->Diarias.Reset();
-			PruebaGrafico::SerieAleatoria(*M.Datos, 200);
-			Pane->Esperando = 0;
-			M.Recalcula(0);
 		}
 
 		static UMenuAnchor* Ancla(UUserWidget* Pane, const TCHAR* Nombre)

@@ -51,29 +51,10 @@ namespace
 
 TEST_F(GraficoPaneEndToEnd, PeriodsLiveTicksAndADroppedSeriesRequest)
 {
-	IniciaTerminal();
-	Juego->UrlIntradia = Url;
-	Juego->Personaje.NombreUser = TEXT("demo");
-	Juego->Pass = FString(Password.c_str());
-	Juego->AutoLogin = true;
-	// The price update waits until the chart is open.
-	Juego->OnSesionAplicada.AddLambda([this] { Juego->Actualizar = 0; });
-	CargaEscritorio();
-	Juego->Actualizar = 0;
-	ASSERT_TRUE(Espera([this] { return Juego->Logeado == 1; })) << "no session";
-	AHUDZendavo* Hud = Juego->HUD.Get();
-	ASSERT_NE(Hud, nullptr);
-
-	// The HUD opens the value's chart window; the pane asks its quote and today's series.
-	FDatosGrafico Valor;
-	Valor.ISIN = TEXT("ES0113900J37");
-	Valor.Plaza = TEXT("55");
-	Valor.Nombre = TEXT("SAN");
-	const int32 Indice = Hud->AbrirGrafico(nullptr, &Valor, -1, 0);
-	ASSERT_NE(Indice, INDEX_NONE);
-	UUserWidGrafico* Pane = Hud->VentanasAbiertas[Indice]->WindGrafico.Get();
+	// The price update waits until the chart is open; the HUD opens the value's chart window and the
+	// pane asks its quote and today's series.
+	UUserWidGrafico* Pane = AbreGraficoDemo();
 	ASSERT_NE(Pane, nullptr);
-	ASSERT_TRUE(Espera([Pane] { return Pane->Construido == 1 && Pane->Esperando == 0; })) << "no quote or series";
 	FGraficoMotor& M = Pane->GrafCanvas->Motor;
 	ASSERT_NE(M.Datos, nullptr);
 	EXPECT_EQ(M.Datos->Historico, 0);

@@ -132,28 +132,9 @@ namespace
 
 TEST_F(IndicadoresEndToEnd, RsiAndMacdAddedRsiModifiedMacdDeletedThenDark)
 {
-	IniciaTerminal();
-	Juego->UrlIntradia = Url;
-	Juego->Personaje.NombreUser = TEXT("demo");
-	Juego->Pass = FString(Password.c_str());
-	Juego->AutoLogin = true;
 	// No price update: the bars stay as loaded, so a changed RSI comes from its period alone.
-	Juego->OnSesionAplicada.AddLambda([this] { Juego->Actualizar = 0; });
-	CargaEscritorio();
-	Juego->Actualizar = 0;
-	ASSERT_TRUE(Espera([this] { return Juego->Logeado == 1; })) << "no session";
-	AHUDZendavo* Hud = Juego->HUD.Get();
-	ASSERT_NE(Hud, nullptr);
-
-	FDatosGrafico Valor;
-	Valor.ISIN = TEXT("ES0113900J37");
-	Valor.Plaza = TEXT("55");
-	Valor.Nombre = TEXT("SAN");
-	const int32 Indice = Hud->AbrirGrafico(nullptr, &Valor, -1, 0);
-	ASSERT_NE(Indice, INDEX_NONE);
-	UUserWidGrafico* Pane = Hud->VentanasAbiertas[Indice]->WindGrafico.Get();
+	UUserWidGrafico* Pane = AbreGraficoDemo();
 	ASSERT_NE(Pane, nullptr);
-	ASSERT_TRUE(Espera([Pane] { return Pane->Construido == 1 && Pane->Esperando == 0; })) << "no quote or series";
 	FUIDriver::AdvanceTime(0.1);
 	ASSERT_EQ(FUIDriver::Find(Pane_.LeftChop(1)), Pane);
 	FGraficoMotor& M = Pane->GrafCanvas->Motor;

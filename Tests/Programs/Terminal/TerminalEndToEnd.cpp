@@ -1,5 +1,8 @@
 #include "TerminalEndToEnd.h"
 
+#include "ChartWindows/UserWidGrafico.h"
+#include "ChartWindows/UserWidgetVetana.h"
+
 // The socket headers stay here: they define macros (PF_MAX) that clash with the engine's names.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -38,4 +41,44 @@ namespace PruebaTerminal
 		return At == std::string::npos ? std::string() : Reply.substr(At + 4);
 	}
 
+	UUserWidGrafico* FTerminalEndToEnd::AbreGraficoDemo()
+	{
+		const auto EsperaReal = [](const std::function<bool()>& Condicion) { return Espera(Condicion, 20.0, 0.02f, 2); };
+		IniciaTerminal();
+		Juego->UrlIntradia = Url;
+		Juego->Personaje.NombreUser = TEXT("demo");
+		Juego->Pass = FString(Password.c_str());
+		Juego->AutoLogin = true;
+		Juego->OnSesionAplicada.AddLambda([this] { Juego->Actualizar = 0; });
+		CargaEscritorio();
+		Juego->Actualizar = 0;
+		if (!EsperaReal([this] { return Juego->Logeado == 1; }))
+		{
+			ADD_FAILURE() << "no session";
+			return nullptr;
+		}
+		AHUDZendavo* Hud = Juego->HUD.Get();
+		if (!Hud)
+		{
+			ADD_FAILURE() << "no HUD";
+			return nullptr;
+		}
+		FDatosGrafico Valor;
+		Valor.ISIN = TEXT("ES0113900J37");
+		Valor.Plaza = TEXT("55");
+		Valor.Nombre = TEXT("SAN");
+		const int32 Indice = Hud->AbrirGrafico(nullptr, &Valor, -1, 0);
+		UUserWidGrafico* Pane = Indice == INDEX_NONE ? nullptr : Hud->VentanasAbiertas[Indice]->WindGrafico.Get();
+		if (!Pane)
+		{
+			ADD_FAILURE() << "no chart window";
+			return nullptr;
+		}
+		if (!EsperaReal([Pane] { return Pane->Construido == 1 && Pane->Esperando == 0; }))
+		{
+			ADD_FAILURE() << "no quote or series";
+			return nullptr;
+		}
+		return Pane;
+	}
 }

@@ -28,6 +28,8 @@
 #include <thread>
 #include <vector>
 
+class UUserWidGrafico;
+
 namespace PruebaTerminal
 {
 	// One plain HTTP/1.0 exchange with the server, as a browser or a script would make it; the
@@ -132,6 +134,11 @@ namespace PruebaTerminal
 		{
 			return Log.ContainsByPredicate([&Texto](const FString& L) { return L.Contains(Texto, ESearchCase::CaseSensitive); });
 		}
+
+		// Logged in as the demo user with the price update held (the bars stay as loaded), then the
+		// HUD opens the chart window of SAN; its pane once its quote and series came, else null with
+		// the failure reported. The server's market runs in real time: the waits pause between steps.
+		UUserWidGrafico* AbreGraficoDemo();
 
 		// Runs the terminal in steps of Paso simulated seconds until the condition holds, for at
 		// most that many seconds of real time. Dormir lets a server that runs in real time move on.
