@@ -6,6 +6,7 @@
 #include "Chart/GraficoIndicador.h"
 #include "Chart/PosicionesSerie.h"
 #include "Chart/TablaIndicadores.h"
+#include "SerieDiaria.h"
 #include "Session/DatosGrafico.h"
 #include "SueloIndicador.h"
 
@@ -13,7 +14,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <random>
 #include <vector>
 
 namespace
@@ -25,30 +25,8 @@ namespace
 	{
 		static const TArray<FBarraGrafico> Barras = []
 		{
-			FDatosGrafico Calendario;
-			Calendario.Plaza = TEXT("55");
-			std::mt19937 Generador(11);
-			std::normal_distribution<float> Paso(0.0f, 0.8f);
-			std::uniform_real_distribution<float> Rango(0.0f, 1.5f);
 			TArray<FBarraGrafico> Serie;
-			Serie.Reserve(NumBarras);
-			FDateTime Dia(1990, 1, 2);
-			float Precio = 100.0f;
-			while (Serie.Num() < NumBarras)
-			{
-				if (!Calendario.EsFestivo(Dia))
-				{
-					Precio = std::fmax(1.0f, Precio + Paso(Generador));
-					FBarraGrafico& B = Serie.AddDefaulted_GetRef();
-					B.Apertura = Precio - Paso(Generador) * 0.5f;
-					B.Cierre = Precio;
-					B.Maximo = std::fmax(B.Apertura, B.Cierre) + Rango(Generador);
-					B.Minimo = std::fmin(B.Apertura, B.Cierre) - Rango(Generador);
-					B.Volumen = 1000 + static_cast<int64>(Rango(Generador) * 10000.0f);
-					B.Fecha = Dia;
-				}
-				Dia += FTimespan(ETimespan::TicksPerDay);
-			}
+			Suelo::SerieDiaria(Serie, NumBarras, 11);
 			return Serie;
 		}();
 		return Barras;

@@ -9,13 +9,13 @@
 #include "Chart/PosicionesSerie.h"
 #include "Chart/TablaIndicadores.h"
 #include "ChartWindows/UserWidGrafico.h"
+#include "SerieDiaria.h"
 #include "SueloIndicador.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
-#include <random>
 #include <vector>
 
 namespace
@@ -62,34 +62,6 @@ namespace
 		return P;
 	}
 
-	// Daily bars of a random walk on the trading days of market "55".
-	void Diarias(TArray<FBarraGrafico>& Serie)
-	{
-		FDatosGrafico Calendario;
-		Calendario.Plaza = TEXT("55");
-		std::mt19937 Generador(7);
-		std::normal_distribution<float> Paso(0.0f, 0.8f);
-		std::uniform_real_distribution<float> Rango(0.0f, 1.5f);
-		Serie.Reset(NumBarras);
-		FDateTime Dia(1990, 1, 2);
-		float Precio = 100.0f;
-		while (Serie.Num() < NumBarras)
-		{
-			if (!Calendario.EsFestivo(Dia))
-			{
-				Precio = std::fmax(1.0f, Precio + Paso(Generador));
-				FBarraGrafico& B = Serie.AddDefaulted_GetRef();
-				B.Apertura = Precio - Paso(Generador) * 0.5f;
-				B.Cierre = Precio;
-				B.Maximo = std::fmax(B.Apertura, B.Cierre) + Rango(Generador);
-				B.Minimo = std::fmin(B.Apertura, B.Cierre) - Rango(Generador);
-				B.Volumen = 1000 + static_cast<int64>(Rango(Generador) * 10000.0f);
-				B.Fecha = Dia;
-			}
-			Dia += FTimespan(ETimespan::TicksPerDay);
-		}
-	}
-
 	UGraficoCanvas* NuevoCanvas()
 	{
 		UClass* Clase = LoadClass<UUserWidget>(nullptr, TEXT("/Game/Geometry/Meshes/GraficoCanvas.GraficoCanvas_C"));
@@ -113,7 +85,7 @@ namespace
 		M.DatosPropios.ISIN = TEXT("ES0113900J37");
 		M.DatosPropios.Plaza = TEXT("55");
 		M.DatosPropios.Historico = 1;
-		Diarias(M.Barras);
+		Suelo::SerieDiaria(M.Barras, NumBarras, 7);
 		for (const FAjuste& A : Superpuestos)
 		{
 			M.CreaIndicador(Plantilla(A));
