@@ -533,23 +533,20 @@ void AGraficoStockActor::NotifyActorRelease(AActor*, FKey)
 		return;
 	}
 	MenuAbierto = 1;
+	J->GraficoStockMenu = this;
 	if (J->Mobile)
 	{
-		J->MonitorActual = this;
-		UUserWidgetMenuGra* Menu = CreateWidget<UUserWidgetMenuGra>(GetWorld(), ClaseMenu);
-		J->MonitorActual = nullptr;
-		if (Menu)
+		if (UUserWidgetMenuGra* Menu = CreateWidget<UUserWidgetMenuGra>(GetWorld(), ClaseMenu))
 		{
-			Menu->EnViewport = 1;
+			Menu->EnPantalla = 1;
 			Menu->AddToViewport(0);
 		}
 	}
-	else if (J->MonitorActual.Get() != this)
+	else
 	{
-		J->MonitorActual = this;
 		MyWidgetGra->SetWidgetClass(ClaseMenu);
-		J->MonitorActual = nullptr;
 	}
+	J->GraficoStockMenu = nullptr;
 	MyWidgetGra->SetDrawSize(FIntPoint(360, 334));
 	MyWidgetGra->SetRelativeTransform(FTransform(Frente, FVector(TaX <= 500.0f ? 24.0 : 25.0, 12.5, 15.0), FVector(0.08, 0.09, 0.08)));
 	MuestraSuperficie();
@@ -957,7 +954,6 @@ void AGraficoStockActor::Restaura()
 		return;
 	}
 	Coloca(FIntPoint(800, 510), FVector(24.52, 11.28, 15.0), FVector(0.06, 0.0836, 0.0738));
-	J->MonitorActual = this;
 	MyWidgetGra->SetWidgetClass(ClaseGrafico);
 	if (UUserWidGrafico* Grafico = Cast<UUserWidGrafico>(MyWidgetGra->Widget.Get()))
 	{
@@ -1012,10 +1008,6 @@ void AGraficoStockActor::VentanaForos(int32 En2D)
 	if (TipoMonitor == 0 || TipoMonitor == 1)
 	{
 		Coloca(FIntPoint(550, 400), FVector(24.3, 12.4, 15.3), FVector(0.06, 0.09, 0.084));
-		if (J)
-		{
-			J->MonitorActual = this;
-		}
 		MyWidgetGra->SetWidgetClass(ClaseChat);
 		Prepara(Cast<UUserWidChat>(MyWidgetGra->Widget.Get()));
 		MuestraSuperficie();
@@ -1189,18 +1181,28 @@ void AGraficoStockActor::VentanaTicker(int32 En2D)
 	}
 }
 
+template <typename T>
+T* AGraficoStockActor::PanelDeValor(UClass* Clase)
+{
+	MyWidgetGra->SetWidgetClass(Clase);
+	T* Panel = Cast<T>(MyWidgetGra->Widget.Get());
+	if (Panel)
+	{
+		Panel->Monitor = this;
+		Panel->Valor = Dibujado();
+		Panel->Oscuro = Motor.FormatoDark;
+		Panel->Grande = Motor.FormatoLarge;
+		Panel->AplicaTema();
+	}
+	return Panel;
+}
+
 void AGraficoStockActor::VentanaInformacion()
 {
 	CierraSuperficie();
 	Coloca(FIntPoint(450, 640), FVector(23.0, 11.9, 15.3), FVector(0.09, 0.11, 0.054));
-	MyWidgetGra->SetWidgetClass(ClaseInformacion);
-	if (UUserWidInformacion* Info = Cast<UUserWidInformacion>(MyWidgetGra->Widget.Get()))
+	if (UUserWidInformacion* Info = PanelDeValor<UUserWidInformacion>(ClaseInformacion))
 	{
-		Info->Monitor = this;
-		Info->Valor = Dibujado();
-		Info->Oscuro = Motor.FormatoDark;
-		Info->Grande = Motor.FormatoLarge;
-		Info->AplicaTema();
 		Info->PideGeneral(ISIN, Plaza);
 		Info->AjustaTamano(450, 790, 0);
 	}
@@ -1221,14 +1223,8 @@ void AGraficoStockActor::VentanaNoticias()
 	{
 		Coloca(FIntPoint(550, 640), FVector(23.0, 11.9, 15.3), FVector(0.09, 0.11, 0.054));
 	}
-	MyWidgetGra->SetWidgetClass(ClaseNoticias);
-	if (UUserWidNoticias* Noticias = Cast<UUserWidNoticias>(MyWidgetGra->Widget.Get()))
+	if (UUserWidNoticias* Noticias = PanelDeValor<UUserWidNoticias>(ClaseNoticias))
 	{
-		Noticias->Monitor = this;
-		Noticias->Valor = Dibujado();
-		Noticias->Oscuro = Motor.FormatoDark;
-		Noticias->Grande = Motor.FormatoLarge;
-		Noticias->AplicaTema();
 		Noticias->PideNoticias(ISIN, Plaza);
 		Noticias->AjustaTamano(550, 790, 0);
 	}

@@ -158,6 +158,10 @@ private:
 	void MuestraSuperficie();
 	// Shows or collapses a child of the surface's widget by name.
 	void VerHijo(const TCHAR* Nombre, bool bVisible);
+	// A value panel of class Clase on the surface, showing this monitor's value in its theme; null
+	// when the class makes none.
+	template <typename T>
+	T* PanelDeValor(UClass* Clase);
 	// A new quote screen on the monitor, with its material on the screen slot.
 	void CreaPantallaLista(int32 AltoTextura);
 	// The engine shows Registro from now on; a record it owns is kept until no engine shows the old one.

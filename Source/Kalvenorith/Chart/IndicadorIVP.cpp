@@ -2,46 +2,15 @@
 
 #include "Chart/TablaIndicadores.h"
 
-#include <cmath>
-
 namespace
 {
 	const TCHAR* const Formato = TEXT("IVP (%.0f)");
 	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorIVP, 3>(ETipoIndicador::IVP, Formato);
 }
 
-void FIndicadorIVP::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1, FLineaIndicador Linea2)
-{
-	Indicador = ETipoIndicador::IVP;
-	Lineas[0] = std::move(Linea0);
-	Lineas[1] = std::move(Linea1);
-	Lineas[2] = std::move(Linea2);
-	PonNombre(Formato, 1);
-}
-
-void FIndicadorIVP::Calcula(const TArray<FBarraGrafico>& Serie)
-{
-	PonNombre(Formato, 1);
-	VolumenPositivo(Serie, Lineas[0].Valor, Puntos);
-	PonPosiciones(Puntos);
-	MediaExponencial(Puntos, Lineas[1].Valor, Puntos2);
-	CopiaPosiciones(Puntos2, Puntos);
-}
+FIndicadorIVP::FIndicadorIVP() : FIndicadorIndiceVolumen(ETipoIndicador::IVP, Formato, &VolumenPositivo) {}
 
 void FIndicadorIVP::VolumenPositivo(const TArray<FBarraGrafico>& Barras, float Inicial, TArray<FBarraGrafico>& Salida)
 {
 	IndiceVolumen(Barras, Inicial, true, Salida);
-}
-
-void FIndicadorIVP::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
-
-void FIndicadorIVP::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
-    float Arriba, int32 Tema, float Izquierda, int32 Pasada)
-{
-	PintaIndiceVolumen(Canvas, Ancho, Alto, Arriba, Tema, Izquierda, Pasada);
-}
-
-void FIndicadorIVP::TextoValor(UCanvas*)
-{
-	EscribeValor(FString::Printf(TEXT("IVP (%.0f) %.2f"), static_cast<double>(Lineas[0].Valor), static_cast<double>(ValorActual())));
 }

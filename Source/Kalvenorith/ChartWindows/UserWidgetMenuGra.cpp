@@ -38,15 +38,19 @@ IMPLEMENT_KALV_CLASS(UUserWidgetMenuGra)
 
 namespace
 {
-	AGraficoStockActor* Del(const UUserWidgetMenuGra* Menu) { return Menu->Monitor.Get(); }
+	AGraficoStockActor* Del(const UUserWidgetMenuGra* Menu) { return Menu->Destino.Get(); }
 }
 
 void UUserWidgetMenuGra::NativeOnInitialized()
 {
 	Super::NativeOnInitialized();
-	if (const UZendavoGameInstance* J = ShellUtil::GetJuego(this))
+	// Taken here, inside CreateWidget: a menu on the monitor's surface is first shown only when
+	// drawn, after its opener has cleared the field. Clearing it means no later menu can pick up
+	// an opener left behind.
+	if (UZendavoGameInstance* J = ShellUtil::GetJuego(this))
 	{
-		Monitor = J->MonitorActual;
+		Destino = J->GraficoStockMenu;
+		J->GraficoStockMenu = nullptr;
 	}
 	for (const TCHAR* Nombre : {TEXT("ButCerrar"), TEXT("ButRestaura"), TEXT("ButGrafico2D"), TEXT("ButForo"), TEXT("ButForo2D"),
 	         TEXT("ButTicks"), TEXT("ButTicks2D"), TEXT("ButLista"), TEXT("ButMundo"), TEXT("ButCambiaValor"), TEXT("ButTema"),

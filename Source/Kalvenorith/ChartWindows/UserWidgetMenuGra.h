@@ -10,10 +10,10 @@ class UUserWidgetMenuGra : public UUserWidget
 	DECLARE_KALV_CLASS(UUserWidgetMenuGra, UUserWidget)
 
 public:
-	// Taken from the game instance's current monitor while the menu is made.
-	TWeakObjectPtr<AGraficoStockActor> Monitor;
+	// The monitor that opened the menu, handed over through the game instance's GraficoStockMenu.
+	TWeakObjectPtr<AGraficoStockActor> Destino;
 	// 1 when the monitor put the menu on the viewport (touch devices).
-	int32 EnViewport = 0;
+	int32 EnPantalla = 0;
 
 	void NativeOnInitialized() override;
 

@@ -1540,6 +1540,24 @@ namespace
 		    Volumen32(Cotizacion.CompraVolumen));
 	}
 
+	// A window's list view takes a live quote, when the window has that view.
+	template <typename T>
+	void ActualizaVista(const TObjectPtr<T>& Vista, const FDatosGrafico& Cotizacion)
+	{
+		if (T* V = Vista.Get())
+		{
+			V->ActualizaValor(Cotizacion);
+		}
+	}
+
+	// The chart pane shown above a forum or a technical summary; null without the view.
+	template <typename T>
+	UUserWidGrafico* GraficoDe(const TObjectPtr<T>& Vista)
+	{
+		const T* V = Vista.Get();
+		return V ? V->GrafCanvas.Get() : nullptr;
+	}
+
 	// The tile notice of a minimised trades window: one more, at most 99.
 	void AvisoMiniatura(UUserWidgetVetana& Ventana)
 	{
@@ -1894,42 +1912,12 @@ void UZendavoGameInstance::ParseaActualizacion(FString Respuesta)
 			}
 			switch (Ventana->Tipo)
 			{
-			case 13:
-				if (Ventana->WindTecnico)
-				{
-					SirveGrafico(*Ventana, Ventana->WindTecnico->GrafCanvas.Get(), Cotizacion);
-				}
-				break;
-			case 3:
-				if (Ventana->WindMercado)
-				{
-					Ventana->WindMercado->ActualizaValor(Cotizacion);
-				}
-				break;
-			case 0:
-				if (Ventana->WindChat)
-				{
-					SirveGrafico(*Ventana, Ventana->WindChat->GrafCanvas.Get(), Cotizacion);
-				}
-				break;
-			case 12:
-				if (Ventana->WindMalla)
-				{
-					Ventana->WindMalla->ActualizaValor(Cotizacion);
-				}
-				break;
-			case 4:
-				if (Ventana->WindCartera)
-				{
-					Ventana->WindCartera->ActualizaValor(Cotizacion);
-				}
-				break;
-			case 5:
-				if (Ventana->WindAlarmas)
-				{
-					Ventana->WindAlarmas->ActualizaValor(Cotizacion);
-				}
-				break;
+			case 13: SirveGrafico(*Ventana, GraficoDe(Ventana->WindTecnico), Cotizacion); break;
+			case 3: ActualizaVista(Ventana->WindMercado, Cotizacion); break;
+			case 0: SirveGrafico(*Ventana, GraficoDe(Ventana->WindChat), Cotizacion); break;
+			case 12: ActualizaVista(Ventana->WindMalla, Cotizacion); break;
+			case 4: ActualizaVista(Ventana->WindCartera, Cotizacion); break;
+			case 5: ActualizaVista(Ventana->WindAlarmas, Cotizacion); break;
 			case 1:
 				if (UUserWidGrafico* Grafico = Ventana->WindGrafico.Get())
 				{

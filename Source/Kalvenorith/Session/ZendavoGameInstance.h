@@ -146,8 +146,6 @@ public:
 	FDatosVentanas UsuariosBuscados;
 	// Objects of the loaded level; never kept alive by these lists.
 	TArray<TWeakObjectPtr<AGraficoStockActor>> GraficosMundo;
-	// The 3D chart monitor a menu or window being made belongs to.
-	TWeakObjectPtr<AGraficoStockActor> MonitorActual;
 	TArray<TWeakObjectPtr<AActorTicker>> TickersMundo;
 	TArray<TWeakObjectPtr<AActorTicker3D>> MonitoresMundo;
 	TArray<FFilaMercado> FilasMundo;
@@ -157,6 +155,7 @@ public:
 	// construction; weak, since the opener may close before a menu comes to read it.
 	TWeakObjectPtr<UUserWidGrafico> GraficoMenu;
 	TWeakObjectPtr<UUserWidMalla> MallaMenu;
+	TWeakObjectPtr<AGraficoStockActor> GraficoStockMenu;
 	// The drawing the drawing dialog is opened on; not owned, and cleared when that drawing goes.
 	FDatosDibujo* DibujoActual = nullptr;
 	TArray<FDatosServidor> Servidores;

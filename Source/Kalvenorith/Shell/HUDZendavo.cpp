@@ -1494,6 +1494,20 @@ namespace
 		return Valor;
 	}
 
+	// The value a window opened from a 3D chart or for a value shows; none for a general window.
+	FDatosGrafico ValorPedido(const AGraficoStockActor* Actor, const FDatosGrafico* Valor)
+	{
+		return Actor ? ValorDeActor(Actor) : (Valor ? *Valor : FDatosGrafico());
+	}
+
+	// Frame and content show the same value.
+	template <typename T>
+	void DaValor(UUserWidgetVetana* V, T* Contenido, const FDatosGrafico& Registro)
+	{
+		Contenido->Valor = Registro;
+		V->Valor = Registro;
+	}
+
 	FDatosGrafico TodosLosValores()
 	{
 		FDatosGrafico Todos;
@@ -1598,6 +1612,32 @@ void AHUDZendavo::CambiaA(UUserWidgetVetana* V, int32 Tipo)
 	V->PonerCabecera();
 }
 
+void AHUDZendavo::AlFrenteComo(UUserWidgetVetana* V, int32 Tipo)
+{
+	if (V->Tipo != Tipo)
+	{
+		CambiaA(V, Tipo);
+	}
+	AlFrente(V);
+}
+
+UUserWidgetVetana* AHUDZendavo::Abierta(TFunctionRef<bool(const UUserWidgetVetana&)> Es, int32* Indice) const
+{
+	for (int32 I = 0; I < VentanasAbiertas.Num(); ++I)
+	{
+		UUserWidgetVetana* V = VentanasAbiertas[I].Get();
+		if (V && Es(*V))
+		{
+			if (Indice)
+			{
+				*Indice = I;
+			}
+			return V;
+		}
+	}
+	return nullptr;
+}
+
 UUserWidgetVetana* AHUDZendavo::PreparaVentana(
     int32 Tipo, UClass* Clase, UClass* Esperada, const FDatosGrafico* Reuso, UUserWidget*& Contenido, int32& Indice, bool& Reusada)
 {
@@ -1651,6 +1691,41 @@ UUserWidgetVetana* AHUDZendavo::PreparaVentana(
 	V->Tipo = Tipo;
 	V->Acoplada = EsMovilHUD;
 	return V;
+}
+
+template <typename T>
+AHUDZendavo::TVentanaNueva<T> AHUDZendavo::NuevaVentana(int32 Tipo, UClass* Clase, const FDatosGrafico* Reuso)
+{
+	TVentanaNueva<T> N;
+	UUserWidget* C = nullptr;
+	UUserWidgetVetana* V = PreparaVentana(Tipo, Clase, T::StaticClass(), Reuso, C, N.Indice, N.Reusada);
+	N.Contenido = Cast<T>(C);
+	N.Marco = N.Contenido ? V : nullptr;
+	return N;
+}
+
+void AHUDZendavo::MuestraVentana(
+    UUserWidgetVetana* V, UUserWidget* Contenido, bool Reusada, bool Normal, FVector2D Tamano, FVector2D Posicion)
+{
+	if (Reusada)
+	{
+		V->PonContenido(Contenido);
+		V->PonerCabecera();
+		V->Restaurar();
+	}
+	else
+	{
+		Coloca(V, Contenido, Normal, Tamano, Posicion);
+	}
+}
+
+template <typename T>
+FDatosGrafico AHUDZendavo::RestauraGuardada(UUserWidgetVetana* V, T* Contenido, int32 Indice, int32 IndiceGuardado)
+{
+	const FDatosGrafico Registro = Guardado(IndiceGuardado);
+	DaValor(V, Contenido, Registro);
+	AplicaVentanaGuardada(Indice, IndiceGuardado);
+	return Registro;
 }
 
 void AHUDZendavo::Coloca(UUserWidgetVetana* V, UUserWidget* Contenido, bool Normal, FVector2D Tamano, FVector2D Posicion)
@@ -1721,28 +1796,19 @@ int32 AHUDZendavo::AbrirGrafico(AGraficoStockActor* Actor, const FDatosGrafico* 
 	const bool Normal = IndiceGuardado < 0;
 	if (Actor == nullptr && IdCompartido == 0 && Normal && Valor)
 	{
-		for (int32 I = 0; I < VentanasAbiertas.Num(); ++I)
+		// Two markets of one ISIN share a chart window.
+		const auto MismoValor = [Valor](const UUserWidgetVetana& W)
+		{ return W.WindGrafico && Igual(W.WindGrafico->ValorMostrado().ISIN, Valor->ISIN); };
+		int32 I = INDEX_NONE;
+		if (UUserWidgetVetana* V = Abierta(MismoValor, &I))
 		{
-			UUserWidgetVetana* V = VentanasAbiertas[I].Get();
-			// Two markets of one ISIN share a chart window.
-			if (V && V->WindGrafico && Igual(V->WindGrafico->ValorMostrado().ISIN, Valor->ISIN))
-			{
-				if (V->Tipo != 1)
-				{
-					CambiaA(V, 1);
-				}
-				AlFrente(V);
-				return I;
-			}
+			AlFrenteComo(V, 1);
+			return I;
 		}
 	}
 	const FDatosGrafico Registro = Normal ? FDatosGrafico() : Guardado(IndiceGuardado);
-	UUserWidget* C = nullptr;
-	int32 Indice = INDEX_NONE;
-	bool Reusada = false;
-	UUserWidgetVetana* V = PreparaVentana(1, ClaseGrafico.Get(), UUserWidGrafico::StaticClass(), Valor, C, Indice, Reusada);
-	UUserWidGrafico* Pane = Cast<UUserWidGrafico>(C);
-	if (V == nullptr || Pane == nullptr)
+	const auto [V, Pane, Indice, Reusada] = NuevaVentana<UUserWidGrafico>(1, ClaseGrafico.Get(), Valor);
+	if (V == nullptr)
 	{
 		return INDEX_NONE;
 	}
@@ -1816,34 +1882,22 @@ int32 AHUDZendavo::AbrirForo(AGraficoStockActor* Actor, const FDatosGrafico* Val
 	const bool Normal = IndiceGuardado < 0;
 	if (Normal)
 	{
-		for (int32 I = 0; I < VentanasAbiertas.Num(); ++I)
+		const auto Toma = [Actor, Valor](const UUserWidgetVetana& W)
 		{
-			UUserWidgetVetana* V = VentanasAbiertas[I].Get();
-			UUserWidChat* Chat = V ? V->WindChat.Get() : nullptr;
-			if (Chat == nullptr)
-			{
-				continue;
-			}
-			const bool Toma = Actor ? Igual(Chat->ISIN, Actor->ISIN)
-			                        : (Valor ? Igual(Chat->ISIN, Valor->ISIN) && Chat->ForoValor == 1 : Chat->ForoValor == 0);
-			if (Toma)
-			{
-				if (V->Tipo != 0)
-				{
-					CambiaA(V, 0);
-				}
-				AlFrente(V);
-				return I;
-			}
+			const UUserWidChat* Chat = W.WindChat.Get();
+			return Chat && (Actor ? Igual(Chat->ISIN, Actor->ISIN)
+			                      : (Valor ? Igual(Chat->ISIN, Valor->ISIN) && Chat->ForoValor == 1 : Chat->ForoValor == 0));
+		};
+		int32 I = INDEX_NONE;
+		if (UUserWidgetVetana* V = Abierta(Toma, &I))
+		{
+			AlFrenteComo(V, 0);
+			return I;
 		}
 	}
 	const FDatosGrafico Registro = Normal ? FDatosGrafico() : Guardado(IndiceGuardado);
-	UUserWidget* C = nullptr;
-	int32 Indice = INDEX_NONE;
-	bool Reusada = false;
-	UUserWidgetVetana* V = PreparaVentana(0, ClaseChat.Get(), UUserWidChat::StaticClass(), Valor, C, Indice, Reusada);
-	UUserWidChat* Chat = Cast<UUserWidChat>(C);
-	if (V == nullptr || Chat == nullptr)
+	const auto [V, Chat, Indice, Reusada] = NuevaVentana<UUserWidChat>(0, ClaseChat.Get(), Valor);
+	if (V == nullptr)
 	{
 		return INDEX_NONE;
 	}
@@ -1851,17 +1905,7 @@ int32 AHUDZendavo::AbrirForo(AGraficoStockActor* Actor, const FDatosGrafico* Val
 	Chat->IkUser = J->IkUser;
 	auto PideMensajes = [Chat]()
 	{ Chat->EnviarPeticion(TEXT("/ForoUnreal?Tipo=0&ISIN=") + Chat->ISIN + TEXT("&Plaza=") + Chat->Plaza + TEXT("&IdMen=0&IdUser=0"), 0); };
-	auto ColocaForo = [&]()
-	{
-		if (!Reusada)
-		{
-			Coloca(V, Chat, Normal, FVector2D(450, 700), FVector2D(-220, -400));
-			return;
-		}
-		V->PonContenido(Chat);
-		V->PonerCabecera();
-		V->Restaurar();
-	};
+	auto ColocaForo = [&]() { MuestraVentana(V, Chat, Reusada, Normal, FVector2D(450, 700), FVector2D(-220, -400)); };
 	auto ForoGeneral = [&]()
 	{
 		Chat->ForoValor = 0;
@@ -1955,14 +1999,10 @@ void AHUDZendavo::AbrirTicks(AGraficoStockActor* Actor, const FDatosGrafico* Val
 	const bool Normal = IndiceGuardado < 0;
 	if (Normal && Valor)
 	{
-		for (const TObjectPtr<UUserWidgetVetana>& Entrada : VentanasAbiertas)
+		if (UUserWidgetVetana* V =
+		        Abierta([Valor](const UUserWidgetVetana& W) { return W.WindTicks && Igual(W.WindTicks->Valor.ISIN, Valor->ISIN); }))
 		{
-			UUserWidgetVetana* V = Entrada.Get();
-			UUserWidTicks* T = V ? V->WindTicks.Get() : nullptr;
-			if (T == nullptr || !Igual(T->Valor.ISIN, Valor->ISIN))
-			{
-				continue;
-			}
+			UUserWidTicks* T = V->WindTicks.Get();
 			if (V->Tipo != 2)
 			{
 				CambiaA(V, 2);
@@ -1990,30 +2030,15 @@ void AHUDZendavo::AbrirTicks(AGraficoStockActor* Actor, const FDatosGrafico* Val
 			return;
 		}
 	}
-	const FDatosGrafico Registro = Normal ? FDatosGrafico() : Guardado(IndiceGuardado);
-	UUserWidget* C = nullptr;
-	int32 Indice = INDEX_NONE;
-	bool Reusada = false;
-	UUserWidgetVetana* V = PreparaVentana(2, ClaseTicks.Get(), UUserWidTicks::StaticClass(), Valor, C, Indice, Reusada);
-	UUserWidTicks* T = Cast<UUserWidTicks>(C);
-	if (V == nullptr || T == nullptr)
+	const auto [V, T, Indice, Reusada] = NuevaVentana<UUserWidTicks>(2, ClaseTicks.Get(), Valor);
+	if (V == nullptr)
 	{
 		return;
 	}
-	if (Reusada)
-	{
-		V->PonContenido(T);
-		V->PonerCabecera();
-		V->Restaurar();
-	}
-	else
-	{
-		Coloca(V, T, Normal, FVector2D(470, 500), FVector2D(-250, -250));
-	}
+	MuestraVentana(V, T, Reusada, Normal, FVector2D(470, 500), FVector2D(-250, -250));
 	if (Normal)
 	{
-		T->Valor = Actor ? ValorDeActor(Actor) : (Valor ? *Valor : FDatosGrafico());
-		V->Valor = T->Valor;
+		DaValor(V, T, ValorPedido(Actor, Valor));
 		Titula(V, T->Valor.Nombre);
 		if (Historico == 1)
 		{
@@ -2029,9 +2054,7 @@ void AHUDZendavo::AbrirTicks(AGraficoStockActor* Actor, const FDatosGrafico* Val
 	}
 	else
 	{
-		V->Valor = Registro;
-		T->Valor = Registro;
-		AplicaVentanaGuardada(Indice, IndiceGuardado);
+		RestauraGuardada(V, T, Indice, IndiceGuardado);
 		T->PideTicks(FDateTime::Now(), 0);
 	}
 	TitulaYColoca(V);
@@ -2049,43 +2072,25 @@ void AHUDZendavo::AbrirInformacion(AGraficoStockActor* Actor, const FDatosGrafic
 	const bool Normal = IndiceGuardado < 0;
 	if (Normal && Valor)
 	{
-		for (const TObjectPtr<UUserWidgetVetana>& Entrada : VentanasAbiertas)
+		if (UUserWidgetVetana* V = Abierta(
+		        [Valor](const UUserWidgetVetana& W) { return W.Tipo == 7 && W.WindInfo && Igual(W.WindInfo->Valor.ISIN, Valor->ISIN); }))
 		{
-			UUserWidgetVetana* V = Entrada.Get();
-			if (V && V->Tipo == 7 && V->WindInfo && Igual(V->WindInfo->Valor.ISIN, Valor->ISIN))
-			{
-				V->PonContenido(V->WindInfo.Get());
-				V->PonerDarkTodo();
-				V->PonerCabecera();
-				AlFrente(V);
-				return;
-			}
+			V->PonContenido(V->WindInfo.Get());
+			V->PonerDarkTodo();
+			V->PonerCabecera();
+			AlFrente(V);
+			return;
 		}
 	}
-	const FDatosGrafico Registro = Normal ? FDatosGrafico() : Guardado(IndiceGuardado);
-	UUserWidget* C = nullptr;
-	int32 Indice = INDEX_NONE;
-	bool Reusada = false;
-	UUserWidgetVetana* V = PreparaVentana(7, ClaseInfo.Get(), UUserWidInformacion::StaticClass(), Valor, C, Indice, Reusada);
-	UUserWidInformacion* Info = Cast<UUserWidInformacion>(C);
-	if (V == nullptr || Info == nullptr)
+	const auto [V, Info, Indice, Reusada] = NuevaVentana<UUserWidInformacion>(7, ClaseInfo.Get(), Valor);
+	if (V == nullptr)
 	{
 		return;
 	}
-	if (Reusada)
-	{
-		V->PonContenido(Info);
-		V->PonerCabecera();
-		V->Restaurar();
-	}
-	else
-	{
-		Coloca(V, Info, Normal, FVector2D(400, 500), FVector2D(-200, -250));
-	}
+	MuestraVentana(V, Info, Reusada, Normal, FVector2D(400, 500), FVector2D(-200, -250));
 	if (Normal)
 	{
-		Info->Valor = Actor ? ValorDeActor(Actor) : (Valor ? *Valor : FDatosGrafico());
-		V->Valor = Info->Valor;
+		DaValor(V, Info, ValorPedido(Actor, Valor));
 		// The toggle below writes the kind's setting; the window takes the one the user had.
 		const FVentanasDef Ajuste = J->VenInfoIns;
 		if (Valor && Actor == nullptr)
@@ -2101,9 +2106,7 @@ void AHUDZendavo::AbrirInformacion(AGraficoStockActor* Actor, const FDatosGrafic
 	}
 	else
 	{
-		V->Valor = Registro;
-		Info->Valor = Registro;
-		AplicaVentanaGuardada(Indice, IndiceGuardado);
+		RestauraGuardada(V, Info, Indice, IndiceGuardado);
 	}
 	Info->PideDividendos(Info->Valor);
 	TitulaYColoca(V);
@@ -2116,28 +2119,16 @@ void AHUDZendavo::AbrirNoticias(AGraficoStockActor* Actor, const FDatosGrafico* 
 	const bool Normal = IndiceGuardado < 0;
 	if (Normal && Valor)
 	{
-		for (const TObjectPtr<UUserWidgetVetana>& Entrada : VentanasAbiertas)
+		if (UUserWidgetVetana* V =
+		        Abierta([Valor](const UUserWidgetVetana& W) { return W.WindNoticias && Igual(W.WindNoticias->Valor.ISIN, Valor->ISIN); }))
 		{
-			UUserWidgetVetana* V = Entrada.Get();
-			if (V && V->WindNoticias && Igual(V->WindNoticias->Valor.ISIN, Valor->ISIN))
-			{
-				if (V->Tipo != 8)
-				{
-					CambiaA(V, 8);
-				}
-				AlFrente(V);
-				V->PonerDarkTodo();
-				return;
-			}
+			AlFrenteComo(V, 8);
+			V->PonerDarkTodo();
+			return;
 		}
 	}
-	const FDatosGrafico Registro = Normal ? FDatosGrafico() : Guardado(IndiceGuardado);
-	UUserWidget* C = nullptr;
-	int32 Indice = INDEX_NONE;
-	bool Reusada = false;
-	UUserWidgetVetana* V = PreparaVentana(8, ClaseNoticias.Get(), UUserWidNoticias::StaticClass(), Valor, C, Indice, Reusada);
-	UUserWidNoticias* N = Cast<UUserWidNoticias>(C);
-	if (J == nullptr || V == nullptr || N == nullptr)
+	const auto [V, N, Indice, Reusada] = NuevaVentana<UUserWidNoticias>(8, ClaseNoticias.Get(), Valor);
+	if (J == nullptr || V == nullptr)
 	{
 		return;
 	}
@@ -2153,8 +2144,7 @@ void AHUDZendavo::AbrirNoticias(AGraficoStockActor* Actor, const FDatosGrafico* 
 	{
 		if (Actor || Valor)
 		{
-			N->Valor = Actor ? ValorDeActor(Actor) : *Valor;
-			V->Valor = N->Valor;
+			DaValor(V, N, ValorPedido(Actor, Valor));
 		}
 		Apariencia(V, 8);
 		Titula(V, N->Valor.Nombre);
@@ -2162,10 +2152,7 @@ void AHUDZendavo::AbrirNoticias(AGraficoStockActor* Actor, const FDatosGrafico* 
 	}
 	else
 	{
-		V->Valor = Registro;
-		N->Valor = Registro;
-		AplicaVentanaGuardada(Indice, IndiceGuardado);
-		N->PideNoticiasValor(Registro);
+		N->PideNoticiasValor(RestauraGuardada(V, N, Indice, IndiceGuardado));
 	}
 	if (Igual(N->Valor.ISIN, TEXT("Todas")))
 	{
@@ -2185,50 +2172,32 @@ void AHUDZendavo::AbrirTecnico(AGraficoStockActor* Actor, const FDatosGrafico* V
 	const bool Normal = IndiceGuardado < 0;
 	if (Normal && Valor)
 	{
-		for (const TObjectPtr<UUserWidgetVetana>& Entrada : VentanasAbiertas)
+		if (UUserWidgetVetana* V =
+		        Abierta([Valor](const UUserWidgetVetana& W) { return W.WindTecnico && Igual(W.WindTecnico->Valor.ISIN, Valor->ISIN); }))
 		{
-			UUserWidgetVetana* V = Entrada.Get();
-			if (V && V->WindTecnico && Igual(V->WindTecnico->Valor.ISIN, Valor->ISIN))
+			if (V->Tipo == 13)
 			{
-				if (V->Tipo == 13)
-				{
-					AlFrente(V);
-					V->PonerDarkTodo();
-				}
-				else
-				{
-					CambiaA(V, 13);
-				}
-				return;
+				AlFrente(V);
+				V->PonerDarkTodo();
 			}
+			else
+			{
+				CambiaA(V, 13);
+			}
+			return;
 		}
 	}
-	const FDatosGrafico Registro = Normal ? FDatosGrafico() : Guardado(IndiceGuardado);
-	UUserWidget* C = nullptr;
-	int32 Indice = INDEX_NONE;
-	bool Reusada = false;
-	UUserWidgetVetana* V = PreparaVentana(13, ClaseTecnico.Get(), UUserWidTecnico::StaticClass(), Valor, C, Indice, Reusada);
-	UUserWidTecnico* Tec = Cast<UUserWidTecnico>(C);
-	if (V == nullptr || Tec == nullptr)
+	const auto [V, Tec, Indice, Reusada] = NuevaVentana<UUserWidTecnico>(13, ClaseTecnico.Get(), Valor);
+	if (V == nullptr)
 	{
 		return;
 	}
-	if (Reusada)
-	{
-		V->PonContenido(Tec);
-		V->PonerCabecera();
-		V->Restaurar();
-	}
-	else
-	{
-		Coloca(V, Tec, Normal, FVector2D(800, 730), FVector2D(-400, -400));
-	}
+	MuestraVentana(V, Tec, Reusada, Normal, FVector2D(800, 730), FVector2D(-400, -400));
 	if (Normal)
 	{
 		if (Actor || Valor)
 		{
-			Tec->Valor = Actor ? ValorDeActor(Actor) : *Valor;
-			V->Valor = Tec->Valor;
+			DaValor(V, Tec, ValorPedido(Actor, Valor));
 		}
 		Apariencia(V, 13);
 		Titula(V, Tec->Valor.Nombre);
@@ -2236,10 +2205,7 @@ void AHUDZendavo::AbrirTecnico(AGraficoStockActor* Actor, const FDatosGrafico* V
 	}
 	else
 	{
-		V->Valor = Registro;
-		Tec->Valor = Registro;
-		AplicaVentanaGuardada(Indice, IndiceGuardado);
-		Tec->PonValor(Registro);
+		Tec->PonValor(RestauraGuardada(V, Tec, Indice, IndiceGuardado));
 	}
 	TitulaYColoca(V);
 	Tec->OcultaCabecera3d();
@@ -2252,25 +2218,17 @@ void AHUDZendavo::AbrirAlarmas(int32 IndiceGuardado)
 	{
 		return;
 	}
-	for (const TObjectPtr<UUserWidgetVetana>& Entrada : VentanasAbiertas)
+	if (UUserWidgetVetana* V = Abierta([](const UUserWidgetVetana& W) { return W.Tipo == 5; }))
 	{
-		UUserWidgetVetana* V = Entrada.Get();
-		if (V && V->Tipo == 5)
+		if (IndiceGuardado == -2 && V->WindAlarmas)
 		{
-			if (IndiceGuardado == -2 && V->WindAlarmas)
-			{
-				V->WindAlarmas->PideAlarmas();
-			}
-			AlFrente(V);
-			return;
+			V->WindAlarmas->PideAlarmas();
 		}
+		AlFrente(V);
+		return;
 	}
-	UUserWidget* C = nullptr;
-	int32 Indice = INDEX_NONE;
-	bool Reusada = false;
-	UUserWidgetVetana* V = PreparaVentana(5, ClaseAlarmas.Get(), UUserWidAlarma::StaticClass(), nullptr, C, Indice, Reusada);
-	UUserWidAlarma* A = Cast<UUserWidAlarma>(C);
-	if (V == nullptr || A == nullptr)
+	const auto [V, A, Indice, Reusada] = NuevaVentana<UUserWidAlarma>(5, ClaseAlarmas.Get(), nullptr);
+	if (V == nullptr)
 	{
 		return;
 	}
@@ -2300,33 +2258,24 @@ void AHUDZendavo::AbrirCarteras(int32 IndiceGuardado)
 		FOutputDeviceNull Nulo;
 		Contenido->CallFunctionByNameWithArguments(TEXT("PideCarteras"), Nulo, nullptr, true);
 	}
-	for (const TObjectPtr<UUserWidgetVetana>& Entrada : VentanasAbiertas)
+	if (UUserWidgetVetana* V = Abierta([](const UUserWidgetVetana& W) { return W.Tipo == 4; }))
 	{
-		UUserWidgetVetana* V = Entrada.Get();
-		if (V && V->Tipo == 4)
+		if (IndiceGuardado != -2)
 		{
-			if (IndiceGuardado == -2)
-			{
-				if (V->WindCartera)
-				{
-					V->WindCartera->PideCarteras();
-				}
-				return;
-			}
 			AlFrente(V);
-			return;
 		}
+		else if (V->WindCartera)
+		{
+			V->WindCartera->PideCarteras();
+		}
+		return;
 	}
 	if (IndiceGuardado == -2)
 	{
 		return;
 	}
-	UUserWidget* C = nullptr;
-	int32 Indice = INDEX_NONE;
-	bool Reusada = false;
-	UUserWidgetVetana* V = PreparaVentana(4, ClaseCartera.Get(), UUserWidCartera::StaticClass(), nullptr, C, Indice, Reusada);
-	UUserWidCartera* Cartera = Cast<UUserWidCartera>(C);
-	if (V == nullptr || Cartera == nullptr)
+	const auto [V, Cartera, Indice, Reusada] = NuevaVentana<UUserWidCartera>(4, ClaseCartera.Get(), nullptr);
+	if (V == nullptr)
 	{
 		return;
 	}
@@ -2379,22 +2328,14 @@ void AHUDZendavo::AbrirMercado(FString Clave, FString Codigo, FString Titulo, in
 		Clave = VentanasGuardadas.ISIN.IsValidIndex(IndiceGuardado) ? VentanasGuardadas.ISIN[IndiceGuardado] : FString();
 		Codigo = VentanasGuardadas.Plaza.IsValidIndex(IndiceGuardado) ? VentanasGuardadas.Plaza[IndiceGuardado] : FString();
 	}
-	for (const TObjectPtr<UUserWidgetVetana>& Entrada : VentanasAbiertas)
+	if (UUserWidgetVetana* V = Abierta([](const UUserWidgetVetana& W) { return W.Tipo == 3; }))
 	{
-		UUserWidgetVetana* V = Entrada.Get();
-		if (V && V->Tipo == 3)
-		{
-			SeleccionaMercado(V->WindMercado.Get(), Clave);
-			AlFrente(V);
-			return;
-		}
+		SeleccionaMercado(V->WindMercado.Get(), Clave);
+		AlFrente(V);
+		return;
 	}
-	UUserWidget* C = nullptr;
-	int32 Indice = INDEX_NONE;
-	bool Reusada = false;
-	UUserWidgetVetana* V = PreparaVentana(3, ClaseMercado.Get(), UUserWidMercado::StaticClass(), nullptr, C, Indice, Reusada);
-	UUserWidMercado* Lista = Cast<UUserWidMercado>(C);
-	if (V == nullptr || Lista == nullptr)
+	const auto [V, Lista, Indice, Reusada] = NuevaVentana<UUserWidMercado>(3, ClaseMercado.Get(), nullptr);
+	if (V == nullptr)
 	{
 		return;
 	}
@@ -2425,26 +2366,19 @@ void AHUDZendavo::AbrirMalla(int32 IndiceGuardado, FString Nombre, int32 Lista)
 	const bool Normal = IndiceGuardado < 0;
 	if (Normal)
 	{
-		for (const TObjectPtr<UUserWidgetVetana>& Entrada : VentanasAbiertas)
+		if (UUserWidgetVetana* V = Abierta(
+		        [&Nombre](const UUserWidgetVetana& W) { return W.Tipo == 12 && W.WindMalla && Igual(W.WindMalla->NombreLista, Nombre); }))
 		{
-			UUserWidgetVetana* V = Entrada.Get();
-			if (V && V->Tipo == 12 && V->WindMalla && Igual(V->WindMalla->NombreLista, Nombre))
-			{
-				AlFrenteOMinimiza(V);
-				return;
-			}
+			AlFrenteOMinimiza(V);
+			return;
 		}
 	}
 	else
 	{
 		Nombre = VentanasGuardadas.Nombre.IsValidIndex(IndiceGuardado) ? VentanasGuardadas.Nombre[IndiceGuardado] : FString();
 	}
-	UUserWidget* C = nullptr;
-	int32 Indice = INDEX_NONE;
-	bool Reusada = false;
-	UUserWidgetVetana* V = PreparaVentana(12, ClaseMalla.Get(), UUserWidMalla::StaticClass(), nullptr, C, Indice, Reusada);
-	UUserWidMalla* Malla = Cast<UUserWidMalla>(C);
-	if (V == nullptr || Malla == nullptr)
+	const auto [V, Malla, Indice, Reusada] = NuevaVentana<UUserWidMalla>(12, ClaseMalla.Get(), nullptr);
+	if (V == nullptr)
 	{
 		return;
 	}
@@ -2518,14 +2452,11 @@ void AHUDZendavo::AbrirUsuario(int32 IndiceGuardado, FString Nombre, int32 IdUsu
 	const bool Normal = IndiceGuardado < 0;
 	if (Normal)
 	{
-		for (const TObjectPtr<UUserWidgetVetana>& Entrada : VentanasAbiertas)
+		if (UUserWidgetVetana* V = Abierta(
+		        [&Nombre](const UUserWidgetVetana& W) { return W.Tipo == 6 && W.WindUser && Igual(W.WindUser->NombreUsuario, Nombre); }))
 		{
-			UUserWidgetVetana* V = Entrada.Get();
-			if (V && V->Tipo == 6 && V->WindUser && Igual(V->WindUser->NombreUsuario, Nombre))
-			{
-				AlFrenteOMinimiza(V);
-				return;
-			}
+			AlFrenteOMinimiza(V);
+			return;
 		}
 	}
 	else
@@ -2533,12 +2464,8 @@ void AHUDZendavo::AbrirUsuario(int32 IndiceGuardado, FString Nombre, int32 IdUsu
 		Nombre = VentanasGuardadas.Nombre.IsValidIndex(IndiceGuardado) ? VentanasGuardadas.Nombre[IndiceGuardado] : FString();
 		IdUsuario = VentanasGuardadas.Plaza.IsValidIndex(IndiceGuardado) ? IdGuardado(VentanasGuardadas.Plaza[IndiceGuardado]) : 0;
 	}
-	UUserWidget* C = nullptr;
-	int32 Indice = INDEX_NONE;
-	bool Reusada = false;
-	UUserWidgetVetana* V = PreparaVentana(6, ClaseUser.Get(), UUserWidUser::StaticClass(), nullptr, C, Indice, Reusada);
-	UUserWidUser* Usuario = Cast<UUserWidUser>(C);
-	if (J == nullptr || V == nullptr || Usuario == nullptr)
+	const auto [V, Usuario, Indice, Reusada] = NuevaVentana<UUserWidUser>(6, ClaseUser.Get(), nullptr);
+	if (J == nullptr || V == nullptr)
 	{
 		return;
 	}
@@ -2575,12 +2502,8 @@ void AHUDZendavo::AbrirUsuario(int32 IndiceGuardado, FString Nombre, int32 IdUsu
 
 int32 AHUDZendavo::AbrirFotos(const FDatosGrafico* Valor)
 {
-	UUserWidget* C = nullptr;
-	int32 Indice = INDEX_NONE;
-	bool Reusada = false;
-	UUserWidgetVetana* V = PreparaVentana(10, ClaseFoto.Get(), UUserWidFoto::StaticClass(), nullptr, C, Indice, Reusada);
-	UUserWidFoto* Foto = Cast<UUserWidFoto>(C);
-	if (V == nullptr || Foto == nullptr)
+	const auto [V, Foto, Indice, Reusada] = NuevaVentana<UUserWidFoto>(10, ClaseFoto.Get(), nullptr);
+	if (V == nullptr)
 	{
 		return INDEX_NONE;
 	}

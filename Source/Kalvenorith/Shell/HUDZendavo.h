@@ -290,9 +290,31 @@ private:
 	void AlFrente(UUserWidgetVetana* Ventana);
 	void AlFrenteOMinimiza(UUserWidgetVetana* Ventana);
 	void CambiaA(UUserWidgetVetana* Ventana, int32 Tipo);
+	// Shows an open window as the given kind and brings it to the front.
+	void AlFrenteComo(UUserWidgetVetana* Ventana, int32 Tipo);
+	// The first open window Es accepts, with its index in VentanasAbiertas; null when none does.
+	UUserWidgetVetana* Abierta(TFunctionRef<bool(const UUserWidgetVetana&)> Es, int32* Indice = nullptr) const;
 	UUserWidgetVetana* PreparaVentana(
 	    int32 Tipo, UClass* Clase, UClass* Esperada, const FDatosGrafico* Reuso, UUserWidget*& Contenido, int32& Indice, bool& Reusada);
+	// A frame with its content of class T (or, on the mobile layout, the reused frame of the
+	// value Reuso); both null when the classes are missing.
+	template <typename T>
+	struct TVentanaNueva
+	{
+		UUserWidgetVetana* Marco = nullptr;
+		T* Contenido = nullptr;
+		int32 Indice = INDEX_NONE;
+		bool Reusada = false;
+	};
+	template <typename T>
+	TVentanaNueva<T> NuevaVentana(int32 Tipo, UClass* Clase, const FDatosGrafico* Reuso);
 	void Coloca(UUserWidgetVetana* Ventana, UUserWidget* Contenido, bool Normal, FVector2D Tamano, FVector2D Posicion);
+	// A reused frame takes its new content back and is restored; a new one is placed.
+	void MuestraVentana(
+	    UUserWidgetVetana* Ventana, UUserWidget* Contenido, bool Reusada, bool Normal, FVector2D Tamano, FVector2D Posicion);
+	// Frame and content of a saved set's window take entry IndiceGuardado's value and geometry.
+	template <typename T>
+	FDatosGrafico RestauraGuardada(UUserWidgetVetana* Ventana, T* Contenido, int32 Indice, int32 IndiceGuardado);
 	void Apariencia(UUserWidgetVetana* Ventana, int32 Tipo);
 	void Titula(UUserWidgetVetana* Ventana, const FString& Titulo);
 	void TitulaYColoca(UUserWidgetVetana* Ventana);

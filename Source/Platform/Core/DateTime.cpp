@@ -441,32 +441,28 @@ void FDateTime::GetDate(int32& OutYear, int32& OutMonth, int32& OutDay) const
 	OutYear = static_cast<int32>(Year);
 }
 
-int32 FDateTime::GetYear() const
+namespace
 {
-	int32 Year = 0;
-	int32 Month = 0;
-	int32 Day = 0;
-	GetDate(Year, Month, Day);
-	return Year;
+	struct FFechaCivil
+	{
+		int32 Year = 0;
+		int32 Month = 0;
+		int32 Day = 0;
+	};
+
+	FFechaCivil FechaDe(const FDateTime& Fecha)
+	{
+		FFechaCivil F;
+		Fecha.GetDate(F.Year, F.Month, F.Day);
+		return F;
+	}
 }
 
-int32 FDateTime::GetMonth() const
-{
-	int32 Year = 0;
-	int32 Month = 0;
-	int32 Day = 0;
-	GetDate(Year, Month, Day);
-	return Month;
-}
+int32 FDateTime::GetYear() const { return FechaDe(*this).Year; }
 
-int32 FDateTime::GetDay() const
-{
-	int32 Year = 0;
-	int32 Month = 0;
-	int32 Day = 0;
-	GetDate(Year, Month, Day);
-	return Day;
-}
+int32 FDateTime::GetMonth() const { return FechaDe(*this).Month; }
+
+int32 FDateTime::GetDay() const { return FechaDe(*this).Day; }
 
 EDayOfWeek FDateTime::GetDayOfWeek() const
 {

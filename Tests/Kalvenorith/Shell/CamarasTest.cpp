@@ -1,10 +1,10 @@
 #include "ChartWindows/UserWidgetVetana.h"
 #include "Engine/CameraActor.h"
 #include "Engine/GameplayStatics.h"
+#include "EscenaMadridPrueba.h"
 #include "Shell/ShellUtil.h"
 #include "Shell/ThirdPersonCharacter.h"
 #include "Shell/UserWidLogin.h"
-#include "ShellTestSupport.h"
 #include "Social/UserWidFoto.h"
 
 #include <cstdlib>
@@ -16,35 +16,18 @@ namespace
 	const TCHAR* const BotonesCamara[] = {TEXT("ButCamaraPersonaje"), TEXT("ButCamaraValores"), TEXT("ButCamaraSeguridad")};
 
 	// The Madrid hall in 3D, its camera buttons on screen.
-	class FCamaras : public FEscritorioPrueba
+	class FCamaras : public FEscenaMadrid
 	{
 	protected:
-		void Prepara(UZendavoGameInstance& J) override
-		{
-			FEscritorioPrueba::Prepara(J);
-			J.Modo = 0;
-		}
-
 		void SetUp() override
 		{
-			FEscritorioPrueba::SetUp();
+			FEscenaMadrid::SetUp();
 			if (HasFatalFailure())
 			{
 				return;
 			}
-			Hud->MontaMundo3D();
-			if (UUserWidget* Login = Hud->VentanaLogin.Get())
-			{
-				Login->RemoveFromParent();
-			}
-			UGameplayStatics::SetEnableWorldRendering(Mundo(), true);
 			FUIDriver::AdvanceTime(2.f / 60.f);
-			P = Cast<AThirdPersonCharacter>(UGameplayStatics::GetPlayerCharacter(Mundo(), 0));
-			ASSERT_NE(P, nullptr);
-			Control = UGameplayStatics::GetPlayerController(Mundo(), 0);
 		}
-
-		static UWorld* Mundo() { return FEngineLoop::Get().GetWorld(); }
 
 		static FString Arriba(const TCHAR* Nombre) { return FString(TEXT("WidgetMenuArribaPC/")) + Nombre; }
 
@@ -69,9 +52,6 @@ namespace
 		}
 
 		AActor* Vista() const { return Control ? Control->GetViewTarget() : nullptr; }
-
-		AThirdPersonCharacter* P = nullptr;
-		APlayerController* Control = nullptr;
 	};
 }
 

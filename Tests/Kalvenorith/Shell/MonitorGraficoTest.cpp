@@ -441,8 +441,9 @@ TEST_F(FMonitores, AShortPressOpensTheMenuAndALongOneNothing)
 	ASSERT_EQ(A->MenuAbierto, 1);
 	const UUserWidgetMenuGra* Menu = Cast<UUserWidgetMenuGra>(A->MyWidgetGra->Widget.Get());
 	ASSERT_NE(Menu, nullptr);
-	EXPECT_EQ(Menu->Monitor.Get(), A) << "the menu found its monitor while it was made";
-	EXPECT_FALSE(Juego->MonitorActual.IsValid());
+	EXPECT_EQ(Menu->Destino.Get(), A) << "the menu found its monitor while it was made";
+	EXPECT_EQ(Menu->EnPantalla, 0);
+	EXPECT_FALSE(Juego->GraficoStockMenu.IsValid());
 	EXPECT_EQ(A->MyWidgetGra->DrawSize, FIntPoint(360, 334));
 	EXPECT_TRUE(Lugar(A).Equals(FVector(24.0, 12.5, 15.0), 1e-4));
 	EXPECT_FALSE(A->MyWidgetGra->bHiddenInGame);
@@ -478,6 +479,88 @@ TEST_F(FMonitores, AShortPressOpensTheMenuAndALongOneNothing)
 	EXPECT_EQ(A->Monitor->GetMaterial(0), A->Monitor->GetStaticMesh()->GetMaterial(0));
 	Pulsa(10);
 	EXPECT_EQ(A->MenuAbierto, 0);
+}
+
+TEST_F(FMonitores, EveryMenuTakesItsOwnOpenerAndLeavesTheHandOverEmpty)
+{
+	Carga(3);
+	AGraficoStockActor* A = Monitor(TEXT("MonitorPrincipal"));
+	AGraficoStockActor* B = Monitor(TEXT("MonitorWorkPrin2"));
+	AGraficoStockActor* C = Monitor(TEXT("MonitorInfo"));
+	ASSERT_TRUE(A && B && C);
+	FDateTime Reloj = FDateTime(2024, 3, 5, 12, 0, 0);
+	FScopedDateTimeNowOverride Hora([&Reloj] { return Reloj; });
+	const auto Pulsa = [&](AGraficoStockActor* M)
+	{
+		M->Tipo = 9;
+		M->TipoMonitor = 0;
+		M->Monitor->DispatchOnClicked(EKeys::LeftMouseButton);
+		Reloj += FTimespan(100 * 1000);
+		M->Monitor->DispatchOnReleased(EKeys::LeftMouseButton);
+	};
+	const auto MenuDe = [](const AGraficoStockActor* M) { return Cast<UUserWidgetMenuGra>(M->MyWidgetGra->Widget.Get()); };
+
+	Pulsa(A);
+	Pulsa(B);
+	const UUserWidgetMenuGra* MenuA = MenuDe(A);
+	const UUserWidgetMenuGra* MenuB = MenuDe(B);
+	ASSERT_TRUE(MenuA && MenuB);
+	EXPECT_EQ(MenuA->Destino.Get(), A);
+	EXPECT_EQ(MenuB->Destino.Get(), B) << "the second menu took its own opener";
+	EXPECT_FALSE(Juego->GraficoStockMenu.IsValid());
+	A->CierraSuperficie();
+	B->CierraSuperficie();
+
+	// The 2D chart on the surface leaves no opener behind, and the next press shows the menu again.
+	A->Restaura();
+	ASSERT_NE(Cast<UUserWidGrafico>(A->MyWidgetGra->Widget.Get()), nullptr);
+	EXPECT_FALSE(Juego->GraficoStockMenu.IsValid());
+	A->MenuAbierto = 0;
+	Pulsa(A);
+	ASSERT_NE(MenuDe(A), nullptr) << "a press after the 2D chart opens the menu, not the chart";
+	EXPECT_EQ(MenuDe(A)->Destino.Get(), A);
+	A->CierraSuperficie();
+
+	// On a touch device the menu goes on the viewport with its own opener.
+	Juego->Mobile = true;
+	Pulsa(C);
+	UUserWidgetMenuGra* EnVista = nullptr;
+	for (UUserWidget* W : FSlateApplication::Get().GetViewportWidgets())
+	{
+		EnVista = EnVista ? EnVista : Cast<UUserWidgetMenuGra>(W);
+	}
+	ASSERT_NE(EnVista, nullptr);
+	EXPECT_EQ(EnVista->Destino.Get(), C);
+	EXPECT_EQ(EnVista->EnPantalla, 1);
+	EXPECT_FALSE(Juego->GraficoStockMenu.IsValid());
+	FUIDriver::AdvanceTime(2.f / 60.f);
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("MonitorMenuMovil.png")));
+	EnVista->RemoveFromParent();
+	Juego->Mobile = false;
+	C->CierraSuperficie();
+
+	// A menu made after its opener went acts on nothing, and clears the field all the same.
+	Juego->GraficoStockMenu = C;
+	C->Destroy();
+	Transporte->Reset();
+	UUserWidgetMenuGra* Huerfano = CreateWidget<UUserWidgetMenuGra>(Mundo(), A->ClaseMenu);
+	ASSERT_NE(Huerfano, nullptr);
+	EXPECT_EQ(Huerfano->Destino.Get(), nullptr);
+	EXPECT_FALSE(Juego->GraficoStockMenu.IsValid());
+	Huerfano->OnBut5D();
+	Huerfano->OnBut1A();
+	Huerfano->ButGrafico2D();
+	Huerfano->ButCerrar();
+	EXPECT_EQ(Transporte->Num(), 0) << "no request for a value";
+	EXPECT_EQ(Hud->VentanasAbiertas.Num(), 0) << "no window opened";
+	// The hand-over serves one menu: the next one, made with nothing handed over, acts on nothing.
+	Juego->GraficoStockMenu = B;
+	const UUserWidgetMenuGra* Primero = CreateWidget<UUserWidgetMenuGra>(Mundo(), A->ClaseMenu);
+	const UUserWidgetMenuGra* Siguiente = CreateWidget<UUserWidgetMenuGra>(Mundo(), A->ClaseMenu);
+	ASSERT_TRUE(Primero && Siguiente);
+	EXPECT_EQ(Primero->Destino.Get(), B);
+	EXPECT_EQ(Juego->GraficoStockMenu.Get(), nullptr);
+	EXPECT_EQ(Siguiente->Destino.Get(), nullptr);
 }
 
 TEST_F(FMonitores, EveryWorkWindowTakesItsPlaceFromTheTable)

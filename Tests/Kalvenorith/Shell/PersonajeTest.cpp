@@ -1,6 +1,7 @@
 #include "Engine/GameplayStatics.h"
 #include "Engine/InputInjection.h"
 #include "Engine/LocalPlayer.h"
+#include "EscenaMadridPrueba.h"
 #include "Input/EnhancedInputComponent.h"
 #include "Input/EnhancedInputSubsystems.h"
 #include "Scene/ActorAgenda.h"
@@ -8,7 +9,6 @@
 #include "Scene/ActorTicker.h"
 #include "Shell/ThirdPersonCharacter.h"
 #include "Shell/UserWidLogin.h"
-#include "ShellTestSupport.h"
 
 #include <cmath>
 
@@ -34,38 +34,19 @@ namespace
 	constexpr float Paso = 1.f / 60.f;
 
 	// The Madrid hall in 3D with the avatar taking input, as the terminal shows it.
-	class FPersonaje : public FEscritorioPrueba
+	class FPersonaje : public FEscenaMadrid
 	{
 	protected:
-		void Prepara(UZendavoGameInstance& J) override
-		{
-			FEscritorioPrueba::Prepara(J);
-			J.Modo = 0;
-		}
-
 		void SetUp() override
 		{
-			FEscritorioPrueba::SetUp();
+			FEscenaMadrid::SetUp();
 			if (HasFatalFailure())
 			{
 				return;
 			}
-			Hud->MontaMundo3D();
-			// No session: the login window covers the scene until it is closed.
-			if (UUserWidget* Login = Hud->VentanaLogin.Get())
-			{
-				Login->RemoveFromParent();
-			}
-			UGameplayStatics::SetEnableWorldRendering(Mundo(), true);
-			P = Cast<AThirdPersonCharacter>(UGameplayStatics::GetPlayerCharacter(Mundo(), 0));
-			ASSERT_NE(P, nullptr);
-			Control = Cast<APlayerController>(P->GetController());
-			ASSERT_NE(Control, nullptr);
 			Entrada = ULocalPlayer::GetSubsystem<UEnhancedInputLocalPlayerSubsystem>(Control->GetLocalPlayer());
 			ASSERT_NE(Entrada, nullptr);
 		}
-
-		static UWorld* Mundo() { return FEngineLoop::Get().GetWorld(); }
 
 		// The value given to the action for that many frames, as a key held that long would.
 		void Inyecta(const UInputAction* Accion, const FInputActionValue& Valor, int32 Cuadros = 1)
@@ -98,8 +79,6 @@ namespace
 		AActorNoticia* Noticias = nullptr;
 		AActorTicker* Ticker = nullptr;
 
-		AThirdPersonCharacter* P = nullptr;
-		APlayerController* Control = nullptr;
 		UEnhancedInputLocalPlayerSubsystem* Entrada = nullptr;
 	};
 }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Chart/GraficoIndicador.h"
+
+// A volume index (IVN or IVP) with its signal line, in a pane of its own: the two differ only in
+// the index they compute, their kind and their name.
+class FIndicadorIndiceVolumen : public FGraficoIndicador
+{
+public:
+	void PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1, FLineaIndicador Linea2);
+
+	void Calcula(const TArray<FBarraGrafico>& Serie) override;
+	void PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) override;
+	void PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Arriba,
+	    int32 Tema, float Izquierda, int32 Pasada) override;
+	void TextoValor(UCanvas* Canvas) override;
+
+	// Depth at which PintaPanel would place its quads.
+	float Profundidad = 11.31f;
+	// The 3D piece PintaPanel would fill; not owned, and nothing sets it.
+	FPiezaGrafico3D* Pieza3D = nullptr;
+	// Kept with the indicator; no drawing reads them.
+	int32 NivelAlto = 70;
+	int32 NivelBajo = 30;
+	TArray<FBarraGrafico> Puntos3;
+	TArray<FBarraGrafico> Puntos4;
+
+protected:
+	using FIndice = void (*)(const TArray<FBarraGrafico>& Barras, float Inicial, TArray<FBarraGrafico>& Salida);
+	// Formato names the indicator from its initial value.
+	FIndicadorIndiceVolumen(int32 Tipo, const TCHAR* Formato, FIndice Indice);
+
+private:
+	int32 TipoIndice;
+	const TCHAR* FormatoNombre;
+	FIndice CalculaIndice;
+};
