@@ -240,6 +240,8 @@ void UUserWidGrafico::NativeConstruct()
 				GrafCanvas->Motor.TipoGrafico = 4;
 			}
 		}
+		// The layout's item is only a placeholder until the engine has its type.
+		PonerComboTipo();
 		if (UScrollBox* Tiempo = ShellUtil::Hijo<UScrollBox>(this, TEXT("ScrollBoxTiempo")))
 		{
 			Tiempo->ScrollToEnd();
@@ -1586,15 +1588,19 @@ void UUserWidGrafico::SelectTiempo(FString Item, ESelectInfo::Type Tipo)
 	RecalcularIndicadores();
 }
 
+namespace
+{
+	const std::pair<const TCHAR*, int32> ItemsTipo[] = {
+	    {TEXT("Linea"), 0}, {TEXT("Velas"), 2}, {TEXT("Area"), 4}, {TEXT("Heiken Ashi"), 5}};
+}
+
 void UUserWidGrafico::SelectLinea(FString Item, ESelectInfo::Type Tipo)
 {
-	static const std::pair<const TCHAR*, int32> Tipos[] = {
-	    {TEXT("Linea"), 0}, {TEXT("Velas"), 2}, {TEXT("Area"), 4}, {TEXT("Heiken Ashi"), 5}};
-	if (!GrafCanvas)
+	if (!GrafCanvas || bComboSiguiendo)
 	{
 		return;
 	}
-	for (const auto& [Nombre, Codigo] : Tipos)
+	for (const auto& [Nombre, Codigo] : ItemsTipo)
 	{
 		if (Item == Nombre)
 		{
@@ -1717,8 +1723,37 @@ void UUserWidGrafico::PonerTextoTiempo()
 	PonerIconoTipo();
 }
 
+void UUserWidGrafico::PonerComboTipo()
+{
+	UComboBoxString* Combo = ShellUtil::Hijo<UComboBoxString>(this, TEXT("ComboBoxLineas"));
+	if (!Combo || !GrafCanvas)
+	{
+		return;
+	}
+	const TCHAR* Item = nullptr;
+	for (const auto& [Nombre, Codigo] : ItemsTipo)
+	{
+		if (GrafCanvas->Motor.TipoGrafico == Codigo)
+		{
+			Item = Nombre;
+		}
+	}
+	bComboSiguiendo = true;
+	if (Item)
+	{
+		Combo->SetSelectedOption(Item);
+	}
+	else
+	{
+		Combo->ClearSelection();
+	}
+	bComboSiguiendo = false;
+}
+
 void UUserWidGrafico::PonerIconoTipo()
 {
+	// The combo names the type the icon shows.
+	PonerComboTipo();
 	const TCHAR* Ruta = GrafCanvas ? IconoTipo(GrafCanvas->Motor.TipoGrafico) : nullptr;
 	UTexture2D* Icono = Ruta ? LoadObject<UTexture2D>(nullptr, Ruta) : nullptr;
 	if (!Icono)

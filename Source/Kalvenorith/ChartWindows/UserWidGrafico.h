@@ -200,6 +200,10 @@ public:
 	void ButListaLineas1();
 	void PonerTextoTiempo();
 	void PonerIconoTipo();
+	// Shows the engine's chart type in "ComboBoxLineas"; a type without an item leaves it empty.
+	void PonerComboTipo();
+	// Set while the pane moves the combo itself, so the combo's echo changes nothing.
+	bool bComboSiguiendo = false;
 
 	// Commands of the header and the menus.
 	// What the sharing dialog shares: 0 the chart, 1 the configuration.

@@ -804,6 +804,50 @@ TEST_F(FPanelGrafico, TheTypeButtonCyclesAndOnlyTheMenuPathSavesTheDefaults)
 	EXPECT_EQ(D.Periodo, 3);
 }
 
+TEST_F(FPanelGrafico, TheTypeComboShowsTheTypeTheChartDraws)
+{
+	struct FCaso
+	{
+		int32 Defecto;
+		bool bInicio;
+		const TCHAR* Item;
+	};
+	// Type 3 has no item: an empty combo rather than another type's name.
+	const FCaso Casos[] = {{0, false, TEXT("Linea")}, {2, false, TEXT("Velas")}, {4, false, TEXT("Area")}, {5, false, TEXT("Heiken Ashi")},
+	    {3, false, TEXT("")}, {0, true, TEXT("Area")}};
+	for (const FCaso& C : Casos)
+	{
+		Juego->GraficoDefecto.TipoGrafico = C.Defecto;
+		UUserWidGrafico* Pane = C.bInicio ? Incrusta([](UUserWidGrafico& P) { P.ModoInicio = 1; }) : Abre(TEXT("ES0113900J37"), TEXT("55"));
+		ASSERT_NE(Pane, nullptr);
+		UComboBoxString* Combo = Cast<UComboBoxString>(Pane->GetWidgetFromName(TEXT("ComboBoxLineas")));
+		ASSERT_NE(Combo, nullptr);
+		EXPECT_EQ(Combo->GetSelectedOption(), FString(C.Item)) << C.Defecto << " built";
+		ASSERT_TRUE(Transporte->Respond(0, 200, Cotizacion(TEXT("ES0113900J37"), TEXT("55"))));
+		Entrega();
+		EXPECT_EQ(Combo->GetSelectedOption(), FString(C.Item)) << C.Defecto << " with its quote";
+		Pane->RemoveFromParent();
+	}
+
+	UUserWidGrafico* Pane = AbreConSerie();
+	ASSERT_NE(Pane, nullptr);
+	UComboBoxString* Combo = Cast<UComboBoxString>(Pane->GetWidgetFromName(TEXT("ComboBoxLineas")));
+	ASSERT_NE(Combo, nullptr);
+	const int32 Guardados = Pane->Veces(TEXT("GuardarDefecto"));
+	// The menu, the cycling button and the combo itself: the combo follows, and echoing it saves nothing.
+	Pane->PonerTipoLinea(4);
+	EXPECT_EQ(Combo->GetSelectedOption(), FString(TEXT("Area")));
+	Boton(Pane, TEXT("ButListaLineas1"))->OnClicked.Broadcast();
+	EXPECT_EQ(Combo->GetSelectedOption(), FString(TEXT("Heiken Ashi")));
+	Pane->PonerTipoLinea(3);
+	EXPECT_EQ(Combo->GetSelectedOption(), FString(TEXT("")));
+	EXPECT_EQ(Pane->Veces(TEXT("GuardarDefecto")), Guardados + 3);
+	Combo->SelectFromList(Combo->FindOptionIndex(TEXT("Linea")));
+	EXPECT_EQ(Pane->GrafCanvas->Motor.TipoGrafico, 0);
+	EXPECT_EQ(Combo->GetSelectedOption(), FString(TEXT("Linea")));
+	EXPECT_EQ(Pane->Veces(TEXT("GuardarDefecto")), Guardados + 3);
+}
+
 namespace
 {
 	// A live quote of the pane's value, a little later and dearer than the one shown.
