@@ -1896,7 +1896,12 @@ int32 AHUDZendavo::AbrirForo(AGraficoStockActor* Actor, const FDatosGrafico* Val
 		}
 	}
 	const FDatosGrafico Registro = Normal ? FDatosGrafico() : Guardado(IndiceGuardado);
-	const auto [V, Chat, Indice, Reusada] = NuevaVentana<UUserWidChat>(0, ClaseChat.Get(), Valor);
+	// Named, not bound: the lambdas below capture them.
+	const TVentanaNueva<UUserWidChat> Nueva = NuevaVentana<UUserWidChat>(0, ClaseChat.Get(), Valor);
+	UUserWidgetVetana* const V = Nueva.Marco;
+	UUserWidChat* const Chat = Nueva.Contenido;
+	const int32 Indice = Nueva.Indice;
+	const bool Reusada = Nueva.Reusada;
 	if (V == nullptr)
 	{
 		return INDEX_NONE;
