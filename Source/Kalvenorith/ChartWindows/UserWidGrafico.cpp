@@ -1445,6 +1445,13 @@ void UUserWidGrafico::VerInformacion(int32 Modo)
 	const bool bVisible = Modo != 0 || Lista->GetVisibility() != ESlateVisibility::Visible;
 	Lista->SetVisibility(bVisible ? ESlateVisibility::Visible : ESlateVisibility::Collapsed);
 	PanelMostrado = true;
+	// The button shows which way the panel moves next.
+	const TCHAR* Icono = bVisible ? TEXT("/Game/Geometry/Logos/right_panel_open_24dp.right_panel_open_24dp")
+	                              : TEXT("/Game/Geometry/Logos/left_panel_open_24dp.left_panel_open_24dp");
+	if (UImage* Imagen = ShellUtil::Hijo<UImage>(this, TEXT("ImageOpenCarpeta")))
+	{
+		Imagen->SetBrushResourceObject(LoadObject<UTexture2D>(nullptr, Icono));
+	}
 }
 
 // ---------------------------------------------------------------------------------------------

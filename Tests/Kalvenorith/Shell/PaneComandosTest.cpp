@@ -490,6 +490,41 @@ TEST_F(FComandos, TheChartButtonOpensTheWindowOfTheValueShown)
 	EXPECT_EQ(Hud->VentanasAbiertas.Num(), Abiertas + 1);
 }
 
+TEST_F(FComandos, TheInfoButtonTogglesTheSidePanelAndItsIconAndModesOneAndTwoAlwaysShowIt)
+{
+	UUserWidGrafico* Pane = Abre();
+	ASSERT_NE(Pane, nullptr);
+	UWidget* Lista = Cast<UUserWidget>(Pane->Divisor)->GetWidgetFromName(TEXT("VerticalBoxLista"));
+	UImage* Icono = Cast<UImage>(Pane->GetWidgetFromName(TEXT("ImageOpenCarpeta")));
+	ASSERT_NE(Lista, nullptr);
+	ASSERT_NE(Icono, nullptr);
+	const auto Textura = [Icono]
+	{
+		const UObject* T = Icono->GetBrush().GetResourceObject();
+		return T ? T->GetName() : FString();
+	};
+	// From hidden and from shown, each mode in turn.
+	struct FCaso
+	{
+		bool bVisibleAntes;
+		int32 Modo;
+		bool bVisibleDespues;
+	};
+	const FCaso Casos[] = {{false, 0, true}, {true, 0, false}, {false, 1, true}, {true, 1, true}, {false, 2, true}, {true, 2, true}};
+	for (const FCaso& C : Casos)
+	{
+		if (Lista->IsVisible() != C.bVisibleAntes)
+		{
+			Llama(Pane, TEXT("ButInfo"));
+		}
+		ASSERT_EQ(Lista->IsVisible(), C.bVisibleAntes);
+		Pane->VerInformacion(C.Modo);
+		EXPECT_EQ(Lista->IsVisible(), C.bVisibleDespues) << C.Modo << " " << C.bVisibleAntes;
+		EXPECT_EQ(Textura(), C.bVisibleDespues ? TEXT("right_panel_open_24dp") : TEXT("left_panel_open_24dp"))
+		    << C.Modo << " " << C.bVisibleAntes;
+	}
+}
+
 TEST_F(FComandos, HeadlessScreenshotsOfALargePaneAndOfTheCompactMenu)
 {
 	const std::string Carpeta = Carpeta_(this->Carpeta);
