@@ -422,56 +422,62 @@ void AGraficoStockActor::CreaMateriales()
 	}
 }
 
+namespace
+{
+	// The monitor's colours in the light (0) and dark (1) theme.
+	struct FTemaMonitor
+	{
+		const TCHAR* Texto;
+		const TCHAR* Texto2;
+		const TCHAR* Fondo;
+		const TCHAR* FondoGra;
+		const TCHAR* Fondo2;
+		const TCHAR* Fuente;
+		uint32 Linea;
+		uint32 Marco;
+		uint32 Marco2;
+		uint32 VolumenBaja;
+		uint32 VolumenSube;
+		uint32 Area;
+		float AlfaRelleno;
+	};
+	const FTemaMonitor TemasMonitor[2] = {
+	    {TEXT("000000FF"), TEXT("202020FF"), TEXT("FFFFFFFF"), TEXT("fafafaFF"), TEXT("c0c0c0FF"), TEXT("Black"), 0xff000000u, 0xffebebebu,
+	        0xffe1e1e1u, 0x96eb1414u, 0x96269d73u, 0x964394ccu, 60.0f},
+	    {TEXT("FFFFFFFF"), TEXT("C0C0C0FF"), TEXT("1a1a1aFF"), TEXT("202020FF"), TEXT("4a4a4aFF"), TEXT("White"), 0xffdcdcdcu, 0xff323232u,
+	        0xff4b4b4bu, 0x46cd1414u, 0x46269d73u, 0x46009eccu, 20.0f},
+	};
+}
+
 void AGraficoStockActor::AplicaTema()
 {
 	CreaMateriales();
 	FGraficoMotor& M = Motor;
-	if (M.FormatoDark == 0)
+	if (M.FormatoDark != 0 && M.FormatoDark != 1)
 	{
-		if (M.PiezaFondo && M.PiezaFondo->Malla.IsValid())
-		{
-			M.PiezaFondo->Malla->SetMaterial(0, MatFondoBlanco.Get());
-		}
-		M.ColorTexto = FColor::FromHex(TEXT("000000FF"));
-		M.ColorTexto2 = FColor::FromHex(TEXT("202020FF"));
-		M.ColorFondo = FColor::FromHex(TEXT("FFFFFFFF"));
-		M.ColorFondoGra = FColor::FromHex(TEXT("fafafaFF"));
-		M.ColorFondo2 = FColor::FromHex(TEXT("c0c0c0FF"));
-		M.ColorFuente = TEXT("Black");
-		M.ColorLinea = FColor(0xff000000u);
-		M.ColorMarco = FColor(0xffebebebu);
-		M.ColorMarco2 = FColor(0xffe1e1e1u);
-		M.ColorRojo = FColor(0xffcd3c3cu);
-		M.ColorVerde = FColor(0xff269d73u);
-		M.ColorBlue = FColor(0xff2580e0u);
-		M.ColorVolumenBaja = FColor(0x96eb1414u);
-		M.ColorVolumenSube = FColor(0x96269d73u);
-		M.ColorArea = FColor(0x964394ccu);
-		M.ColorRelleno = FLinearColor(0.0185f, 0.2159f, 0.7454f, 60.0f / 255.0f);
+		return;
 	}
-	else if (M.FormatoDark == 1)
+	const FTemaMonitor& T = TemasMonitor[M.FormatoDark];
+	if (M.PiezaFondo && M.PiezaFondo->Malla.IsValid())
 	{
-		if (M.PiezaFondo && M.PiezaFondo->Malla.IsValid())
-		{
-			M.PiezaFondo->Malla->SetMaterial(0, MatReflexNegro.Get());
-		}
-		M.ColorTexto = FColor::FromHex(TEXT("FFFFFFFF"));
-		M.ColorTexto2 = FColor::FromHex(TEXT("C0C0C0FF"));
-		M.ColorFondo = FColor::FromHex(TEXT("1a1a1aFF"));
-		M.ColorFondoGra = FColor::FromHex(TEXT("202020FF"));
-		M.ColorFondo2 = FColor::FromHex(TEXT("4a4a4aFF"));
-		M.ColorFuente = TEXT("White");
-		M.ColorLinea = FColor(0xffdcdcdcu);
-		M.ColorMarco = FColor(0xff323232u);
-		M.ColorMarco2 = FColor(0xff4b4b4bu);
-		M.ColorRojo = FColor(0xffcd3c3cu);
-		M.ColorVerde = FColor(0xff269d73u);
-		M.ColorBlue = FColor(0xff2580e0u);
-		M.ColorVolumenBaja = FColor(0x46cd1414u);
-		M.ColorVolumenSube = FColor(0x46269d73u);
-		M.ColorArea = FColor(0x46009eccu);
-		M.ColorRelleno = FLinearColor(0.0185f, 0.2159f, 0.7454f, 20.0f / 255.0f);
+		M.PiezaFondo->Malla->SetMaterial(0, M.FormatoDark == 0 ? MatFondoBlanco.Get() : MatReflexNegro.Get());
 	}
+	M.ColorTexto = FColor::FromHex(T.Texto);
+	M.ColorTexto2 = FColor::FromHex(T.Texto2);
+	M.ColorFondo = FColor::FromHex(T.Fondo);
+	M.ColorFondoGra = FColor::FromHex(T.FondoGra);
+	M.ColorFondo2 = FColor::FromHex(T.Fondo2);
+	M.ColorFuente = T.Fuente;
+	M.ColorLinea = FColor(T.Linea);
+	M.ColorMarco = FColor(T.Marco);
+	M.ColorMarco2 = FColor(T.Marco2);
+	M.ColorRojo = FColor(0xffcd3c3cu);
+	M.ColorVerde = FColor(0xff269d73u);
+	M.ColorBlue = FColor(0xff2580e0u);
+	M.ColorVolumenBaja = FColor(T.VolumenBaja);
+	M.ColorVolumenSube = FColor(T.VolumenSube);
+	M.ColorArea = FColor(T.Area);
+	M.ColorRelleno = FLinearColor(0.0185f, 0.2159f, 0.7454f, T.AlfaRelleno / 255.0f);
 }
 
 void AGraficoStockActor::CustomOnBeginMouseOver(AActor*)
