@@ -53,14 +53,11 @@ namespace
 				{
 					continue;
 				}
-				const FString Ruta = R.Url.RightChop(Juego->UrlServidor.Len());
-				Rutas.Add(Ruta);
 				EXPECT_EQ(R.Verb, TEXT("POST"));
 				EXPECT_TRUE(R.Body.IsEmpty());
 				EXPECT_EQ(R.GetHeader(TEXT("Content-Type")), TEXT("application/x-www-form-urlencoded"));
 				EXPECT_EQ(R.GetHeader(TEXT("User-Agent")), TEXT("X-UnrealEngine-Agent"));
-				const DataServer::Reply Respuesta = Servidor->Handle(DataServer::Request::From(R.Verb.ToUtf8(), Ruta.ToUtf8()));
-				Transporte->Respond(I, Respuesta.Status, FString(Respuesta.Body.c_str()));
+				Rutas.Add(ServirConServidor(*Servidor, *Transporte, I, Juego->UrlServidor));
 			}
 			FUIDriver::AdvanceTime(1.f / 60.f);
 			return Rutas;

@@ -29,9 +29,7 @@ namespace
 					continue;
 				}
 				Urls.Add(R.Url);
-				const FString Ruta = R.Url.RightChop(Juego->UrlServidor.Len());
-				const DataServer::Reply Respuesta = Servidor->Handle(DataServer::Request::From(R.Verb.ToUtf8(), Ruta.ToUtf8()));
-				Transporte->Respond(I, Respuesta.Status, FString(Respuesta.Body.c_str()));
+				ServirConServidor(*Servidor, *Transporte, I, Juego->UrlServidor);
 				++Servidas;
 			}
 			FUIDriver::AdvanceTime(1.f / 60.f);

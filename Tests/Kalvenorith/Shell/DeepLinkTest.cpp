@@ -30,9 +30,7 @@ namespace
 				R.Url.Split(TEXT("&Merca="), nullptr, &Codigo);
 				Codigo.Split(TEXT("&hif="), &Codigo, nullptr);
 				Codigos.Add(Codigo);
-				const FString Ruta = R.Url.RightChop(Juego->UrlServidor.Len());
-				const DataServer::Reply Respuesta = Servidor->Handle(DataServer::Request::From(R.Verb.ToUtf8(), Ruta.ToUtf8()));
-				Transporte->Respond(I, Respuesta.Status, FString(Respuesta.Body.c_str()));
+				ServirConServidor(*Servidor, *Transporte, I, Juego->UrlServidor);
 			}
 			FUIDriver::AdvanceTime(1.f / 60.f);
 			return Codigos;

@@ -62,9 +62,7 @@ namespace
 				{
 					continue;
 				}
-				Rutas.Add(Ruta);
-				const DataServer::Reply Respuesta = Servidor->Handle(DataServer::Request::From(R.Verb.ToUtf8(), Ruta.ToUtf8()));
-				Transporte->Respond(I, Respuesta.Status, FString(Respuesta.Body.c_str()));
+				Rutas.Add(ServirConServidor(*Servidor, *Transporte, I, Juego->UrlServidor));
 			}
 			FUIDriver::AdvanceTime(1.f / 60.f);
 			return Rutas;

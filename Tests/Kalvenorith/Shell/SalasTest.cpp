@@ -42,9 +42,7 @@ namespace
 			{
 				return false;
 			}
-			const FString Ruta = (*Transporte)[I].Url.RightChop(Juego->UrlServidor.Len());
-			const DataServer::Reply R = Servidor->Handle(DataServer::Request::From("GET", Ruta.ToUtf8()));
-			Transporte->Respond(I, R.Status, FString(R.Body.c_str()));
+			ServirConServidor(*Servidor, *Transporte, I, Juego->UrlServidor);
 			FUIDriver::AdvanceTime(1.f / 60.f);
 			return true;
 		}

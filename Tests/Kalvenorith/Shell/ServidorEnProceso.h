@@ -7,6 +7,7 @@
 #include "DataServer/Clock.h"
 #include "DataServer/Options.h"
 #include "DataServer/Service.h"
+#include "Http/HttpTestTransport.h"
 
 #include <memory>
 
@@ -18,4 +19,15 @@ inline std::unique_ptr<DataServer::Service> ServidorEnProceso()
 	O.DemoPassword = "demo-pass";
 	O.LogRequests = false;
 	return std::make_unique<DataServer::Service>(std::move(O), DataServer::Clock::Frozen(DataServer::ToSeconds({2026, 12, 16, 11, 0, 0})));
+}
+
+// Answers the pending request at Indice with the server's own reply to its verb and path (the URL
+// without the base address Base); returns that path.
+inline FString ServirConServidor(DataServer::Service& Servidor, FHttpTestTransport& Transporte, int32 Indice, const FString& Base)
+{
+	const FHttpTestRequest R = Transporte[Indice];
+	const FString Ruta = R.Url.RightChop(Base.Len());
+	const DataServer::Reply Respuesta = Servidor.Handle(DataServer::Request::From(R.Verb.ToUtf8(), Ruta.ToUtf8()));
+	Transporte.Respond(Indice, Respuesta.Status, FString(Respuesta.Body.c_str()));
+	return Ruta;
 }
