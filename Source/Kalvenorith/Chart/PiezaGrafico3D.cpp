@@ -104,14 +104,3 @@ void FPiezaGrafico3D::PonTexto(FString Texto, float X, float Y, float Tamano, ui
 	T->SetRelativeTransform(FTransform(FRotator(0.0, 90.0, 0.0),
 	    FVector(X / EscalaPieza - DesplazaX, ProfundidadTexto + ProfundidadExtra, Y / EscalaPieza - DesplazaZ), FVector(Tamano)));
 }
-
-void FPiezaGrafico3D::VaciaGeometria()
-{
-	NumBloques = 0;
-	Vertices.Reset();
-	Normales.Reset();
-	Triangulos.Reset();
-	UV.Reset();
-	Colores.Reset();
-	Tangentes.Reset();
-}

@@ -54,6 +54,4 @@ struct FPiezaGrafico3D
 	void ActualizaMalla();
 	// Sets the first (Cual 0) or second text component.
 	void PonTexto(FString Texto, float X, float Y, float Tamano, uint32 Color, int32 Cual, float ProfundidadExtra);
-	// Empties the geometry, keeping the components and the storage.
-	void VaciaGeometria();
 };

@@ -54,19 +54,6 @@ IMPLEMENT_KALV_CLASS(UUserWidGraficoDialogoIndicador)
 namespace
 {
 	// Binds the pressed event of a button by name, with the hand cursor.
-	void EnlazaPulsado(UUserWidget* W, const FString& Nombre, const FString& Funcion)
-	{
-		UButton* B = ShellUtil::Hijo<UButton>(W, *Nombre);
-		if (!B)
-		{
-			return;
-		}
-		B->SetCursor(EMouseCursor::Hand);
-		FOnButtonPressedEvent::FDelegate Enlace;
-		Enlace.BindUFunction(W, FName(*Funcion));
-		B->OnPressed.AddUnique(Enlace);
-	}
-
 	FString Numerado(const TCHAR* Base, int32 K) { return FString::Printf(TEXT("%s%d"), Base, K); }
 }
 
@@ -85,26 +72,30 @@ uint32 UUserWidGraficoDialogoIndicador::ArgbDeColor(const FLinearColor& Color)
 void UUserWidGraficoDialogoIndicador::NativeOnInitialized()
 {
 	Super::NativeOnInitialized();
-	EnlazaPulsado(this, TEXT("ButCerrar"), TEXT("ButCerrar"));
-	EnlazaPulsado(this, TEXT("ButCancel"), TEXT("ButCerrar"));
+	ShellUtil::EnlazaPulsado(this, TEXT("ButCerrar"), this, TEXT("ButCerrar"));
+	ShellUtil::EnlazaPulsado(this, TEXT("ButCancel"), this, TEXT("ButCerrar"));
 	ShellUtil::EnlazaBoton(this, TEXT("ButCrearIndi"), this, TEXT("ButCrearIndi"));
 	for (int32 K = 1; K <= 5; ++K)
 	{
-		EnlazaPulsado(this, Numerado(TEXT("ButColorLin"), K), Numerado(TEXT("ButColorLin"), K));
+		const FString Boton = Numerado(TEXT("ButColorLin"), K);
+		ShellUtil::EnlazaPulsado(this, *Boton, this, *Boton);
 	}
-	EnlazaPulsado(this, TEXT("ButColorRelleno"), TEXT("ButColorRelleno"));
+	ShellUtil::EnlazaPulsado(this, TEXT("ButColorRelleno"), this, TEXT("ButColorRelleno"));
 	for (int32 K = 1; K <= 5; ++K)
 	{
-		EnlazaPulsado(this, Numerado(TEXT("ButTamaLin"), K), Numerado(TEXT("ButTamaLin"), K));
+		const FString Boton = Numerado(TEXT("ButTamaLin"), K);
+		ShellUtil::EnlazaPulsado(this, *Boton, this, *Boton);
 	}
-	EnlazaPulsado(this, TEXT("ButDohsLin1"), TEXT("ButDohsLin1"));
+	ShellUtil::EnlazaPulsado(this, TEXT("ButDohsLin1"), this, TEXT("ButDohsLin1"));
 	for (int32 K = 1; K <= 8; ++K)
 	{
-		EnlazaPulsado(this, Numerado(TEXT("ButTamaLin1_"), K), Numerado(TEXT("ButTamaLin1_"), K));
+		const FString Boton = Numerado(TEXT("ButTamaLin1_"), K);
+		ShellUtil::EnlazaPulsado(this, *Boton, this, *Boton);
 	}
 	for (int32 K = 1; K <= 16; ++K)
 	{
-		EnlazaPulsado(this, Numerado(TEXT("ButColorLin1_"), K), Numerado(TEXT("ButColorLin1_"), K));
+		const FString Boton = Numerado(TEXT("ButColorLin1_"), K);
+		ShellUtil::EnlazaPulsado(this, *Boton, this, *Boton);
 	}
 }
 

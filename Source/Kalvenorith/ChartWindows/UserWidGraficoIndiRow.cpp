@@ -21,17 +21,6 @@ IMPLEMENT_KALV_CLASS(UUserWidGraficoIndiRow)
 
 namespace
 {
-	void EnlazaPulsado(UUserWidget* W, const TCHAR* Nombre)
-	{
-		if (UButton* B = ShellUtil::Hijo<UButton>(W, Nombre))
-		{
-			B->SetCursor(EMouseCursor::Hand);
-			FOnButtonPressedEvent::FDelegate Enlace;
-			Enlace.BindUFunction(W, FName(Nombre));
-			B->OnPressed.AddUnique(Enlace);
-		}
-	}
-
 	void MuestraColor(UUserWidget* W, uint32 Argb)
 	{
 		if (UImage* Muestra = ShellUtil::Hijo<UImage>(W, TEXT("ImageColorIndi")))
@@ -50,8 +39,8 @@ void UUserWidGraficoIndiRow::EnlazaComunes()
 		Enlace.BindUFunction(this, FName(TEXT("ButCheck")));
 		Check->OnCheckStateChanged.AddUnique(Enlace);
 	}
-	EnlazaPulsado(this, TEXT("ButModificar"));
-	EnlazaPulsado(this, TEXT("ButBorrar"));
+	ShellUtil::EnlazaPulsado(this, TEXT("ButModificar"), this, TEXT("ButModificar"));
+	ShellUtil::EnlazaPulsado(this, TEXT("ButBorrar"), this, TEXT("ButBorrar"));
 }
 
 void UUserWidGraficoIndiRow::IniciaIndicador(FGraficoIndicador* Item, int32 Oscuro)
@@ -93,7 +82,7 @@ void UUserWidGraficoIndiRow::IniciaDibujo(FDatosDibujo* Item, int32 Oscuro)
 			Check->SetIsChecked(Item->Visible);
 		}
 		EnlazaComunes();
-		EnlazaPulsado(this, TEXT("ButBloquear"));
+		ShellUtil::EnlazaPulsado(this, TEXT("ButBloquear"), this, TEXT("ButBloquear"));
 	}
 	Tipo = 2;
 	MuestraColor(this, Item->ColorLine);

@@ -45,16 +45,8 @@ void UUserWidGraficoInfor::Enlaza()
 		return;
 	}
 	Enlazado = true;
-	for (const TCHAR* Nombre : {TEXT("ButIndicadores"), TEXT("ButCerrarVen1")})
-	{
-		if (UButton* B = ShellUtil::Hijo<UButton>(this, Nombre))
-		{
-			B->SetCursor(EMouseCursor::Hand);
-			FOnButtonPressedEvent::FDelegate Enlace;
-			Enlace.BindUFunction(this, FName(Nombre == FString(TEXT("ButCerrarVen1")) ? TEXT("ButCerrarVen") : Nombre));
-			B->OnPressed.AddUnique(Enlace);
-		}
-	}
+	ShellUtil::EnlazaPulsado(this, TEXT("ButIndicadores"), this, TEXT("ButIndicadores"));
+	ShellUtil::EnlazaPulsado(this, TEXT("ButCerrarVen1"), this, TEXT("ButCerrarVen"));
 	if (UCheckBox* Check = ShellUtil::Hijo<UCheckBox>(this, TEXT("CheckValor")))
 	{
 		Check->SetIsChecked(true);

@@ -43,6 +43,20 @@ namespace ShellUtil
 		return true;
 	}
 
+	bool EnlazaPulsado(const UUserWidget* Widget, const TCHAR* Nombre, UObject* Destino, const TCHAR* Funcion)
+	{
+		UButton* Boton = Hijo<UButton>(Widget, Nombre);
+		if (Boton == nullptr || Destino == nullptr)
+		{
+			return false;
+		}
+		Boton->SetCursor(EMouseCursor::Hand);
+		FOnButtonPressedEvent::FDelegate Enlace;
+		Enlace.BindUFunction(Destino, FName(Funcion));
+		Boton->OnPressed.AddUnique(Enlace);
+		return true;
+	}
+
 	void Visibilidad(const UUserWidget* Widget, const TCHAR* Nombre, ESlateVisibility Visible)
 	{
 		if (UWidget* W = Hijo(Widget, Nombre))

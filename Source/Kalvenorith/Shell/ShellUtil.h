@@ -21,6 +21,8 @@ namespace ShellUtil
 	// Gives the named button the hand cursor and binds its click by name to a reflected function of
 	// Destino. False when the button is missing.
 	bool EnlazaBoton(const UUserWidget* Widget, const TCHAR* Nombre, UObject* Destino, const TCHAR* Funcion);
+	// The same for the button's press rather than its click.
+	bool EnlazaPulsado(const UUserWidget* Widget, const TCHAR* Nombre, UObject* Destino, const TCHAR* Funcion);
 
 	// Sets the visibility of a named child; a missing child is skipped.
 	void Visibilidad(const UUserWidget* Widget, const TCHAR* Nombre, ESlateVisibility Visibilidad);

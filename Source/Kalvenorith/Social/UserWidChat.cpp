@@ -87,10 +87,7 @@ void UUserWidChat::AbrirChatValor(FString ValorISIN, FString ValorPlaza, FString
 
 void UUserWidChat::PonTextoHijo(const TCHAR* Nombre, const FString& Texto)
 {
-	if (UTextBlock* Bloque = Cast<UTextBlock>(GetWidgetFromName(FName(Nombre))))
-	{
-		Bloque->SetText(FText::FromString(Texto));
-	}
+	ShellUtil::PonTexto(this, Nombre, Texto);
 	Llamadas.Add(FString(Nombre) + TEXT(" ") + Texto);
 }
 
