@@ -491,10 +491,18 @@ void UUserWidGrafico::RespuestaValor(const FString& Cuerpo, int32 Estado, bool b
 	FGraficoMotor& M = GrafCanvas->Motor;
 	const FDatosGrafico* Antes = M.Datos;
 	const bool bHabia = Antes != nullptr;
-	FDatosGrafico Vista;
+	// The view the user chose survives the new record; only its fields, not the bars, are kept.
+	struct FVista
+	{
+		int32 Historico = 0;
+		int32 Periodo = 1;
+		int32 Intervalo = 1;
+		FDateTime FechaInicio;
+		FDateTime FechaFin;
+	} Vista;
 	if (bHabia)
 	{
-		Vista = *Antes;
+		Vista = {Antes->Historico, Antes->Periodo, Antes->Intervalo, Antes->FechaInicio, Antes->FechaFin};
 	}
 	FDatosGrafico* Nuevo = M.ParseaCotizacion(Cuerpo);
 	if (!Nuevo || Nuevo == Antes)
@@ -1207,7 +1215,7 @@ void UUserWidGrafico::QuitarFilaIndicador(UGraficoCanvas* Canvas)
 	RepartePaneles();
 	if (CanvasArray.IsEmpty() && Divisor)
 	{
-		ShellUtil::Visibilidad(Cast<UUserWidget>(Divisor), TEXT("VerticalBoxIndicadores"), ESlateVisibility::Collapsed);
+		ShellUtil::Visibilidad(Divisor, TEXT("VerticalBoxIndicadores"), ESlateVisibility::Collapsed);
 	}
 	RehacerListaIndicadores();
 }
@@ -1416,8 +1424,7 @@ void UUserWidGrafico::VerInformacion(int32 Modo)
 {
 	Llamadas.Add(FString::Printf(TEXT("VerInformacion %d"), Modo));
 	CierraMenu(TEXT("MenuAnchorConfiGra"));
-	UUserWidget* Split = Cast<UUserWidget>(Divisor);
-	UVerticalBox* Lista = ShellUtil::Hijo<UVerticalBox>(Split, TEXT("VerticalBoxLista"));
+	UVerticalBox* Lista = Cast<UVerticalBox>(CajaLista);
 	if (!Lista)
 	{
 		return;

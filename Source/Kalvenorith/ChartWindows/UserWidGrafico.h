@@ -74,7 +74,8 @@ public:
 	// Full repaints that reached the charts.
 	int32 Repintados = 0;
 
-	UWidget* Divisor = nullptr;
+	// The splitter: the chart canvas, the indicator panes and the side panel's box.
+	UUserWidget* Divisor = nullptr;
 	UWidget* CircularEspera = nullptr;
 	FDateTime HoraUltimaRespuesta;
 	int32 Construido = 0;

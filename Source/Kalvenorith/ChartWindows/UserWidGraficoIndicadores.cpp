@@ -35,12 +35,6 @@ namespace
 		}
 	}
 
-	UWidget* HijoDe(UWidget* Dueno, const TCHAR* Nombre)
-	{
-		UUserWidget* W = Cast<UUserWidget>(Dueno);
-		return W ? W->GetWidgetFromName(FName(Nombre)) : nullptr;
-	}
-
 	FGraficoIndicador* IndicadorDe(const UGraficoCanvas* Panel)
 	{
 		return Panel && !Panel->Motor.Indicadores.IsEmpty() ? Panel->Motor.Indicadores[0] : nullptr;
@@ -163,7 +157,7 @@ void UUserWidGrafico::EditarIndicador(FGraficoIndicador* Indicador)
 
 UGraficoCanvas* UUserWidGrafico::CrearPanelIndicador(const FGraficoIndicador& Ajustes)
 {
-	UVerticalBox* Caja = Cast<UVerticalBox>(HijoDe(Divisor, TEXT("VerticalBoxIndicadores")));
+	UVerticalBox* Caja = ShellUtil::Hijo<UVerticalBox>(Divisor, TEXT("VerticalBoxIndicadores"));
 	UClass* Clase = LoadClass<UUserWidget>(nullptr, ClaseCanvas);
 	UGraficoCanvas* Panel = Clase && Caja && GrafCanvas ? Cast<UGraficoCanvas>(CreateWidget<UUserWidget>(GetWorld(), Clase)) : nullptr;
 	if (!Panel)
@@ -204,7 +198,7 @@ UGraficoCanvas* UUserWidGrafico::CrearPanelIndicador(const FGraficoIndicador& Aj
 
 void UUserWidGrafico::RepartePaneles()
 {
-	UWidget* Caja = HijoDe(Divisor, TEXT("VerticalBoxIndicadores"));
+	UWidget* Caja = ShellUtil::Hijo(Divisor, TEXT("VerticalBoxIndicadores"));
 	if (UVerticalBoxSlot* Hueco = Caja ? Cast<UVerticalBoxSlot>(Caja->Slot) : nullptr)
 	{
 		FSlateChildSize Tamano(CanvasArray.IsEmpty() ? ESlateSizeRule::Automatic : ESlateSizeRule::Fill);
@@ -293,7 +287,7 @@ void UUserWidGrafico::LimpiarIndicadores()
 	}
 	IndicadoresPropios.Reset();
 	M.LiberaIndicadores();
-	if (UWidget* Caja = HijoDe(Divisor, TEXT("VerticalBoxIndicadores")))
+	if (UWidget* Caja = ShellUtil::Hijo(Divisor, TEXT("VerticalBoxIndicadores")))
 	{
 		Caja->SetVisibility(ESlateVisibility::Collapsed);
 	}
@@ -376,7 +370,7 @@ void UUserWidGrafico::RehacerListaIndicadores()
 			Canvas->SetVisibility(ESlateVisibility::Collapsed);
 		}
 	}
-	if (UWidget* Caja = HijoDe(Divisor, TEXT("VerticalBoxIndicadores")))
+	if (UWidget* Caja = ShellUtil::Hijo(Divisor, TEXT("VerticalBoxIndicadores")))
 	{
 		Caja->SetVisibility(Vistos > 0 ? ESlateVisibility::Visible : ESlateVisibility::Collapsed);
 	}
@@ -406,7 +400,7 @@ void UUserWidGrafico::MostrarIndicadores(bool bMostrar)
 			Canvas->SetVisibility(bMostrar ? ESlateVisibility::Visible : ESlateVisibility::Collapsed);
 		}
 	}
-	if (UWidget* Caja = HijoDe(Divisor, TEXT("VerticalBoxIndicadores")))
+	if (UWidget* Caja = ShellUtil::Hijo(Divisor, TEXT("VerticalBoxIndicadores")))
 	{
 		Caja->SetVisibility(bMostrar ? ESlateVisibility::Visible : ESlateVisibility::Collapsed);
 	}
