@@ -6,14 +6,14 @@
 // repainted every frame as live quotes would), a procedural 3D chart of 2,000 bars (one section, a
 // box per bar) and 50 text renders, lit by one directional light.
 
-#include "Engine/CameraActor.h"
-#include "Engine/Engine.h"
-#include "Engine/EngineLoop.h"
-#include "Engine/MaterialInstanceDynamic.h"
-#include "Engine/PlayerController.h"
-#include "Engine/StaticMeshActor.h"
-#include "Engine/TextRenderComponent.h"
-#include "Engine/World.h"
+#include "Engine/Assets/MaterialInstanceDynamic.h"
+#include "Engine/Components/TextRenderComponent.h"
+#include "Engine/GameFramework/CameraActor.h"
+#include "Engine/GameFramework/PlayerController.h"
+#include "Engine/GameFramework/StaticMeshActor.h"
+#include "Engine/GameFramework/World.h"
+#include "Engine/Loop/Engine.h"
+#include "Engine/Loop/EngineLoop.h"
 #include "ProceduralMesh/ProceduralMeshComponent.h"
 #include "Render2D/KismetRenderingLibrary.h"
 #include "Render2D/TextureRenderTarget2D.h"

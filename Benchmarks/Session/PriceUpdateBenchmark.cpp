@@ -3,7 +3,7 @@
 // those 500 values) against the reading alone of the same reply; and that cycle with the ticker bar
 // showing each of its three rankings of 30 values against the cycle without it.
 #include "ChartWindows/UserWidgetVetana.h"
-#include "Engine/World.h"
+#include "Engine/GameFramework/World.h"
 #include "Market/UserWidTicker.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/HUDZendavo.h"

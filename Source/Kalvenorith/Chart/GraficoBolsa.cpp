@@ -1,6 +1,6 @@
 #include "Chart/GraficoBolsa.h"
 
-#include "Engine/StaticMeshComponent.h"
+#include "Engine/Components/StaticMeshComponent.h"
 
 IMPLEMENT_KALV_CLASS(AGraficoBolsa)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Actor.h"
+#include "Engine/GameFramework/Actor.h"
 
 class USceneComponent;
 class UStaticMeshComponent;

@@ -3,7 +3,7 @@
 #include "Chart/DatosDibujo.h"
 #include "Chart/GraficoIndicador.h"
 #include "ChartWindows/UserWidGrafico.h"
-#include "Engine/World.h"
+#include "Engine/GameFramework/World.h"
 #include "Render2D/Canvas.h"
 #include "Render2D/CanvasItem.h"
 #include "Session/ZendavoGameInstance.h"

@@ -1,9 +1,9 @@
 #include "Chart/GraficoMotorStock.h"
 
 #include "Chart/GraficoStockActor.h"
-#include "Engine/MaterialInstanceDynamic.h"
-#include "Engine/MaterialInterface.h"
-#include "Engine/TextRenderComponent.h"
+#include "Engine/Assets/MaterialInstanceDynamic.h"
+#include "Engine/Assets/MaterialInterface.h"
+#include "Engine/Components/TextRenderComponent.h"
 #include "ProceduralMesh/ProceduralMeshComponent.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Chart/GraficoMotorStock.h"
-#include "Engine/Actor.h"
+#include "Engine/GameFramework/Actor.h"
 #include "Session/DatosGrafico.h"
 
 class FHttpModule;

@@ -1,7 +1,7 @@
 #include "Chart/PiezaGrafico3D.h"
 
-#include "Engine/MaterialInterface.h"
-#include "Engine/TextRenderComponent.h"
+#include "Engine/Assets/MaterialInterface.h"
+#include "Engine/Components/TextRenderComponent.h"
 
 IMPLEMENT_KALV_STRUCT(FPiezaGrafico3D)
 {

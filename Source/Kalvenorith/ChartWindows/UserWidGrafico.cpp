@@ -6,7 +6,7 @@
 #include "Chart/GraficoStockActor.h"
 #include "ChartWindows/UserWidGraficoInfor.h"
 #include "ChartWindows/UserWidgetVetana.h"
-#include "Engine/World.h"
+#include "Engine/GameFramework/World.h"
 #include "Http/HttpModule.h"
 #include "Market/UserWidMercadoRow.h"
 #include "Render2D/Texture2D.h"

@@ -8,7 +8,7 @@
 #include "ChartWindows/UserWidGraficoIndiRow.h"
 #include "ChartWindows/UserWidGraficoInfor.h"
 #include "ChartWindows/UserWidTecnico.h"
-#include "Engine/World.h"
+#include "Engine/GameFramework/World.h"
 #include "Market/UserWidMercadoRow.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/ShellUtil.h"

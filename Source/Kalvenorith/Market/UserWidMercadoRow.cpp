@@ -1,7 +1,7 @@
 #include "Market/UserWidMercadoRow.h"
 
 #include "Chart/GraficoMotor.h"
-#include "Engine/World.h"
+#include "Engine/GameFramework/World.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/ShellUtil.h"
 #include "UMG/UMG.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Engine/Actor.h"
-#include "Engine/StaticMeshComponent.h"
+#include "Engine/Components/StaticMeshComponent.h"
+#include "Engine/GameFramework/Actor.h"
 
 // The economic-calendar board of a level.
 class AActorAgenda : public AActor

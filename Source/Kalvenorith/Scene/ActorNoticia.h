@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Engine/Actor.h"
-#include "Engine/StaticMeshComponent.h"
+#include "Engine/Components/StaticMeshComponent.h"
+#include "Engine/GameFramework/Actor.h"
 
 // The news board of a level.
 class AActorNoticia : public AActor

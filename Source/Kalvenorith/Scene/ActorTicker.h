@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Engine/Actor.h"
-#include "Engine/StaticMeshComponent.h"
+#include "Engine/Components/StaticMeshComponent.h"
+#include "Engine/GameFramework/Actor.h"
 #include "Session/DatosGrafico.h"
 
 // The ticker wall of a level.

@@ -1,7 +1,7 @@
 #include "Scene/MeshCotizacion.h"
 
 #include "CoreUObject/AssetRegistry.h"
-#include "Engine/MaterialInstanceDynamic.h"
+#include "Engine/Assets/MaterialInstanceDynamic.h"
 #include "Render2D/Canvas.h"
 #include "Render2D/CanvasItem.h"
 #include "Render2D/CanvasTypes.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Chart/GraficoMotorMesh.h"
-#include "Engine/StaticMeshComponent.h"
+#include "Engine/Components/StaticMeshComponent.h"
 #include "Session/DatosGrafico.h"
 
 class UMaterialInstanceDynamic;

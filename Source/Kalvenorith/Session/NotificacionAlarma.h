@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/NotificationManager.h"
+#include "Engine/Platform/NotificationManager.h"
 #include "Session/DatosAlarma.h"
 
 class UZendavoGameInstance;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CoreUObject/CoreUObject.h"
-#include "Engine/EngineTypes.h"
-#include "Engine/GameInstance.h"
+#include "Engine/GameFramework/GameInstance.h"
+#include "Engine/Types/EngineTypes.h"
 #include "Http/HttpModule.h"
 #include "Market/FilaMercado.h"
 #include "Session/DatosAlarma.h"

@@ -1,7 +1,7 @@
 #include "Session/ZendavoGameInstanceBP.h"
 
-#include "Engine/CredentialStore.h"
-#include "Engine/SaveGameStore.h"
+#include "Engine/Platform/CredentialStore.h"
+#include "Engine/Platform/SaveGameStore.h"
 #include "Session/PartidaGuardada.h"
 #include "Json/JsonObjectConverter.h"
 

@@ -1,11 +1,11 @@
 // The game instance's 3D world: the set-up of each level, its two data replies, the rooms and the
 // deep links. Beside the game instance's own source.
 #include "Chart/GraficoStockActor.h"
-#include "Engine/Engine.h"
-#include "Engine/GameplayStatics.h"
-#include "Engine/MaterialInterface.h"
-#include "Engine/StaticMeshComponent.h"
-#include "Engine/World.h"
+#include "Engine/Assets/MaterialInterface.h"
+#include "Engine/Components/StaticMeshComponent.h"
+#include "Engine/GameFramework/GameplayStatics.h"
+#include "Engine/GameFramework/World.h"
+#include "Engine/Loop/Engine.h"
 #include "Scene/ActorAgenda.h"
 #include "Scene/ActorNoticia.h"
 #include "Scene/ActorTicker.h"

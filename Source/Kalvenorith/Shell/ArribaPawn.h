@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Pawn.h"
+#include "Engine/GameFramework/Pawn.h"
 
 // An empty pawn the levels may use.
 class AArribaPawn : public APawn

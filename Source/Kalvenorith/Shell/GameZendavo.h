@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/GameModeBase.h"
+#include "Engine/GameFramework/GameModeBase.h"
 
 // The game mode of the levels; which HUD, controller and pawn it brings is set by the level files.
 class AGameZendavo : public AGameModeBase

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/HUD.h"
+#include "Engine/GameFramework/HUD.h"
 #include "Http/HttpModule.h"
 #include "Session/DatosGrafico.h"
 #include "Session/MensajeForo.h"

@@ -1,8 +1,8 @@
 // The HUD's clocks, counted in its own tick: no engine timers.
-#include "Engine/Engine.h"
-#include "Engine/GameViewportClient.h"
-#include "Engine/PlatformServices.h"
-#include "Engine/World.h"
+#include "Engine/GameFramework/World.h"
+#include "Engine/Loop/Engine.h"
+#include "Engine/Loop/GameViewportClient.h"
+#include "Engine/Platform/PlatformServices.h"
 #include "Market/UserWidTicker.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/HUDZendavo.h"

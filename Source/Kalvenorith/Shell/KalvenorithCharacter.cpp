@@ -1,7 +1,7 @@
 #include "Shell/KalvenorithCharacter.h"
 
-#include "Engine/LocalPlayer.h"
-#include "Engine/PlayerController.h"
+#include "Engine/GameFramework/LocalPlayer.h"
+#include "Engine/GameFramework/PlayerController.h"
 #include "Input/EnhancedInputComponent.h"
 #include "Input/EnhancedInputSubsystems.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Engine/CameraComponent.h"
-#include "Engine/Character.h"
+#include "Engine/Components/CameraComponent.h"
+#include "Engine/GameFramework/Character.h"
 #include "Input/InputActionValue.h"
 #include "Input/MotionControllerComponent.h"
 #include "Input/WidgetInteractionComponent.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Engine/Actor.h"
-#include "Engine/ProjectileMovementComponent.h"
-#include "Engine/SphereComponent.h"
+#include "Engine/Components/ProjectileMovementComponent.h"
+#include "Engine/Components/SphereComponent.h"
+#include "Engine/GameFramework/Actor.h"
 
 // A small bouncing ball that pushes the physics objects it hits, and is gone after three seconds.
 class AKalvenorithProjectile : public AActor

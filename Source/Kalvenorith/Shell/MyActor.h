@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Engine/Actor.h"
-#include "Engine/SceneComponent.h"
+#include "Engine/Components/SceneComponent.h"
+#include "Engine/GameFramework/Actor.h"
 
 // Empty actor and component classes the levels may place.
 class AMyActor : public AActor

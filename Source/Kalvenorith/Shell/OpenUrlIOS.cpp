@@ -1,6 +1,6 @@
 #include "Shell/OpenUrlIOS.h"
 
-#include "Engine/PlatformProcess.h"
+#include "Engine/Platform/PlatformProcess.h"
 
 IMPLEMENT_KALV_CLASS(UOpenUrlIOS) {}
 

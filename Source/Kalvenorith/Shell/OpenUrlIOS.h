@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CoreUObject/CoreUObject.h"
-#include "Engine/EngineMisc.h"
+#include "Engine/Assets/EngineMisc.h"
 
 // The one way the program opens a web address in the user's browser.
 class UOpenUrlIOS : public UBlueprintFunctionLibrary

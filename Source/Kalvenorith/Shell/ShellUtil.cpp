@@ -1,6 +1,6 @@
 #include "Shell/ShellUtil.h"
 
-#include "Engine/GameplayStatics.h"
+#include "Engine/GameFramework/GameplayStatics.h"
 #include "Session/ZendavoGameInstance.h"
 
 namespace ShellUtil

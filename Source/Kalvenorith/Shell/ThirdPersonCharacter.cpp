@@ -1,8 +1,8 @@
 #include "Shell/ThirdPersonCharacter.h"
 
-#include "Engine/GameplayStatics.h"
-#include "Engine/LocalPlayer.h"
-#include "Engine/MaterialInterface.h"
+#include "Engine/Assets/MaterialInterface.h"
+#include "Engine/GameFramework/GameplayStatics.h"
+#include "Engine/GameFramework/LocalPlayer.h"
 #include "Input/EnhancedInputComponent.h"
 #include "Input/EnhancedInputSubsystems.h"
 #include "Scene/ActorAgenda.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Engine/CameraComponent.h"
-#include "Engine/Character.h"
-#include "Engine/SpringArmComponent.h"
+#include "Engine/Components/CameraComponent.h"
+#include "Engine/Components/SpringArmComponent.h"
+#include "Engine/GameFramework/Character.h"
 #include "Input/InputActionValue.h"
 #include "Session/UsuariosDef.h"
 

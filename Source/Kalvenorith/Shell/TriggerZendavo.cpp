@@ -1,7 +1,7 @@
 #include "Shell/TriggerZendavo.h"
 
-#include "Engine/GameplayStatics.h"
-#include "Engine/Pawn.h"
+#include "Engine/GameFramework/GameplayStatics.h"
+#include "Engine/GameFramework/Pawn.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/ShellUtil.h"
 

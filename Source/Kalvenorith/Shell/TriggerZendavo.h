@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/TriggerBox.h"
+#include "Engine/GameFramework/TriggerBox.h"
 
 // A box in the levels that opens a company level or the show room when the player walks into it.
 class ATriggerZendavo : public ATriggerBox

@@ -1,7 +1,7 @@
 #include "Shell/UserWidServer.h"
 
-#include "Engine/GameplayStatics.h"
-#include "Engine/World.h"
+#include "Engine/GameFramework/GameplayStatics.h"
+#include "Engine/GameFramework/World.h"
 #include "Render2D/Texture2D.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/ShellUtil.h"

@@ -1,6 +1,6 @@
 #include "Shell/UserWidgetAviso.h"
 
-#include "Engine/PlatformServices.h"
+#include "Engine/Platform/PlatformServices.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/OpenUrlIOS.h"
 #include "Shell/ShellUtil.h"

@@ -1,6 +1,6 @@
 #include "Shell/UserWidgetConfigurar.h"
 
-#include "Engine/Engine.h"
+#include "Engine/Loop/Engine.h"
 #include "Render2D/Texture2D.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/HUDZendavo.h"

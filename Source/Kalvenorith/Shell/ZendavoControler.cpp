@@ -1,7 +1,7 @@
 #include "Shell/ZendavoControler.h"
 
-#include "Engine/Engine.h"
-#include "Engine/PrimitiveComponent.h"
+#include "Engine/Components/PrimitiveComponent.h"
+#include "Engine/Loop/Engine.h"
 
 IMPLEMENT_KALV_CLASS(AZendavoControler)
 {

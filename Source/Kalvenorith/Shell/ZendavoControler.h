@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/PlayerController.h"
+#include "Engine/GameFramework/PlayerController.h"
 
 // The mouse-driven controller of every level: cursor always shown, clicks, touches and hovering on actors.
 class AZendavoControler : public APlayerController

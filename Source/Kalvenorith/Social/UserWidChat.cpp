@@ -4,7 +4,7 @@
 #include "UMG/TextWidgets.h"
 
 #include "ChartWindows/UserWidGrafico.h"
-#include "Engine/GameViewportClient.h"
+#include "Engine/Loop/GameViewportClient.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/HUDZendavo.h"
 #include "Shell/ShellUtil.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Engine/PlatformBackend.h"
-#include "Engine/PlatformServices.h"
+#include "Engine/Platform/PlatformBackend.h"
+#include "Engine/Platform/PlatformServices.h"
 #include "Render2D/Painter.h"
 
 struct SDL_Window;

@@ -2,7 +2,7 @@
 
 #include "Render3D/Render3D.h"
 
-#include "Engine/EngineLoop.h"
+#include "Engine/Loop/EngineLoop.h"
 #include "Render2D/Painter.h"
 #include "UMG/SlateApplication.h"
 #include "UMG/UMGSettings.h"

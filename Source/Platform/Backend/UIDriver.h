@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/PlatformBackend.h"
+#include "Engine/Platform/PlatformBackend.h"
 #include "UMG/TextWidgets.h"
 
 // Drives the interface as a user would, for tests and scripted runs: finds widgets by a path of

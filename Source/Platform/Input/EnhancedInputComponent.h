@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/InputComponent.h"
+#include "Engine/Components/InputComponent.h"
 #include "Input/InputAction.h"
 
 #include <type_traits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/LocalPlayer.h"
+#include "Engine/GameFramework/LocalPlayer.h"
 #include "Input/InputMappingContext.h"
 
 struct FModifyContextOptions

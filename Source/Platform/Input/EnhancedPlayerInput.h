@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/InputComponent.h"
+#include "Engine/Components/InputComponent.h"
 #include "Input/InputAction.h"
 
 // The player input with actions: each frame it reads the keys through the local player's mapping contexts,

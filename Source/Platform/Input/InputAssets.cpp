@@ -1,4 +1,4 @@
-#include "Engine/LevelLoader.h"
+#include "Engine/GameFramework/LevelLoader.h"
 #include "Input/InputMappingContext.h"
 
 #include <fstream>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/SceneComponent.h"
+#include "Engine/Components/SceneComponent.h"
 
 enum class EControllerHand : uint8
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Engine/EngineTypes.h"
-#include "Engine/InputCoreTypes.h"
-#include "Engine/SceneComponent.h"
+#include "Engine/Components/SceneComponent.h"
+#include "Engine/Types/EngineTypes.h"
+#include "Engine/Types/InputCoreTypes.h"
 
 class UWidgetComponent;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/MeshComponent.h"
+#include "Engine/Components/MeshComponent.h"
 
 struct FProcMeshTangent
 {

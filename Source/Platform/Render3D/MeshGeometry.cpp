@@ -1,10 +1,10 @@
 #include "Render3D/MeshGeometry.h"
 
-#include "Engine/MaterialInterface.h"
-#include "Engine/SkeletalMeshComponent.h"
-#include "Engine/StaticMeshComponent.h"
-#include "Engine/TextRenderComponent.h"
-#include "Engine/WidgetComponent.h"
+#include "Engine/Assets/MaterialInterface.h"
+#include "Engine/Components/SkeletalMeshComponent.h"
+#include "Engine/Components/StaticMeshComponent.h"
+#include "Engine/Components/TextRenderComponent.h"
+#include "Engine/Components/WidgetComponent.h"
 #include "ProceduralMesh/ProceduralMeshComponent.h"
 #include "Render2D/Font.h"
 

@@ -1,9 +1,9 @@
 #include "Render3D/Render3D.h"
 
-#include "Engine/Engine.h"
-#include "Engine/GameViewportClient.h"
-#include "Engine/PlayerController.h"
-#include "Engine/World.h"
+#include "Engine/GameFramework/PlayerController.h"
+#include "Engine/GameFramework/World.h"
+#include "Engine/Loop/Engine.h"
+#include "Engine/Loop/GameViewportClient.h"
 #include "UMG/SlateApplication.h"
 
 #include <epoxy/gl.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/EngineTypes.h"
+#include "Engine/Types/EngineTypes.h"
 #include "Render2D/Painter.h"
 #include "Render3D/MeshGeometry.h"
 #include "Render3D/RenderMath.h"

@@ -1,6 +1,6 @@
 #include "Render3D/WorldWidgets.h"
 
-#include "Engine/WidgetComponent.h"
+#include "Engine/Components/WidgetComponent.h"
 #include "UMG/SlateApplication.h"
 #include "UMG/UserWidget.h"
 

@@ -1,7 +1,7 @@
 #include "UMG/Controls.h"
 
-#include "Engine/MaterialInstanceDynamic.h"
-#include "Engine/MaterialInterface.h"
+#include "Engine/Assets/MaterialInstanceDynamic.h"
+#include "Engine/Assets/MaterialInterface.h"
 #include "Render2D/Painter.h"
 #include "Render2D/Texture2D.h"
 #include "UMG/SlateApplication.h"

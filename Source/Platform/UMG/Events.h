@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/InputCoreTypes.h"
+#include "Engine/Types/InputCoreTypes.h"
 #include "UMG/Geometry.h"
 
 class UWidget;

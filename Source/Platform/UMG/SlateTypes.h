@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CoreUObject/CoreUObject.h"
-#include "Engine/InputCoreTypes.h"
+#include "Engine/Types/InputCoreTypes.h"
 #include "Render2D/SlateFontInfo.h"
 
 // Value types of the widget layer: visibility, alignment, margins, anchors, colours, brushes, styles.

@@ -1,6 +1,6 @@
 #include "UMG/TextWidgets.h"
 
-#include "Engine/PlatformServices.h"
+#include "Engine/Platform/PlatformServices.h"
 #include "Render2D/Font.h"
 #include "Render2D/Painter.h"
 #include "UMG/SlateApplication.h"

@@ -1,6 +1,6 @@
 #include "UMG/UserWidget.h"
 
-#include "Engine/EngineLoop.h"
+#include "Engine/Loop/EngineLoop.h"
 #include "UMG/Panels.h"
 #include "UMG/SlateApplication.h"
 #include "UMG/WidgetLayout.h"

@@ -1,6 +1,6 @@
 #include "UMG/WidgetLayout.h"
 
-#include "Engine/MaterialInterface.h"
+#include "Engine/Assets/MaterialInterface.h"
 #include "Render2D/Font.h"
 #include "Render2D/Texture.h"
 #include "UMG/TextWidgets.h"

@@ -1,9 +1,9 @@
 // The 3D chart: the geometry of its pieces, the materials by colour kind and theme, the header
 // texts and the chart body built from a series.
 #include "Chart/GraficoStockActor.h"
-#include "Engine/MaterialInstanceDynamic.h"
-#include "Engine/MaterialInterface.h"
-#include "Engine/TextRenderComponent.h"
+#include "Engine/Assets/MaterialInstanceDynamic.h"
+#include "Engine/Assets/MaterialInterface.h"
+#include "Engine/Components/TextRenderComponent.h"
 #include "GraficoTestSupport.h"
 #include "ProceduralMesh/ProceduralMeshComponent.h"
 

@@ -2,7 +2,7 @@
 // counts, the toasts' titles and links, and what the link and "CANCEL" do.
 #include "SessionTestSupport.h"
 
-#include "Engine/NotificationManager.h"
+#include "Engine/Platform/NotificationManager.h"
 #include "Shell/HUDZendavo.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "SessionTestSupport.h"
 
-#include "Engine/CredentialStore.h"
-#include "Engine/SaveGameStore.h"
+#include "Engine/Platform/CredentialStore.h"
+#include "Engine/Platform/SaveGameStore.h"
 
 #include <gtest/gtest.h>
 

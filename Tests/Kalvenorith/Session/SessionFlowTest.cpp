@@ -1,7 +1,7 @@
 // Version check, login reply and price update of the game instance, against a test transport.
 #include "SessionTestSupport.h"
 
-#include "Engine/World.h"
+#include "Engine/GameFramework/World.h"
 #include "Shell/HUDZendavo.h"
 
 #include <gtest/gtest.h>

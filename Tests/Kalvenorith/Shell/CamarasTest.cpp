@@ -1,6 +1,6 @@
 #include "ChartWindows/UserWidgetVetana.h"
-#include "Engine/CameraActor.h"
-#include "Engine/GameplayStatics.h"
+#include "Engine/GameFramework/CameraActor.h"
+#include "Engine/GameFramework/GameplayStatics.h"
 #include "EscenaMadridPrueba.h"
 #include "Shell/ShellUtil.h"
 #include "Shell/ThirdPersonCharacter.h"

@@ -1,6 +1,6 @@
 #include "Chart/GraficoStockActor.h"
 #include "ChartWindows/UserWidgetVetana.h"
-#include "Engine/WidgetComponent.h"
+#include "Engine/Components/WidgetComponent.h"
 #include "Session/ZendavoGameInstanceBP.h"
 #include "Shell/UserWidLogin.h"
 #include "ShellTestSupport.h"

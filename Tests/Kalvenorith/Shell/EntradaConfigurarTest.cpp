@@ -1,4 +1,4 @@
-#include "Engine/Engine.h"
+#include "Engine/Loop/Engine.h"
 #include "Render2D/Texture2D.h"
 #include "Shell/UserWidEntrada.h"
 #include "Shell/UserWidgetConfigurar.h"

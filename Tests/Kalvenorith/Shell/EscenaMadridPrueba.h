@@ -1,8 +1,8 @@
 // The Madrid hall in 3D with its avatar, for the tests of the cameras and of the avatar.
 #pragma once
 
-#include "Engine/GameplayStatics.h"
-#include "Engine/PlayerController.h"
+#include "Engine/GameFramework/GameplayStatics.h"
+#include "Engine/GameFramework/PlayerController.h"
 #include "Shell/ThirdPersonCharacter.h"
 #include "Shell/UserWidLogin.h"
 #include "ShellTestSupport.h"

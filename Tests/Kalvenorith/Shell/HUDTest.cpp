@@ -1,5 +1,5 @@
-#include "Engine/GameplayStatics.h"
-#include "Engine/Pawn.h"
+#include "Engine/GameFramework/GameplayStatics.h"
+#include "Engine/GameFramework/Pawn.h"
 #include "Shell/OpenUrlIOS.h"
 #include "Shell/TriggerZendavo.h"
 #include "Shell/ZendavoControler.h"

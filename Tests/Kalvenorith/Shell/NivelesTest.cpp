@@ -1,5 +1,5 @@
-#include "Engine/CameraActor.h"
-#include "Engine/GameplayStatics.h"
+#include "Engine/GameFramework/CameraActor.h"
+#include "Engine/GameFramework/GameplayStatics.h"
 #include "Shell/ThirdPersonCharacter.h"
 #include "Shell/UserWidLogin.h"
 #include "Shell/UserWidWorkSpace.h"

@@ -1,5 +1,5 @@
-#include "Engine/CredentialStore.h"
-#include "Engine/SaveGameStore.h"
+#include "Engine/Platform/CredentialStore.h"
+#include "Engine/Platform/SaveGameStore.h"
 
 #include <gtest/gtest.h>
 

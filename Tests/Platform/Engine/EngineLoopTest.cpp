@@ -1,10 +1,10 @@
 #include "EngineTestClasses.h"
 
-#include "Engine/AudioComponent.h"
-#include "Engine/Engine.h"
-#include "Engine/GameplayStatics.h"
-#include "Engine/KismetSystemLibrary.h"
-#include "Engine/PlayerController.h"
+#include "Engine/Components/AudioComponent.h"
+#include "Engine/GameFramework/GameplayStatics.h"
+#include "Engine/GameFramework/KismetSystemLibrary.h"
+#include "Engine/GameFramework/PlayerController.h"
+#include "Engine/Loop/Engine.h"
 
 // Frames of a tenth of a second: 4 s is 40 frames; every tick function ticks on its first frame.
 TEST_F(FEngineWorldTest, TicksKeepTheirIntervalsUnderFixedSteps)

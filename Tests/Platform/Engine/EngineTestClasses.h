@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Engine/EngineLoop.h"
-#include "Engine/GameInstance.h"
-#include "Engine/HUD.h"
-#include "Engine/PlatformServices.h"
-#include "Engine/World.h"
+#include "Engine/GameFramework/GameInstance.h"
+#include "Engine/GameFramework/HUD.h"
+#include "Engine/GameFramework/World.h"
+#include "Engine/Loop/EngineLoop.h"
+#include "Engine/Platform/PlatformServices.h"
 #include "Input/InputActionValue.h"
 
 #include <gtest/gtest.h>

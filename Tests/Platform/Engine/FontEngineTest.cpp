@@ -1,4 +1,4 @@
-#include "Engine/Engine.h"
+#include "Engine/Loop/Engine.h"
 #include "Render2D/Font.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "EngineTestClasses.h"
 
-#include "Engine/Character.h"
-#include "Engine/InputInjection.h"
-#include "Engine/LocalPlayer.h"
-#include "Engine/PlayerController.h"
+#include "Engine/GameFramework/Character.h"
+#include "Engine/GameFramework/LocalPlayer.h"
+#include "Engine/GameFramework/PlayerController.h"
+#include "Engine/Loop/InputInjection.h"
 #include "Input/EnhancedInputComponent.h"
 #include "Input/EnhancedInputSubsystems.h"
 

@@ -1,12 +1,12 @@
 #include "EngineTestClasses.h"
 
-#include "Engine/Engine.h"
-#include "Engine/GameModeBase.h"
-#include "Engine/GameplayStatics.h"
-#include "Engine/LevelLoader.h"
-#include "Engine/MaterialInterface.h"
-#include "Engine/ShapeComponent.h"
-#include "Engine/StaticMeshActor.h"
+#include "Engine/Assets/MaterialInterface.h"
+#include "Engine/Components/ShapeComponent.h"
+#include "Engine/GameFramework/GameModeBase.h"
+#include "Engine/GameFramework/GameplayStatics.h"
+#include "Engine/GameFramework/LevelLoader.h"
+#include "Engine/GameFramework/StaticMeshActor.h"
+#include "Engine/Loop/Engine.h"
 
 #include <arpa/inet.h>
 #include <chrono>

@@ -1,8 +1,8 @@
 #include "EngineTestClasses.h"
 
-#include "Engine/Character.h"
-#include "Engine/MaterialInstanceDynamic.h"
-#include "Engine/StaticMeshActor.h"
+#include "Engine/Assets/MaterialInstanceDynamic.h"
+#include "Engine/GameFramework/Character.h"
+#include "Engine/GameFramework/StaticMeshActor.h"
 #include "Render2D/Texture2D.h"
 
 TEST_F(FEngineWorldTest, MaterialInstancesReadTheirParentsAndKeepTheirOwnValues)

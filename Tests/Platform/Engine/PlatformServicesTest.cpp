@@ -1,9 +1,9 @@
-#include "Engine/PlatformServices.h"
-#include "Engine/DesktopPlatform.h"
-#include "Engine/GameViewportClient.h"
-#include "Engine/NotificationManager.h"
-#include "Engine/PlatformApplicationMisc.h"
-#include "Engine/PlatformProcess.h"
+#include "Engine/Platform/PlatformServices.h"
+#include "Engine/Loop/GameViewportClient.h"
+#include "Engine/Platform/DesktopPlatform.h"
+#include "Engine/Platform/NotificationManager.h"
+#include "Engine/Platform/PlatformApplicationMisc.h"
+#include "Engine/Platform/PlatformProcess.h"
 
 #include <gtest/gtest.h>
 

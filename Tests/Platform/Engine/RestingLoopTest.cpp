@@ -1,7 +1,7 @@
 #include "EngineTestClasses.h"
 
-#include "Engine/Engine.h"
-#include "Engine/TimerManager.h"
+#include "Engine/Loop/Engine.h"
+#include "Engine/Loop/TimerManager.h"
 #include "Http/HttpModule.h"
 
 #include <algorithm>

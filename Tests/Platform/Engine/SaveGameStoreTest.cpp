@@ -1,4 +1,4 @@
-#include "Engine/SaveGameStore.h"
+#include "Engine/Platform/SaveGameStore.h"
 
 #include <gtest/gtest.h>
 

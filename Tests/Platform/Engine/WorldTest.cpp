@@ -1,12 +1,12 @@
 #include "EngineTestClasses.h"
 
-#include "Engine/CameraActor.h"
-#include "Engine/Character.h"
-#include "Engine/GameplayStatics.h"
-#include "Engine/InputInjection.h"
-#include "Engine/PlayerController.h"
-#include "Engine/StaticMeshActor.h"
-#include "Engine/TriggerBox.h"
+#include "Engine/GameFramework/CameraActor.h"
+#include "Engine/GameFramework/Character.h"
+#include "Engine/GameFramework/GameplayStatics.h"
+#include "Engine/GameFramework/PlayerController.h"
+#include "Engine/GameFramework/StaticMeshActor.h"
+#include "Engine/GameFramework/TriggerBox.h"
+#include "Engine/Loop/InputInjection.h"
 
 namespace
 {

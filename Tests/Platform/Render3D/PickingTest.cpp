@@ -1,7 +1,7 @@
 #include "Render3DTestScene.h"
 
-#include "Engine/InputInjection.h"
-#include "Engine/WidgetComponent.h"
+#include "Engine/Components/WidgetComponent.h"
+#include "Engine/Loop/InputInjection.h"
 #include "UMG/Controls.h"
 #include "UMG/UserWidget.h"
 

@@ -1,7 +1,7 @@
 #include "Render3DTestScene.h"
 
 #include "Backend/UIDriver.h"
-#include "Engine/Engine.h"
+#include "Engine/Loop/Engine.h"
 #include "UMG/SlateApplication.h"
 #include "UMG/UMGSettings.h"
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "Engine/CameraActor.h"
-#include "Engine/CameraComponent.h"
-#include "Engine/Engine.h"
-#include "Engine/EngineLoop.h"
-#include "Engine/MaterialInstanceDynamic.h"
-#include "Engine/PlayerController.h"
-#include "Engine/SpringArmComponent.h"
-#include "Engine/StaticMeshActor.h"
-#include "Engine/World.h"
+#include "Engine/Assets/MaterialInstanceDynamic.h"
+#include "Engine/Components/CameraComponent.h"
+#include "Engine/Components/SpringArmComponent.h"
+#include "Engine/GameFramework/CameraActor.h"
+#include "Engine/GameFramework/PlayerController.h"
+#include "Engine/GameFramework/StaticMeshActor.h"
+#include "Engine/GameFramework/World.h"
+#include "Engine/Loop/Engine.h"
+#include "Engine/Loop/EngineLoop.h"
 #include "Render3D/Render3D.h"
 
 #include <filesystem>

@@ -2,7 +2,7 @@
 
 #include "Backend/UIDriver.h"
 
-#include "Engine/TextRenderComponent.h"
+#include "Engine/Components/TextRenderComponent.h"
 #include "ProceduralMesh/ProceduralMeshComponent.h"
 #include "Render2D/KismetRenderingLibrary.h"
 #include "Render2D/TextureRenderTarget2D.h"

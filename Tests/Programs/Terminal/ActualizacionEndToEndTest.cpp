@@ -8,7 +8,7 @@
 #include "DataServer/CivilTime.h"
 #include "DataServer/Database.h"
 #include "DataServer/Store.h"
-#include "Engine/World.h"
+#include "Engine/GameFramework/World.h"
 #include "Social/UserWidChatMensajes.h"
 
 using namespace PruebaTerminal;

@@ -6,7 +6,7 @@
 #include "Chart/GraficoCanvas.h"
 #include "ChartWindows/UserWidGrafico.h"
 #include "ChartWindows/UserWidgetVetana.h"
-#include "Engine/World.h"
+#include "Engine/GameFramework/World.h"
 #include "Market/UserWidMercadoRow.h"
 
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // between events, and the once-a-second price update keeps its second.
 #include "Backend/SDLBackend.h"
 #include "Core/Logging.h"
-#include "Engine/EngineLoop.h"
-#include "Engine/World.h"
+#include "Engine/GameFramework/World.h"
+#include "Engine/Loop/EngineLoop.h"
 #include "ServerProcess.h"
 #include "Session/ZendavoGameInstanceBP.h"
 #include "Shell/HUDZendavo.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+// The shape components live together.
+#include "Engine/Components/ShapeComponent.h"

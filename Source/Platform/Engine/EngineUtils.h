@@ -1,4 +1,0 @@
-#pragma once
-
-// Actor iteration lives with the world.
-#include "Engine/World.h"

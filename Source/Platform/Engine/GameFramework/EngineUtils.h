@@ -1,0 +1,4 @@
+#pragma once
+
+// Actor iteration lives with the world.
+#include "Engine/GameFramework/World.h"

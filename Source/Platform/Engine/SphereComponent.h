@@ -1,4 +1,0 @@
-#pragma once
-
-// The shape components live together.
-#include "Engine/ShapeComponent.h"
