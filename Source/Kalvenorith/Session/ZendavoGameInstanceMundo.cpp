@@ -13,6 +13,7 @@
 #include "Scene/ActorTickerMadrid.h"
 #include "Session/LectorCampos.h"
 #include "Session/ZendavoGameInstance.h"
+#include "Session/ZendavoGameInstanceComun.h"
 #include "Shell/HUDZendavo.h"
 #include "Shell/ShellUtil.h"
 #include "Shell/UserWidgetAviso.h"
@@ -59,20 +60,11 @@ namespace
 	}
 
 	// The world replies: a count before the first "[", quote records, then fields.
-	struct FLectorMundo
+	struct FLectorMundo : JuegoComun::FLectorRespuesta
 	{
-		explicit FLectorMundo(const FString& InTexto) : Texto(InTexto), Lector(InTexto) {}
+		using FLectorRespuesta::FLectorRespuesta;
 
 		int32 Cuenta() { return UZendavoGameInstance::TextoAEntero(FString(Lector.Cabecera())); }
-		bool Sigue() const { return !Lector.Agotado(); }
-		FDatosGrafico Cotizacion()
-		{
-			const int32 Corchete = Lector.Posicion();
-			FDatosGrafico Registro = UZendavoGameInstance::ParseaDatosGrafico(Texto, Corchete + 1, Corchete);
-			const bool bCortado = Registro.PosicionFin <= Corchete || Registro.PosicionFin >= Texto.Len();
-			Lector = FLectorCampos(Texto, bCortado ? Texto.Len() : Registro.PosicionFin);
-			return Registro;
-		}
 		// Quote records into the rows; a record whose last price is 0 is read and dropped.
 		void Filas(int32 Cuenta, TArray<FFilaMercado>& Filas, FDatosGrafico* Primero)
 		{
@@ -92,9 +84,6 @@ namespace
 				}
 			}
 		}
-
-		const FString& Texto;
-		FLectorCampos Lector;
 	};
 
 	void MuestraLogo(UWorld* Mundo, const FString& ISIN)
@@ -433,10 +422,9 @@ void UZendavoGameInstance::AplicaValorMundo(const FString& Cuerpo)
 
 void UZendavoGameInstance::ListaMundoRecibida(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado)
 {
-	if (!bConectado || !Respuesta.IsValid())
+	if (JuegoComun::SinRespuesta(Respuesta, bConectado))
 	{
-		MuestraAviso(
-		    0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
+		MuestraAviso(0, JuegoComun::TituloErrorServidor, JuegoComun::MensajeErrorEnvio, FString());
 		return;
 	}
 	if (Respuesta->GetResponseCode() == 200)
@@ -447,10 +435,9 @@ void UZendavoGameInstance::ListaMundoRecibida(FHttpRequestPtr Peticion, FHttpRes
 
 void UZendavoGameInstance::ValorMundoRecibido(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado)
 {
-	if (!bConectado || !Respuesta.IsValid())
+	if (JuegoComun::SinRespuesta(Respuesta, bConectado))
 	{
-		MuestraAviso(
-		    0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
+		MuestraAviso(0, JuegoComun::TituloErrorServidor, JuegoComun::MensajeErrorEnvio, FString());
 		return;
 	}
 	if (Respuesta->GetResponseCode() == 200)
@@ -503,10 +490,9 @@ void UZendavoGameInstance::LeeServidores(const FString& Cuerpo)
 
 void UZendavoGameInstance::ServidoresRecibidos(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado)
 {
-	if (!bConectado || !Respuesta.IsValid())
+	if (JuegoComun::SinRespuesta(Respuesta, bConectado))
 	{
-		MuestraAviso(
-		    0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
+		MuestraAviso(0, JuegoComun::TituloErrorServidor, JuegoComun::MensajeErrorEnvio, FString());
 		return;
 	}
 	if (Respuesta->GetResponseCode() != 200)
