@@ -4,6 +4,7 @@
 // redraw's time as a multiple of it, "componentes" the components made per redraw.
 #include "Chart/GraficoStockActor.h"
 #include "CoreUObject/CoreUObject.h"
+#include "SerieDiaria.h"
 #include "SueloIndicador.h"
 
 #include <benchmark/benchmark.h>
@@ -15,32 +16,10 @@ namespace
 {
 	constexpr int32 NumBarras = 500;
 
-	// Weekday candles of a seeded walk from 2 January 2023, each with a volume, in a historic view of them all.
+	// Daily candles of the shared walk, in a historic view of them all.
 	void Serie(FDatosGrafico& D)
 	{
-		uint32 Estado = 9;
-		const auto Azar = [&Estado]()
-		{
-			Estado = Estado * 1664525u + 1013904223u;
-			return static_cast<float>(Estado >> 8) / 16777216.0f;
-		};
-		float Precio = 20.0f;
-		FDateTime Dia(2023, 1, 2);
-		while (D.Diarias.Num() < NumBarras)
-		{
-			if (Dia.GetDayOfWeek() != EDayOfWeek::Saturday && Dia.GetDayOfWeek() != EDayOfWeek::Sunday && !D.EsFestivo(Dia))
-			{
-				FBarraGrafico& B = D.Diarias.AddDefaulted_GetRef();
-				B.Apertura = Precio;
-				Precio = std::max(2.0f, Precio + (Azar() - 0.48f));
-				B.Cierre = Precio;
-				B.Maximo = std::max(B.Apertura, B.Cierre) + Azar() * 0.5f;
-				B.Minimo = std::min(B.Apertura, B.Cierre) - Azar() * 0.5f;
-				B.Volumen = 1000 + static_cast<int64>(Azar() * 9000.0f);
-				B.Fecha = Dia;
-			}
-			Dia += FTimespan::FromDays(1.0);
-		}
+		Suelo::SerieDiaria(D.Diarias, NumBarras, 9);
 		D.Plaza = TEXT("55");
 		D.HistoricoCargado = 1;
 		D.Historico = 1;

@@ -6,6 +6,7 @@
 // repainted every frame as live quotes would), a procedural 3D chart of 2,000 bars (one section, a
 // box per bar) and 50 text renders, lit by one directional light.
 
+#include "../PaseoAleatorio.h"
 #include "Engine/Assets/MaterialInstanceDynamic.h"
 #include "Engine/Components/TextRenderComponent.h"
 #include "Engine/GameFramework/CameraActor.h"
@@ -78,7 +79,7 @@ namespace
 				Targets.Add(Target);
 			}
 
-			// The chart: 2,000 bars of a random walk, one box each, in one section.
+			// The chart: 2,000 bars of the benchmarks' random walk, a box from low to high each, in one section.
 			AActor* ChartActor = World->SpawnActor<AActor>(FVector(600, -600, 100), FRotator::ZeroRotator);
 			Chart = NewObject<UProceduralMeshComponent>(ChartActor, FName(TEXT("Grafico")));
 			ChartActor->SetRootComponent(Chart.Get());
@@ -87,37 +88,35 @@ namespace
 			TArray<int32> Triangles;
 			TArray<FVector> Normals;
 			TArray<FLinearColor> Colors;
-			double Price = 300.0;
-			for (int32 B = 0; B < Bars; ++B)
-			{
-				const double Next = FMath::Max(20.0, Price + (Unit(Random) - 0.5) * 20.0);
-				const double Lo = FMath::Min(Price, Next);
-				const double Hi = FMath::Max(Price, Next) + 1.0;
-				const FLinearColor C = Next >= Price ? FLinearColor(0.1f, 0.7f, 0.3f, 1.f) : FLinearColor(0.8f, 0.2f, 0.2f, 1.f);
-				const FVector Min(0.0, B * 0.6, Lo);
-				const FVector Max(10.0, B * 0.6 + 0.45, Hi);
-				const FVector Faces[6][4] = {
-				    {{Min.X, Min.Y, Min.Z}, {Min.X, Max.Y, Min.Z}, {Min.X, Min.Y, Max.Z}, {Min.X, Max.Y, Max.Z}},
-				    {{Max.X, Min.Y, Min.Z}, {Max.X, Min.Y, Max.Z}, {Max.X, Max.Y, Min.Z}, {Max.X, Max.Y, Max.Z}},
-				    {{Min.X, Min.Y, Min.Z}, {Min.X, Min.Y, Max.Z}, {Max.X, Min.Y, Min.Z}, {Max.X, Min.Y, Max.Z}},
-				    {{Min.X, Max.Y, Min.Z}, {Max.X, Max.Y, Min.Z}, {Min.X, Max.Y, Max.Z}, {Max.X, Max.Y, Max.Z}},
-				    {{Min.X, Min.Y, Max.Z}, {Min.X, Max.Y, Max.Z}, {Max.X, Min.Y, Max.Z}, {Max.X, Max.Y, Max.Z}},
-				    {{Min.X, Min.Y, Min.Z}, {Max.X, Min.Y, Min.Z}, {Min.X, Max.Y, Min.Z}, {Max.X, Max.Y, Min.Z}},
-				};
-				const FVector FaceNormals[6] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, -1}};
-				for (int32 F = 0; F < 6; ++F)
-				{
-					const int32 First = Vertices.Num();
-					for (int32 K = 0; K < 4; ++K)
-					{
-						Vertices.Add(Faces[F][K]);
-						Normals.Add(FaceNormals[F]);
-						Colors.Add(C);
-					}
-					Triangles.Append({First, First + 1, First + 2, First + 2, First + 1, First + 3});
-				}
-				Price = Next;
-			}
+			int32 B = 0;
+			Suelo::PaseoAleatorio(Bars, 7,
+			    [&](float Open, float Close, float High, float Low, int64)
+			    {
+				    const FLinearColor C = Close >= Open ? FLinearColor(0.1f, 0.7f, 0.3f, 1.f) : FLinearColor(0.8f, 0.2f, 0.2f, 1.f);
+				    const FVector Min(0.0, B * 0.6, Low);
+				    const FVector Max(10.0, B * 0.6 + 0.45, High);
+				    const FVector Faces[6][4] = {
+				        {{Min.X, Min.Y, Min.Z}, {Min.X, Max.Y, Min.Z}, {Min.X, Min.Y, Max.Z}, {Min.X, Max.Y, Max.Z}},
+				        {{Max.X, Min.Y, Min.Z}, {Max.X, Min.Y, Max.Z}, {Max.X, Max.Y, Min.Z}, {Max.X, Max.Y, Max.Z}},
+				        {{Min.X, Min.Y, Min.Z}, {Min.X, Min.Y, Max.Z}, {Max.X, Min.Y, Min.Z}, {Max.X, Min.Y, Max.Z}},
+				        {{Min.X, Max.Y, Min.Z}, {Max.X, Max.Y, Min.Z}, {Min.X, Max.Y, Max.Z}, {Max.X, Max.Y, Max.Z}},
+				        {{Min.X, Min.Y, Max.Z}, {Min.X, Max.Y, Max.Z}, {Max.X, Min.Y, Max.Z}, {Max.X, Max.Y, Max.Z}},
+				        {{Min.X, Min.Y, Min.Z}, {Max.X, Min.Y, Min.Z}, {Min.X, Max.Y, Min.Z}, {Max.X, Max.Y, Min.Z}},
+				    };
+				    const FVector FaceNormals[6] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, -1}};
+				    for (int32 F = 0; F < 6; ++F)
+				    {
+					    const int32 First = Vertices.Num();
+					    for (int32 K = 0; K < 4; ++K)
+					    {
+						    Vertices.Add(Faces[F][K]);
+						    Normals.Add(FaceNormals[F]);
+						    Colors.Add(C);
+					    }
+					    Triangles.Append({First, First + 1, First + 2, First + 2, First + 1, First + 3});
+				    }
+				    ++B;
+			    });
 			Chart->CreateMeshSection_LinearColor(0, Vertices, Triangles, Normals, {}, Colors, {}, true);
 			Chart->SetMaterial(0, Material(ChartActor, FLinearColor::White));
 
@@ -175,15 +174,29 @@ namespace
 		return &S;
 	}
 
+	// The scene with the renderer and the world a frame is drawn with; the scene null (the run marked
+	// failed) when it could not be built.
+	struct FFrameSetup
+	{
+		FBenchScene* Scene;
+		FWorldRenderer* Renderer;
+		UWorld* World;
+	};
+
+	FFrameSetup FrameSetup(benchmark::State& State)
+	{
+		FBenchScene* S = ReadyScene(State);
+		return {S, S ? FRender3D::Get().GetRenderer() : nullptr, S ? FEngineLoop::Get().GetWorld() : nullptr};
+	}
+
 	// The floor: the same framebuffer cleared, read back and copied into the frame, nothing drawn.
 	void BM_EmptyFrameClearAndPresent(benchmark::State& State)
 	{
-		FBenchScene* S = ReadyScene(State);
+		const auto [S, R, World] = FrameSetup(State);
 		if (!S)
 		{
 			return;
 		}
-		FWorldRenderer* R = FRender3D::Get().GetRenderer();
 		FPainterSurface Frame;
 		for (auto _ : State)
 		{
@@ -197,13 +210,11 @@ namespace
 	// Every render target repainted (as live quotes do), then the whole scene drawn and presented.
 	void BM_SceneFrame(benchmark::State& State)
 	{
-		FBenchScene* S = ReadyScene(State);
+		const auto [S, R, World] = FrameSetup(State);
 		if (!S)
 		{
 			return;
 		}
-		FWorldRenderer* R = FRender3D::Get().GetRenderer();
-		UWorld* World = FEngineLoop::Get().GetWorld();
 		FPainterSurface Frame;
 		int32 Tick = 0;
 		for (auto _ : State)
@@ -226,13 +237,11 @@ namespace
 	// drawing alone, without repainting and uploading the render targets.
 	void BM_SceneFrameCameraMoves(benchmark::State& State)
 	{
-		FBenchScene* S = ReadyScene(State);
+		const auto [S, R, World] = FrameSetup(State);
 		if (!S)
 		{
 			return;
 		}
-		FWorldRenderer* R = FRender3D::Get().GetRenderer();
-		UWorld* World = FEngineLoop::Get().GetWorld();
 		FPainterSurface Frame;
 		FRenderView View = S->View;
 		int32 Tick = 0;
@@ -248,13 +257,11 @@ namespace
 	// The same scene when nothing changed: gathered, found equal, the kept pixels copied.
 	void BM_SceneFrameUnchanged(benchmark::State& State)
 	{
-		FBenchScene* S = ReadyScene(State);
+		const auto [S, R, World] = FrameSetup(State);
 		if (!S)
 		{
 			return;
 		}
-		FWorldRenderer* R = FRender3D::Get().GetRenderer();
-		UWorld* World = FEngineLoop::Get().GetWorld();
 		FPainterSurface Frame;
 		R->Prepare(World, S->View);
 		R->Draw(Frame);

@@ -499,7 +499,7 @@ FEventReply UGraficoCanvas::MouseMovePanel(FGeometry MyGeometry, const FPointerE
 			PonEnRender(SlotCursorXimg, X, Motor.MargenSuperior);
 			CursorXBarra = static_cast<int32>(Motor.RatonX);
 			const float Precio = Motor.YAPrecio(static_cast<float>(Motor.RatonY));
-			const float D = Precio * 100.0f / Motor.Datos->Anterior - 100.0f;
+			const float D = FGraficoMotor::CambioPorCiento(Precio, Motor.Datos->Anterior, true);
 			const UZendavoGameInstance* J = JuegoCanvas();
 			const FLinearColor K = FLinearColor(J ? J->ColorCambio(D, 0.0f, 0) : Motor.ColorCambio(D, 0.0f));
 			if (BorderUltiCursor)
@@ -511,7 +511,7 @@ FEventReply UGraficoCanvas::MouseMovePanel(FGeometry MyGeometry, const FPointerE
 				BorderDifCursor->SetBrushColor(K);
 			}
 			PonEnRender(SlotUltiCursor, Motor.Ancho + 3.0, CursorY - Motor.MargenSuperior - 1.0);
-			PonTexto(this, TEXT("TextUltiCursor"), FGraficoMotor::CambiaSeparadores(FString::Printf(TEXT("%.4f"), Precio), 1));
+			PonTexto(this, TEXT("TextUltiCursor"), FGraficoMotor::TextoNivel(Precio));
 			PonEnRender(SlotDifCursor, Motor.Ancho + 3.0, CursorY - Motor.MargenSuperior + 16.0);
 			PonTexto(this, TEXT("TextDifCursor"), FString::Printf(TEXT("%.2f%%"), D));
 			const bool bAgarrado = Motor.DibujoSeleccionado && Motor.DibujoSeleccionado->Agarre != -1;
@@ -537,8 +537,7 @@ FEventReply UGraficoCanvas::MouseMovePanel(FGeometry MyGeometry, const FPointerE
 				BorderUltiCursor->SetBrushColor(FLinearColor(Motor.ColorBlue));
 			}
 			PonEnRender(SlotUltiCursor, Motor.Ancho + 3.0, CursorY - 5.0);
-			PonTexto(this, TEXT("TextUltiCursor"),
-			    FGraficoMotor::CambiaSeparadores(FString::Printf(TEXT("%.4f"), Motor.YAPrecio(static_cast<float>(Motor.RatonY))), 1));
+			PonTexto(this, TEXT("TextUltiCursor"), FGraficoMotor::TextoNivel(Motor.YAPrecio(static_cast<float>(Motor.RatonY))));
 			B = Motor.DibujoSeleccionado && !Motor.DibujoSeleccionado->Bloqueado;
 			if (Principal && Principal != this)
 			{

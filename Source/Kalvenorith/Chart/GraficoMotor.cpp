@@ -669,8 +669,8 @@ void FGraficoMotor::CalculaEscala()
 	if (Escala == 1 && Datos && Datos->Anterior != 0.0f)
 	{
 		// Without a previous close there is no change to show: the prices stand as they are.
-		Alto_ = Alto_ * 100.0f / Datos->Anterior - 100.0f;
-		Bajo = Bajo * 100.0f / Datos->Anterior - 100.0f;
+		Alto_ = CambioPorCiento(Alto_, Datos->Anterior);
+		Bajo = CambioPorCiento(Bajo, Datos->Anterior);
 	}
 	if (Escala == 0 || Escala == 1)
 	{
@@ -882,6 +882,13 @@ FString FGraficoMotor::CambiaSeparadores(const FString& Texto, int32 Corte)
 		Resultado = Resultado.Left(7);
 	}
 	return Resultado;
+}
+
+FString FGraficoMotor::TextoNivel(float Precio) { return CambiaSeparadores(FString::Printf(TEXT("%.4f"), static_cast<double>(Precio)), 1); }
+
+float FGraficoMotor::CambioPorCiento(float Valor, float Referencia, bool bDivideSiempre)
+{
+	return (Referencia != 0.0f || bDivideSiempre) ? Valor * 100.0f / Referencia - 100.0f : 0.0f;
 }
 
 FString FGraficoMotor::TextoFechaRaton()

@@ -81,6 +81,11 @@ public:
 	// A price in Spanish number form; Tipo is the number of decimals (0 to 4).
 	static FString TextoValor(float Valor, int32 Tipo);
 	static FString CambiaSeparadores(const FString& Texto, int32 Corte);
+	// A price as the levels and the price scale label it: four decimals, at most seven characters.
+	static FString TextoNivel(float Precio);
+	// The change in per cent of Valor against Referencia. A zero reference gives 0 (no change to
+	// show) unless bDivideSiempre, where the division's own result is shown as it is.
+	static float CambioPorCiento(float Valor, float Referencia, bool bDivideSiempre = false);
 	FString TextoFechaRaton();
 	// Stores the parallel line of a channel as prices and dates.
 	void ActualizaParalela(FDatosDibujo* Dibujo);
@@ -129,6 +134,8 @@ public:
 	void PintaRectangulo(float X, float Y, float AnchoRect, float AltoRect, float Modo, uint32 Color);
 	// A horizontal level and its labels; returns its y (0 when the pane has no height).
 	float PintaLineaPrecio(float Precio, int32 Clase, uint32 Color, FString Texto, int32 Pasada);
+	// The pivot's three resistances and supports of the record as levels labelled R1 to S3.
+	void PintaResistenciasSoportes(uint32 ColorResistencia, uint32 ColorSoporte);
 	// Destroys every 3D component of the chart: the header texts and the pieces of every list.
 	void BorraPiezas();
 	void AnadeMarcaTiempo(float X1, float Y1, float X2, float Y2, FString Etiqueta, FString NombreColor, FString Texto4, FString Texto3);
@@ -160,6 +167,9 @@ protected:
 	virtual void SueltaReserva() {}
 
 private:
+	// The change a level's label shows: against the last price for the best quotes (Clase 6), the
+	// previous close otherwise; 0 without a record or a reference.
+	float CambioNivel(float Precio, int32 Clase) const;
 	// The 3D branch of PintaLineaPrecio, at the level's y.
 	float PintaLineaPrecio3D(float Precio, int32 Clase, uint32 Color, FString Texto, float Y);
 	const FString& PlazaDatos() const;

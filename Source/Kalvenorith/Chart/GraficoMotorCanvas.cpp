@@ -88,8 +88,6 @@ namespace
 		const TCHAR* Formato = Valor < 100.0f ? TEXT("%.4f") : (Valor < 1000.0f ? TEXT("%.2f") : TEXT("%.1f"));
 		return FGraficoMotor::CambiaSeparadores(FString::Printf(Formato, Valor), 0);
 	}
-
-	float Cambio(float Valor, float Referencia) { return Referencia != 0.0f ? Valor * 100.0f / Referencia - 100.0f : 0.0f; }
 }
 
 void FGraficoMotorCanvas::PintaCabecera()
@@ -112,7 +110,7 @@ void FGraficoMotorCanvas::PintaCabecera()
 		const FString Titulo = TituloCabecera + (Datos->Historico == 0 ? TEXT(" - Intradia  Rent: ") : TEXT(" - Historico  Rent: "));
 		const int32 Avance = PintaTexto(5, 2, Titulo, 3, Texto);
 		// Nothing painted yet: no reference, and no return to show.
-		const float R = Cambio(Datos->Ultimo, PrecioReferencia);
+		const float R = CambioPorCiento(Datos->Ultimo, PrecioReferencia);
 		PintaTexto(Avance + 9, 2, CambiaSeparadores(FString::Printf(TEXT(" %.2f%%"), R), 0), 3, ColorCambio(R, 0.0f).ToPackedARGB());
 		return;
 	}
@@ -120,7 +118,7 @@ void FGraficoMotorCanvas::PintaCabecera()
 	const FBarraGrafico& B = Barras[I];
 	const float Q = I == 0 ? Datos->Ultimo : Barras[I - 1].Cierre;
 	const auto Lleno = [&](int32 X) { return X + AnchoEscala > Ancho; };
-	const float C = I <= 1 ? 0.0f : Cambio(B.Cierre, Q);
+	const float C = I <= 1 ? 0.0f : CambioPorCiento(B.Cierre, Q);
 	const uint32 ColorC = ColorCambio(C, 0.0f).ToPackedARGB();
 	int32 X = 0;
 	X += PintaTexto(X, 2, TEXT("ULTI: "), 3, Texto);
@@ -130,7 +128,7 @@ void FGraficoMotorCanvas::PintaCabecera()
 	{
 		return;
 	}
-	const float CH = Cambio(B.Maximo, Q);
+	const float CH = CambioPorCiento(B.Maximo, Q);
 	const uint32 ColorH = ColorCambio(CH, 0.0f).ToPackedARGB();
 	X += PintaTexto(X, 2, TEXT(" MAX: "), 3, Texto);
 	X += PintaTexto(X, 2, PrecioCabecera(B.Maximo), 3, ColorH);
@@ -139,7 +137,7 @@ void FGraficoMotorCanvas::PintaCabecera()
 	{
 		return;
 	}
-	const float CL = Cambio(B.Minimo, Q);
+	const float CL = CambioPorCiento(B.Minimo, Q);
 	const uint32 ColorL = ColorCambio(CL, 0.0f).ToPackedARGB();
 	X += PintaTexto(X, 2, TEXT(" MIN: "), 3, Texto);
 	X += PintaTexto(X, 2, PrecioCabecera(B.Minimo), 3, ColorL);

@@ -392,7 +392,7 @@ void FGraficoMotor::PintaEtiquetasDibujo(FDatosDibujo* Dibujo, float YFin, float
 	PintaTexto(Entero(Ancho + 7.0f), Entero(YInicio - 6.0f * S), TextoValor(O.entryStartY, 4), 3, Tinta);
 	PintaRectangulo(Ancho + 3.0f, YFin - 14.0f * S, 50.0f, 28.0f, 0.0f, Caja);
 	PintaTexto(Entero(Ancho + 6.0f), Entero(YFin - 12.0f * S), TextoValor(O.endPointY, 4), 3, Tinta);
-	const float Cambio = O.endPointY * 100.0f / O.entryStartY - 100.0f;
+	const float Cambio = CambioPorCiento(O.endPointY, O.entryStartY, true);
 	PintaTexto(Entero(Ancho + 9.0f), Entero(YFin + S), TextoValor(Cambio, 2) + TEXT("%"), 1, Tinta);
 	const float YEje = MargenSuperior + Alto;
 	for (const auto& [X, Fecha] :

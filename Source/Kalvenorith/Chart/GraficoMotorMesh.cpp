@@ -88,7 +88,7 @@ void FGraficoMotorMesh::PintaCabecera()
 	const uint32 Texto = ColorTexto.ToPackedARGB();
 	PintaTexto(4, 17, TituloCabecera, 1, Texto);
 	PintaTexto(210, 17, Datos->Historico != 0 ? TEXT("- Historico  Rent:") : TEXT("- Intradia  Rent:"), 1, Texto);
-	const float C = PrecioReferencia != 0.0f ? Datos->Ultimo * 100.0f / PrecioReferencia - 100.0f : 0.0f;
+	const float C = CambioPorCiento(Datos->Ultimo, PrecioReferencia);
 	PintaTexto(
 	    420, -3, CambiaSeparadores(FString::Printf(TEXT("%.2f%%"), static_cast<double>(C)), 0), 1, ColorCambio(C, 0.0f).ToPackedARGB());
 }

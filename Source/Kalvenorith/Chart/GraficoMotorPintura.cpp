@@ -142,6 +142,12 @@ void FGraficoMotor::PintaRectangulo(float X, float Y, float AnchoRect, float Alt
 	    Modo == 1.0f ? SE_BLEND_Translucent : SE_BLEND_Opaque);
 }
 
+float FGraficoMotor::CambioNivel(float Precio, int32 Clase) const
+{
+	// Without a price to compare with there is no change to show.
+	return CambioPorCiento(Precio, Datos ? (Clase == 6 ? Datos->Ultimo : Datos->Anterior) : 0.0f);
+}
+
 float FGraficoMotor::PintaLineaPrecio(float Precio, int32 Clase, uint32 Color, FString Texto, int32 Pasada)
 {
 	if (Alto == 0.0f)
@@ -162,10 +168,8 @@ float FGraficoMotor::PintaLineaPrecio(float Precio, int32 Clase, uint32 Color, F
 	{
 		return Y;
 	}
-	const FString TP = CambiaSeparadores(FString::Printf(TEXT("%.4f"), static_cast<double>(Precio)), 1);
-	const float Base = Datos ? (Clase == 6 ? Datos->Ultimo : Datos->Anterior) : 0.0f;
-	// Without a price to compare with there is no change to show.
-	const float Cambio = Base != 0.0f ? Precio * 100.0f / Base - 100.0f : 0.0f;
+	const FString TP = TextoNivel(Precio);
+	const float Cambio = CambioNivel(Precio, Clase);
 	const FString TC = FString::Printf(TEXT("%.2f%%"), static_cast<double>(Cambio));
 	const uint32 ColorCambioTexto = ColorCambio2(Cambio, 0.0f).ToPackedARGB();
 	const uint32 Texto1 = ColorTexto.ToPackedARGB();
@@ -277,9 +281,8 @@ float FGraficoMotor::PintaLineaPrecio3D(float Precio, int32 Clase, uint32 Color,
 	{
 		return Y;
 	}
-	const FString TP = CambiaSeparadores(FString::Printf(TEXT("%.4f"), static_cast<double>(Precio)), 1);
-	const float Base = Datos ? (Clase == 6 ? Datos->Ultimo : Datos->Anterior) : 0.0f;
-	const float Cambio = Base != 0.0f ? Precio * 100.0f / Base - 100.0f : 0.0f;
+	const FString TP = TextoNivel(Precio);
+	const float Cambio = CambioNivel(Precio, Clase);
 	const uint32 ColorCambioTexto = ColorCambio2(Cambio, 0.0f).ToPackedARGB();
 	const uint32 Texto1 = ColorTexto.ToPackedARGB();
 	FPiezaGrafico3D Pieza;
@@ -339,6 +342,17 @@ float FGraficoMotor::PintaLineaPrecio3D(float Precio, int32 Clase, uint32 Color,
 	Pieza.ActualizaMalla();
 	PiezasNiveles.Add(std::move(Pieza));
 	return Y;
+}
+
+void FGraficoMotor::PintaResistenciasSoportes(uint32 ColorResistencia, uint32 ColorSoporte)
+{
+	const FDatosGrafico& D = *Datos;
+	PintaLineaPrecio(D.Resistencia1, 5, ColorResistencia, TEXT("R1"), 0);
+	PintaLineaPrecio(D.Soporte1, 5, ColorSoporte, TEXT("S1"), 0);
+	PintaLineaPrecio(D.Resistencia2, 5, ColorResistencia, TEXT("R2"), 0);
+	PintaLineaPrecio(D.Soporte2, 5, ColorSoporte, TEXT("S2"), 0);
+	PintaLineaPrecio(D.Resistencia3, 5, ColorResistencia, TEXT("R3"), 0);
+	PintaLineaPrecio(D.Soporte3, 5, ColorSoporte, TEXT("S3"), 0);
 }
 
 void FGraficoMotor::AnadeMarcaTiempo(
@@ -708,7 +722,7 @@ void FGraficoMotor::PintaCartera(UCanvas*)
 		const float Coste = N * Posicion.PrecioCompra + Posicion.Comisiones;
 		const float Resultado = Valor - Coste;
 		// A position that cost nothing has no return to show.
-		const float Porcentaje = Coste != 0.0f ? Valor * 100.0f / Coste - 100.0f : 0.0f;
+		const float Porcentaje = CambioPorCiento(Valor, Coste);
 		Posicion.Euros = Entero(Valor);
 		Posicion.EurosAyer = N * Datos->Anterior;
 		Posicion.Plusvalias = Resultado;
@@ -748,7 +762,7 @@ void FGraficoMotor::PintaAlarmas(UCanvas*)
 		const FLinearColor Color = ColorNivel(Lado, bOscuro);
 		Baldosa(Canvas, OrigenX, Y - 12.0 * S + OrigenY, 90.0 * S * Grande, 12.0 * S * Grande, Color, SE_BLEND_Translucent);
 		Linea(Canvas, 0.0, Y, Ancho, Y + OrigenY, S, Color, SE_BLEND_Translucent);
-		const float Cambio = Datos->Ultimo != 0.0f ? Alarma.Precio * 100.0f / Datos->Ultimo - 100.0f : 0.0f;
+		const float Cambio = CambioPorCiento(Alarma.Precio, Datos->Ultimo);
 		const FString Texto = FString(Alarma.Tipo == 0 ? TEXT("A> ") : TEXT("A< ")) + TextoValor(Alarma.Precio, 4) + TEXT("  ") +
 		                      TextoValor(Cambio, 2) + TEXT("%");
 		PintaTexto(2, Entero(Y - 11.0 * S), Texto, 5, bOscuro ? 0xffffffffu : 0xff000000u);
@@ -1201,12 +1215,7 @@ void FGraficoMotor::PintaGrafico(UCanvas* Destino, int32 A, int32 B)
 		{
 			const uint32 Igual = ColorCambio(1.0f, 1.0f).ToPackedARGB();
 			PintaLineaPrecio(D.Pivote, 5, Igual, TEXT("Pivot"), 0);
-			PintaLineaPrecio(D.Resistencia1, 5, Baja, TEXT("R1"), 0);
-			PintaLineaPrecio(D.Soporte1, 5, Sube, TEXT("S1"), 0);
-			PintaLineaPrecio(D.Resistencia2, 5, Baja, TEXT("R2"), 0);
-			PintaLineaPrecio(D.Soporte2, 5, Sube, TEXT("S2"), 0);
-			PintaLineaPrecio(D.Resistencia3, 5, Baja, TEXT("R3"), 0);
-			PintaLineaPrecio(D.Soporte3, 5, Sube, TEXT("S3"), 0);
+			PintaResistenciasSoportes(Baja, Sube);
 		}
 	}
 	if (MostrarUltimo == 1)

@@ -18,11 +18,6 @@ namespace
 	{
 		return FGraficoMotor::CambiaSeparadores(FString::Printf(TEXT("%.2f%%"), static_cast<double>(Valor)), Corte);
 	}
-
-	FString Precio4(float Valor) { return FGraficoMotor::CambiaSeparadores(FString::Printf(TEXT("%.4f"), static_cast<double>(Valor)), 1); }
-
-	// A change against a base, 0 without a base.
-	float Rentabilidad(float Valor, float Base) { return Base != 0.0f ? Valor * 100.0f / Base - 100.0f : 0.0f; }
 }
 
 FColor FGraficoMotorStock::ColorCambio(float Valor, float Referencia)
@@ -470,12 +465,7 @@ void FGraficoMotorStock::Redibuja(int32 SinRejilla, int32 SinEjeIntradia)
 			PrecioReferencia = D.Anterior;
 		}
 		PintaLineaPrecio(PrecioReferencia, 8, 0xff969696u, FString(), 0);
-		PintaLineaPrecio(D.Resistencia1, 5, Rojo, TEXT("R1"), 0);
-		PintaLineaPrecio(D.Soporte1, 5, Verde, TEXT("S1"), 0);
-		PintaLineaPrecio(D.Resistencia2, 5, Rojo, TEXT("R2"), 0);
-		PintaLineaPrecio(D.Soporte2, 5, Verde, TEXT("S2"), 0);
-		PintaLineaPrecio(D.Resistencia3, 5, Rojo, TEXT("R3"), 0);
-		PintaLineaPrecio(D.Soporte3, 5, Verde, TEXT("S3"), 0);
+		PintaResistenciasSoportes(Rojo, Verde);
 	}
 	PintaCabecera();
 }
@@ -522,7 +512,7 @@ void FGraficoMotorStock::PintaCabecera()
 	const uint32 CT = ColorTexto.ToPackedARGB();
 
 	Pon(0, TituloCabecera + (D.Historico != 0 ? TEXT(" - Histórico Rent:") : TEXT(" - Intradia  Rent:")), 5.0f, R, 0.048f, CT);
-	const float Ch = Rentabilidad(D.Ultimo, PrecioReferencia);
+	const float Ch = CambioPorCiento(D.Ultimo, PrecioReferencia);
 	Pon(24, Porcentaje(Ch, 0), 160.0f, R, 0.048f, Cambio(Ch, 0.0f));
 	Pon(5, D.Nombre, 5.0f, R + 50.0f, 0.1f, CT);
 
@@ -564,21 +554,21 @@ void FGraficoMotorStock::PintaCabecera()
 		{
 			const float F = Barras[PrimeraBarraVisible].Cierre;
 			Titulo(D.Ultimo, F);
-			Pon(9, Precio4(F), W - 60.0f, R + 51.0f, 0.07f, Cambio(D.Ultimo, F), true);
-			const float G = Rentabilidad(D.Ultimo, F);
+			Pon(9, TextoNivel(F), W - 60.0f, R + 51.0f, 0.07f, Cambio(D.Ultimo, F), true);
+			const float G = CambioPorCiento(D.Ultimo, F);
 			Pon(3, Porcentaje(G, 0), W + 48.0f, R + 48.0f, 0.12f, Cambio(G, 0.0f), true);
 			Pon(10, TEXT("Rent. Max:"), W - 110.0f, R + 33.0f, 0.05f, CT);
 			Pon(11, TEXT("Rent. Min:"), W - 109.0f, R + 18.0f, 0.05f, CT);
-			Pon(12, Precio4(MaximoVisible), W - 2.0f, R + 33.0f, 0.05f, Cambio(MaximoVisible, F), true);
-			Pon(13, Precio4(MinimoVisible), W - 2.0f, R + 18.0f, 0.05f, Cambio(MinimoVisible, F), true);
-			Pon(14, Porcentaje(Rentabilidad(MaximoVisible, F), 1), W + 43.0f, R + 33.0f, 0.05f, Cambio(MaximoVisible, F), true);
-			Pon(15, Porcentaje(Rentabilidad(MinimoVisible, F), 0), W + 43.0f, R + 18.0f, 0.05f, Cambio(MinimoVisible, F), true);
+			Pon(12, TextoNivel(MaximoVisible), W - 2.0f, R + 33.0f, 0.05f, Cambio(MaximoVisible, F), true);
+			Pon(13, TextoNivel(MinimoVisible), W - 2.0f, R + 18.0f, 0.05f, Cambio(MinimoVisible, F), true);
+			Pon(14, Porcentaje(CambioPorCiento(MaximoVisible, F), 1), W + 43.0f, R + 33.0f, 0.05f, Cambio(MaximoVisible, F), true);
+			Pon(15, Porcentaje(CambioPorCiento(MinimoVisible, F), 0), W + 43.0f, R + 18.0f, 0.05f, Cambio(MinimoVisible, F), true);
 		}
 		return;
 	}
 	Pon(1, D.NombreLargo, 5.0f, R + 80.0f, 0.1f, 0xffffffffu);
 	Titulo(D.Ultimo, D.Anterior);
-	const float C = Rentabilidad(D.Ultimo, D.Anterior);
+	const float C = CambioPorCiento(D.Ultimo, D.Anterior);
 	const uint32 ColorC = GrisSi(CambioUltimo, Cambio(C, 0.0f));
 	Pon(3, Porcentaje(C, 0), W * 0.5f + 45.0f, R + 48.0f, 0.12f, ColorC);
 	Pon(2, TextoValor(D.Ultimo, 4), W * 0.5f - 85.0f, R + 48.0f, 0.12f, ColorC);
@@ -597,8 +587,8 @@ void FGraficoMotorStock::PintaCabecera()
 	Pon(11, TEXT("Min:"), W - 73.0f, R + 18.0f, 0.05f, CT);
 	Pon(12, TextoValor(D.Maximo, 4), W - 2.0f, R + 33.0f, 0.05f, Cambio(D.Maximo, D.Anterior), true);
 	Pon(13, TextoValor(D.Minimo, 4), W - 2.0f, R + 18.0f, 0.05f, Cambio(D.Minimo, D.Anterior), true);
-	Pon(14, Porcentaje(Rentabilidad(D.Maximo, D.Anterior), 1), W + 43.0f, R + 33.0f, 0.05f, Cambio(D.Maximo, D.Anterior), true);
-	Pon(15, Porcentaje(Rentabilidad(D.Minimo, D.Anterior), 0), W + 43.0f, R + 18.0f, 0.05f, Cambio(D.Minimo, D.Anterior), true);
+	Pon(14, Porcentaje(CambioPorCiento(D.Maximo, D.Anterior), 1), W + 43.0f, R + 33.0f, 0.05f, Cambio(D.Maximo, D.Anterior), true);
+	Pon(15, Porcentaje(CambioPorCiento(D.Minimo, D.Anterior), 0), W + 43.0f, R + 18.0f, 0.05f, Cambio(D.Minimo, D.Anterior), true);
 	if (bIndice)
 	{
 		return;
@@ -609,9 +599,9 @@ void FGraficoMotorStock::PintaCabecera()
 	Pon(18, TextoValor(static_cast<float>(D.VentaVolumen), 0), W * 0.5f - 90.0f, Y, 0.05f, GrisSi(CambioVolumenVenta, CT), true);
 	const uint32 ColorVenta = GrisSi(CambioVenta, Cambio(D.Venta, D.Ultimo));
 	Pon(19, TextoValor(D.Venta, 4), W * 0.5f - 40.0f, Y, 0.05f, ColorVenta, true);
-	Pon(20, Porcentaje(Rentabilidad(D.Venta, D.Ultimo), 0), W * 0.5f, Y, 0.05f, ColorVenta, true);
+	Pon(20, Porcentaje(CambioPorCiento(D.Venta, D.Ultimo), 0), W * 0.5f, Y, 0.05f, ColorVenta, true);
 	Pon(21, TextoValor(static_cast<float>(D.CompraVolumen), 0), W * 0.5f + 63.0f, Y, 0.05f, GrisSi(CambioVolumenCompra, CT), true);
 	const uint32 ColorCompra = GrisSi(CambioCompra, Cambio(D.Compra, D.Ultimo));
 	Pon(22, TextoValor(D.Compra, 4), W * 0.5f + 110.0f, Y, 0.05f, ColorCompra, true);
-	Pon(23, Porcentaje(Rentabilidad(D.Compra, D.Ultimo), 0), W * 0.5f + 150.0f, Y, 0.05f, ColorCompra, true);
+	Pon(23, Porcentaje(CambioPorCiento(D.Compra, D.Ultimo), 0), W * 0.5f + 150.0f, Y, 0.05f, ColorCompra, true);
 }

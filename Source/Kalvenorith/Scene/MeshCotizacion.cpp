@@ -130,7 +130,7 @@ void UMeshCotizacion::PintaTextura()
 	{
 		// The quote above the chart: name, last price and change.
 		const FDatosGrafico& D = Cotizacion;
-		const float Cambio = D.Anterior != 0.0f ? D.Ultimo * 100.0f / D.Anterior - 100.0f : 0.0f;
+		const float Cambio = FGraficoMotor::CambioPorCiento(D.Ultimo, D.Anterior);
 		const auto Texto = [&](float X, float Y, const FString& T, float Tamano1, const FColor& Color)
 		{
 			FCanvasTextItem Item(FVector2D(X, Y), FText::FromString(T), FSlateFontInfo(UFont::GetLargeFont(), Tamano1, FName(TEXT("Bold"))),

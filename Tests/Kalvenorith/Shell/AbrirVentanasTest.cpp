@@ -18,22 +18,7 @@
 namespace
 {
 	using FAbrir = FEscritorioPrueba;
-
-	FString Captura(const std::string& Carpeta, const char* Nombre)
-	{
-		const char* Destino = std::getenv("KALV_SHOT_DIR");
-		return FString(((Destino && *Destino ? std::string(Destino) : Carpeta) + "/" + Nombre).c_str());
-	}
-
-	FDatosGrafico Valor(const TCHAR* ISIN, const TCHAR* Nombre, const TCHAR* Plaza = TEXT("55"))
-	{
-		FDatosGrafico V;
-		V.ISIN = ISIN;
-		V.Plaza = Plaza;
-		V.Nombre = Nombre;
-		V.NombreLargo = FString(Nombre) + TEXT(" SA");
-		return V;
-	}
+	using PruebaShell::Valor;
 
 	FString Titulo(UUserWidget* Ventana)
 	{
@@ -380,12 +365,9 @@ TEST_F(FAbrir, DialogsPrepareTheValueOrAskForAPortfolioFirst)
 
 TEST_F(FAbrir, HeadlessScreenshotOfThreeWindowsTheFrontOneOnTop)
 {
-	Juego->Logeado = 1;
 	const FDatosGrafico Santander = Valor(TEXT("ES0113900J37"), TEXT("SANTANDER"));
 	const FDatosGrafico Sabadell = Valor(TEXT("ES0113860A34"), TEXT("SABADELL"));
-	Hud->AbrirTicks(nullptr, &Sabadell, -1, 0);
-	Hud->AbrirForo(nullptr, &Santander, -1);
-	Hud->AbrirMercado(TEXT("ES0SI0000005"), TEXT("55"), TEXT("IBEX 35"), -1);
+	AbreTresVentanas(Santander, Sabadell);
 	ASSERT_EQ(Hud->VentanasAbiertas.Num(), 3);
 	// Side by side, overlapped by the trades window in the middle.
 	Hud->VentanasAbiertas[1]->Mover(-630, -330);
@@ -400,7 +382,7 @@ TEST_F(FAbrir, HeadlessScreenshotOfThreeWindowsTheFrontOneOnTop)
 	// The trades window is fronted again: it is drawn over the two it overlaps.
 	Hud->AbrirTicks(nullptr, &Sabadell, -1, 0);
 	FUIDriver::AdvanceTime(2.f / 60.f);
-	ASSERT_TRUE(FUIDriver::Screenshot(Captura(Carpeta, "tres-ventanas.png")));
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("tres-ventanas.png")));
 	UUserWidgetVetana* Ticks = Hud->VentanasAbiertas[0].Get();
 	EXPECT_EQ(Delante(), Ticks);
 	// Where the trades window overlaps the forum, the trades window's title bar is what shows.

@@ -99,12 +99,6 @@ namespace
 	}
 
 	double Ahora() { return GEngine->GameViewport->GetWorld()->GetTimeSeconds(); }
-
-	FString Captura(const std::string& Carpeta, const char* Nombre)
-	{
-		const char* Copia = std::getenv("KALV_SHELL_SHOT_DIR");
-		return FString(((Copia ? std::string(Copia) : Carpeta) + "/" + Nombre).c_str());
-	}
 }
 
 TEST_F(FActualizacion, OneRequestASecondAndADeltaOfExactlyOneFiresOnTheSecondTick)
@@ -560,7 +554,8 @@ TEST_F(FActualizacion, TheStripIsRebuiltFromFavouritesWithItsColoursAndAToastPai
 	Juego->NotificaAlarma(Alarma);
 	FUIDriver::AdvanceTime(0.7, 0.1f);
 	ASSERT_EQ(FSlateNotificationManager::Get().GetNotifications().Num(), 1);
-	ASSERT_TRUE(FUIDriver::Screenshot(Captura(Carpeta, "favoritos-aviso.png")));
+	ASSERT_TRUE(
+	    FUIDriver::Screenshot(FString((PruebaShell::CarpetaCapturas(Carpeta, "KALV_SHELL_SHOT_DIR") + "/favoritos-aviso.png").c_str())));
 
 	// Emptied, the strip stays empty; on a touch layout the old entries stay but it is collapsed.
 	Juego->Favoritos.Empty();

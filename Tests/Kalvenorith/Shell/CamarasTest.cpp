@@ -125,7 +125,7 @@ TEST_F(FCamaras, ValuesButtonShowsTheHintOncePerRun)
 	EXPECT_EQ(Juego->ControlMostrado, 1);
 	const FString Png = FString(Carpeta.c_str()) + TEXT("/camara-valores.png");
 	ASSERT_TRUE(FUIDriver::Screenshot(Png));
-	if (const char* Destino = std::getenv("KALV_SHOT_DIR"))
+	if (const char* Destino = PruebaShell::DestinoCapturas())
 	{
 		FUIDriver::Screenshot(FString((std::string(Destino) + "/camara-valores.png").c_str()));
 	}
@@ -256,7 +256,7 @@ TEST_F(FCamaras, SelfiTakesAShotWithTheInterfaceAndOpensItInAPhotoWindow)
 	}
 	const FString Png = FString(Carpeta.c_str()) + TEXT("/selfi.png");
 	ASSERT_TRUE(FUIDriver::Screenshot(Png));
-	if (const char* Destino = std::getenv("KALV_SHOT_DIR"))
+	if (const char* Destino = PruebaShell::DestinoCapturas())
 	{
 		FUIDriver::Screenshot(FString((std::string(Destino) + "/selfi.png").c_str()));
 		std::error_code Ignorado;

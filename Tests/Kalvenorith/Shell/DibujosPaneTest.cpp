@@ -20,29 +20,15 @@ namespace
 	// Today's page of one-minute bars from 09:00 on, the price rising a cent a minute.
 	FString PaginaIntradia(int32 Minutos)
 	{
-		FString T = TEXT("{05/03/2024[");
-		const FDateTime Inicio(2024, 3, 5, 9, 0, 0);
-		for (int32 I = 0; I < Minutos; ++I)
-		{
-			const float Precio = 4.0f + 0.01f * static_cast<float>(I % 90);
-			const FString Hora = (Inicio + FTimespan::FromMinutes(I)).ToString(TEXT("%d/%m/%Y %H:%M:%S"));
-			T += FString::Printf(TEXT("%s[%s[%s[%s[100[%s["), *FGraficoMotor::TextoValor(Precio, 2), *FGraficoMotor::TextoValor(Precio, 2),
-			    *FGraficoMotor::TextoValor(Precio + 0.05f, 2), *FGraficoMotor::TextoValor(Precio - 0.05f, 2), *Hora);
-		}
-		return T + TEXT("}");
+		return PruebaShell::PaginaIntradia(
+		    PruebaShell::MinutosDesdeLasNueve(Minutos), [](int32 I) { return 4.0f + 0.01f * static_cast<float>(I % 90); });
 	}
 
-	// A daily page: close, high, low, volume, open and date per record, a week apart.
+	// A daily page of weekly records.
 	FString PaginaDiaria(int32 Dias)
 	{
-		FString T = TEXT("{ES0113900J3755[");
-		FDateTime Dia(2014, 1, 2);
-		for (int32 I = 0; I < Dias; ++I, Dia += FTimespan::FromDays(7))
-		{
-			const FString Cierre = FGraficoMotor::TextoValor(4.0f + 0.01f * static_cast<float>(I % 70), 2);
-			T += FString::Printf(TEXT("%s[%s[%s[1.000[%s[%s["), *Cierre, *Cierre, *Cierre, *Cierre, *Dia.ToString(TEXT("%d/%m/%Y")));
-		}
-		return T + TEXT("}");
+		return PruebaShell::PaginaDiaria(
+		    PruebaShell::SemanasDesde2014(Dias), [](int32 I) { return 4.0f + 0.01f * static_cast<float>(I % 70); });
 	}
 
 	FDatosDibujo* NuevoDibujo(const TCHAR* Nombre, int32 Tipo = FDatosDibujo::Linea)
@@ -53,36 +39,15 @@ namespace
 		return D;
 	}
 
-	class FDibujosPane : public FEscritorioPrueba
+	class FDibujosPane : public FEscritorioGraficos
 	{
 	protected:
-		void Prepara(UZendavoGameInstance& J) override
-		{
-			FEscritorioPrueba::Prepara(J);
-			J.UrlWeb = TEXT("http://web.prueba");
-			J.UrlIntradia = TEXT("http://intradia.prueba");
-		}
-
 		// A chart window of the value, its quote and today's series delivered as the servers send them.
 		UUserWidGrafico* Abre()
 		{
-			FDatosGrafico Valor;
-			Valor.ISIN = TEXT("ES0113900J37");
-			Valor.Plaza = TEXT("55");
-			Valor.Nombre = TEXT("EJEMPLO");
-			Transporte->Reset();
-			// A window of its own each time: the HUD only brings forward the open window of a value.
-			for (UUserWidgetVetana* V : Hud->VentanasAbiertas)
+			UUserWidGrafico* Pane = AbreGrafico(TEXT("ES0113900J37"), TEXT("55"));
+			if (!Pane)
 			{
-				V->RemoveFromParent();
-			}
-			Hud->VentanasAbiertas.Reset();
-			const int32 I = Hud->AbrirGrafico(nullptr, &Valor, -1, 0);
-			EXPECT_NE(I, INDEX_NONE);
-			UUserWidGrafico* Pane = I == INDEX_NONE ? nullptr : Hud->VentanasAbiertas[I]->WindGrafico.Get();
-			if (!Pane || !Pane->GrafCanvas)
-			{
-				ADD_FAILURE() << "no pane";
 				return nullptr;
 			}
 			// Last traded in the afternoon session, today's bars up to then.
@@ -95,8 +60,6 @@ namespace
 			FUIDriver::AdvanceTime(2.f / 60.f);
 			return Pane;
 		}
-
-		static void Entrega() { FHttpModule::Get().Tick(0.f); }
 
 		// An indicator pane of that kind, made as the dialog's create makes it.
 		static UGraficoCanvas* PanelDe(UUserWidGrafico* Pane, int32 Tipo)
@@ -157,12 +120,6 @@ namespace
 				FUIDriver::MouseMove(Desde + (Hasta - Desde) * (I / 4.0));
 			}
 			FUIDriver::MouseUp(Hasta);
-		}
-
-		static FString Captura(const char* Nombre, const std::string& Carpeta)
-		{
-			const char* Destino = std::getenv("KALV_SHOT_DIR");
-			return FString(((Destino && *Destino ? std::string(Destino) : Carpeta) + "/" + Nombre).c_str());
 		}
 
 		static TArray<FString> Nombres(const TArray<FDatosDibujo*>& Lista)
@@ -487,7 +444,7 @@ TEST_F(FDibujosPane, IniciarDibujoArmsTheToolAndAPressOnTheChartPlacesIt)
 		Pane->CerrarMenuDibujo(1);
 	}
 	FUIDriver::AdvanceTime(2.f / 60.f);
-	ASSERT_TRUE(FUIDriver::Screenshot(Captura("pane-dibujos.png", Carpeta)));
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("pane-dibujos.png")));
 }
 
 TEST_F(FDibujosPane, NoIndicatorIsRecomputedWhileASeriesRequestIsOutstanding)

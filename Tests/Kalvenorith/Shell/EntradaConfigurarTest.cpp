@@ -56,12 +56,6 @@ namespace
 	using FEntrada = FEscritorioPrueba;
 	using FConfigurar = FEscritorioPrueba;
 
-	FString Captura(const std::string& Carpeta, const char* Nombre)
-	{
-		const char* Destino = std::getenv("KALV_SHOT_DIR");
-		return FString(((Destino && *Destino ? std::string(Destino) : Carpeta) + "/" + Nombre).c_str());
-	}
-
 	const TCHAR* const ConEscena = TEXT("/Game/Geometry/Meshes/WidgetEntradaNew.WidgetEntradaNew_C");
 	const TCHAR* const SinEscena = TEXT("/Game/Geometry/Meshes/WidgetEntradaSin3D.WidgetEntradaSin3D_C");
 }
@@ -130,7 +124,7 @@ TEST_F(FEntrada, TheHelpButtonShowsTheDesktopOverlayAndItsScreenshot)
 	EXPECT_TRUE(Entrada->IsInViewport());
 	EXPECT_EQ(Entrada->GetWidgetFromName(FName(TEXT("Button3D"))), nullptr) << "the desktop build shows the layout without the scene";
 	FUIDriver::AdvanceTime(1.f / 60.f);
-	ASSERT_TRUE(FUIDriver::Screenshot(Captura(Carpeta, "entrada.png")));
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("entrada.png")));
 	// Settings from the overlay open the settings dialog.
 	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetEntradaSin3D/ButConfi")));
 	EXPECT_NE(FUIDriver::Find(TEXT("WidgetConfigurar/ButOK")), nullptr);
@@ -265,5 +259,5 @@ TEST_F(FConfigurar, ScaleAppliesAndSavesAtEachChangeGammaGoesToTheEngine)
 	Juego->ZendavoVariables.CalidadGrafica = 2;
 	Hud->ButConfi();
 	FUIDriver::AdvanceTime(1.f / 60.f);
-	ASSERT_TRUE(FUIDriver::Screenshot(Captura(Carpeta, "configurar.png")));
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("configurar.png")));
 }

@@ -15,75 +15,19 @@
 #include <vector>
 
 using PruebaShell::Cotizacion;
+using PruebaShell::PaginaIntradia;
 
 namespace
 {
-	const TCHAR* const Web = TEXT("http://web.prueba");
-	const TCHAR* const Intradia = TEXT("http://intradia.prueba");
-
-	FString PaginaIntradia(std::initializer_list<const TCHAR*> Horas)
-	{
-		FString T = TEXT("{05/03/2024[");
-		float Precio = 4.4f;
-		for (const TCHAR* Hora : Horas)
-		{
-			T += FString::Printf(TEXT("%s[%s[%s[%s[100[%s["), *FGraficoMotor::TextoValor(Precio, 2), *FGraficoMotor::TextoValor(Precio, 2),
-			    *FGraficoMotor::TextoValor(Precio + 0.05f, 2), *FGraficoMotor::TextoValor(Precio - 0.05f, 2), Hora);
-			Precio += 0.01f;
-		}
-		return T + TEXT("}");
-	}
-
-	class FPanelGrafico : public FEscritorioPrueba
+	class FPanelGrafico : public FEscritorioGraficos
 	{
 	protected:
-		void Prepara(UZendavoGameInstance& J) override
-		{
-			FEscritorioPrueba::Prepara(J);
-			J.UrlWeb = Web;
-			J.UrlIntradia = Intradia;
-		}
-
-		// Opens the value's chart window from the HUD; the pane it holds.
-		UUserWidGrafico* Abre(const FString& ISIN, const FString& Plaza)
-		{
-			FDatosGrafico Valor;
-			Valor.ISIN = ISIN;
-			Valor.Plaza = Plaza;
-			Valor.Nombre = TEXT("EJEMPLO");
-			Transporte->Reset();
-			// A window of its own each time: the HUD only brings forward the open window of a value.
-			for (UUserWidgetVetana* V : Hud->VentanasAbiertas)
-			{
-				V->RemoveFromParent();
-			}
-			Hud->VentanasAbiertas.Reset();
-			const int32 I = Hud->AbrirGrafico(nullptr, &Valor, -1, 0);
-			EXPECT_NE(I, INDEX_NONE);
-			if (I == INDEX_NONE)
-			{
-				return nullptr;
-			}
-			UUserWidGrafico* Pane = Hud->VentanasAbiertas[I]->WindGrafico.Get();
-			EXPECT_NE(Pane, nullptr);
-			EXPECT_NE(Pane ? Pane->GrafCanvas.Get() : nullptr, nullptr) << "the pane builds its canvas";
-			return Pane;
-		}
-
-		static void Entrega() { FHttpModule::Get().Tick(0.f); }
-
-		FString Captura(const char* Nombre) const
-		{
-			const char* Destino = std::getenv("KALV_SHOT_DIR");
-			return FString(((Destino && *Destino ? std::string(Destino) : Carpeta) + "/" + Nombre).c_str());
-		}
-
 		FString Url(int32 Indice) const { return Indice == INDEX_NONE ? FString(TEXT("<none>")) : (*Transporte)[Indice].Url; }
 
 		// A pane whose quote and today's series have arrived.
 		UUserWidGrafico* AbreConSerie(const TCHAR* Hora = TEXT("2024-03-05 17:35:09"))
 		{
-			UUserWidGrafico* Pane = Abre(TEXT("ES0113900J37"), TEXT("55"));
+			UUserWidGrafico* Pane = AbreGrafico(TEXT("ES0113900J37"), TEXT("55"));
 			if (!Pane || !Transporte->Respond(0, 200, Cotizacion(TEXT("ES0113900J37"), TEXT("55"), Hora)))
 			{
 				return nullptr;
@@ -151,7 +95,7 @@ TEST_F(FPanelGrafico, TheQuoteAsksTheSeriesFromTheHostOfItsKind)
 	};
 	for (const FCaso& C : Casos)
 	{
-		UUserWidGrafico* Pane = Abre(TEXT("ES0113900J37"), C.Plaza);
+		UUserWidGrafico* Pane = AbreGrafico(TEXT("ES0113900J37"), C.Plaza);
 		ASSERT_NE(Pane, nullptr);
 		ASSERT_EQ(Transporte->Num(), 1);
 		const FHttpTestRequest& Valor = (*Transporte)[0];
@@ -175,7 +119,7 @@ TEST_F(FPanelGrafico, MorningAndAfternoonQuotesChooseTheBarInterval)
 	const std::pair<const TCHAR*, int32> Casos[] = {{TEXT("2024-03-05 11:59:00"), 1}, {TEXT("2024-03-05 12:00:00"), 5}};
 	for (const auto& [Hora, Intervalo] : Casos)
 	{
-		UUserWidGrafico* Pane = Abre(TEXT("ES0113900J37"), TEXT("55"));
+		UUserWidGrafico* Pane = AbreGrafico(TEXT("ES0113900J37"), TEXT("55"));
 		ASSERT_NE(Pane, nullptr);
 		ASSERT_TRUE(Transporte->Respond(0, 200, Cotizacion(TEXT("ES0113900J37"), TEXT("55"), Hora)));
 		Entrega();
@@ -187,7 +131,7 @@ TEST_F(FPanelGrafico, MorningAndAfternoonQuotesChooseTheBarInterval)
 
 TEST_F(FPanelGrafico, AnEmptyIntradayPageFallsBackToSeveralDays)
 {
-	UUserWidGrafico* Pane = Abre(TEXT("ES0113900J37"), TEXT("55"));
+	UUserWidGrafico* Pane = AbreGrafico(TEXT("ES0113900J37"), TEXT("55"));
 	ASSERT_NE(Pane, nullptr);
 	ASSERT_TRUE(Transporte->Respond(0, 200, Cotizacion(TEXT("ES0113900J37"), TEXT("55"))));
 	Entrega();
@@ -198,7 +142,7 @@ TEST_F(FPanelGrafico, AnEmptyIntradayPageFallsBackToSeveralDays)
 	EXPECT_TRUE(Url(Dias).StartsWith(Web));
 	EXPECT_EQ(Pane->Esperando, 1);
 	// With bars the several-day page is not needed.
-	UUserWidGrafico* Otro = Abre(TEXT("ES0113900J37"), TEXT("55"));
+	UUserWidGrafico* Otro = AbreGrafico(TEXT("ES0113900J37"), TEXT("55"));
 	ASSERT_NE(Otro, nullptr);
 	ASSERT_TRUE(Transporte->Respond(0, 200, Cotizacion(TEXT("ES0113900J37"), TEXT("55"))));
 	Entrega();
@@ -214,7 +158,7 @@ TEST_F(FPanelGrafico, AnEmptyIntradayPageFallsBackToSeveralDays)
 
 TEST_F(FPanelGrafico, WaitingEndsWithTheLastRequestWhateverBecameOfIt)
 {
-	UUserWidGrafico* Pane = Abre(TEXT("ES0113900J37"), TEXT("55"));
+	UUserWidGrafico* Pane = AbreGrafico(TEXT("ES0113900J37"), TEXT("55"));
 	ASSERT_NE(Pane, nullptr);
 	ASSERT_TRUE(Transporte->Respond(0, 200, Cotizacion(TEXT("ES0113900J37"), TEXT("55"))));
 	Entrega();
@@ -241,7 +185,7 @@ TEST_F(FPanelGrafico, WaitingEndsWithTheLastRequestWhateverBecameOfIt)
 
 TEST_F(FPanelGrafico, AReplyForAnotherValueChangesNothing)
 {
-	UUserWidGrafico* Pane = Abre(TEXT("ES0113900J37"), TEXT("55"));
+	UUserWidGrafico* Pane = AbreGrafico(TEXT("ES0113900J37"), TEXT("55"));
 	ASSERT_NE(Pane, nullptr);
 	ASSERT_TRUE(Transporte->Respond(0, 200, Cotizacion(TEXT("ES0113900J37"), TEXT("55"))));
 	Entrega();
@@ -266,12 +210,12 @@ TEST_F(FPanelGrafico, ACodeThatIsNotPlainIsNeverRequested)
 {
 	for (const TCHAR* ISIN : {TEXT("ES01&Plaza=1"), TEXT("../x"), TEXT("ES 01"), TEXT("")})
 	{
-		UUserWidGrafico* Pane = Abre(ISIN, TEXT("55"));
+		UUserWidGrafico* Pane = AbreGrafico(ISIN, TEXT("55"));
 		ASSERT_NE(Pane, nullptr);
 		EXPECT_EQ(Transporte->Num(), 0) << FString(ISIN).ToUtf8();
 		EXPECT_EQ(Pane->Esperando, 0);
 	}
-	UUserWidGrafico* Pane = Abre(TEXT("ES0113900J37"), TEXT("5&5"));
+	UUserWidGrafico* Pane = AbreGrafico(TEXT("ES0113900J37"), TEXT("5&5"));
 	ASSERT_NE(Pane, nullptr);
 	EXPECT_EQ(Transporte->Num(), 0);
 }
@@ -292,7 +236,7 @@ TEST_F(FPanelGrafico, DefaultIndicatorsFollowTheDocumentAndTheDevice)
 	for (const FCaso& C : Casos)
 	{
 		Juego->EsMovil = C.bMovil;
-		UUserWidGrafico* Pane = Abre(TEXT("ES0113900J37"), TEXT("55"));
+		UUserWidGrafico* Pane = AbreGrafico(TEXT("ES0113900J37"), TEXT("55"));
 		ASSERT_NE(Pane, nullptr);
 		if (C.bDocumento)
 		{
@@ -321,7 +265,7 @@ TEST_F(FPanelGrafico, DefaultIndicatorsFollowTheDocumentAndTheDevice)
 
 TEST_F(FPanelGrafico, TheQuoteReplyMakesTheQuoteRowAndShowsTheName)
 {
-	UUserWidGrafico* Pane = Abre(TEXT("ES0113900J37"), TEXT("55"));
+	UUserWidGrafico* Pane = AbreGrafico(TEXT("ES0113900J37"), TEXT("55"));
 	ASSERT_NE(Pane, nullptr);
 	EXPECT_EQ(Pane->FilaCotizacion, nullptr);
 	ASSERT_NE(Pane->VentanaPadre, nullptr);
@@ -444,7 +388,7 @@ TEST_F(FPanelGrafico, TheSidePanelOpensOnlyOnAWideDesktopPane)
 	for (const FCaso& C : Casos)
 	{
 		Juego->Mobile = C.bMovil;
-		UUserWidGrafico* Pane = Abre(TEXT("ES0113900J37"), TEXT("55"));
+		UUserWidGrafico* Pane = AbreGrafico(TEXT("ES0113900J37"), TEXT("55"));
 		ASSERT_NE(Pane, nullptr);
 		Pane->PonerTamanoGrafico(C.Ancho, 500, 1);
 		ASSERT_TRUE(Transporte->Respond(0, 200, Cotizacion(TEXT("ES0113900J37"), TEXT("55"))));
@@ -568,17 +512,11 @@ namespace
 		       B->GetStyle().Normal.TintColor.GetSpecifiedColor() == FLinearColor(0.4f, 0.4f, 0.77f, 1.0f);
 	}
 
-	// A daily page: close, high, low, volume, open and date per record.
+	// A daily page of weekly records, the close rising a tenth of a cent a week.
 	FString PaginaDiaria(int32 Dias)
 	{
-		FString T = TEXT("{ES0113900J3755[");
-		FDateTime Dia(2014, 1, 2);
-		for (int32 I = 0; I < Dias; ++I, Dia += FTimespan::FromDays(7))
-		{
-			const FString Cierre = FGraficoMotor::TextoValor(4.0f + 0.001f * static_cast<float>(I), 2);
-			T += FString::Printf(TEXT("%s[%s[%s[1.000[%s[%s["), *Cierre, *Cierre, *Cierre, *Cierre, *Dia.ToString(TEXT("%d/%m/%Y")));
-		}
-		return T + TEXT("}");
+		return PruebaShell::PaginaDiaria(
+		    PruebaShell::SemanasDesde2014(Dias), [](int32 I) { return 4.0f + 0.001f * static_cast<float>(I); });
 	}
 }
 
@@ -686,7 +624,7 @@ TEST_F(FPanelGrafico, TheLastHourAndLongerPeriodsShowWhatTheirCodesAsk)
 
 TEST_F(FPanelGrafico, FiveDaysBeforeTodaysSeriesTakesTheDocumentsDaysAndMarksOneDay)
 {
-	UUserWidGrafico* Pane = Abre(TEXT("ES0113900J37"), TEXT("55"));
+	UUserWidGrafico* Pane = AbreGrafico(TEXT("ES0113900J37"), TEXT("55"));
 	ASSERT_NE(Pane, nullptr);
 	ASSERT_TRUE(Transporte->Respond(0, 200, Cotizacion(TEXT("ES0113900J37"), TEXT("55"))));
 	Entrega();
@@ -818,7 +756,8 @@ TEST_F(FPanelGrafico, TheTypeComboShowsTheTypeTheChartDraws)
 	for (const FCaso& C : Casos)
 	{
 		Juego->GraficoDefecto.TipoGrafico = C.Defecto;
-		UUserWidGrafico* Pane = C.bInicio ? Incrusta([](UUserWidGrafico& P) { P.ModoInicio = 1; }) : Abre(TEXT("ES0113900J37"), TEXT("55"));
+		UUserWidGrafico* Pane =
+		    C.bInicio ? Incrusta([](UUserWidGrafico& P) { P.ModoInicio = 1; }) : AbreGrafico(TEXT("ES0113900J37"), TEXT("55"));
 		ASSERT_NE(Pane, nullptr);
 		UComboBoxString* Combo = Cast<UComboBoxString>(Pane->GetWidgetFromName(TEXT("ComboBoxLineas")));
 		ASSERT_NE(Combo, nullptr);

@@ -79,12 +79,6 @@ namespace
 			}
 			return Pane->GrafCanvas->Motor.Indicadores.IsEmpty() ? nullptr : Pane->GrafCanvas->Motor.Indicadores.Last();
 		}
-
-		static std::string Carpeta_(const std::string& Defecto)
-		{
-			const char* Destino = std::getenv("KALV_SHOT_DIR");
-			return Destino && *Destino ? std::string(Destino) : Defecto;
-		}
 	};
 
 	enum EVis : int32
@@ -606,7 +600,6 @@ TEST_F(FIndicadores, AClosedPaneLetsGoOfItsCanvasAndIgnoresEveryLaterCall)
 
 TEST_F(FIndicadores, HeadlessScreenshotsOfTheMenuTheDialogAndTheIndicatorsTab)
 {
-	const std::string Carpeta = Carpeta_(this->Carpeta);
 	FOutputDeviceNull Nulo_;
 	UUserWidGrafico* Pane = Abre();
 	ASSERT_NE(Pane, nullptr);
@@ -623,7 +616,7 @@ TEST_F(FIndicadores, HeadlessScreenshotsOfTheMenuTheDialogAndTheIndicatorsTab)
 	FUIDriver::AdvanceTime(0.3);
 	Pane->Repintar();
 	FUIDriver::AdvanceTime(4.f / 60.f);
-	ASSERT_TRUE(FUIDriver::Screenshot(FString((Carpeta + "/indicators-tab.png").c_str())));
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("indicators-tab.png")));
 	// Dark, then light again: the engine, the panes and the rows follow.
 	ASSERT_TRUE(Pane->CallFunctionByNameWithArguments(TEXT("ButDark"), Nulo_, nullptr, true));
 	EXPECT_EQ(Pane->FormatoOscuro, 1);
@@ -636,7 +629,7 @@ TEST_F(FIndicadores, HeadlessScreenshotsOfTheMenuTheDialogAndTheIndicatorsTab)
 		EXPECT_EQ(R->Dark, 1);
 	}
 	FUIDriver::AdvanceTime(0.2);
-	ASSERT_TRUE(FUIDriver::Screenshot(FString((Carpeta + "/indicators-tab-dark.png").c_str())));
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("indicators-tab-dark.png")));
 	Pane->ButDark();
 	EXPECT_EQ(Pane->FormatoOscuro, 0);
 	EXPECT_EQ(Pane->CanvasArray[0]->Motor.FormatoDark, 0);
@@ -645,14 +638,14 @@ TEST_F(FIndicadores, HeadlessScreenshotsOfTheMenuTheDialogAndTheIndicatorsTab)
 	Pane->ButListaIndi();
 	FUIDriver::AdvanceTime(2.f / 60.f);
 	ASSERT_NE(Menu(Pane), nullptr);
-	ASSERT_TRUE(FUIDriver::Screenshot(FString((Carpeta + "/indicator-menu.png").c_str())));
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("indicator-menu.png")));
 	Llama(Menu(Pane), TEXT("ButtonIndBOLL"));
 	FUIDriver::AdvanceTime(2.f / 60.f);
 	ASSERT_NE(Dialogo(Pane), nullptr);
-	ASSERT_TRUE(FUIDriver::Screenshot(FString((Carpeta + "/indicator-dialog.png").c_str())));
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("indicator-dialog.png")));
 	Llama(Dialogo(Pane), TEXT("ButColorLin1"));
 	FUIDriver::AdvanceTime(2.f / 60.f);
-	ASSERT_TRUE(FUIDriver::Screenshot(FString((Carpeta + "/indicator-dialog-palette.png").c_str())));
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("indicator-dialog-palette.png")));
 }
 
 TEST_F(FIndicadores, DarkAndLightPassesReachTheQuoteRowThePeriodButtonsAndAGridSeparator)

@@ -11,13 +11,6 @@ namespace
 {
 	using FLogin = FEscritorioPrueba;
 
-	// Where a test's screenshot goes: the test folder, or KALV_SHOT_DIR when set, to be looked at.
-	FString Captura(const std::string& Carpeta, const char* Nombre)
-	{
-		const char* Destino = std::getenv("KALV_SHOT_DIR");
-		return FString(((Destino && *Destino ? std::string(Destino) : Carpeta) + "/" + Nombre).c_str());
-	}
-
 	// Every log line, to prove no password reaches one.
 	class FLineasLog
 	{
@@ -441,7 +434,7 @@ TEST_F(FLogin, HeadlessScreenshotsOfTheLoginAndRegistrationPanels)
 	ASSERT_TRUE(FUIDriver::Type(TEXT("WidgetLogin/EditablePass"), TEXT("Visible1234")));
 	ShellUtil::PonTexto(Ventana, TEXT("TextInfo"), TEXT("Fallo en usuario o password"));
 	FUIDriver::AdvanceTime(1.f / 60.f);
-	ASSERT_TRUE(FUIDriver::Screenshot(Captura(Carpeta, "login.png")));
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("login.png")));
 	// Masked: the screen is the same whatever characters of that length the box holds, and it would
 	// not be were the box showing them.
 	UEditableTextBase* Caja = FUIDriver::Find<UEditableTextBase>(TEXT("WidgetLogin/EditablePass"));
@@ -470,7 +463,7 @@ TEST_F(FLogin, HeadlessScreenshotsOfTheLoginAndRegistrationPanels)
 	ShellUtil::PonTexto(Ventana, TEXT("EditableEmail"), TEXT("socio@correo.es"));
 	ShellUtil::PonTexto(Ventana, TEXT("TextInfoRegistro"), TEXT("Tienes que aceptar las condiciones de uso"));
 	FUIDriver::AdvanceTime(1.f / 60.f);
-	ASSERT_TRUE(FUIDriver::Screenshot(Captura(Carpeta, "registro.png")));
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("registro.png")));
 	EXPECT_TRUE(FUIDriver::Find<UEditableTextBase>(TEXT("WidgetLogin/EditablePassRegistro"))->GetIsPassword());
 	EXPECT_TRUE(FUIDriver::Find<UEditableTextBase>(TEXT("WidgetLogin/EditablePassRegistro1"))->GetIsPassword());
 	EXPECT_FALSE(FUIDriver::Find<UEditableTextBase>(TEXT("WidgetLogin/EditableEmail"))->GetIsPassword());

@@ -13,6 +13,7 @@
 namespace
 {
 	using FMarco = FEscritorioPrueba;
+	using PruebaShell::Valor;
 
 	// The phone's layout: frames dock into the top menu's box.
 	class FMarcoMovil : public FEscritorioPrueba
@@ -25,20 +26,13 @@ namespace
 		}
 	};
 
-	FString Captura(const std::string& Carpeta, const char* Nombre)
+	// The chart windows of Santander and of BBVA, opened in that order.
+	void AbreDosGraficos(AHUDZendavo* Hud)
 	{
-		const char* Destino = std::getenv("KALV_SHOT_DIR");
-		return FString(((Destino && *Destino ? std::string(Destino) : Carpeta) + "/" + Nombre).c_str());
-	}
-
-	FDatosGrafico Valor(const TCHAR* ISIN, const TCHAR* Nombre, const TCHAR* Largo = nullptr)
-	{
-		FDatosGrafico V;
-		V.ISIN = ISIN;
-		V.Plaza = TEXT("55");
-		V.Nombre = Nombre;
-		V.NombreLargo = Largo ? FString(Largo) : FString(Nombre) + TEXT(" SA");
-		return V;
+		const FDatosGrafico Santander = Valor(TEXT("ES0113900J37"), TEXT("SANTANDER"));
+		const FDatosGrafico Bbva = Valor(TEXT("ES0113211835"), TEXT("BBVA"));
+		Hud->AbrirGrafico(nullptr, &Santander, -1, 0);
+		Hud->AbrirGrafico(nullptr, &Bbva, -1, 0);
 	}
 
 	UCanvasPanelSlot* Ranura(UUserWidgetVetana* V)
@@ -190,7 +184,8 @@ TEST_F(FMarco, TheValueButtonsOpenTheValuesViewsTitledByItsName)
 {
 	Juego->Logeado = 1;
 	// No short name: the views take the long one.
-	const FDatosGrafico Santander = Valor(TEXT("ES0113900J37"), TEXT(""), TEXT("Banco Santander"));
+	FDatosGrafico Santander = Valor(TEXT("ES0113900J37"), TEXT(""));
+	Santander.NombreLargo = TEXT("Banco Santander");
 	Hud->AbrirGrafico(nullptr, &Santander, -1, 0);
 	ASSERT_EQ(Hud->VentanasAbiertas.Num(), 1);
 	UUserWidgetVetana* Grafico = Hud->VentanasAbiertas[0].Get();
@@ -407,10 +402,7 @@ TEST_F(FMarco, AChartFrameIsDraggedResizedMaximisedMinimisedAndRestoredByThePoin
 
 TEST_F(FMarco, WhileAFrameIsMaximisedTheClickedEntryTakesItsPlace)
 {
-	const FDatosGrafico Santander = Valor(TEXT("ES0113900J37"), TEXT("SANTANDER"));
-	const FDatosGrafico Bbva = Valor(TEXT("ES0113211835"), TEXT("BBVA"));
-	Hud->AbrirGrafico(nullptr, &Santander, -1, 0);
-	Hud->AbrirGrafico(nullptr, &Bbva, -1, 0);
+	AbreDosGraficos(Hud);
 	UUserWidgetVetana* Primera = Hud->VentanasAbiertas[0].Get();
 	UUserWidgetVetana* Segunda = Hud->VentanasAbiertas[1].Get();
 	Primera->ButMinimize();
@@ -440,12 +432,9 @@ TEST_F(FMarco, WhileAFrameIsMaximisedTheClickedEntryTakesItsPlace)
 
 TEST_F(FMarco, HeadlessScreenshotOfThreeFramesOneMinimisedIntoTheBar)
 {
-	Juego->Logeado = 1;
 	const FDatosGrafico Santander = Valor(TEXT("ES0113900J37"), TEXT("SANTANDER"));
 	const FDatosGrafico Sabadell = Valor(TEXT("ES0113860A34"), TEXT("SABADELL"));
-	Hud->AbrirTicks(nullptr, &Sabadell, -1, 0);
-	Hud->AbrirForo(nullptr, &Santander, -1);
-	Hud->AbrirMercado(TEXT("ES0SI0000005"), TEXT("55"), TEXT("IBEX 35"), -1);
+	AbreTresVentanas(Santander, Sabadell);
 	ASSERT_EQ(Hud->VentanasAbiertas.Num(), 3);
 	Hud->VentanasAbiertas[0]->Mover(-620, -320);
 	Hud->VentanasAbiertas[2]->Mover(-100, -300);
@@ -455,7 +444,7 @@ TEST_F(FMarco, HeadlessScreenshotOfThreeFramesOneMinimisedIntoTheBar)
 	Cotizacion.Anterior = 2.4f;
 	Hud->VentanasAbiertas[0]->VerDiferencia(Cotizacion);
 	FUIDriver::AdvanceTime(2.f / 60.f);
-	ASSERT_TRUE(FUIDriver::Screenshot(Captura(Carpeta, "marcos-barra.png")));
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("marcos-barra.png")));
 	// The minimised forum is out of sight; its entry is the middle one of the bar.
 	UUserWidgetVetana* Foro = Hud->VentanasAbiertas[1].Get();
 	EXPECT_EQ(Ranura(Foro)->GetPosition(), FVector2D(1000, -1000));
@@ -492,12 +481,9 @@ TEST_F(FMarcoVentana, ThreeFramesShowInARealWindow)
 		XvfbTest::RunInner(MarcoInterior, 120, CapturaVentana());
 		return;
 	}
-	Juego->Logeado = 1;
 	const FDatosGrafico Santander = Valor(TEXT("ES0113900J37"), TEXT("SANTANDER"));
 	const FDatosGrafico Sabadell = Valor(TEXT("ES0113860A34"), TEXT("SABADELL"));
-	Hud->AbrirTicks(nullptr, &Sabadell, -1, 0);
-	Hud->AbrirForo(nullptr, &Santander, -1);
-	Hud->AbrirMercado(TEXT("ES0SI0000005"), TEXT("55"), TEXT("IBEX 35"), -1);
+	AbreTresVentanas(Santander, Sabadell);
 	ASSERT_EQ(Hud->VentanasAbiertas.Num(), 3);
 	Hud->VentanasAbiertas[0]->Mover(-500, -320);
 	Hud->VentanasAbiertas[2]->Mover(20, -300);
@@ -532,7 +518,7 @@ TEST_F(FMarcoMovil, ASecondFrameDocksInTheMenuAndMinimisesTheFirst)
 	EXPECT_EQ(Vis(Segunda, TEXT("BorderResize")), ESlateVisibility::Collapsed);
 	EXPECT_EQ(Vis(Segunda, TEXT("ButCerrar2")), ESlateVisibility::Visible);
 	FUIDriver::AdvanceTime(2.f / 60.f);
-	ASSERT_TRUE(FUIDriver::Screenshot(Captura(Carpeta, "marco-movil.png")));
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("marco-movil.png")));
 	// The phone shows the pulse borders of the first frames until two seconds have passed.
 	EXPECT_EQ(Vis(Primera, TEXT("BorderPulsar1")), ESlateVisibility::Visible);
 	FUIDriver::AdvanceTime(2.1, 0.1f);
@@ -553,10 +539,7 @@ TEST_F(FMarcoMovil, TheGridsLayoutButtonSkipsTheSquareGridOnThePhone)
 
 TEST_F(FMarco, FramesKeepTheirDistanceToTheNearerEdgesWhenTheViewportGrows)
 {
-	const FDatosGrafico Santander = Valor(TEXT("ES0113900J37"), TEXT("SANTANDER"));
-	const FDatosGrafico Bbva = Valor(TEXT("ES0113211835"), TEXT("BBVA"));
-	Hud->AbrirGrafico(nullptr, &Santander, -1, 0);
-	Hud->AbrirGrafico(nullptr, &Bbva, -1, 0);
+	AbreDosGraficos(Hud);
 	UUserWidgetVetana* Izquierda = Hud->VentanasAbiertas[0].Get();
 	UUserWidgetVetana* Derecha = Hud->VentanasAbiertas[1].Get();
 	Izquierda->PonerTamano(400, 300);

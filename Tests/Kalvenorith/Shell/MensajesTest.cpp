@@ -246,9 +246,7 @@ TEST_F(FMensajes, HeadlessScreenshotOfThePhotoWindowAndTheAlarmDialog)
 	Hud->VentanasAbiertas[0]->Mover(-620, -300);
 	Hud->AbrirDialogoAlarma(&Santander);
 	FUIDriver::AdvanceTime(2.f / 60.f);
-	const char* Destino = std::getenv("KALV_SHOT_DIR");
-	const std::string Ruta = (Destino && *Destino ? std::string(Destino) : Carpeta) + "/foto-y-alarma.png";
-	ASSERT_TRUE(FUIDriver::Screenshot(FString(Ruta.c_str())));
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("foto-y-alarma.png")));
 	// The picture is shown in the window's image.
 	FVector2D Centro;
 	ASSERT_TRUE(FUIDriver::GetCenter(TEXT("WidgetVetanaPC/ImageFoto"), Centro));

@@ -427,8 +427,7 @@ TEST_F(FMenus, OwnUserPageOpensOnPrivateMessagesOnceAndTheIntroEndLogsIn)
 
 TEST_F(FMenus, HeadlessScreenshotsOfTheWindowsTheMenusCreate)
 {
-	const char* Destino = std::getenv("KALV_SHOT_DIR");
-	const std::string Carpeta = Destino && *Destino ? std::string(Destino) : this->Carpeta;
+	const std::string Carpeta = PruebaShell::CarpetaCapturas(this->Carpeta);
 	const std::set<UUserWidget*> Base = EnPantalla();
 	struct FCaptura
 	{

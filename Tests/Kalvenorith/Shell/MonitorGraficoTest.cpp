@@ -32,57 +32,46 @@ using PruebaShell::Cotizacion;
 
 namespace
 {
-	const TCHAR* const Web = TEXT("http://web.prueba");
-	const TCHAR* const Intradia = TEXT("http://intradia.prueba");
-
-	// Today's page of the value: one-minute bars at these times of 5 March 2024.
+	// Today's page of the value: one-minute bars from 09:00, the price going up four minutes and down three.
 	FString PaginaIntradia(int32 Minutos)
 	{
-		FString T = TEXT("{05/03/2024[");
 		float Precio = 4.4f;
-		for (int32 I = 0; I < Minutos; ++I)
-		{
-			const FString Hora = FString::Printf(TEXT("05/03/2024 %02d:%02d:00"), 9 + I / 60, I % 60);
-			T += FString::Printf(TEXT("%s[%s[%s[%s[100[%s["), *FGraficoMotor::TextoValor(Precio, 2), *FGraficoMotor::TextoValor(Precio, 2),
-			    *FGraficoMotor::TextoValor(Precio + 0.05f, 2), *FGraficoMotor::TextoValor(Precio - 0.05f, 2), *Hora);
-			Precio += (I % 7 < 4 ? 0.01f : -0.008f);
-		}
-		return T + TEXT("}");
+		return PruebaShell::PaginaIntradia(PruebaShell::MinutosDesdeLasNueve(Minutos),
+		    [&Precio](int32 I)
+		    {
+			    const float P = Precio;
+			    Precio += (I % 7 < 4 ? 0.01f : -0.008f);
+			    return P;
+		    });
 	}
 
-	// A daily page of weekdays up to 5 March 2024.
+	// A daily page of weekdays up to 5 March 2024, high and low five cents off the close.
 	FString PaginaDiaria(int32 Dias)
 	{
-		FString T = TEXT("{ES0113900J3755[");
+		TArray<FDateTime> Fechas;
 		FDateTime Dia = FDateTime(2024, 3, 5) - FTimespan::FromDays(Dias * 7 / 5 + 2);
-		float Precio = 4.0f;
-		int32 Hechos = 0;
-		while (Hechos < Dias)
+		while (Fechas.Num() < Dias)
 		{
 			Dia += FTimespan::FromDays(1);
-			if (Dia.GetDayOfWeek() == EDayOfWeek::Saturday || Dia.GetDayOfWeek() == EDayOfWeek::Sunday)
+			if (Dia.GetDayOfWeek() != EDayOfWeek::Saturday && Dia.GetDayOfWeek() != EDayOfWeek::Sunday)
 			{
-				continue;
+				Fechas.Add(Dia);
 			}
-			Precio += (Hechos % 5 < 3 ? 0.03f : -0.02f);
-			const FString C = FGraficoMotor::TextoValor(Precio, 2);
-			T += FString::Printf(TEXT("%s[%s[%s[1.000[%s[%02d/%02d/%d["), *C, *FGraficoMotor::TextoValor(Precio + 0.05f, 2),
-			    *FGraficoMotor::TextoValor(Precio - 0.05f, 2), *C, Dia.GetDay(), Dia.GetMonth(), Dia.GetYear());
-			++Hechos;
 		}
-		return T + TEXT("}");
+		float Precio = 4.0f;
+		return PruebaShell::PaginaDiaria(
+		    Fechas,
+		    [&Precio](int32 I)
+		    {
+			    Precio += (I % 5 < 3 ? 0.03f : -0.02f);
+			    return Precio;
+		    },
+		    0.05f);
 	}
 
-	class FMonitores : public FEscritorioPrueba
+	class FMonitores : public FEscritorioGraficos
 	{
 	protected:
-		void Prepara(UZendavoGameInstance& J) override
-		{
-			FEscritorioPrueba::Prepara(J);
-			J.UrlWeb = Web;
-			J.UrlIntradia = Intradia;
-		}
-
 		// Loads the test level in a scene kind; the monitors by name.
 		void Carga(int32 Escena)
 		{
@@ -122,14 +111,6 @@ namespace
 
 		// The request sent for a value's quote, or INDEX_NONE.
 		int32 PeticionDe(const FString& Parte) const { return Transporte->FindByUrlPart(Parte); }
-
-		static void Entrega() { FHttpModule::Get().Tick(0.f); }
-
-		FString Captura(const char* Nombre) const
-		{
-			const char* Destino = std::getenv("KALV_SHOT_DIR");
-			return FString(((Destino && *Destino ? std::string(Destino) : Carpeta) + "/" + Nombre).c_str());
-		}
 
 		// The principal monitor with its value's quote and today's bars, drawn as a 3D chart.
 		AGraficoStockActor* Cargado(const TCHAR* Hora = TEXT("2024-03-05 17:35:09"))

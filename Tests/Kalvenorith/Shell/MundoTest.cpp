@@ -452,9 +452,7 @@ TEST_F(FMundo, TheValueLevelShowsTheServersRowsTextsRecommendationsAndDividends)
 	Info->SetDesiredSizeInViewport(FVector2D(450, 560));
 	FUIDriver::AdvanceTime(2.f / 60.f);
 	EXPECT_EQ(Texto(TEXT("WidgetInfo/TextCabecera3d")), V.NombreLargo);
-	const char* Destino = std::getenv("KALV_SHOT_DIR");
-	const std::string Ruta = (Destino && *Destino ? std::string(Destino) : Carpeta) + "/world-value-info.png";
-	ASSERT_TRUE(FUIDriver::Screenshot(FString(Ruta.c_str())));
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("world-value-info.png")));
 }
 
 TEST_F(FMundo, AValueWithoutPosterShowsItsMeshsOwnMaterial)
@@ -550,8 +548,7 @@ TEST_F(FMundo, EveryLevelFileLoadsWithoutWarnings)
 			Capa->SetVisibility(ESlateVisibility::Collapsed);
 		}
 		FUIDriver::AdvanceTime(2.f / 60.f);
-		const char* Destino = std::getenv("KALV_SHOT_DIR");
-		const std::string Ruta = (Destino && *Destino ? std::string(Destino) : Carpeta) + "/world-" + Nivel.ShortName.ToUtf8() + ".png";
+		const std::string Ruta = PruebaShell::CarpetaCapturas(Carpeta) + "/world-" + Nivel.ShortName.ToUtf8() + ".png";
 		EXPECT_TRUE(FUIDriver::Screenshot(FString(Ruta.c_str())));
 		for (UUserWidget* Capa : Capas)
 		{

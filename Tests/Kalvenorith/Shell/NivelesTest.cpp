@@ -100,7 +100,7 @@ TEST_F(FNiveles, TheTvStudioSeenFromTheAvatar)
 	FUIDriver::AdvanceTime(2.f / 60.f);
 	const FString Png = FString(Carpeta.c_str()) + TEXT("/estudio-tv.png");
 	ASSERT_TRUE(FUIDriver::Screenshot(Png));
-	if (const char* Destino = std::getenv("KALV_SHOT_DIR"))
+	if (const char* Destino = PruebaShell::DestinoCapturas())
 	{
 		FUIDriver::Screenshot(FString((std::string(Destino) + "/estudio-tv.png").c_str()));
 	}

@@ -136,12 +136,6 @@ namespace
 			return D;
 		}
 
-		static std::string Carpeta_(const std::string& Defecto)
-		{
-			const char* Destino = std::getenv("KALV_SHOT_DIR");
-			return Destino && *Destino ? std::string(Destino) : Defecto;
-		}
-
 		static constexpr ESlateVisibility Vi = ESlateVisibility::Visible;
 		static constexpr ESlateVisibility Co = ESlateVisibility::Collapsed;
 	};
@@ -527,17 +521,16 @@ TEST_F(FComandos, TheInfoButtonTogglesTheSidePanelAndItsIconAndModesOneAndTwoAlw
 
 TEST_F(FComandos, HeadlessScreenshotsOfALargePaneAndOfTheCompactMenu)
 {
-	const std::string Carpeta = Carpeta_(this->Carpeta);
 	UUserWidGrafico* Pane = Abre();
 	ASSERT_NE(Pane, nullptr);
 	Pane->ButLArge();
 	Pane->Repintar();
 	FUIDriver::AdvanceTime(0.2);
-	ASSERT_TRUE(FUIDriver::Screenshot(FString((Carpeta + "/pane-large.png").c_str())));
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("pane-large.png")));
 	Pane->MenuVisible = 0;
 	Pane->VerMenuPrincipal(1);
 	FUIDriver::AdvanceTime(0.3);
 	Pane->Repintar();
 	FUIDriver::AdvanceTime(4.f / 60.f);
-	ASSERT_TRUE(FUIDriver::Screenshot(FString((Carpeta + "/pane-compact-menu.png").c_str())));
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("pane-compact-menu.png")));
 }

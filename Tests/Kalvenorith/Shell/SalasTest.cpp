@@ -77,12 +77,6 @@ namespace
 			return true;
 		}
 
-		std::string Foto(const char* Nombre) const
-		{
-			const char* Destino = std::getenv("KALV_SHOT_DIR");
-			return (Destino && *Destino ? std::string(Destino) : Carpeta) + "/" + Nombre;
-		}
-
 		std::unique_ptr<DataServer::Service> Servidor;
 		FString DireccionFallida;
 	};
@@ -174,7 +168,7 @@ TEST_F(FSalas, ARoomEntryJoinsTheRoomBehindTheConnectingScreen)
 	ASSERT_TRUE(Juego->WidgetConectando.IsValid());
 	FUIDriver::AdvanceTime(1.f / 60.f);
 	EXPECT_EQ(Texto(TEXT("WidgetConectando/TextMensaje3")), TEXT("Conectando al servidor Sala Santander"));
-	ASSERT_TRUE(FUIDriver::Screenshot(FString(Foto("rooms-connecting.png").c_str())));
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("rooms-connecting.png")));
 
 	// The room's server takes the connection; the client's level opens again as the room's, with its name.
 	ASSERT_TRUE(Espera([&] { return Juego->GetWorld() != Antes; }));
@@ -226,7 +220,7 @@ TEST_F(FSalas, AFullRoomAClosedPortAndALoggedOutUser)
 	EXPECT_EQ(Juego->ZendavoVariables.ServerID, -1);
 	ASSERT_TRUE(Juego->WidgetConectando.IsValid());
 	EXPECT_EQ(Texto(TEXT("WidgetConectando/TextMensaje3")), TEXT("No se pudo conectar al servidor"));
-	ASSERT_TRUE(FUIDriver::Screenshot(FString(Foto("rooms-failed.png").c_str())));
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("rooms-failed.png")));
 	// The engine goes back to the default level.
 	UWorld* Antes = Juego->GetWorld();
 	ASSERT_TRUE(Espera([&] { return Juego->GetWorld() != Antes; }));
@@ -254,7 +248,7 @@ TEST_F(FSalas, TheRoomWindowListsTheRoomsAndPlayingAloneLeavesTheRoom)
 		EXPECT_EQ(Fila->GetWidgetFromName(TEXT("ButBorrar"))->GetVisibility() == ESlateVisibility::Collapsed, I == 0)
 		    << "the room in use offers no join";
 	}
-	ASSERT_TRUE(FUIDriver::Screenshot(FString(Foto("rooms-window.png").c_str())));
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("rooms-window.png")));
 	// A row joins its room: the full one answers with its notice.
 	ASSERT_TRUE(FUIDriver::Click(FString::Printf(TEXT("WidServer/ScrollMensajes/#%d/ButBorrar"), IndiceSala(TEXT("Sala Sabadell")))));
 	ASSERT_TRUE(Juego->AvisoActual.IsValid());

@@ -275,9 +275,7 @@ TEST_F(FTicker, HeadlessScreenshotShowsTheBarPainted)
 	Juego->ZendavoVariables.TickersVer = false;
 	Hud->ButOcultarTicker();
 	FUIDriver::AdvanceTime(2.f / 60.f);
-	const char* Destino = std::getenv("KALV_SHOT_DIR");
-	const std::string Ruta = (Destino && *Destino ? std::string(Destino) : Carpeta) + "/ticker-bar.png";
-	ASSERT_TRUE(FUIDriver::Screenshot(FString(Ruta.c_str())));
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("ticker-bar.png")));
 	EXPECT_EQ(Hud->FilasTicker.Num(), 2);
 	// Both entries painted beside each other, with their names.
 	FVector2D Primera, Segunda;
@@ -290,7 +288,7 @@ TEST_F(FTicker, HeadlessScreenshotShowsTheBarPainted)
 	// The options panel opens between the menu row and the strip, with the list's name first.
 	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetMenuArribaPC/ButZendavo")));
 	FUIDriver::AdvanceTime(2.f / 60.f);
-	ASSERT_TRUE(FUIDriver::Screenshot(FString((Ruta.substr(0, Ruta.size() - 4) + "-options.png").c_str())));
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("ticker-bar-options.png")));
 	FVector2D Menu, Nombre, Cerrar, Tira;
 	ASSERT_TRUE(FUIDriver::GetCenter(TEXT("WidgetMenuArribaPC/ButZendavo"), Menu));
 	ASSERT_TRUE(FUIDriver::GetCenter(TEXT("WidgetMenuArribaPC/TextTickerOp"), Nombre));

@@ -33,9 +33,6 @@ namespace
 			}
 		}
 
-		// Pumps replies without moving the simulated clock much; the server's market runs in real time.
-		static bool Espera(const std::function<bool()>& Condicion) { return FTerminalEndToEnd::Espera(Condicion, 20.0, 0.02f, 2); }
-
 		int32 Respuestas = 0;
 	};
 }
@@ -82,7 +79,7 @@ TEST_F(ActualizacionEndToEnd, ThirtySecondsMoveAChartAndDeliverEachMessageOnce)
 	    });
 	CargaEscritorio();
 	Juego->Actualizar = 0;
-	ASSERT_TRUE(Espera([this] { return Juego->Logeado == 1; })) << "no session";
+	ASSERT_TRUE(EsperaReal([this] { return Juego->Logeado == 1; })) << "no session";
 	AHUDZendavo* Hud = Juego->HUD.Get();
 	ASSERT_NE(Hud, nullptr);
 	const int32 AvisosAntes = Hud->AvisosAlarmasHUD;
@@ -119,13 +116,13 @@ TEST_F(ActualizacionEndToEnd, ThirtySecondsMoveAChartAndDeliverEachMessageOnce)
 	// Thirty seconds of the HUD's clock. The server's market runs in real time, so each second
 	// waits for a reply that carries a later server time than the last one.
 	Juego->Actualizar = 1;
-	ASSERT_TRUE(Espera([this] { return Juego->HoraServidorLeida; })) << "no reply at all";
+	ASSERT_TRUE(EsperaReal([this] { return Juego->HoraServidorLeida; })) << "no reply at all";
 	Respuestas = 0;
 	for (int32 Segundo = 0; Segundo < 30; ++Segundo)
 	{
 		const FDateTime Antes = Juego->UltimaHora;
 		FUIDriver::AdvanceTime(1.0, 0.1f);
-		ASSERT_TRUE(Espera([&] { return Juego->UltimaHora > Antes; })) << "no newer reply in second " << Segundo;
+		ASSERT_TRUE(EsperaReal([&] { return Juego->UltimaHora > Antes; })) << "no newer reply in second " << Segundo;
 	}
 
 	TArray<FString> Precios;

@@ -36,15 +36,6 @@ namespace
 			Caido.Stop();
 		}
 
-		// The server's market runs in real time: small simulated steps, a pause between them.
-		static bool Espera(const std::function<bool()>& Condicion) { return FTerminalEndToEnd::Espera(Condicion, 20.0, 0.02f, 2); }
-
-		FString Captura(const char* Nombre) const
-		{
-			const char* Destino = std::getenv("KALV_SHOT_DIR");
-			return FString(((Destino && *Destino ? std::string(Destino) : Dir) + "/" + Nombre).c_str());
-		}
-
 		FServerProcess Caido;
 	};
 }
@@ -68,7 +59,7 @@ TEST_F(GraficoPaneEndToEnd, PeriodsLiveTicksAndADroppedSeriesRequest)
 	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetVetanaPC/ButALL")));
 	EXPECT_EQ(Pane->PeriodoPendiente, 1000);
 	EXPECT_EQ(Pane->CircularEspera->GetVisibility(), ESlateVisibility::Visible);
-	ASSERT_TRUE(Espera([Pane] { return Pane->Esperando == 0; })) << "the dropped request never completed";
+	ASSERT_TRUE(EsperaReal([Pane] { return Pane->Esperando == 0; })) << "the dropped request never completed";
 	EXPECT_EQ(Pane->CircularEspera->GetVisibility(), ESlateVisibility::Hidden);
 	EXPECT_EQ(M.Datos->HistoricoCargado, 0);
 	EXPECT_EQ(M.Datos->Historico, 0);
@@ -82,7 +73,7 @@ TEST_F(GraficoPaneEndToEnd, PeriodsLiveTicksAndADroppedSeriesRequest)
 	// With the web host answering again, pressing the period again brings the whole history in monthly bars.
 	Juego->UrlWeb = Url;
 	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetVetanaPC/ButALL")));
-	ASSERT_TRUE(Espera([&M, Pane] { return Pane->Esperando == 0 && M.Datos->HistoricoCargado == 1; })) << "no history";
+	ASSERT_TRUE(EsperaReal([&M, Pane] { return Pane->Esperando == 0 && M.Datos->HistoricoCargado == 1; })) << "no history";
 	EXPECT_EQ(M.Datos->Historico, 1);
 	EXPECT_EQ(M.Datos->Periodo, 3);
 	EXPECT_GT(M.Barras.Num(), 12);
@@ -91,7 +82,7 @@ TEST_F(GraficoPaneEndToEnd, PeriodsLiveTicksAndADroppedSeriesRequest)
 
 	// Five days: the several-day page, 15-minute bars.
 	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetVetanaPC/But5d")));
-	ASSERT_TRUE(Espera([&M, Pane] { return Pane->Esperando == 0 && M.Datos->VariosDias != 0; })) << "no several-day page";
+	ASSERT_TRUE(EsperaReal([&M, Pane] { return Pane->Esperando == 0 && M.Datos->VariosDias != 0; })) << "no several-day page";
 	EXPECT_EQ(M.Datos->Historico, 0);
 	EXPECT_EQ(M.Datos->Intervalo, 15);
 	EXPECT_GT(M.Barras.Num(), 20);
@@ -110,12 +101,12 @@ TEST_F(GraficoPaneEndToEnd, PeriodsLiveTicksAndADroppedSeriesRequest)
 	const int32 Ticks = M.Datos->Intradia.Num();
 	const FDateTime UltimaAntes = M.Datos->FechaHora;
 	Juego->Actualizar = 1;
-	ASSERT_TRUE(Espera([this] { return Juego->HoraServidorLeida; })) << "no price update";
+	ASSERT_TRUE(EsperaReal([this] { return Juego->HoraServidorLeida; })) << "no price update";
 	for (int32 Segundo = 0; Segundo < 30; ++Segundo)
 	{
 		const FDateTime Antes = Juego->UltimaHora;
 		FUIDriver::AdvanceTime(1.0, 0.1f);
-		ASSERT_TRUE(Espera([&] { return Juego->UltimaHora > Antes; })) << "no newer reply in second " << Segundo;
+		ASSERT_TRUE(EsperaReal([&] { return Juego->UltimaHora > Antes; })) << "no newer reply in second " << Segundo;
 	}
 	EXPECT_GT(M.Datos->FechaHora, UltimaAntes) << "no trade in thirty seconds";
 	EXPECT_GT(M.Datos->Intradia.Num(), Ticks);

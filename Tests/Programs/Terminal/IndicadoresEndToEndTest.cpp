@@ -32,15 +32,6 @@ namespace
 			ASSERT_TRUE(ArrancaServidor(Server, {"--memory", "--quiet", "--now", "16/12/2026 11:00:00"}, Error)) << Error;
 		}
 
-		// The server's market runs in real time: small simulated steps, a pause between them.
-		static bool Espera(const std::function<bool()>& Condicion) { return FTerminalEndToEnd::Espera(Condicion, 20.0, 0.02f, 2); }
-
-		FString Captura(const char* Nombre) const
-		{
-			const char* Destino = std::getenv("KALV_SHOT_DIR");
-			return FString(((Destino && *Destino ? std::string(Destino) : Dir) + "/" + Nombre).c_str());
-		}
-
 		static FString Texto(const FString& Ruta)
 		{
 			UTextBlock* T = FUIDriver::Find<UTextBlock>(Ruta);

@@ -50,8 +50,6 @@ namespace
 			ASSERT_NE(Monitor, nullptr);
 		}
 
-		static bool Espera(const std::function<bool()>& Condicion) { return FTerminalEndToEnd::Espera(Condicion, 20.0, 0.02f, 2); }
-
 		// Every request of the monitor answered.
 		bool Sereno() const { return FHttpModule::Get().GetNumRequestsInFlight() == 0; }
 
@@ -134,7 +132,7 @@ namespace
 TEST_F(MonitorGraficoServidor, TheMonitorFetchesItsValueAndEachLoaderRebuildsIt)
 {
 	// The quote, then today's page: the chart is built of the bars fetched.
-	ASSERT_TRUE(Espera([this] { return !Monitor->Motor.PiezasGrafico.IsEmpty() && Sereno(); })) << "no chart was built";
+	ASSERT_TRUE(EsperaReal([this] { return !Monitor->Motor.PiezasGrafico.IsEmpty() && Sereno(); })) << "no chart was built";
 	const FDatosGrafico& D = *Monitor->Motor.Datos;
 	EXPECT_EQ(D.ISIN, TEXT("ES0113900J37"));
 	EXPECT_GT(D.Ultimo, 0.0f);
@@ -145,13 +143,13 @@ TEST_F(MonitorGraficoServidor, TheMonitorFetchesItsValueAndEachLoaderRebuildsIt)
 	CompruebaCuerpo("today");
 
 	Monitor->CargaHistorico(12);
-	ASSERT_TRUE(Espera([this] { return Monitor->Motor.Datos->HistoricoCargado == 1 && Monitor->CargaPendiente == 0 && Sereno(); }));
+	ASSERT_TRUE(EsperaReal([this] { return Monitor->Motor.Datos->HistoricoCargado == 1 && Monitor->CargaPendiente == 0 && Sereno(); }));
 	EXPECT_EQ(Monitor->Motor.Datos->Historico, 1);
 	EXPECT_GT(Monitor->Motor.Barras.Num(), 200);
 	CompruebaCuerpo("a year of days");
 
 	Monitor->CargaIntradia(5);
-	ASSERT_TRUE(Espera([this] { return Monitor->CargaPendiente == 0 && Sereno(); }));
+	ASSERT_TRUE(EsperaReal([this] { return Monitor->CargaPendiente == 0 && Sereno(); }));
 	EXPECT_EQ(Monitor->Motor.Datos->Historico, 0);
 	EXPECT_EQ(Monitor->Motor.Datos->VariosDias, 1);
 	CompruebaCuerpo("five days");
@@ -166,8 +164,7 @@ TEST_F(MonitorGraficoServidor, TheMonitorFetchesItsValueAndEachLoaderRebuildsIt)
 	ASSERT_NE(Pantalla, nullptr);
 	ASSERT_NE(Pantalla->Textura.Get(), nullptr);
 	EXPECT_FALSE(Pantalla->Motor.Barras.IsEmpty());
-	const char* Destino = std::getenv("KALV_SHOT_DIR");
-	const FString Carpeta((Destino && *Destino ? std::string(Destino) : Dir).c_str());
+	const FString Carpeta(PruebaShell::CarpetaCapturas(Dir).c_str());
 	EXPECT_TRUE(UKismetRenderingLibrary::ExportRenderTarget(nullptr, Pantalla->Textura.Get(), Carpeta, TEXT("MonitorListaServidor.png")));
 	EXPECT_TRUE(std::filesystem::exists((Carpeta + TEXT("/MonitorListaServidor.png")).ToUtf8()));
 	Monitor->CambiaValor();

@@ -43,15 +43,9 @@ namespace PruebaTerminal
 
 	UUserWidGrafico* FTerminalEndToEnd::AbreGraficoDemo()
 	{
-		const auto EsperaReal = [](const std::function<bool()>& Condicion) { return Espera(Condicion, 20.0, 0.02f, 2); };
 		IniciaTerminal();
 		Juego->UrlIntradia = Url;
-		Juego->Personaje.NombreUser = TEXT("demo");
-		Juego->Pass = FString(Password.c_str());
-		Juego->AutoLogin = true;
-		Juego->OnSesionAplicada.AddLambda([this] { Juego->Actualizar = 0; });
-		CargaEscritorio();
-		Juego->Actualizar = 0;
+		EntraComoDemo();
 		if (!EsperaReal([this] { return Juego->Logeado == 1; }))
 		{
 			ADD_FAILURE() << "no session";

@@ -2,6 +2,7 @@
 // the terminal's engine started in-process on the headless backend, and bounded waits on events.
 #pragma once
 
+#include "../../Kalvenorith/Shell/ShellTestSupport.h"
 #include "ServerProcess.h"
 
 #include "Backend/SDLBackend.h"
@@ -127,6 +128,18 @@ namespace PruebaTerminal
 			    << Fallo.ToUtf8();
 		}
 
+		// Loads the home desktop to log in as the demo user, the price update held from the session on
+		// (each reply a test waits for is its own); the login itself is for the test to wait on.
+		void EntraComoDemo()
+		{
+			Juego->Personaje.NombreUser = TEXT("demo");
+			Juego->Pass = FString(Password.c_str());
+			Juego->AutoLogin = true;
+			Juego->OnSesionAplicada.AddLambda([this] { Juego->Actualizar = 0; });
+			CargaEscritorio();
+			Juego->Actualizar = 0;
+		}
+
 		// Log lines as they come; a fixture that counts some of them overrides this.
 		virtual void AlLog(const FLogCategory&, const FString& Texto) { Log.Add(Texto); }
 
@@ -159,6 +172,12 @@ namespace PruebaTerminal
 			}
 			return true;
 		}
+
+		// The server's market runs in real time: small simulated steps, a pause between them.
+		static bool EsperaReal(const std::function<bool()>& Condicion) { return Espera(Condicion, 20.0, 0.02f, 2); }
+
+		// Where this test's screenshot of that name goes.
+		FString Captura(const char* Nombre) const { return PruebaShell::Captura(Dir, Nombre); }
 
 		void TearDown() override
 		{

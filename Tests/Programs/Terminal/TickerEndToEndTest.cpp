@@ -25,13 +25,8 @@ namespace
 			// A Wednesday at 11:00 on a clock that runs: Madrid trades while the test watches.
 			ASSERT_TRUE(ArrancaServidor(Server, {"--quiet", "--now", "16/12/2026 11:00:00"}, Error)) << Error;
 			IniciaTerminal();
-			Juego->Personaje.NombreUser = TEXT("demo");
-			Juego->Pass = FString(Password.c_str());
-			Juego->AutoLogin = true;
 			// No price update until the bar is filled: each step below waits on its own reply.
-			Juego->OnSesionAplicada.AddLambda([this] { Juego->Actualizar = 0; });
-			CargaEscritorio();
-			Juego->Actualizar = 0;
+			EntraComoDemo();
 			ASSERT_TRUE(Espera([this] { return Juego->Logeado == 1; })) << "no session";
 			Hud = Juego->HUD.Get();
 			ASSERT_NE(Hud, nullptr);
@@ -205,8 +200,7 @@ TEST_F(TickerEndToEnd, RankingsFavouritesPositionsUpdatesAndBoxes)
 
 	// Painted: the strip fills the width less its margin, entries side by side with their names.
 	FUIDriver::AdvanceTime(2.f / 60.f);
-	const char* Destino = std::getenv("KALV_SHOT_DIR");
-	const std::string Ruta = (Destino && *Destino ? std::string(Destino) : Dir) + "/ticker-servidor.png";
+	const std::string Ruta = PruebaShell::CarpetaCapturas(Dir) + "/ticker-servidor.png";
 	ASSERT_TRUE(FUIDriver::Screenshot(FString(Ruta.c_str())));
 	EXPECT_TRUE(std::filesystem::exists(Ruta));
 	FVector2D Primera, Segunda;
