@@ -2,6 +2,7 @@
 #include "Chart/GraficoCanvas.h"
 #include "Chart/GraficoIndicador.h"
 #include "Chart/GraficoStockActor.h"
+#include "Chart/PeticionGrafico.h"
 #include "ChartWindows/UserWidGrafico.h"
 #include "ChartWindows/UserWidGraficoInfor.h"
 #include "ChartWindows/UserWidgetVetana.h"
@@ -15,14 +16,21 @@
 
 #include <limits>
 
+static_assert(static_cast<int32>(UUserWidGrafico::PeticionValor) == FPeticionGrafico::Cotizacion &&
+                  static_cast<int32>(UUserWidGrafico::PeticionHistorico) == FPeticionGrafico::Historico &&
+                  static_cast<int32>(UUserWidGrafico::PeticionIntradia) == FPeticionGrafico::Intradia &&
+                  static_cast<int32>(UUserWidGrafico::PeticionIntradiaDias) == FPeticionGrafico::IntradiaDias,
+    "the pane's request kinds are the sender's");
+
 namespace
 {
-	bool EsAbsoluta(const FString& Ruta) { return Ruta.StartsWith(TEXT("http://")) || Ruta.StartsWith(TEXT("https://")); }
-
-	// Kinds that hold the waiting state until they complete.
-	bool EsDeDatos(int32 Tipo) { return (Tipo >= 0 && Tipo <= 3) || Tipo == 52 || Tipo == 60 || Tipo == 62; }
-
-	bool MercadoDelServicio(const FString& Plaza) { return Plaza == TEXT("65") || Plaza == TEXT("67"); }
+	// The quote asks for the pane's value; a series for the value the chart shows.
+	FPeticionGrafico PeticionDe(const UUserWidGrafico& Pane, int32 Tipo)
+	{
+		const UGraficoCanvas* Canvas = Pane.GrafCanvas.Get();
+		const bool bDelPane = Tipo == UUserWidGrafico::PeticionValor || !Canvas;
+		return {Tipo, bDelPane ? Pane.DatosValor.ISIN : Canvas->Motor.ISIN, bDelPane ? Pane.DatosValor.Plaza : Canvas->Motor.Plaza};
+	}
 }
 
 void UUserWidGrafico::PedirCotizacion()
@@ -32,94 +40,38 @@ void UUserWidGrafico::PedirCotizacion()
 		GrafCanvas->Motor.ISIN = DatosValor.ISIN;
 		GrafCanvas->Motor.Plaza = DatosValor.Plaza;
 	}
-	EnviarPeticion(RutaPeticion(PeticionValor), PeticionValor);
+	EnviarPeticion(PeticionValor);
 }
 
-FString UUserWidGrafico::RutaPeticion(int32 Tipo) const
-{
-	const FDatosGrafico& D = GrafCanvas && GrafCanvas->Motor.Datos && Tipo != PeticionValor ? *GrafCanvas->Motor.Datos : DatosValor;
-	const FString& ISIN = Tipo == PeticionValor || !GrafCanvas ? D.ISIN : GrafCanvas->Motor.ISIN;
-	const FString& Plaza = Tipo == PeticionValor || !GrafCanvas ? D.Plaza : GrafCanvas->Motor.Plaza;
-	if (!ShellUtil::EsCodigo(ISIN) || !ShellUtil::EsCodigo(Plaza))
-	{
-		return FString();
-	}
-	const FString I = FPlatformHttp::UrlEncode(ISIN);
-	const FString P = FPlatformHttp::UrlEncode(Plaza);
-	switch (Tipo)
-	{
-	case PeticionValor: return TEXT("/ValoresPidoUnreal?Tipo=U&ISIN=") + I + TEXT("&Plaza=") + P;
-	case PeticionHistorico: return TEXT("/GrafHisto/GrH") + I + P + TEXT(".html");
-	case PeticionIntradia:
-		return MercadoDelServicio(Plaza) ? TEXT("/DatosIntradia.aspx?ISIN=") + I + TEXT("&Plaza=") + P
-		                                 : TEXT("/GrafIntraPruNu/GrINu") + I + P + TEXT(".html");
-	case PeticionIntradiaDias: return TEXT("/GrafIntraHis/InTodNew") + I + P + TEXT(".html");
-	default: return FString();
-	}
-}
-
-bool UUserWidGrafico::EnviarPeticion(FString Ruta, int32 Tipo)
+bool UUserWidGrafico::EnviarPeticion(int32 Tipo)
 {
 	UZendavoGameInstance* J = Juego();
-	if (Ruta.IsEmpty() || !J)
+	const FPeticionGrafico Peticion = PeticionDe(*this, Tipo);
+	if (!J || !Peticion.EsValida())
 	{
 		UE_LOG(LogTemp, Warning, TEXT("Chart pane: no request of kind %d for \"%s\""), Tipo, *DatosValor.ISIN);
 		return false;
 	}
-	if (!EsAbsoluta(Ruta))
-	{
-		const bool bServicio = Tipo == PeticionIntradia && Ruta.StartsWith(TEXT("/DatosIntradia.aspx"));
-		const bool bWeb = Tipo == PeticionHistorico || Tipo == PeticionIntradiaDias || (Tipo == PeticionIntradia && !bServicio);
-		Ruta = (bServicio ? J->UrlIntradia : bWeb ? J->UrlWeb : J->UrlServidor) + Ruta;
-	}
-	if (Tipo == PeticionValor)
-	{
-		Ruta += J->Personaje.TrEsp == 1 ? TEXT("&hif=1") : TEXT("&hif=0");
-	}
+	EmpiezaEspera();
 	FHttpModule& Modulo = J->ModuloHttp ? *J->ModuloHttp : FHttpModule::Get();
-	const TSharedRef<IHttpRequest> Peticion = Modulo.CreateRequest();
-	const bool bDatos = EsDeDatos(Tipo);
-	if ((Tipo >= PeticionValor && Tipo <= PeticionIntradiaDias) || bDatos)
-	{
-		const FString ISIN = GrafCanvas ? GrafCanvas->Motor.ISIN : DatosValor.ISIN;
-		const FString Plaza = GrafCanvas ? GrafCanvas->Motor.Plaza : DatosValor.Plaza;
-		Peticion->OnProcessRequestComplete().BindWeakLambda(this,
-		    [this, Tipo, bDatos, ISIN, Plaza](FHttpRequestPtr, FHttpResponsePtr Respuesta, bool bConectado)
+	return Peticion.Envia(Modulo, FPeticionGrafico::FServidores::De(*J), this,
+	    [this](const FPeticionGrafico& Enviada, const FRespuestaGrafico& R)
+	    {
+		    // Waiting ends with the last request, whatever became of it.
+		    TerminaEspera();
+		    // A reply for a value the pane no longer shows changes nothing.
+		    if (GrafCanvas && !Enviada.Acepta(R, GrafCanvas->Motor.ISIN, GrafCanvas->Motor.Plaza))
 		    {
-			    // Waiting ends with the last request, whatever became of it.
-			    if (bDatos)
-			    {
-				    TerminaEspera();
-			    }
-			    const bool bRespuesta = bConectado && Respuesta.IsValid();
-			    const int32 Estado = bRespuesta ? Respuesta->GetResponseCode() : 0;
-			    const FString Cuerpo = bRespuesta ? Respuesta->GetContentAsString() : FString();
-			    // A reply for a value the pane no longer shows changes nothing.
-			    const bool bVigente = !GrafCanvas || (GrafCanvas->Motor.ISIN == ISIN && GrafCanvas->Motor.Plaza == Plaza);
-			    if (bRespuesta && !bVigente)
-			    {
-				    return;
-			    }
-			    switch (Tipo)
-			    {
-			    case PeticionValor: RespuestaValor(Cuerpo, Estado, bRespuesta); break;
-			    case PeticionHistorico: RespuestaHistorico(Cuerpo, Estado, bRespuesta); break;
-			    case PeticionIntradia: RespuestaIntradia(Cuerpo, Estado, bRespuesta); break;
-			    case PeticionIntradiaDias: RespuestaIntradiaDias(Cuerpo, Estado, bRespuesta); break;
-			    default: break;
-			    }
-		    });
-	}
-	if (bDatos)
-	{
-		EmpiezaEspera();
-	}
-	Peticion->SetURL(Ruta);
-	Peticion->SetVerb(TEXT("GET"));
-	Peticion->SetHeader(TEXT("User-Agent"), TEXT("X-UnrealEngine-Agent"));
-	Peticion->SetHeader(TEXT("Content-Type"), TEXT("application/json"));
-	Peticion->ProcessRequest();
-	return true;
+			    return;
+		    }
+		    switch (Enviada.Tipo)
+		    {
+		    case PeticionValor: RespuestaValor(R.Cuerpo, R.Estado, R.bRespuesta); break;
+		    case PeticionHistorico: RespuestaHistorico(R.Cuerpo, R.Estado, R.bRespuesta); break;
+		    case PeticionIntradia: RespuestaIntradia(R.Cuerpo, R.Estado, R.bRespuesta); break;
+		    default: RespuestaIntradiaDias(R.Cuerpo, R.Estado, R.bRespuesta); break;
+		    }
+	    });
 }
 
 void UUserWidGrafico::EmpiezaEspera()
@@ -300,7 +252,7 @@ void UUserWidGrafico::PonerDatos(FDatosGrafico Registro, AGraficoStockActor* Obj
 			else
 			{
 				const int32 Tipo = Registro.Historico ? PeticionHistorico : PeticionIntradia;
-				EnviarPeticion(RutaPeticion(Tipo), Tipo);
+				EnviarPeticion(Tipo);
 			}
 		}
 		else if (!VentanaPadre || VentanaPadre->Geometria.IsMaxiMini != 2)
@@ -456,7 +408,7 @@ void UUserWidGrafico::PedirValor(const FDatosGrafico& Registro)
 	ValorCambiado = 1;
 	DatosValor.ISIN = Registro.ISIN;
 	DatosValor.Plaza = Registro.Plaza;
-	EnviarPeticion(RutaPeticion(PeticionValor), PeticionValor);
+	EnviarPeticion(PeticionValor);
 }
 
 void UUserWidGrafico::RespuestaHistorico(const FString& Cuerpo, int32 Estado, bool bRespuesta)
@@ -497,14 +449,14 @@ void UUserWidGrafico::RespuestaIntradia(const FString& Cuerpo, int32 Estado, boo
 	if (M.Datos->Intradia.IsEmpty())
 	{
 		SinIntradiaHoy = true;
-		EnviarPeticion(RutaPeticion(PeticionIntradiaDias), PeticionIntradiaDias);
+		EnviarPeticion(PeticionIntradiaDias);
 		return;
 	}
 	if (PeriodoPendiente)
 	{
 		if (DiasPendientes > 1)
 		{
-			EnviarPeticion(RutaPeticion(PeticionIntradiaDias), PeticionIntradiaDias);
+			EnviarPeticion(PeticionIntradiaDias);
 			return;
 		}
 		M.PreparaIntradia(FMath::Max(1, DiasPendientes));
@@ -654,7 +606,7 @@ void UUserWidGrafico::PedirHistorico(int32 Codigo)
 	{
 		PeriodoPendiente = Codigo;
 	}
-	EnviarPeticion(RutaPeticion(PeticionHistorico), PeticionHistorico);
+	EnviarPeticion(PeticionHistorico);
 }
 
 void UUserWidGrafico::PedirIntradia(int32 Codigo)
@@ -681,7 +633,7 @@ void UUserWidGrafico::PedirIntradia(int32 Codigo)
 		{
 			PeriodoPendiente = Codigo;
 		}
-		EnviarPeticion(RutaPeticion(PeticionIntradia), PeticionIntradia);
+		EnviarPeticion(PeticionIntradia);
 		return;
 	}
 	if (!bVarios)
@@ -689,7 +641,7 @@ void UUserWidGrafico::PedirIntradia(int32 Codigo)
 		if (Codigo != 1 && Codigo != 1000)
 		{
 			PeriodoPendiente = Codigo;
-			EnviarPeticion(RutaPeticion(PeticionIntradiaDias), PeticionIntradiaDias);
+			EnviarPeticion(PeticionIntradiaDias);
 		}
 		else
 		{
@@ -810,6 +762,6 @@ void UUserWidGrafico::RecargarIntradia()
 	{
 		M.Barras.Reset();
 		PeriodoPendiente = 100;
-		EnviarPeticion(RutaPeticion(PeticionIntradia), PeticionIntradia);
+		EnviarPeticion(PeticionIntradia);
 	}
 }
