@@ -642,13 +642,10 @@ bool AGraficoStockActor::EnviarPeticion(int32 Tipo, const FString& ValorISIN, co
 		    {
 			    return;
 		    }
-		    switch (Enviada.Tipo)
-		    {
-		    case PeticionCotizacion: RespuestaCotizacion(R.Cuerpo, R.Estado, R.bRespuesta); break;
-		    case PeticionHistorico: RespuestaHistorico(R.Cuerpo, R.Estado, R.bRespuesta); break;
-		    case PeticionIntradia: RespuestaIntradia(R.Cuerpo, R.Estado, R.bRespuesta); break;
-		    default: RespuestaIntradiaDias(R.Cuerpo, R.Estado, R.bRespuesta); break;
-		    }
+		    static constexpr FPeticionGrafico::TManejador<AGraficoStockActor> Manejadores[] = {&AGraficoStockActor::RespuestaCotizacion,
+		        &AGraficoStockActor::RespuestaHistorico, &AGraficoStockActor::RespuestaIntradia,
+		        &AGraficoStockActor::RespuestaIntradiaDias};
+		    Enviada.Entrega(*this, Manejadores, R);
 	    });
 }
 

@@ -41,7 +41,12 @@ struct FPeticionGrafico
 		static FServidores De(const UZendavoGameInstance& Juego);
 	};
 
+	static constexpr int32 NumTipos = 4;
+
 	using FAlTerminar = TFunction<void(const FPeticionGrafico& Peticion, const FRespuestaGrafico& Respuesta)>;
+	// A sender's reply handler; Cuerpo and Estado mean nothing without bRespuesta.
+	template <typename T>
+	using TManejador = void (T::*)(const FString& Cuerpo, int32 Estado, bool bRespuesta);
 
 	int32 Tipo = Cotizacion;
 	FString ISIN;
@@ -60,4 +65,14 @@ struct FPeticionGrafico
 	// One GET through Modulo; AlTerminar runs with the reply while Dueno lives. False, and nothing
 	// sent, when not valid.
 	bool Envia(FHttpModule& Modulo, const FServidores& Servidores, const UObject* Dueno, FAlTerminar AlTerminar) const;
+	// Hands a reply to the handler of the kind the request was sent for, from one handler a kind in
+	// the kinds' order.
+	template <typename T>
+	void Entrega(T& Dueno, const TManejador<T> (&Manejadores)[NumTipos], const FRespuestaGrafico& Respuesta) const
+	{
+		if (Tipo >= Cotizacion && Tipo <= IntradiaDias)
+		{
+			(Dueno.*Manejadores[Tipo])(Respuesta.Cuerpo, Respuesta.Estado, Respuesta.bRespuesta);
+		}
+	}
 };

@@ -64,13 +64,9 @@ bool UUserWidGrafico::EnviarPeticion(int32 Tipo)
 		    {
 			    return;
 		    }
-		    switch (Enviada.Tipo)
-		    {
-		    case PeticionValor: RespuestaValor(R.Cuerpo, R.Estado, R.bRespuesta); break;
-		    case PeticionHistorico: RespuestaHistorico(R.Cuerpo, R.Estado, R.bRespuesta); break;
-		    case PeticionIntradia: RespuestaIntradia(R.Cuerpo, R.Estado, R.bRespuesta); break;
-		    default: RespuestaIntradiaDias(R.Cuerpo, R.Estado, R.bRespuesta); break;
-		    }
+		    static constexpr FPeticionGrafico::TManejador<UUserWidGrafico> Manejadores[] = {&UUserWidGrafico::RespuestaValor,
+		        &UUserWidGrafico::RespuestaHistorico, &UUserWidGrafico::RespuestaIntradia, &UUserWidGrafico::RespuestaIntradiaDias};
+		    Enviada.Entrega(*this, Manejadores, R);
 	    });
 }
 

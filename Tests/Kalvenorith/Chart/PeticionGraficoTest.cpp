@@ -176,6 +176,42 @@ TEST_F(FPeticionGraficoTest, AReplyIsReadOnlyWhileItsValueIsShown)
 	EXPECT_FALSE(Error->Enviada.Acepta(Error->Respuesta, TEXT("ES0178430E18"), TEXT("55")));
 }
 
+TEST_F(FPeticionGraficoTest, EachReplyGoesToTheHandlerOfTheKindItWasSentFor)
+{
+	// A sender with one handler a kind, each noting what it got.
+	struct FRemitente
+	{
+		TArray<FString> Recibidas;
+		void Nota(const TCHAR* Quien, const FString& Cuerpo, int32 Estado, bool bRespuesta)
+		{
+			Recibidas.Add(FString::Printf(TEXT("%s %s %d %d"), Quien, *Cuerpo, Estado, bRespuesta ? 1 : 0));
+		}
+		void Cotizacion(const FString& C, int32 E, bool B) { Nota(TEXT("cotizacion"), C, E, B); }
+		void Historico(const FString& C, int32 E, bool B) { Nota(TEXT("historico"), C, E, B); }
+		void Intradia(const FString& C, int32 E, bool B) { Nota(TEXT("intradia"), C, E, B); }
+		void Dias(const FString& C, int32 E, bool B) { Nota(TEXT("dias"), C, E, B); }
+	};
+	static constexpr FPeticionGrafico::TManejador<FRemitente> Manejadores[] = {
+	    &FRemitente::Cotizacion, &FRemitente::Historico, &FRemitente::Intradia, &FRemitente::Dias};
+	FRemitente Remitente;
+	const FRespuestaGrafico R{true, 200, TEXT("x")};
+	for (const int32 Tipo :
+	    {FPeticionGrafico::IntradiaDias, FPeticionGrafico::Cotizacion, FPeticionGrafico::Intradia, FPeticionGrafico::Historico})
+	{
+		FPeticionGrafico{Tipo, TEXT("ES0113900J37"), TEXT("55")}.Entrega(Remitente, Manejadores, R);
+	}
+	FPeticionGrafico{FPeticionGrafico::Historico, TEXT("ES0113900J37"), TEXT("55")}.Entrega(Remitente, Manejadores, {false, 0, FString()});
+	// A kind without a handler reaches none.
+	FPeticionGrafico{4, TEXT("ES0113900J37"), TEXT("55")}.Entrega(Remitente, Manejadores, R);
+	const TArray<FString> Esperadas = {
+	    TEXT("dias x 200 1"), TEXT("cotizacion x 200 1"), TEXT("intradia x 200 1"), TEXT("historico x 200 1"), TEXT("historico  0 0")};
+	ASSERT_EQ(Remitente.Recibidas.Num(), Esperadas.Num());
+	for (int32 I = 0; I < Esperadas.Num(); ++I)
+	{
+		EXPECT_TRUE(Remitente.Recibidas[I].Equals(Esperadas[I], ESearchCase::CaseSensitive)) << U8(Remitente.Recibidas[I]);
+	}
+}
+
 TEST_F(FPeticionGraficoTest, NoReplyIsAlwaysReadForItsNotice)
 {
 	const FPeticionGrafico Peticion{FPeticionGrafico::Intradia, TEXT("ES0113900J37"), TEXT("55")};
