@@ -1,6 +1,7 @@
 #include "Chart/GraficoStockActor.h"
 
 #include "Chart/GraficoCanvas.h"
+#include "Chart/PeticionGrafico.h"
 #include "ChartWindows/UserWidGrafico.h"
 #include "ChartWindows/UserWidgetMenuGra.h"
 #include "CoreUObject/AssetRegistry.h"
@@ -18,7 +19,6 @@
 #include "Scene/MeshCotizacion.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/HUDZendavo.h"
-#include "Shell/ShellUtil.h"
 #include "Social/UserWidChat.h"
 #include "UMG/UserWidget.h"
 
@@ -68,11 +68,15 @@ IMPLEMENT_KALV_CLASS(AGraficoStockActor)
 	KFUNC(AyudaDemo);
 }
 
+static_assert(static_cast<int32>(AGraficoStockActor::PeticionCotizacion) == FPeticionGrafico::Cotizacion &&
+                  static_cast<int32>(AGraficoStockActor::PeticionHistorico) == FPeticionGrafico::Historico &&
+                  static_cast<int32>(AGraficoStockActor::PeticionIntradia) == FPeticionGrafico::Intradia &&
+                  static_cast<int32>(AGraficoStockActor::PeticionIntradiaDias) == FPeticionGrafico::IntradiaDias,
+    "the monitor's request kinds are the sender's");
+
 namespace
 {
 	const FRotator Frente(0.0, 90.0, 0.0);
-
-	bool MercadoDelServicio(const FString& Plaza) { return Plaza == TEXT("65") || Plaza == TEXT("67"); }
 
 	int64 Ahora() { return FDateTime::Now().GetTicks() / 1000; }
 
@@ -623,57 +627,26 @@ void AGraficoStockActor::Repunta(const FDatosGrafico* Viejo, FDatosGrafico* Nuev
 bool AGraficoStockActor::EnviarPeticion(int32 Tipo, const FString& ValorISIN, const FString& ValorPlaza)
 {
 	UZendavoGameInstance* J = Juego();
-	if (!J || Tipo < PeticionCotizacion || Tipo > PeticionIntradiaDias || !ShellUtil::EsCodigo(ValorISIN) ||
-	    !ShellUtil::EsCodigo(ValorPlaza))
+	const FPeticionGrafico Peticion{Tipo, ValorISIN, ValorPlaza};
+	if (!J || !Peticion.EsValida())
 	{
 		UE_LOG(LogTemp, Warning, TEXT("3D chart: no request of kind %d for \"%s\" \"%s\""), Tipo, *ValorISIN, *ValorPlaza);
 		return false;
 	}
-	const FString I = FPlatformHttp::UrlEncode(ValorISIN);
-	const FString P = FPlatformHttp::UrlEncode(ValorPlaza);
-	FString Url;
-	switch (Tipo)
-	{
-	case PeticionCotizacion:
-		Url = J->UrlServidor + TEXT("/ValoresPidoUnreal?Tipo=U&ISIN=") + I + TEXT("&Plaza=") + P +
-		      (J->Personaje.TrEsp == 1 ? TEXT("&hif=1") : TEXT("&hif=0"));
-		break;
-	case PeticionHistorico: Url = J->UrlWeb + TEXT("/GrafHisto/GrH") + I + P + TEXT(".html"); break;
-	case PeticionIntradia:
-		Url = MercadoDelServicio(ValorPlaza) ? J->UrlIntradia + TEXT("/DatosIntradia.aspx?ISIN=") + I + TEXT("&Plaza=") + P
-		                                     : J->UrlWeb + TEXT("/GrafIntraPruNu/GrINu") + I + P + TEXT(".html");
-		break;
-	default: Url = J->UrlWeb + TEXT("/GrafIntraHis/InTodNew") + I + P + TEXT(".html"); break;
-	}
 	FHttpModule& Modulo = ModuloPeticiones ? *ModuloPeticiones : FHttpModule::Get();
-	const TSharedRef<IHttpRequest> Peticion = Modulo.CreateRequest();
-	const FString Pedido = ValorISIN;
-	const FString PedidoPlaza = ValorPlaza;
-	Peticion->OnProcessRequestComplete().BindWeakLambda(this,
-	    [this, Tipo, Pedido, PedidoPlaza](FHttpRequestPtr, FHttpResponsePtr Respuesta, bool bConectado)
+	return Peticion.Envia(Modulo, FPeticionGrafico::FServidores::De(*J), this,
+	    [this](const FPeticionGrafico& Enviada, const FRespuestaGrafico& R)
 	    {
-		    const bool bRespuesta = bConectado && Respuesta.IsValid();
 		    // A reply for a value the monitor no longer shows changes nothing.
-		    if (bRespuesta && !(Motor.ISIN == Pedido && Motor.Plaza == PedidoPlaza))
+		    if (!Enviada.Acepta(R, Motor.ISIN, Motor.Plaza))
 		    {
 			    return;
 		    }
-		    const int32 Estado = bRespuesta ? Respuesta->GetResponseCode() : 0;
-		    const FString Cuerpo = bRespuesta ? Respuesta->GetContentAsString() : FString();
-		    switch (Tipo)
-		    {
-		    case PeticionCotizacion: RespuestaCotizacion(Cuerpo, Estado, bRespuesta); break;
-		    case PeticionHistorico: RespuestaHistorico(Cuerpo, Estado, bRespuesta); break;
-		    case PeticionIntradia: RespuestaIntradia(Cuerpo, Estado, bRespuesta); break;
-		    default: RespuestaIntradiaDias(Cuerpo, Estado, bRespuesta); break;
-		    }
+		    static constexpr FPeticionGrafico::TManejador<AGraficoStockActor> Manejadores[] = {&AGraficoStockActor::RespuestaCotizacion,
+		        &AGraficoStockActor::RespuestaHistorico, &AGraficoStockActor::RespuestaIntradia,
+		        &AGraficoStockActor::RespuestaIntradiaDias};
+		    Enviada.Entrega(*this, Manejadores, R);
 	    });
-	Peticion->SetURL(Url);
-	Peticion->SetVerb(TEXT("GET"));
-	Peticion->SetHeader(TEXT("User-Agent"), TEXT("X-UnrealEngine-Agent"));
-	Peticion->SetHeader(TEXT("Content-Type"), TEXT("application/json"));
-	Peticion->ProcessRequest();
-	return true;
 }
 
 void AGraficoStockActor::PideValor(FDatosGrafico Valor)

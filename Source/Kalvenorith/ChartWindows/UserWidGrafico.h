@@ -135,8 +135,8 @@ public:
 	void PedirCotizacion();
 	// Another value in an existing pane: its series cleared, its quote asked for.
 	void PedirValor(const FDatosGrafico& Registro);
-	// One GET; the base address follows the kind. False when nothing was sent.
-	bool EnviarPeticion(FString Ruta, int32 Tipo);
+	// One GET of that kind for the value shown, through the chart-request sender. False when nothing was sent.
+	bool EnviarPeticion(int32 Tipo);
 	void RespuestaValor(const FString& Cuerpo, int32 Estado, bool bRespuesta);
 	void RespuestaHistorico(const FString& Cuerpo, int32 Estado, bool bRespuesta);
 	void RespuestaIntradia(const FString& Cuerpo, int32 Estado, bool bRespuesta);
@@ -147,8 +147,6 @@ public:
 	bool SerieUtilizable(int32 Estado, bool bRespuesta) const;
 	void PedirHistorico(int32 Codigo);
 	void PedirIntradia(int32 Codigo);
-	// The request of that kind for the value shown, or empty for a code that cannot be asked for.
-	FString RutaPeticion(int32 Tipo) const;
 	void RecalcularIndicadores();
 	void PonerIndicadoresDefecto();
 	void CargarXml(const FString& Documento);
