@@ -1,7 +1,8 @@
 #pragma once
 
 // What the HUD's sources share: short visibility names, text compared without case, widgets of a
-// layout class, the slot of a named child and the server's error texts. Only the HUD includes it.
+// layout class, the slot of a named child and a reply's arrival. Only the HUD includes it.
+#include "Session/ZendavoGameInstance.h"
 #include "Shell/HUDZendavo.h"
 #include "Shell/ShellUtil.h"
 #include "UMG/UMG.h"
@@ -39,4 +40,19 @@ namespace HUDZendavoInterno
 
 	inline constexpr const TCHAR* ErrorServidor = TEXT("Error en Servidor");
 	inline constexpr const TCHAR* ErrorEnvio = TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo.");
+
+	// True when a request of the game instance J got its reply; one that got none shows the server's error notice.
+	inline bool HayRespuesta(UZendavoGameInstance* J, const FHttpResponsePtr& Respuesta, bool bConectado)
+	{
+		if (J == nullptr)
+		{
+			return false;
+		}
+		if (!bConectado || !Respuesta)
+		{
+			J->MuestraAviso(0, ErrorServidor, ErrorEnvio, FString());
+			return false;
+		}
+		return true;
+	}
 }

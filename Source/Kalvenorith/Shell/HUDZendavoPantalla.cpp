@@ -25,6 +25,18 @@ namespace
 	const TCHAR* const BotonesCompactos[] = {TEXT("ButConfi"), TEXT("ButAyuda"), TEXT("ButBuscarUsuario"), TEXT("ButCarteras"),
 	    TEXT("ButFavorito"), TEXT("ButTarjeta"), TEXT("TextBlockConen")};
 
+	// The desktop's menus: the scene's buttons hidden, the top menu's bar shown.
+	void MenusSin3D(UUserWidget* MenuAbajo, UUserWidget* MenuArriba)
+	{
+		for (const TCHAR* Boton : Botones3D)
+		{
+			Visibilidad(MenuAbajo, Boton, Oculto);
+		}
+		// The scene buttons' own row would take the window bar's room on the desktop.
+		Visibilidad(MenuAbajo, TEXT("BorderMenu3d"), Colapsado);
+		Visibilidad(MenuArriba, TEXT("VerticalBoxArriba"), Visible);
+	}
+
 	void AnadeLlenando(UUserWidget* Menu, const TCHAR* Caja, UWidget* Hijo)
 	{
 		UVerticalBox* Vertical = ShellUtil::Hijo<UVerticalBox>(Menu, Caja);
@@ -42,6 +54,14 @@ namespace
 		}
 	}
 
+	// A mobile inset of Margen pixels on a screen AltoReferencia high, taken to the viewport's height and the interface scale.
+	int32 MargenMovil(const UZendavoGameInstance* J, int32 Margen, int32 AltoReferencia, double Alto)
+	{
+		const float Escala = J && J->EscalaActual > 0.f ? J->EscalaActual : 1.f;
+		const int32 Divisor = Margen > 0 ? FMath::Max(AltoReferencia / Margen, 1) : 1;
+		return int32(std::trunc(std::trunc(Alto / Divisor) / Escala));
+	}
+
 	void Colapsa(UWidget* W)
 	{
 		if (W)
@@ -57,13 +77,7 @@ void AHUDZendavo::MontaEscritorio(bool ConEco)
 	Modo2D = true;
 	MundoSinPintar();
 	EntradaPersonaje(false);
-	for (const TCHAR* Boton : Botones3D)
-	{
-		Visibilidad(MenuAbajo, Boton, Oculto);
-	}
-	// The scene buttons' own row would take the window bar's room on the desktop.
-	Visibilidad(MenuAbajo, TEXT("BorderMenu3d"), Colapsado);
-	Visibilidad(MenuArriba, TEXT("VerticalBoxArriba"), Visible);
+	MenusSin3D(MenuAbajo, MenuArriba);
 	Colapsa(Contenido.Get());
 	Visibilidad(MenuArriba, TEXT("HorizontalBoxMobile"), Colapsado);
 	Visibilidad(MenuArriba, TEXT("VerticalBoxMedio"), Visible);
@@ -138,13 +152,7 @@ void AHUDZendavo::MontaPantalla2D()
 	Modo2D = true;
 	MundoSinPintar();
 	EntradaPersonaje(false);
-	for (const TCHAR* Boton : Botones3D)
-	{
-		Visibilidad(MenuAbajo, Boton, Oculto);
-	}
-	// The scene buttons' own row would take the window bar's room on the desktop.
-	Visibilidad(MenuAbajo, TEXT("BorderMenu3d"), Colapsado);
-	Visibilidad(MenuArriba, TEXT("VerticalBoxArriba"), Visible);
+	MenusSin3D(MenuAbajo, MenuArriba);
 	if (J)
 	{
 		J->ZendavoVariables.Entrada = 1;
@@ -421,21 +429,9 @@ void AHUDZendavo::LeeMargenesMovil()
 	}
 }
 
-int32 AHUDZendavo::MargenSuperiorMovil() const
-{
-	const UZendavoGameInstance* J = Juego();
-	const float Escala = J && J->EscalaActual > 0.f ? J->EscalaActual : 1.f;
-	const int32 Divisor = MargenArriba > 0 ? FMath::Max(AltoReferencia / MargenArriba, 1) : 1;
-	return int32(std::trunc(std::trunc(TamanoViewport.Y / Divisor) / Escala));
-}
+int32 AHUDZendavo::MargenSuperiorMovil() const { return MargenMovil(Juego(), MargenArriba, AltoReferencia, TamanoViewport.Y); }
 
-int32 AHUDZendavo::MargenInferiorMovil() const
-{
-	const UZendavoGameInstance* J = Juego();
-	const float Escala = J && J->EscalaActual > 0.f ? J->EscalaActual : 1.f;
-	const int32 Divisor = MargenAbajo > 0 ? FMath::Max(AltoReferencia / MargenAbajo, 1) : 1;
-	return int32(std::trunc(std::trunc(TamanoViewport.Y / Divisor) / Escala));
-}
+int32 AHUDZendavo::MargenInferiorMovil() const { return MargenMovil(Juego(), MargenAbajo, AltoReferencia, TamanoViewport.Y); }
 
 void AHUDZendavo::MuestraEnCaja(UUserWidget* Widget)
 {

@@ -299,14 +299,8 @@ void AHUDZendavo::ButCambioFavo() { Visibilidad(MenuArriba, TEXT("BorderTicker")
 
 void AHUDZendavo::RankingRecibido(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado)
 {
-	UZendavoGameInstance* J = Juego();
-	if (J == nullptr)
+	if (!HayRespuesta(Juego(), Respuesta, bConectado))
 	{
-		return;
-	}
-	if (!bConectado || !Respuesta)
-	{
-		J->MuestraAviso(0, ErrorServidor, ErrorEnvio, FString());
 		return;
 	}
 	const FString Cuerpo = Respuesta->GetContentAsString();

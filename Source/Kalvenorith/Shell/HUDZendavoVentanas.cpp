@@ -911,13 +911,8 @@ void AHUDZendavo::DatosEmpresaGraficoRecibidos(FHttpRequestPtr Peticion, FHttpRe
 void AHUDZendavo::DatosEmpresaRecibidos(FHttpResponsePtr Respuesta, bool bConectado, int32 Tipo)
 {
 	UZendavoGameInstance* J = Juego();
-	if (J == nullptr)
+	if (!HayRespuesta(J, Respuesta, bConectado))
 	{
-		return;
-	}
-	if (!bConectado || !Respuesta)
-	{
-		J->MuestraAviso(0, ErrorServidor, ErrorEnvio, FString());
 		return;
 	}
 	if (Respuesta->GetResponseCode() != 200)
