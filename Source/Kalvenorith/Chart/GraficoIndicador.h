@@ -118,6 +118,10 @@ public:
 	const FPosicionesSerie* Posiciones = nullptr;
 	TArray<FBarraGrafico> Puntos;
 	TArray<FBarraGrafico> Puntos2;
+	// The 3D piece PintaPanel would fill; not owned, and nothing sets it.
+	FPiezaGrafico3D* Pieza3D = nullptr;
+	// Depth at which PintaPanel would place its quads.
+	float Profundidad = 11.31f;
 
 	// Position of a point on the time axis from the point before it in the same series: trading
 	// days in historic views, trading seconds of the axis session intraday.

@@ -44,8 +44,6 @@ void FIndicadorACD::AcumulacionDistribucion(const TArray<FBarraGrafico>& Barras,
 	}
 }
 
-void FIndicadorACD::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
-
 void FIndicadorACD::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {

@@ -129,8 +129,6 @@ void FIndicadorADX::DireccionalMenos(const TArray<FBarraGrafico>& Barras, float 
 	Direccional(Barras, Periodo, false, Salida);
 }
 
-void FIndicadorADX::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
-
 void FIndicadorADX::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {

@@ -67,8 +67,6 @@ void FIndicadorAO::OsciladorAsombroso(const TArray<FBarraGrafico>& Barras, TArra
 	}
 }
 
-void FIndicadorAO::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
-
 void FIndicadorAO::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {

@@ -90,8 +90,6 @@ void FIndicadorAROON::AroonDeExtremos(const TArray<FBarraGrafico>& Barras, int32
 	}
 }
 
-void FIndicadorAROON::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
-
 void FIndicadorAROON::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {

@@ -54,8 +54,6 @@ void FIndicadorATR::MediaRangoVerdadero(const TArray<FBarraGrafico>& Barras, flo
 	}
 }
 
-void FIndicadorATR::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
-
 void FIndicadorATR::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {

@@ -22,8 +22,6 @@ void FIndicadorEMA::Calcula(const TArray<FBarraGrafico>& Serie)
 	PonPosiciones(Puntos);
 }
 
-void FIndicadorEMA::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
-
 void FIndicadorEMA::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {

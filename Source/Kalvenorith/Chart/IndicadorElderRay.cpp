@@ -41,8 +41,6 @@ void FIndicadorElderRay::Calcula(const TArray<FBarraGrafico>& Serie)
 	}
 }
 
-void FIndicadorElderRay::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
-
 void FIndicadorElderRay::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {

@@ -9,15 +9,10 @@ public:
 	void PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1, FLineaIndicador Linea2);
 
 	void Calcula(const TArray<FBarraGrafico>& Serie) override;
-	void PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) override;
 	void PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Arriba,
 	    int32 Tema, float Izquierda, int32 Pasada) override;
 	void TextoValor(UCanvas* Canvas) override;
 
-	// Depth at which PintaPanel would place its quads.
-	float Profundidad = 11.31f;
-	// The 3D piece PintaPanel would fill; not owned, and nothing sets it.
-	FPiezaGrafico3D* Pieza3D = nullptr;
 	// Kept with the indicator; no drawing reads them.
 	int32 NivelAlto = 70;
 	int32 NivelBajo = 30;

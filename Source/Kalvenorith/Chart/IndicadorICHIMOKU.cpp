@@ -155,8 +155,6 @@ void FIndicadorICHIMOKU::PuntoMedio(const TArray<FBarraGrafico>& Serie, float Pe
 	    Serie, Periodo, [](float Alto, float Bajo, float) { return (Alto + Bajo) * 0.5f; }, Salida);
 }
 
-void FIndicadorICHIMOKU::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
-
 void FIndicadorICHIMOKU::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {

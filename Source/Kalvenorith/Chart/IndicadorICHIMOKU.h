@@ -10,17 +10,12 @@ public:
 	    FLineaIndicador Linea0, FLineaIndicador Linea1, FLineaIndicador Linea2, FLineaIndicador Linea3, FLineaIndicador Linea4);
 
 	void Calcula(const TArray<FBarraGrafico>& Serie) override;
-	void PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) override;
 	void PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Arriba,
 	    int32 Tema, float Izquierda, int32 Pasada) override;
 
 	// Midpoint of the highest high and the lowest low of the bars ending at each bar.
 	static void PuntoMedio(const TArray<FBarraGrafico>& Serie, float Periodo, TArray<FBarraGrafico>& Salida);
 
-	// Depth at which PintaPanel would place its quads.
-	float Profundidad = 11.31f;
-	// The 3D piece PintaPanel would fill; not owned, and nothing sets it.
-	FPiezaGrafico3D* Pieza3D = nullptr;
 	TArray<FBarraGrafico> Puntos3;
 	TArray<FBarraGrafico> Puntos4;
 	TArray<FBarraGrafico> Puntos5;

@@ -23,8 +23,6 @@ void FIndicadorIndiceVolumen::Calcula(const TArray<FBarraGrafico>& Serie)
 	CopiaPosiciones(Puntos2, Puntos);
 }
 
-void FIndicadorIndiceVolumen::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
-
 void FIndicadorIndiceVolumen::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo,
     float Minimo, float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {

@@ -39,8 +39,6 @@ void FIndicadorMACD::Calcula(const TArray<FBarraGrafico>& Serie)
 	CopiaPosiciones(Puntos2, Puntos);
 }
 
-void FIndicadorMACD::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
-
 void FIndicadorMACD::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {

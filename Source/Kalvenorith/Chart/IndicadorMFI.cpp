@@ -76,8 +76,6 @@ void FIndicadorMFI::Calcula(const TArray<FBarraGrafico>& Serie)
 	PonPosiciones(Puntos);
 }
 
-void FIndicadorMFI::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
-
 void FIndicadorMFI::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {

@@ -9,7 +9,6 @@ public:
 	void PonParametros(FLineaIndicador Linea0);
 
 	void Calcula(const TArray<FBarraGrafico>& Serie) override;
-	void PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) override;
 	void PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Arriba,
 	    int32 Tema, float Izquierda, int32 Pasada) override;
 	void TextoValor(UCanvas* Canvas) override;
@@ -17,8 +16,4 @@ public:
 	// Reference levels drawn across the pane.
 	float NivelSuperior = 0.0f;
 	float NivelInferior = 0.0f;
-	// The 3D piece PintaPanel would fill; not owned, and nothing sets it.
-	FPiezaGrafico3D* Pieza3D = nullptr;
-	// Depth at which PintaPanel would place its quads.
-	float Profundidad = 11.31f;
 };

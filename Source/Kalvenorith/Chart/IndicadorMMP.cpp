@@ -106,8 +106,6 @@ void FIndicadorMMP::MediaPonderada(const TArray<FBarraGrafico>& Serie, float Per
 	}
 }
 
-void FIndicadorMMP::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
-
 void FIndicadorMMP::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {

@@ -9,15 +9,9 @@ public:
 	void PonParametros(FLineaIndicador Linea0);
 
 	void Calcula(const TArray<FBarraGrafico>& Serie) override;
-	void PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) override;
 	void PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Arriba,
 	    int32 Tema, float Izquierda, int32 Pasada) override;
 
 	// Weights 1 (oldest) to p (newest) over the p closes before each point.
 	static void MediaPonderada(const TArray<FBarraGrafico>& Serie, float Periodo, TArray<FBarraGrafico>& Salida);
-
-	// The 3D piece PintaPanel would fill; not owned, and nothing sets it.
-	FPiezaGrafico3D* Pieza3D = nullptr;
-	// Depth at which PintaPanel would place its quads.
-	float Profundidad = 11.31f;
 };

@@ -42,8 +42,6 @@ void FIndicadorMOM::Calcula(const TArray<FBarraGrafico>& Serie)
 	}
 }
 
-void FIndicadorMOM::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
-
 void FIndicadorMOM::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {

@@ -50,8 +50,6 @@ void FIndicadorMaxMin::Calcula(const TArray<FBarraGrafico>& Serie)
 	CopiaPosiciones(Puntos2, Puntos);
 }
 
-void FIndicadorMaxMin::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
-
 void FIndicadorMaxMin::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {

@@ -86,8 +86,6 @@ void FIndicadorRSI::FuerzaRelativa(const TArray<FBarraGrafico>& Barras, float Pe
 	}
 }
 
-void FIndicadorRSI::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
-
 void FIndicadorRSI::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {

@@ -144,8 +144,6 @@ int32 FIndicadorSAR::PasosHastaMaximo(float Paso, float Maximo)
 	return Cociente >= 2147483647.0 ? std::numeric_limits<int32>::max() : static_cast<int32>(std::ceil(Cociente));
 }
 
-void FIndicadorSAR::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
-
 void FIndicadorSAR::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {

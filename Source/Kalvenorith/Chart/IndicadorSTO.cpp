@@ -50,8 +50,6 @@ void FIndicadorSTO::Estocastico(const TArray<FBarraGrafico>& Barras, float Perio
 	}
 }
 
-void FIndicadorSTO::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
-
 void FIndicadorSTO::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {

@@ -47,8 +47,6 @@ void FIndicadorTRIX::Calcula(const TArray<FBarraGrafico>& Serie)
 	CopiaPosiciones(Puntos2, Puntos);
 }
 
-void FIndicadorTRIX::PintaPanel(TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Base) {}
-
 void FIndicadorTRIX::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {
