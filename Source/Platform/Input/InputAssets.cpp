@@ -1,9 +1,7 @@
 #include "Engine/GameFramework/LevelLoader.h"
 #include "Input/InputMappingContext.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 DEFINE_LOG_CATEGORY_STATIC(LogInputAssets, Log, All);
 
@@ -13,27 +11,7 @@ using json = nlohmann::json;
 
 namespace
 {
-	bool ParseFile(const FString& File, json& Out)
-	{
-		std::ifstream In(File.ToUtf8(), std::ios::binary);
-		if (!In)
-		{
-			UE_LOG(LogInputAssets, Warning, TEXT("Cannot read %s"), *File);
-			return false;
-		}
-		std::ostringstream Buffer;
-		Buffer << In.rdbuf();
-		try
-		{
-			Out = json::parse(Buffer.str());
-		}
-		catch (const json::exception& E)
-		{
-			UE_LOG(LogInputAssets, Warning, TEXT("%s is not valid JSON: %s"), *File, *FString(std::string(E.what())));
-			return false;
-		}
-		return Out.is_object();
-	}
+	bool ParseFile(const FString& File, json& Out) { return KalvContent::ReadJsonFile(File, Out, LogInputAssets) && Out.is_object(); }
 
 	// A field of the expected type, or the default (a field of another type is not an error worth a crash).
 	bool BoolField(const json& Entry, const char* Key, bool Default)

@@ -4,9 +4,7 @@
 #include "Engine/Components/SkeletalMeshComponent.h"
 #include "Engine/GameFramework/LevelLoader.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <unordered_set>
 
 DEFINE_LOG_CATEGORY_STATIC(LogEngineAssets, Log, All);
@@ -19,21 +17,8 @@ namespace
 {
 	bool ParseFile(const FString& File, json& Out)
 	{
-		std::ifstream In(File.ToUtf8(), std::ios::binary);
-		if (!In)
+		if (!KalvContent::ReadJsonFile(File, Out, LogEngineAssets))
 		{
-			UE_LOG(LogEngineAssets, Warning, TEXT("Cannot read %s"), *File);
-			return false;
-		}
-		std::ostringstream Buffer;
-		Buffer << In.rdbuf();
-		try
-		{
-			Out = json::parse(Buffer.str());
-		}
-		catch (const json::exception& E)
-		{
-			UE_LOG(LogEngineAssets, Warning, TEXT("%s is not valid JSON: %s"), *File, *FString(std::string(E.what())));
 			return false;
 		}
 		if (!Out.is_object())

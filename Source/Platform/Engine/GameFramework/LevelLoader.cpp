@@ -37,6 +37,28 @@ namespace
 	}
 }
 
+// Content files.
+
+bool KalvContent::ReadJsonFile(const FString& File, json& Out, const FLogCategory& Category)
+{
+	std::string Text;
+	if (!ReadFile(File, Text))
+	{
+		UE_LOG(Category, Warning, TEXT("Cannot read %s"), *File);
+		return false;
+	}
+	try
+	{
+		Out = json::parse(Text);
+	}
+	catch (const json::exception& E)
+	{
+		UE_LOG(Category, Warning, TEXT("%s is not valid JSON: %s"), *File, *FString(std::string(E.what())));
+		return false;
+	}
+	return true;
+}
+
 // Levels.
 
 TArray<FLevelEntry> KalvLevels::FindAllLevels()

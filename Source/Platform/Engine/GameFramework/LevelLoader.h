@@ -54,6 +54,13 @@ namespace KalvLevels
 	bool ParseLevelFile(const FString& File, FLevelDescription& Out, FString& OutError);
 }
 
+namespace KalvContent
+{
+	// Reads a content file whole as JSON; false, logged under Category ("Cannot read <file>",
+	// "<file> is not valid JSON: <why>"), when it cannot.
+	bool ReadJsonFile(const FString& File, nlohmann::json& Out, const FLogCategory& Category);
+}
+
 namespace KalvProperties
 {
 	// Sets the object's properties by name (SetObjectValue); unknown names and bad values become warnings and are skipped.
