@@ -1,8 +1,6 @@
 #include "Core/Color.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <string>
 
 // Generated once from the exact sRGB decoding, evaluated to 60 significant digits and rounded
 // to the nearest float:
@@ -302,32 +300,6 @@ namespace
 		}
 		return static_cast<uint8>(std::floor(Value * 255.0 + 0.5));
 	}
-
-	// Reads the number after "Key=" in Text (the key must start a word).
-	bool ParseKeyValue(const std::string& Text, const char* Key, double& OutValue)
-	{
-		const std::string Needle = std::string(Key) + "=";
-		SIZE_T Pos = 0;
-		while ((Pos = Text.find(Needle, Pos)) != std::string::npos)
-		{
-			const bool bWordStart =
-			    Pos == 0 || !((Text[Pos - 1] >= 'A' && Text[Pos - 1] <= 'Z') || (Text[Pos - 1] >= 'a' && Text[Pos - 1] <= 'z'));
-			if (bWordStart)
-			{
-				const char* Start = Text.c_str() + Pos + Needle.size();
-				char* End = nullptr;
-				const double Value = std::strtod(Start, &End);
-				if (End == Start)
-				{
-					return false;
-				}
-				OutValue = Value;
-				return true;
-			}
-			Pos += 1;
-		}
-		return false;
-	}
 }
 
 // ---- FColor ----
@@ -409,16 +381,16 @@ FString FColor::ToString() const { return FString::Printf(TEXT("(R=%i,G=%i,B=%i,
 
 bool FColor::InitFromString(const FString& InSourceString)
 {
-	const std::string Text = InSourceString.ToUtf8();
 	double NewR = 0.0;
 	double NewG = 0.0;
 	double NewB = 0.0;
 	double NewA = 255.0;
-	if (!ParseKeyValue(Text, "R", NewR) || !ParseKeyValue(Text, "G", NewG) || !ParseKeyValue(Text, "B", NewB))
+	if (!KalvMath::ParseKeyValue(InSourceString, "R", NewR) || !KalvMath::ParseKeyValue(InSourceString, "G", NewG) ||
+	    !KalvMath::ParseKeyValue(InSourceString, "B", NewB))
 	{
 		return false;
 	}
-	ParseKeyValue(Text, "A", NewA);
+	KalvMath::ParseKeyValue(InSourceString, "A", NewA);
 	const auto ToByte = [](double V) { return static_cast<uint8>(FMath::Clamp(FMath::RoundToInt32(V), 0, 255)); };
 	*this = FColor(ToByte(NewR), ToByte(NewG), ToByte(NewB), ToByte(NewA));
 	return true;
@@ -571,16 +543,16 @@ FString FLinearColor::ToString() const { return FString::Printf(TEXT("(R=%f,G=%f
 
 bool FLinearColor::InitFromString(const FString& InSourceString)
 {
-	const std::string Text = InSourceString.ToUtf8();
 	double NewR = 0.0;
 	double NewG = 0.0;
 	double NewB = 0.0;
 	double NewA = 1.0;
-	if (!ParseKeyValue(Text, "R", NewR) || !ParseKeyValue(Text, "G", NewG) || !ParseKeyValue(Text, "B", NewB))
+	if (!KalvMath::ParseKeyValue(InSourceString, "R", NewR) || !KalvMath::ParseKeyValue(InSourceString, "G", NewG) ||
+	    !KalvMath::ParseKeyValue(InSourceString, "B", NewB))
 	{
 		return false;
 	}
-	ParseKeyValue(Text, "A", NewA);
+	KalvMath::ParseKeyValue(InSourceString, "A", NewA);
 	*this = FLinearColor(static_cast<float>(NewR), static_cast<float>(NewG), static_cast<float>(NewB), static_cast<float>(NewA));
 	return true;
 }

@@ -42,33 +42,32 @@ namespace
 		const double Roll = FMath::RadiansToDegrees(FMath::Atan2(ZAxis | SYAxis, YAxis | SYAxis));
 		return FRotator(Pitch, Yaw, Roll);
 	}
+}
 
-	// Reads the number after "Key=" in Text; the key must start a word.
-	bool ParseKeyValue(const FString& Text, const char* Key, double& OutValue)
+bool KalvMath::ParseKeyValue(const FString& Text, const char* Key, double& OutValue)
+{
+	const std::string Utf8 = Text.ToUtf8();
+	const std::string Needle = std::string(Key) + "=";
+	SIZE_T Pos = 0;
+	while ((Pos = Utf8.find(Needle, Pos)) != std::string::npos)
 	{
-		const std::string Utf8 = Text.ToUtf8();
-		const std::string Needle = std::string(Key) + "=";
-		SIZE_T Pos = 0;
-		while ((Pos = Utf8.find(Needle, Pos)) != std::string::npos)
+		const bool bWordStart =
+		    Pos == 0 || !((Utf8[Pos - 1] >= 'A' && Utf8[Pos - 1] <= 'Z') || (Utf8[Pos - 1] >= 'a' && Utf8[Pos - 1] <= 'z'));
+		if (bWordStart)
 		{
-			const bool bWordStart =
-			    Pos == 0 || !((Utf8[Pos - 1] >= 'A' && Utf8[Pos - 1] <= 'Z') || (Utf8[Pos - 1] >= 'a' && Utf8[Pos - 1] <= 'z'));
-			if (bWordStart)
+			const char* Start = Utf8.c_str() + Pos + Needle.size();
+			char* End = nullptr;
+			const double Value = std::strtod(Start, &End);
+			if (End == Start)
 			{
-				const char* Start = Utf8.c_str() + Pos + Needle.size();
-				char* End = nullptr;
-				const double Value = std::strtod(Start, &End);
-				if (End == Start)
-				{
-					return false;
-				}
-				OutValue = Value;
-				return true;
+				return false;
 			}
-			Pos += 1;
+			OutValue = Value;
+			return true;
 		}
-		return false;
+		Pos += 1;
 	}
+	return false;
 }
 
 // ---- FVector ----
@@ -173,7 +172,8 @@ bool FVector::InitFromString(const FString& InSourceString)
 	double NewX = 0.0;
 	double NewY = 0.0;
 	double NewZ = 0.0;
-	if (ParseKeyValue(InSourceString, "X", NewX) && ParseKeyValue(InSourceString, "Y", NewY) && ParseKeyValue(InSourceString, "Z", NewZ))
+	if (KalvMath::ParseKeyValue(InSourceString, "X", NewX) && KalvMath::ParseKeyValue(InSourceString, "Y", NewY) &&
+	    KalvMath::ParseKeyValue(InSourceString, "Z", NewZ))
 	{
 		Set(NewX, NewY, NewZ);
 		return true;
@@ -228,7 +228,7 @@ bool FVector2D::InitFromString(const FString& InSourceString)
 {
 	double NewX = 0.0;
 	double NewY = 0.0;
-	if (ParseKeyValue(InSourceString, "X", NewX) && ParseKeyValue(InSourceString, "Y", NewY))
+	if (KalvMath::ParseKeyValue(InSourceString, "X", NewX) && KalvMath::ParseKeyValue(InSourceString, "Y", NewY))
 	{
 		Set(NewX, NewY);
 		return true;
@@ -308,8 +308,8 @@ bool FRotator::InitFromString(const FString& InSourceString)
 	double NewPitch = 0.0;
 	double NewYaw = 0.0;
 	double NewRoll = 0.0;
-	if (ParseKeyValue(InSourceString, "P", NewPitch) && ParseKeyValue(InSourceString, "Y", NewYaw) &&
-	    ParseKeyValue(InSourceString, "R", NewRoll))
+	if (KalvMath::ParseKeyValue(InSourceString, "P", NewPitch) && KalvMath::ParseKeyValue(InSourceString, "Y", NewYaw) &&
+	    KalvMath::ParseKeyValue(InSourceString, "R", NewRoll))
 	{
 		Pitch = NewPitch;
 		Yaw = NewYaw;

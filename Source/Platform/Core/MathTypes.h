@@ -15,6 +15,13 @@ struct FIntPoint;
 struct FRotator;
 struct FQuat;
 
+namespace KalvMath
+{
+	// Reads the number after "Key=" in Text; the key must start a word. The value types' InitFromString
+	// read their fields with it.
+	bool ParseKeyValue(const FString& Text, const char* Key, double& OutValue);
+}
+
 struct FVector
 {
 	double X;
