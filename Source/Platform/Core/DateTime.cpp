@@ -115,6 +115,39 @@ namespace
 		}
 	}
 
+	// Format with every "%c" replaced by what Code appends for c: "%%" is "%", a code it does not
+	// know (it returns false) stays as written, and a lone "%" at the end is kept.
+	template <typename FCode>
+	FString FormatCodes(const TCHAR* Format, FCode&& Code)
+	{
+		std::u16string Out;
+		for (const TCHAR* P = Format; *P; ++P)
+		{
+			if (*P != u'%')
+			{
+				Out += *P;
+				continue;
+			}
+			const TCHAR Letter = P[1];
+			if (Letter == 0)
+			{
+				Out += u'%';
+				break;
+			}
+			++P;
+			if (Letter == u'%')
+			{
+				Out += u'%';
+			}
+			else if (!Code(Out, Letter))
+			{
+				Out += u'%';
+				Out += Letter;
+			}
+		}
+		return FString(std::move(Out));
+	}
+
 	std::u16string_view TrimmedView(const TCHAR* Text)
 	{
 		if (!Text)
@@ -314,50 +347,34 @@ FString FTimespan::ToString() const { return ToString(GetDays() == 0 ? TEXT("%n%
 
 FString FTimespan::ToString(const TCHAR* Format) const
 {
-	std::u16string Out;
 	if (!Format)
 	{
 		return FString();
 	}
 	const auto AbsOf = [](int64 V) { return V < 0 ? -V : V; };
-	for (const TCHAR* P = Format; *P; ++P)
-	{
-		if (*P != u'%')
-		{
-			Out += *P;
-			continue;
-		}
-		const TCHAR Code = P[1];
-		if (Code == 0)
-		{
-			Out += u'%';
-			break;
-		}
-		++P;
-		switch (Code)
-		{
-		case u'n':
-			if (Ticks < 0)
-			{
-				Out += u'-';
-			}
-			break;
-		case u'N': Out += (Ticks < 0) ? u'-' : u'+'; break;
-		case u'd': AppendNumber(Out, AbsOf(GetDays()), 1); break;
-		case u'D': AppendNumber(Out, AbsOf(GetDays()), 8); break;
-		case u'h': AppendNumber(Out, AbsOf(GetHours()), 2); break;
-		case u'm': AppendNumber(Out, AbsOf(GetMinutes()), 2); break;
-		case u's': AppendNumber(Out, AbsOf(GetSeconds()), 2); break;
-		case u'f': AppendNumber(Out, AbsOf(GetFractionMilli()), 3); break;
-		case u'u': AppendNumber(Out, AbsOf(GetFractionMicro()), 6); break;
-		case u'%': Out += u'%'; break;
-		default:
-			Out += u'%';
-			Out += Code;
-			break;
-		}
-	}
-	return FString(std::move(Out));
+	return FormatCodes(Format,
+	    [&](std::u16string& Out, TCHAR Code)
+	    {
+		    switch (Code)
+		    {
+		    case u'n':
+			    if (Ticks < 0)
+			    {
+				    Out += u'-';
+			    }
+			    break;
+		    case u'N': Out += (Ticks < 0) ? u'-' : u'+'; break;
+		    case u'd': AppendNumber(Out, AbsOf(GetDays()), 1); break;
+		    case u'D': AppendNumber(Out, AbsOf(GetDays()), 8); break;
+		    case u'h': AppendNumber(Out, AbsOf(GetHours()), 2); break;
+		    case u'm': AppendNumber(Out, AbsOf(GetMinutes()), 2); break;
+		    case u's': AppendNumber(Out, AbsOf(GetSeconds()), 2); break;
+		    case u'f': AppendNumber(Out, AbsOf(GetFractionMilli()), 3); break;
+		    case u'u': AppendNumber(Out, AbsOf(GetFractionMicro()), 6); break;
+		    default: return false;
+		    }
+		    return true;
+	    });
 }
 
 bool FTimespan::Parse(const FString& TimespanString, FTimespan& OutTimespan)
@@ -643,51 +660,35 @@ FString FDateTime::ToString(const TCHAR* Format) const
 	const int32 DayOfWeek = static_cast<int32>(FloorMod(Days, 7));
 	const int32 Hour = static_cast<int32>(TimeOfDay / ETimespan::TicksPerHour);
 
-	std::u16string Out;
-	for (const TCHAR* P = Format; *P; ++P)
-	{
-		if (*P != u'%')
-		{
-			Out += *P;
-			continue;
-		}
-		const TCHAR Code = P[1];
-		if (Code == 0)
-		{
-			Out += u'%';
-			break;
-		}
-		++P;
-		switch (Code)
-		{
-		case u'a': Out += ShortDayNames[DayOfWeek]; break;
-		case u'A': Out += LongDayNames[DayOfWeek]; break;
-		case u'w': AppendNumber(Out, (DayOfWeek + 1) % 7, 1); break;
-		case u'y': AppendNumber(Out, FloorMod(Year, 100), 2); break;
-		case u'Y': AppendNumber(Out, Year, 4); break;
-		case u'm': AppendNumber(Out, Month, 2); break;
-		case u'b': Out += ShortMonthNames[Month - 1]; break;
-		case u'B': Out += LongMonthNames[Month - 1]; break;
-		case u'd': AppendNumber(Out, Day, 2); break;
-		case u'e': AppendNumber(Out, Day, 1); break;
-		case u'j':
-		case u'D': AppendNumber(Out, Days - DaysFromCivil(Year, 1, 1) + 1, 3); break;
-		case u'H': AppendNumber(Out, Hour, 2); break;
-		case u'h': AppendNumber(Out, GetHour12(), 2); break;
-		case u'l': AppendNumber(Out, GetHour12(), 1); break;
-		case u'p': Out += (Hour < 12) ? u"AM" : u"PM"; break;
-		case u'M': AppendNumber(Out, (TimeOfDay % ETimespan::TicksPerHour) / ETimespan::TicksPerMinute, 2); break;
-		case u'S': AppendNumber(Out, (TimeOfDay % ETimespan::TicksPerMinute) / ETimespan::TicksPerSecond, 2); break;
-		case u's': AppendNumber(Out, (TimeOfDay % ETimespan::TicksPerSecond) / ETimespan::TicksPerMillisecond, 3); break;
-		case u'f': AppendNumber(Out, (TimeOfDay % ETimespan::TicksPerSecond) / ETimespan::TicksPerMicrosecond, 6); break;
-		case u'%': Out += u'%'; break;
-		default:
-			Out += u'%';
-			Out += Code;
-			break;
-		}
-	}
-	return FString(std::move(Out));
+	return FormatCodes(Format,
+	    [&](std::u16string& Out, TCHAR Code)
+	    {
+		    switch (Code)
+		    {
+		    case u'a': Out += ShortDayNames[DayOfWeek]; break;
+		    case u'A': Out += LongDayNames[DayOfWeek]; break;
+		    case u'w': AppendNumber(Out, (DayOfWeek + 1) % 7, 1); break;
+		    case u'y': AppendNumber(Out, FloorMod(Year, 100), 2); break;
+		    case u'Y': AppendNumber(Out, Year, 4); break;
+		    case u'm': AppendNumber(Out, Month, 2); break;
+		    case u'b': Out += ShortMonthNames[Month - 1]; break;
+		    case u'B': Out += LongMonthNames[Month - 1]; break;
+		    case u'd': AppendNumber(Out, Day, 2); break;
+		    case u'e': AppendNumber(Out, Day, 1); break;
+		    case u'j':
+		    case u'D': AppendNumber(Out, Days - DaysFromCivil(Year, 1, 1) + 1, 3); break;
+		    case u'H': AppendNumber(Out, Hour, 2); break;
+		    case u'h': AppendNumber(Out, GetHour12(), 2); break;
+		    case u'l': AppendNumber(Out, GetHour12(), 1); break;
+		    case u'p': Out += (Hour < 12) ? u"AM" : u"PM"; break;
+		    case u'M': AppendNumber(Out, (TimeOfDay % ETimespan::TicksPerHour) / ETimespan::TicksPerMinute, 2); break;
+		    case u'S': AppendNumber(Out, (TimeOfDay % ETimespan::TicksPerMinute) / ETimespan::TicksPerSecond, 2); break;
+		    case u's': AppendNumber(Out, (TimeOfDay % ETimespan::TicksPerSecond) / ETimespan::TicksPerMillisecond, 3); break;
+		    case u'f': AppendNumber(Out, (TimeOfDay % ETimespan::TicksPerSecond) / ETimespan::TicksPerMicrosecond, 6); break;
+		    default: return false;
+		    }
+		    return true;
+	    });
 }
 
 FString FDateTime::ToIso8601() const { return ToString(TEXT("%Y-%m-%dT%H:%M:%S.%sZ")); }
