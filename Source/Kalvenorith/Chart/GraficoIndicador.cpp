@@ -504,6 +504,12 @@ bool FGraficoIndicador::PintaEscalaZonas(UCanvas* Canvas, float K, const FNivelP
 	return Pasada != 1;
 }
 
+bool FGraficoIndicador::PintaEscalaZonasVisibles(UCanvas* Canvas, float K, const FNivelPanel (&Niveles)[3], int32 Pasada)
+{
+	BuscaExtremos({&Puntos});
+	return PintaEscalaZonas(Canvas, K, Niveles, Pasada);
+}
+
 void FGraficoIndicador::PintaCruce(UCanvas* Canvas, const FLineaIndicador& LineaB)
 {
 	const float A = TemaPanel == 1 ? 0.1f : 0.3f;
@@ -511,8 +517,10 @@ void FGraficoIndicador::PintaCruce(UCanvas* Canvas, const FLineaIndicador& Linea
 	PintaRelleno(Canvas, Puntos, Puntos2, Lineas[0], LineaB, FLinearColor(0.0f, 1.0f, 0.0f, A), FLinearColor(1.0f, 0.0f, 0.0f, A));
 }
 
-bool FGraficoIndicador::PintaEscalaCeroConMargen(UCanvas* Canvas, float K, float Borde, int32 Pasada)
+bool FGraficoIndicador::PintaEscalaCeroConMargen(
+    UCanvas* Canvas, std::initializer_list<const TArray<FBarraGrafico>*> Series, float K, float Borde, int32 Pasada)
 {
+	BuscaExtremos(Series);
 	float Tope = 0.0f, Base = 0.0f;
 	Margen(K, Tope, Base);
 	return PintaEscalaCero(Canvas, Tope, Base, Borde, Pasada);

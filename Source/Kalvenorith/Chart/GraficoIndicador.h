@@ -200,11 +200,14 @@ protected:
 	// The scale of a kind with overbought and oversold zones, K beyond the visible range on both
 	// sides. False when the pass draws nothing more.
 	bool PintaEscalaZonas(UCanvas* Canvas, float K, const FNivelPanel (&Niveles)[3], int32 Pasada);
+	// PintaEscalaZonas on the visible range of Puntos.
+	bool PintaEscalaZonasVisibles(UCanvas* Canvas, float K, const FNivelPanel (&Niveles)[3], int32 Pasada);
 	// Puntos and Puntos2 and the band between them: green where Puntos is above, red below,
 	// fainter in the dark theme.
 	void PintaCruce(UCanvas* Canvas, const FLineaIndicador& LineaB);
-	// PintaEscalaCero with the scale widened by Margen(K).
-	bool PintaEscalaCeroConMargen(UCanvas* Canvas, float K, float Borde, int32 Pasada);
+	// The visible extremes of Series, then PintaEscalaCero with the scale widened by Margen(K).
+	bool PintaEscalaCeroConMargen(
+	    UCanvas* Canvas, std::initializer_list<const TArray<FBarraGrafico>*> Series, float K, float Borde, int32 Pasada);
 	// The pane of a volume index (IndiceVolumen) and its average: the band between them.
 	void PintaIndiceVolumen(UCanvas* Canvas, float Ancho, float Alto, float Arriba, int32 Tema, float Izquierda, int32 Pasada);
 	// EmpiezaDibujo for a kind over the price chart, on the painter's top and bottom; false when

@@ -70,12 +70,7 @@ void FIndicadorAO::OsciladorAsombroso(const TArray<FBarraGrafico>& Barras, TArra
 void FIndicadorAO::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {
-	if (!EmpiezaPanel(Ancho, Alto, Arriba, Tema, Izquierda))
-	{
-		return;
-	}
-	BuscaExtremos({&Puntos});
-	if (!PintaEscalaCeroConMargen(Canvas, 0.4f, Ancho, Pasada))
+	if (!EmpiezaPanel(Ancho, Alto, Arriba, Tema, Izquierda) || !PintaEscalaCeroConMargen(Canvas, {&Puntos}, 0.4f, Ancho, Pasada))
 	{
 		return;
 	}

@@ -97,12 +97,8 @@ void FIndicadorCCI::DesviacionMedia(
 void FIndicadorCCI::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {
-	if (!EmpiezaPanel(Ancho, Alto, Arriba, Tema, Izquierda))
-	{
-		return;
-	}
-	BuscaExtremos({&Puntos});
-	if (!PintaEscalaZonas(Canvas, 30.0f, {{NivelSuperior, TEXT("100")}, {NivelInferior, TEXT("-100")}, {0.0f, TEXT("0")}}, Pasada))
+	if (!EmpiezaPanel(Ancho, Alto, Arriba, Tema, Izquierda) ||
+	    !PintaEscalaZonasVisibles(Canvas, 30.0f, {{NivelSuperior, TEXT("100")}, {NivelInferior, TEXT("-100")}, {0.0f, TEXT("0")}}, Pasada))
 	{
 		return;
 	}

@@ -44,12 +44,8 @@ void FIndicadorElderRay::Calcula(const TArray<FBarraGrafico>& Serie)
 void FIndicadorElderRay::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {
-	if (!EmpiezaPanel(Ancho, Alto, Arriba, Tema, Izquierda))
-	{
-		return;
-	}
-	BuscaExtremos({&Puntos, &Puntos2});
-	if (!PintaEscalaCeroConMargen(Canvas, 0.4f, DerechaPanel, Pasada))
+	if (!EmpiezaPanel(Ancho, Alto, Arriba, Tema, Izquierda) ||
+	    !PintaEscalaCeroConMargen(Canvas, {&Puntos, &Puntos2}, 0.4f, DerechaPanel, Pasada))
 	{
 		return;
 	}

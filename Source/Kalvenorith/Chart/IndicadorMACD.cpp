@@ -42,12 +42,7 @@ void FIndicadorMACD::Calcula(const TArray<FBarraGrafico>& Serie)
 void FIndicadorMACD::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {
-	if (!EmpiezaPanel(Ancho, Alto, Arriba, Tema, Izquierda))
-	{
-		return;
-	}
-	BuscaExtremos({&Puntos, &Puntos2});
-	if (!PintaEscalaCeroConMargen(Canvas, 0.4f, Ancho, Pasada))
+	if (!EmpiezaPanel(Ancho, Alto, Arriba, Tema, Izquierda) || !PintaEscalaCeroConMargen(Canvas, {&Puntos, &Puntos2}, 0.4f, Ancho, Pasada))
 	{
 		return;
 	}

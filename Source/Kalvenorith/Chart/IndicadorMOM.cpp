@@ -45,12 +45,7 @@ void FIndicadorMOM::Calcula(const TArray<FBarraGrafico>& Serie)
 void FIndicadorMOM::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {
-	if (!EmpiezaPanel(Ancho, Alto, Arriba, Tema, Izquierda))
-	{
-		return;
-	}
-	BuscaExtremos({&Puntos});
-	if (!PintaEscalaCeroConMargen(Canvas, 0.8f, DerechaPanel, Pasada))
+	if (!EmpiezaPanel(Ancho, Alto, Arriba, Tema, Izquierda) || !PintaEscalaCeroConMargen(Canvas, {&Puntos}, 0.8f, DerechaPanel, Pasada))
 	{
 		return;
 	}

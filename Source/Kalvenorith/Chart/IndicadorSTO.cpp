@@ -53,12 +53,8 @@ void FIndicadorSTO::Estocastico(const TArray<FBarraGrafico>& Barras, float Perio
 void FIndicadorSTO::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
     float Arriba, int32 Tema, float Izquierda, int32 Pasada)
 {
-	if (!EmpiezaPanel(Ancho, Alto, Arriba, Tema, Izquierda))
-	{
-		return;
-	}
-	BuscaExtremos({&Puntos});
-	if (!PintaEscalaZonas(Canvas, 10.0f, {{NivelSuperior, TEXT("80")}, {NivelInferior, TEXT("20")}, {50.0f, TEXT("50")}}, Pasada))
+	if (!EmpiezaPanel(Ancho, Alto, Arriba, Tema, Izquierda) ||
+	    !PintaEscalaZonasVisibles(Canvas, 10.0f, {{NivelSuperior, TEXT("80")}, {NivelInferior, TEXT("20")}, {50.0f, TEXT("50")}}, Pasada))
 	{
 		return;
 	}
