@@ -39,6 +39,19 @@ namespace
 	{
 		return Panel && !Panel->Motor.Indicadores.IsEmpty() ? Panel->Motor.Indicadores[0] : nullptr;
 	}
+
+	// The indicator dialog of the pane opened anew: one already open would keep editing the
+	// settings just replaced.
+	void AbreDialogoIndicador(UUserWidGrafico* Pane, UMenuAnchor* A)
+	{
+		UZendavoGameInstance* J = ShellUtil::GetJuego(Pane);
+		if (A && J)
+		{
+			A->Close();
+			J->GraficoMenu = Pane;
+			A->Open(false);
+		}
+	}
 }
 
 UMenuAnchor* UUserWidGrafico::Ancla(const TCHAR* Nombre) const { return ShellUtil::Hijo<UMenuAnchor>(this, Nombre); }
@@ -62,17 +75,7 @@ void UUserWidGrafico::CerrarMenuIndica()
 void UUserWidGrafico::ButListaIndi()
 {
 	Llamadas.Add(TEXT("ButListaIndi"));
-	if (Cerrado)
-	{
-		return;
-	}
-	UMenuAnchor* A = Ancla(TEXT("MenuAnchorIndica"));
-	UZendavoGameInstance* J = ShellUtil::GetJuego(this);
-	if (A && J)
-	{
-		J->GraficoMenu = this;
-		A->Open(true);
-	}
+	AbreMenu(TEXT("MenuAnchorIndica"), true);
 }
 
 bool UUserWidGrafico::TieneIndicador(const FGraficoIndicador* Indicador) const
@@ -123,15 +126,7 @@ void UUserWidGrafico::NuevoIndicador(int32 Tipo)
 	IndicadorNuevo->Indicador = Tipo;
 	IndicadorNuevo->Nuevo = 1;
 	IndicadorEditado = IndicadorNuevo.get();
-	UMenuAnchor* A = Ancla(TEXT("MenuIndi"));
-	UZendavoGameInstance* J = ShellUtil::GetJuego(this);
-	if (A && J)
-	{
-		// A dialog already open would keep editing the settings just replaced.
-		A->Close();
-		J->GraficoMenu = this;
-		A->Open(false);
-	}
+	AbreDialogoIndicador(this, Ancla(TEXT("MenuIndi")));
 }
 
 void UUserWidGrafico::EditarIndicador(FGraficoIndicador* Indicador)
@@ -145,14 +140,7 @@ void UUserWidGrafico::EditarIndicador(FGraficoIndicador* Indicador)
 		return;
 	}
 	IndicadorEditado = Indicador;
-	UMenuAnchor* A = Ancla(TEXT("MenuIndi"));
-	UZendavoGameInstance* J = ShellUtil::GetJuego(this);
-	if (A && J)
-	{
-		A->Close();
-		J->GraficoMenu = this;
-		A->Open(false);
-	}
+	AbreDialogoIndicador(this, Ancla(TEXT("MenuIndi")));
 }
 
 UGraficoCanvas* UUserWidGrafico::CrearPanelIndicador(const FGraficoIndicador& Ajustes)
