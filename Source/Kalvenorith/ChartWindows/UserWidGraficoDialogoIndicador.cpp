@@ -109,10 +109,7 @@ void UUserWidGraficoDialogoIndicador::NativeConstruct()
 	}
 	// Both fields are taken and cleared before anything else, so no later dialog or menu acts on
 	// an opener left behind by this one.
-	UUserWidGrafico* Pane = J->GraficoMenu.Get();
-	UUserWidMalla* Malla = J->MallaMenu.Get();
-	J->GraficoMenu = nullptr;
-	J->MallaMenu = nullptr;
+	const auto [Pane, Malla] = J->TomaAbridoresMenu();
 	Destino = nullptr;
 	Indicador = nullptr;
 	Multi = false;

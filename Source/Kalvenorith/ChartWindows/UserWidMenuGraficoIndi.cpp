@@ -84,10 +84,7 @@ void UUserWidMenuGraficoIndi::NativeConstruct()
 	}
 	// Nothing of an earlier opening survives: a grid that ended a construction early left its
 	// field set, and acting on it here would reach a grid that may be gone.
-	UUserWidGrafico* Pane = J->GraficoMenu.Get();
-	UUserWidMalla* Malla = J->MallaMenu.Get();
-	J->GraficoMenu = nullptr;
-	J->MallaMenu = nullptr;
+	const auto [Pane, Malla] = J->TomaAbridoresMenu();
 	Destino = nullptr;
 	Multi = false;
 

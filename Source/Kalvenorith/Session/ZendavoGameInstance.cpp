@@ -1,4 +1,4 @@
-// The game instance's own source: its reflection, start-up, the back button, alarm clicks, images and favourites.
+// The game instance's own source: its reflection, start-up, the back button, alarm clicks, images, favourites, menu openers.
 #include "Session/ZendavoGameInstance.h"
 
 #include "ChartWindows/UserWidgetVetana.h"
@@ -311,4 +311,12 @@ void UZendavoGameInstance::RellenaFavoritos()
 			Hueco->SetPadding(FMargin(0.f, 1.f, 0.f, 0.f));
 		}
 	}
+}
+
+UZendavoGameInstance::FAbridoresMenu UZendavoGameInstance::TomaAbridoresMenu()
+{
+	const FAbridoresMenu Abridores{GraficoMenu.Get(), MallaMenu.Get()};
+	GraficoMenu = nullptr;
+	MallaMenu = nullptr;
+	return Abridores;
 }

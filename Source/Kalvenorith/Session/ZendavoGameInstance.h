@@ -240,6 +240,14 @@ public:
 	void AnadirFavorito(FString ValorISIN, FString Plaza);
 	void RellenaFavoritos();
 
+	// The openers of the menu or dialog now constructing, taken with both fields cleared at once.
+	struct FAbridoresMenu
+	{
+		UUserWidGrafico* Grafico = nullptr;
+		UUserWidMalla* Malla = nullptr;
+	};
+	FAbridoresMenu TomaAbridoresMenu();
+
 	// Path of a developer's work-window layout file; empty: none.
 	FString ArchivoVentanasWork;
 	// Runs each time a login reply has been applied, after the HUD has applied the session.
