@@ -138,6 +138,17 @@ void FGraficoMotor::CreaTexto2(FPiezaGrafico3D*) {}
 
 void FGraficoMotor::Redibuja(int32, int32) {}
 
+void FGraficoMotor::PonTipoPorNombre(const FString& Nombre)
+{
+	for (const FNombreTipo& T : NombresTipo)
+	{
+		if (Nombre.Equals(T.Nombre, ESearchCase::IgnoreCase))
+		{
+			TipoGrafico = T.Tipo;
+		}
+	}
+}
+
 void FGraficoMotor::ActualizaBorde(int32, int32) {}
 
 void FGraficoMotor::PintaCabecera() {}

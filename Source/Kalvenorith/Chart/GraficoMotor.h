@@ -48,6 +48,16 @@ public:
 	// and recomputes the indicators.
 	void Recalcula(int32 SoloGeometria);
 
+	// The chart types by the names the type lists and menus show.
+	struct FNombreTipo
+	{
+		const TCHAR* Nombre;
+		int32 Tipo;
+	};
+	static constexpr FNombreTipo NombresTipo[] = {{TEXT("Linea"), 0}, {TEXT("Velas"), 2}, {TEXT("Area"), 4}, {TEXT("Heiken Ashi"), 5}};
+	// TipoGrafico from a type's name, letter case ignored; a name of no type leaves it as it is.
+	void PonTipoPorNombre(const FString& Nombre);
+
 	// A new indicator of the template's kind appended to Indicadores, or null for a kind that is
 	// not built. The engine owns it until BorraIndicador or LiberaIndicadores.
 	FGraficoIndicador* CreaIndicador(const FGraficoIndicador& Plantilla);

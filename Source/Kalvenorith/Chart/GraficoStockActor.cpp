@@ -760,19 +760,7 @@ void AGraficoStockActor::PonTipoGrafico(FString Nombre)
 		}
 		return;
 	}
-	struct FTipo
-	{
-		const TCHAR* Nombre;
-		int32 Tipo;
-	};
-	static const FTipo Tipos[] = {{TEXT("Linea"), 0}, {TEXT("Velas"), 2}, {TEXT("Area"), 4}, {TEXT("Heiken Ashi"), 5}};
-	for (const FTipo& T : Tipos)
-	{
-		if (Nombre.Equals(T.Nombre, ESearchCase::IgnoreCase))
-		{
-			Motor.TipoGrafico = T.Tipo;
-		}
-	}
+	Motor.PonTipoPorNombre(Nombre);
 	Motor.Redibuja(0, 0);
 }
 

@@ -161,25 +161,13 @@ void UUserWidGrafico::SelectTiempo(FString Item, ESelectInfo::Type Tipo)
 	RecalcularIndicadores();
 }
 
-namespace
-{
-	const std::pair<const TCHAR*, int32> ItemsTipo[] = {
-	    {TEXT("Linea"), 0}, {TEXT("Velas"), 2}, {TEXT("Area"), 4}, {TEXT("Heiken Ashi"), 5}};
-}
-
 void UUserWidGrafico::SelectLinea(FString Item, ESelectInfo::Type Tipo)
 {
 	if (!GrafCanvas || bComboSiguiendo)
 	{
 		return;
 	}
-	for (const auto& [Nombre, Codigo] : ItemsTipo)
-	{
-		if (Item == Nombre)
-		{
-			GrafCanvas->Motor.TipoGrafico = Codigo;
-		}
-	}
+	GrafCanvas->Motor.PonTipoPorNombre(Item);
 	Recalcular(1);
 	Repintar();
 }
@@ -304,11 +292,11 @@ void UUserWidGrafico::PonerComboTipo()
 		return;
 	}
 	const TCHAR* Item = nullptr;
-	for (const auto& [Nombre, Codigo] : ItemsTipo)
+	for (const FGraficoMotor::FNombreTipo& T : FGraficoMotor::NombresTipo)
 	{
-		if (GrafCanvas->Motor.TipoGrafico == Codigo)
+		if (GrafCanvas->Motor.TipoGrafico == T.Tipo)
 		{
-			Item = Nombre;
+			Item = T.Nombre;
 		}
 	}
 	bComboSiguiendo = true;

@@ -98,19 +98,7 @@ void UMeshCotizacion::PonDiasIntradia(int32 Dias) { Llamadas.Add(FString::Printf
 
 void UMeshCotizacion::PonTipoGrafico(FString Nombre)
 {
-	struct FTipo
-	{
-		const TCHAR* Nombre;
-		int32 Tipo;
-	};
-	static const FTipo Tipos[] = {{TEXT("Linea"), 0}, {TEXT("Velas"), 2}, {TEXT("Area"), 4}, {TEXT("Heiken Ashi"), 5}};
-	for (const FTipo& T : Tipos)
-	{
-		if (Nombre.Equals(T.Nombre, ESearchCase::IgnoreCase))
-		{
-			Motor.TipoGrafico = T.Tipo;
-		}
-	}
+	Motor.PonTipoPorNombre(Nombre);
 	Llamadas.Add(TEXT("PonTipoGrafico ") + Nombre);
 }
 
