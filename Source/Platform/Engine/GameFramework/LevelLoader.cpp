@@ -682,20 +682,9 @@ namespace
 
 	UClass* LoadClassAsset(const FString& File, const FAssetPath& Path)
 	{
-		std::string Text;
-		if (!ReadFile(File, Text))
-		{
-			UE_LOG(LogLevelLoader, Warning, TEXT("Cannot read %s"), *File);
-			return nullptr;
-		}
 		json Data;
-		try
+		if (!KalvContent::ReadJsonFile(File, Data, LogLevelLoader))
 		{
-			Data = json::parse(Text);
-		}
-		catch (const json::exception& E)
-		{
-			UE_LOG(LogLevelLoader, Warning, TEXT("%s is not valid JSON: %s"), *File, *FString(std::string(E.what())));
 			return nullptr;
 		}
 		const json* Parent = Data.is_object() ? KalvProperties::FindMember(Data, "parent") : nullptr;
