@@ -191,6 +191,13 @@ bool UZendavoGameInstance::ClavesActualizacion(TArray<FString>& Salida)
 			Claves.Anade(Actor->ISIN, Actor->Plaza);
 		}
 	}
+	for (const TWeakObjectPtr<UMeshCotizacion>& Ref : PantallasMundo)
+	{
+		if (const UMeshCotizacion* Pantalla = Ref.Get())
+		{
+			Claves.Anade(Pantalla->ISIN, Pantalla->Plaza);
+		}
+	}
 	for (const FDatosGrafico& Favorito : Favoritos)
 	{
 		Claves.Anade(Favorito.ISIN, Favorito.Plaza);
@@ -359,7 +366,7 @@ void UZendavoGameInstance::ParseaActualizacion(FString Respuesta)
 				if (Actor->Tipo == 11)
 				{
 					UMeshCotizacion* Pantalla = Actor->PantallaLista.Get();
-					if (Pantalla && MismoTexto(Pantalla->Cotizacion.ISIN, Cotizacion.ISIN))
+					if (Pantalla && MismoValor(Pantalla->Datos, Cotizacion))
 					{
 						Pantalla->ActualizaValor(Cotizacion, 0);
 					}
@@ -411,6 +418,13 @@ void UZendavoGameInstance::ParseaActualizacion(FString Respuesta)
 				if (AActorTicker3D* Pantalla = Monitor.Get(); Pantalla && MismoTexto(Pantalla->Valor.ISIN, Cotizacion.ISIN))
 				{
 					Pantalla->ActualizaValor(Cotizacion);
+				}
+			}
+			for (const TWeakObjectPtr<UMeshCotizacion>& Ref : PantallasMundo)
+			{
+				if (UMeshCotizacion* Pantalla = Ref.Get(); Pantalla && Pantalla->Iniciado == 1 && MismoValor(Pantalla->Datos, Cotizacion))
+				{
+					Pantalla->ActualizaValor(Cotizacion, 0);
 				}
 			}
 		}

@@ -672,11 +672,11 @@ TEST_F(FMonitores, ListModeShowsAQuoteScreenAndTakingTheValueBackReturnsToTheCha
 	UMeshCotizacion* Pantalla = A->PantallaLista.Get();
 	ASSERT_NE(Pantalla, nullptr);
 	EXPECT_TRUE(A->Motor.PiezasGrafico.IsEmpty());
-	EXPECT_EQ(Pantalla->TipoPantalla, 7);
-	EXPECT_EQ(Pantalla->TamanoTextura, FIntPoint(1200, 965));
-	EXPECT_EQ(A->Monitor->GetMaterial(1), Pantalla->MaterialPantalla.Get());
-	EXPECT_EQ(Pantalla->Motor.Datos, A->Motor.Datos) << "the screen draws the monitor's record";
-	EXPECT_FALSE(Pantalla->Motor.Barras.IsEmpty());
+	EXPECT_EQ(Pantalla->Tipo, 7);
+	EXPECT_EQ(FIntPoint(Pantalla->TamaX, Pantalla->TamaY), FIntPoint(1200, 965));
+	EXPECT_EQ(A->Monitor->GetMaterial(1), Pantalla->GetMaterial(1));
+	EXPECT_EQ(Pantalla->Grafico.Datos, A->Motor.Datos) << "the screen draws the monitor's record";
+	EXPECT_FALSE(Pantalla->Grafico.Barras.IsEmpty());
 	EXPECT_TRUE(A->Cabecera->bHiddenInGame);
 	ASSERT_NE(Pantalla->Textura.Get(), nullptr);
 	const FString Png = Captura("MonitorListaPantalla.png");
@@ -685,35 +685,44 @@ TEST_F(FMonitores, ListModeShowsAQuoteScreenAndTakingTheValueBackReturnsToTheCha
 	// The chart's background is painted, not left as the target's clear colour.
 	EXPECT_NE(UKismetRenderingLibrary::ReadRenderTargetPixel(nullptr, Pantalla->Textura.Get(), 600, 700), FColor(0, 0, 0, 0));
 
-	// In list mode the loaders go to the screen.
+	// In list mode the loaders go to the screen: the monitor's record has today's bars only, so
+	// the screen asks for the daily page and the several-day page; the later request keeps its days.
+	Transporte->Reset();
 	A->CargaHistorico(12);
 	A->CargaIntradia(5);
 	A->PonTipoGrafico(TEXT("Velas"));
-	EXPECT_TRUE(Pantalla->Llamadas.Contains(TEXT("PonPeriodoHistorico 12")));
-	EXPECT_TRUE(Pantalla->Llamadas.Contains(TEXT("PonDiasIntradia 5")));
-	EXPECT_EQ(Pantalla->Motor.TipoGrafico, 2);
+	EXPECT_NE(PeticionDe(TEXT("/GrafHisto/GrHES0113900J3755.html")), INDEX_NONE);
+	EXPECT_NE(PeticionDe(TEXT("/GrafIntraHis/InTodNewES0113900J3755.html")), INDEX_NONE);
+	EXPECT_EQ(Pantalla->PeriodoPendiente, 5);
+	EXPECT_EQ(Pantalla->Grafico.TipoGrafico, 2);
 
-	// A quote reply replaces the drawn record: the screen's engine follows it before the old one goes.
+	// A quote reply in list mode makes the monitor's screen again, which asks for its own quote; the
+	// new screen draws the monitor's record once it is brought up to date.
 	FDatosGrafico Valor;
 	Valor.ISIN = TEXT("ES0113900J37");
 	Valor.Plaza = TEXT("55");
 	A->Tipo = 9;
 	A->PideValor(Valor);
 	A->Tipo = 11;
-	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("/ValoresPidoUnreal?"), 200, Cotizacion(TEXT("ES0113900J37"), TEXT("55"))));
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("/ValoresPidoUnreal?Tipo=U"), 200, Cotizacion(TEXT("ES0113900J37"), TEXT("55"))));
 	Entrega();
-	EXPECT_EQ(Pantalla->Motor.Datos, A->Motor.Datos);
+	Pantalla = A->PantallaLista.Get();
+	ASSERT_NE(Pantalla, nullptr);
+	EXPECT_NE(PeticionDe(TEXT("/ValoresPidoUnreal?Tipo=4&&ISIN=ES0113900J37&Plaza=55&hif=1")), INDEX_NONE);
+	A->ActualizaPantallaLista();
+	EXPECT_EQ(Pantalla->Grafico.Datos, A->Motor.Datos);
+	A->PonTipoGrafico(TEXT("Velas"));
 
 	// Back to the chart with the screen's value and settings.
-	Pantalla->Motor.ISIN = TEXT("ES0144580Y14");
-	Pantalla->Motor.Plaza = TEXT("55");
+	Pantalla->Grafico.ISIN = TEXT("ES0144580Y14");
+	Pantalla->Grafico.Plaza = TEXT("55");
 	A->CambiaValor();
 	EXPECT_EQ(A->Tipo, 9);
 	EXPECT_EQ(A->TipoInicial, 9);
 	EXPECT_EQ(A->ISIN, TEXT("ES0144580Y14"));
 	EXPECT_EQ(A->Motor.TipoGrafico, 2);
 	// The monitor shows a copy of its own, and the screen follows it.
-	EXPECT_EQ(A->Motor.Datos, Pantalla->Motor.Datos);
+	EXPECT_EQ(A->Motor.Datos, Pantalla->Grafico.Datos);
 	EXPECT_EQ(A->Motor.Componentes.Num(), 25);
 	EXPECT_TRUE(A->MyWidgetGra->bHiddenInGame);
 
