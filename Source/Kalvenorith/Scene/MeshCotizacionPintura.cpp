@@ -33,10 +33,32 @@ namespace
 			Canvas->DrawItem(Item);
 		}
 
+		static double Ancho(const FString& Texto, const TCHAR* Cara, float Tamano)
+		{
+			return FCanvasTextItem(FVector2D(0, 0), FText::FromString(Texto), Fuente(Cara, Tamano), FLinearColor::White).MeasureText().X;
+		}
+
 		void Derecha(double Borde, double Y, const FString& Texto, const TCHAR* Cara, float Tamano, const FLinearColor& Color) const
 		{
-			const FCanvasTextItem Medida(FVector2D(0, 0), FText::FromString(Texto), Fuente(Cara, Tamano), Color);
-			Pon(Borde - Medida.MeasureText().X, Y, Texto, Cara, Tamano, Color);
+			Pon(Borde - Ancho(Texto, Cara, Tamano), Y, Texto, Cara, Tamano, Color);
+		}
+
+		// A name too long for its room is cut and marked, so it never runs into the next text.
+		static FString Cabe(const FString& Texto, const TCHAR* Cara, float Tamano, double Sitio)
+		{
+			if (Ancho(Texto, Cara, Tamano) <= Sitio)
+			{
+				return Texto;
+			}
+			for (int32 N = Texto.Len() - 1; N > 0; --N)
+			{
+				const FString Corto = Texto.Left(N).TrimEnd() + TEXT("..");
+				if (Ancho(Corto, Cara, Tamano) <= Sitio)
+				{
+					return Corto;
+				}
+			}
+			return FString();
 		}
 	};
 
@@ -143,8 +165,10 @@ void UMeshCotizacion::PintaFila(UCanvas* Canvas, int32 X, int32 Y)
 		Rectangulo(Canvas, 0, 0, TamaX + 5, TamaY, Flash);
 	}
 	const FLinearColor ColorPrecio = Cambio(Datos.Ultimo, Datos.Anterior);
-	T.Pon(X + 20, Y + 6, Datos.NombreLargo, TEXT("Normal"), 29.0f, ColorTexto);
-	T.Derecha(X + 520, Y + 4, Precio(Datos.Ultimo), TEXT("Normal"), 33.0f, ColorPrecio);
+	const FString TextoPrecio = Precio(Datos.Ultimo);
+	const double Sitio = 500.0 - FTextos::Ancho(TextoPrecio, TEXT("Normal"), 33.0f) - 10.0;
+	T.Pon(X + 20, Y + 6, FTextos::Cabe(Datos.NombreLargo, TEXT("Normal"), 29.0f, Sitio), TEXT("Normal"), 29.0f, ColorTexto);
+	T.Derecha(X + 520, Y + 4, TextoPrecio, TEXT("Normal"), 33.0f, ColorPrecio);
 	Datos.Diferencia = UZendavoGameInstance::CalculaDiferencia(Datos.Ultimo, Datos.Anterior);
 	T.Derecha(X + 720, Y + 4, Porcentaje(Datos.Diferencia), TEXT("Normal"), 33.0f, ColorPrecio);
 	T.Derecha(X + 940, Y + 10, Hora(Datos.FechaHora), TEXT("Normal"), 27.0f, ColorTexto);
@@ -190,7 +214,10 @@ void UMeshCotizacion::PintaPantalla(UCanvas* Canvas, int32 X, int32 Y)
 		Rectangulo(Canvas, 0, 0, TamaX, 90, FLinearColor::Black);
 		T.Pon(X + 360, B - 80, TEXT("BOLSA de MADRID"), TEXT("Bold"), 45.0f, ColorTexto);
 	}
-	T.Pon(X + (bCompacto ? 50 : 440) + (IconoSi == 1 ? 115 : 0), B - 2, Datos.NombreLargo, TEXT("Normal"), 65.0f, ColorTexto);
+	// The name ends before the change beside it on a compact screen, and at the texture's edge.
+	const int32 XNombre = X + (bCompacto ? 50 : 440) + (IconoSi == 1 ? 115 : 0);
+	const double FinNombre = bCompacto ? X + (U < A ? 860 : 890) - 10 : TamaX - 10;
+	T.Pon(XNombre, B - 2, FTextos::Cabe(Datos.NombreLargo, TEXT("Normal"), 65.0f, FinNombre - XNombre), TEXT("Normal"), 65.0f, ColorTexto);
 	T.Pon(X + (bCompacto ? 45 : 360), B + 112, Precio(U), TEXT("Normal"), 60.0f, ColorTexto);
 	T.Pon(X + (U < A ? 860 : 890), bCompacto ? B + 4 : B + 112, Porcentaje(UZendavoGameInstance::CalculaDiferencia(U, A)), TEXT("Normal"), 70.0f,
 	    ColorTexto);
