@@ -7,6 +7,7 @@
 #include "CotizacionPrueba.h"
 #include "Engine/Assets/MaterialInstanceDynamic.h"
 #include "Engine/Components/StaticMeshComponent.h"
+#include "Engine/Components/TextRenderComponent.h"
 #include "Engine/Components/WidgetComponent.h"
 #include "Engine/GameFramework/CameraActor.h"
 #include "Engine/GameFramework/GameplayStatics.h"
@@ -18,6 +19,7 @@
 #include "Market/UserWidTicks.h"
 #include "ProceduralMesh/ProceduralMeshComponent.h"
 #include "Render2D/KismetRenderingLibrary.h"
+#include "Render3D/Render3D.h"
 #include "Scene/MeshCotizacion.h"
 #include "Shell/UserWidgetAviso.h"
 #include "ShellTestSupport.h"
@@ -763,6 +765,23 @@ TEST_F(FMonitores, TheChartOfAValueIsBuiltOfPiecesInTheScene)
 	A->Motor.TipoGrafico = 2;
 	A->Motor.Recalcula(0);
 	ASSERT_FALSE(A->Motor.PiezasGrafico.IsEmpty());
+	// The header's best prices end before "Max:" and "Min:", and its two sides keep apart: the
+	// bid's texts are right-aligned at their x, the others start there.
+	ASSERT_EQ(A->Motor.Componentes.Num(), 25);
+	const auto X = [&](int32 I)
+	{
+		const UTextRenderComponent* T = Cast<UTextRenderComponent>(A->Motor.Componentes[I].Get());
+		return T ? (T->GetRelativeLocation().X + A->Motor.AjuXpan) * A->Motor.EscalaPiezas : 0.0;
+	};
+	EXPECT_LT(X(23), X(10) - 5.0);
+	EXPECT_LT(X(23), X(11) - 5.0);
+	EXPECT_GT(X(21) - X(20), 30.0);
+	// A 3D chart drawn by the world renderer, then the same monitor in list mode; without GL
+	// there is nothing to look at.
+	if (!FRender3D::Get().GetRenderer())
+	{
+		GTEST_SKIP() << "no GL here: " << FRender3D::Get().GetFailure().ToUtf8();
+	}
 	ACameraActor* Camara = nullptr;
 	TArray<AActor*> Camaras;
 	UGameplayStatics::GetAllActorsOfClass(Mundo(), ACameraActor::StaticClass(), Camaras);
@@ -773,6 +792,30 @@ TEST_F(FMonitores, TheChartOfAValueIsBuiltOfPiecesInTheScene)
 	GEngine->GameViewport->bDisableWorldRendering = false;
 	FUIDriver::AdvanceTime(2.f / 60.f);
 	ASSERT_TRUE(FUIDriver::Screenshot(Captura("MonitorGrafico3D.png")));
+}
+
+TEST_F(FMonitores, InListModeTheMonitorShowsItsQuoteScreenInTheScene)
+{
+	Carga(3);
+	AGraficoStockActor* A = Cargado();
+	A->ModoLista();
+	ASSERT_NE(A->PantallaLista.Get(), nullptr);
+	EXPECT_EQ(A->Monitor->GetMaterial(1), A->PantallaLista->GetMaterial(1));
+	if (!FRender3D::Get().GetRenderer())
+	{
+		GTEST_SKIP() << "no GL here: " << FRender3D::Get().GetFailure().ToUtf8();
+	}
+	TArray<AActor*> Camaras;
+	UGameplayStatics::GetAllActorsOfClass(Mundo(), ACameraActor::StaticClass(), Camaras);
+	ASSERT_EQ(Camaras.Num(), 1);
+	Mundo()->GetFirstPlayerController()->SetViewTarget(Cast<ACameraActor>(Camaras[0]));
+	FSlateApplication::Get().RemoveAllViewportWidgets();
+	GEngine->GameViewport->bDisableWorldRendering = false;
+	FUIDriver::AdvanceTime(2.f / 60.f);
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("MonitorLista3D.png")));
+	// The screen's face shows the painted texture (its rising stripe), not the frame's plastic.
+	const FColor Franja = FUIDriver::GetPixel(303, 300);
+	EXPECT_GT(Franja.G, Franja.R + 40) << Franja.ToString().ToUtf8();
 }
 
 TEST_F(FMonitores, ASavedSetEntryGivesItsMonitorTheValueAndView)
