@@ -794,6 +794,57 @@ TEST_F(FMonitores, TheChartOfAValueIsBuiltOfPiecesInTheScene)
 	ASSERT_TRUE(FUIDriver::Screenshot(Captura("MonitorGrafico3D.png")));
 }
 
+TEST_F(FMonitores, ThemeSwitchesAndQuoteRepliesSetTheSameMaterialInstancesAfresh)
+{
+	Carga(3);
+	AGraficoStockActor* A = Cargado();
+	using FMiembro = TObjectPtr<UMaterialInstanceDynamic> AGraficoStockActor::*;
+	const FMiembro Miembros[] = {&AGraficoStockActor::MatFondo, &AGraficoStockActor::MatFondoLineas, &AGraficoStockActor::MatFondoTitulo,
+	    &AGraficoStockActor::MaterialRojo, &AGraficoStockActor::MaterialVerde, &AGraficoStockActor::MaterialAzul};
+	const FName Color(TEXT("Color"));
+	const FName Specular(TEXT("Specular"));
+	const FName Roughness(TEXT("Roughness"));
+	const auto Tema = [&](int32 Oscuro)
+	{
+		A->Motor.FormatoDark = Oscuro;
+		A->AplicaTema();
+	};
+	// The light theme sets a roughness on the background that the dark one does not: switching to
+	// dark leaves none behind, and the colours and specular of each theme are its own.
+	Tema(0);
+	EXPECT_FLOAT_EQ(A->MatFondo->K2_GetScalarParameterValue(Roughness), 0.0f);
+	EXPECT_FLOAT_EQ(A->MatFondo->K2_GetScalarParameterValue(Specular), 0.5f);
+	EXPECT_EQ(A->MatFondo->K2_GetVectorParameterValue(Color), FLinearColor(0.47f, 0.47f, 0.47f, 1.0f));
+	EXPECT_FLOAT_EQ(A->MatFondoLineas->K2_GetScalarParameterValue(Roughness), 1.0f);
+	Tema(1);
+	EXPECT_FALSE(A->MatFondo->ScalarParameters.Contains(Roughness));
+	EXPECT_FLOAT_EQ(A->MatFondo->K2_GetScalarParameterValue(Specular), 0.3f);
+	EXPECT_EQ(A->MatFondo->K2_GetVectorParameterValue(Color), FLinearColor(0.0f, 0.0f, 0.0f, 1.0f));
+	EXPECT_FLOAT_EQ(A->MatFondoLineas->K2_GetScalarParameterValue(Roughness), 0.0f);
+	EXPECT_FALSE(A->MaterialAzul->ScalarParameters.Contains(Roughness));
+	EXPECT_EQ(A->Monitor->GetMaterial(1), static_cast<UMaterialInterface*>(A->MatFondo.Get()));
+	EXPECT_EQ(A->Cabecera->GetMaterial(0), static_cast<UMaterialInterface*>(A->MatFondoTitulo.Get()));
+
+	// A hundred theme switches and quote replies make no new instance.
+	TArray<const UMaterialInstanceDynamic*> Antes;
+	for (FMiembro M : Miembros)
+	{
+		ASSERT_NE((A->*M).Get(), nullptr);
+		Antes.Add((A->*M).Get());
+	}
+	const FString Cuerpo = Cotizacion(TEXT("ES0113900J37"), TEXT("55"));
+	for (int32 I = 0; I < 100; ++I)
+	{
+		Tema(I % 2);
+		A->RespuestaCotizacion(Cuerpo, 200, true);
+	}
+	for (int32 I = 0; I < static_cast<int32>(std::size(Miembros)); ++I)
+	{
+		EXPECT_EQ((A->*Miembros[I]).Get(), Antes[I]) << "material " << I;
+	}
+	EXPECT_EQ(A->Monitor->GetMaterial(1), static_cast<UMaterialInterface*>(A->MatFondo.Get()));
+}
+
 TEST_F(FMonitores, InListModeTheMonitorShowsItsQuoteScreenInTheScene)
 {
 	Carga(3);
