@@ -327,7 +327,8 @@ void UZendavoGameInstance::ParseaActualizacion(FString Respuesta)
 	}
 	const UGameViewportClient* Viewport = GEngine ? GEngine->GameViewport : nullptr;
 	const bool bMundoPintado = Viewport == nullptr || !Viewport->bDisableWorldRendering;
-	const bool bEscena = !Hud->Modo2D && bMundoPintado && !GraficosMundo.IsEmpty();
+	// A level of quote screens alone is a scene too.
+	const bool bEscena = !Hud->Modo2D && bMundoPintado && (!GraficosMundo.IsEmpty() || !PantallasMundo.IsEmpty());
 	UUserWidContenido* Panel = Cast<UUserWidContenido>(Hud->Contenido.Get());
 	// A receiver may open or close windows: the walks use a copy of the list.
 	const TArray<TObjectPtr<UUserWidgetVetana>> Ventanas = Hud->VentanasAbiertas;
