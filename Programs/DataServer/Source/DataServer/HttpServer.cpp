@@ -95,10 +95,7 @@ namespace DataServer
 			return info.tcpi_bytes_received;
 		}
 
-		bool IsTokenChar(unsigned char c)
-		{
-			return std::isalnum(c) || std::strchr("!#$%&'*+-.^_`|~", c) != nullptr;
-		}
+		bool IsTokenChar(unsigned char c) { return std::isalnum(c) || std::strchr("!#$%&'*+-.^_`|~", c) != nullptr; }
 
 		bool IsFormBody(const std::string& type) { return type.empty() || StartsWithNoCase(type, "application/x-www-form-urlencoded"); }
 
@@ -224,12 +221,13 @@ namespace DataServer
 			// The backstop for a connection the deadlines below somehow miss; they are tighter.
 			const int longest = std::max({Limits.HeadMillis, Limits.BodyMillis, Limits.IdleMillis, Limits.WriteMillis});
 			const unsigned backstop = static_cast<unsigned>(longest / 1000 + 2);
-			// The library keeps a request head in the connection's memory: room for a head well
-			// over the limits, so that the refusal of one too large is ours ("0" and a reason).
-			const size_t memory = 2 * (Limits.MaxHeadBytes + Limits.MaxLineBytes) + 16384;
-			Daemon = MHD_start_daemon(MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_NO_LISTEN_SOCKET | MHD_USE_ERROR_LOG, 0,
-			    nullptr, nullptr, &Impl::OnRequest, this, MHD_OPTION_EXTERNAL_LOGGER, &Impl::OnLibraryLog, this,
-			    MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(Limits.MaxConnections), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
+			// The library keeps a request head, and an entry per query parameter, in the
+			// connection's memory: room for a head well over the limits and for a query of more
+			// parameters than allowed, so that refusing those is ours ("0" and a reason).
+			const size_t memory = 2 * (Limits.MaxLineBytes + Limits.MaxHeadBytes + Limits.MaxParams * 64) + 16384;
+			Daemon = MHD_start_daemon(MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_NO_LISTEN_SOCKET | MHD_USE_ERROR_LOG, 0, nullptr,
+			    nullptr, &Impl::OnRequest, this, MHD_OPTION_EXTERNAL_LOGGER, &Impl::OnLibraryLog, this, MHD_OPTION_CONNECTION_LIMIT,
+			    static_cast<unsigned>(Limits.MaxConnections), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
 			    static_cast<unsigned>(Limits.MaxPerAddress), MHD_OPTION_CONNECTION_TIMEOUT, backstop, MHD_OPTION_CONNECTION_MEMORY_LIMIT,
 			    memory, MHD_OPTION_NOTIFY_CONNECTION, &Impl::OnConnection, this, MHD_OPTION_NOTIFY_COMPLETED, &Impl::OnCompleted, this,
 			    MHD_OPTION_URI_LOG_CALLBACK, &Impl::OnRequestLine, this, MHD_OPTION_SIGPIPE_HANDLED_BY_APP, 1, MHD_OPTION_END);
@@ -347,8 +345,8 @@ namespace DataServer
 			static_cast<Impl*>(cls)->RecordRefusal("", static_cast<int>(status), 0, "(malformed)");
 		}
 
-		static MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char*, const char* method, const char*,
-		    const char* upload, size_t* uploadSize, void** context)
+		static MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char*, const char* method, const char*, const char* upload,
+		    size_t* uploadSize, void** context)
 		{
 			Impl& self = *static_cast<Impl*>(cls);
 			auto* ex = static_cast<Exchange*>(*context);
@@ -389,7 +387,8 @@ namespace DataServer
 			const std::string_view text(value ? value : "", valueSize);
 			// A blank before the colon, a folded line or a control character in a value lets two
 			// readers of the same head see different fields.
-			const bool badName = name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return IsTokenChar(static_cast<unsigned char>(c)); });
+			const bool badName =
+			    name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return IsTokenChar(static_cast<unsigned char>(c)); });
 			const bool badValue =
 			    text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos || (value && std::strlen(value) != valueSize);
 			if (badName || badValue)
@@ -578,8 +577,8 @@ namespace DataServer
 			// The answer is held until it has gone out.
 			auto* held = new HeldReply{this, std::move(reply.Body)};
 			Add(held->Body.size());
-			MHD_Response* response = MHD_create_response_from_buffer_with_free_callback_cls(
-			    held->Body.size(), held->Body.data(), &Impl::FreeReply, held);
+			MHD_Response* response =
+			    MHD_create_response_from_buffer_with_free_callback_cls(held->Body.size(), held->Body.data(), &Impl::FreeReply, held);
 			if (!response)
 			{
 				FreeReply(held);
@@ -854,7 +853,8 @@ namespace DataServer
 		bool AnswersUnderWay() const
 		{
 			return std::any_of(Conns.begin(), Conns.end(),
-			    [](const Conn* c) { return !c->ShutDown && (c->At == Phase::Handling || c->At == Phase::Delayed || c->At == Phase::Writing); });
+			    [](const Conn* c)
+			    { return !c->ShutDown && (c->At == Phase::Handling || c->At == Phase::Delayed || c->At == Phase::Writing); });
 		}
 
 		int WaitMillis()

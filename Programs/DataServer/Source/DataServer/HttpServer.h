@@ -26,9 +26,9 @@ namespace DataServer
 		size_t MaxLineBytes = 8192;
 		size_t MaxHeadBytes = 16384;
 		size_t MaxBodyBytes = 4 * 1024 * 1024;
-		size_t MaxParams = 1000;              // query and form body together
-		size_t MaxBusyPerAddress = 8;         // requests of one address answered at once; the rest wait in order
-		size_t MaxHeldBytes = 256 << 20;      // request and answer bytes held for requests under way, in all
+		size_t MaxParams = 1000;             // query and form body together
+		size_t MaxBusyPerAddress = 8;        // requests of one address answered at once; the rest wait in order
+		size_t MaxHeldBytes = 256 << 20;     // request and answer bytes held for requests under way, in all
 		size_t TrimAfterBytes = 1024 * 1024; // a request this large gives its memory back when answered
 	};
 
