@@ -335,14 +335,17 @@ namespace DataServerTest
 			limits.MaxHeldBytes = 1 << 20;
 			Front s(limits);
 			const std::string body = Update + "&pad=" + std::string(400 * 1024, 'x');
-			// Two bodies under way hold 800 KB of the megabyte.
+			// Two bodies under way, all but their last byte sent, hold 800 KB of the megabyte.
 			std::vector<int> slow;
 			for (int i = 0; i < 2; ++i)
 			{
 				slow.push_back(ConnectFrom("127.0.0.2", s.Port));
-				ASSERT_TRUE(Send(slow.back(), FormHead("/ValoresActuUnreal", body.size()) + body.substr(0, 1000)));
+				ASSERT_TRUE(Send(slow.back(), FormHead("/ValoresActuUnreal", body.size()) + body.substr(0, body.size() - 1)));
 			}
-			ASSERT_TRUE(WaitFor([&] { return s.Http.HeldBytes() >= 2 * body.size(); }));
+			ASSERT_TRUE(WaitFor([&] { return s.Http.HeldBytes() >= 2 * (body.size() - 1); })) << s.Http.HeldBytes();
+			// A head that promises a body holds nothing until the body comes.
+			const int promise = ConnectFrom("127.0.0.4", s.Port);
+			ASSERT_TRUE(Send(promise, FormHead("/ValoresActuUnreal", 100 * 1024)));
 
 			// A third is refused at its head, and nothing it asked for is done.
 			const std::string registration = "Nombre=heldback&Contra=password1&Email=held@example.com&pad=" + std::string(400 * 1024, 'x');
@@ -353,13 +356,15 @@ namespace DataServerTest
 			EXPECT_FALSE(s.App->Data().FindUserByName("heldback"));
 
 			// Once those are answered their bytes are free again.
+			EXPECT_LT(s.Http.HeldBytes(), 2 * body.size());
 			for (const int fd : slow)
 			{
-				ASSERT_TRUE(Send(fd, body.substr(1000)));
+				ASSERT_TRUE(Send(fd, body.substr(body.size() - 1)));
 				bool closed = false;
 				EXPECT_EQ(BodyOf(ReadUntilClosed(fd, milliseconds(10000), closed)).substr(0, 3), "02[");
 				close(fd);
 			}
+			close(promise);
 			EXPECT_TRUE(WaitFor([&] { return s.Http.HeldBytes() == 0; })) << s.Http.HeldBytes();
 			const std::string made = Exchange(s.Port, FormPost("/Login?Estado=RegisUnreal", registration), "127.0.0.3");
 			EXPECT_TRUE(Answered(made, "200")) << made.substr(0, 200);
