@@ -254,9 +254,10 @@ namespace DataServer
 				    nullptr, nullptr, &EventLoop::OnRequest, this, MHD_OPTION_EXTERNAL_LOGGER, &EventLoop::OnLibraryLog, this,
 				    MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(Limits.MaxConnections), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
 				    static_cast<unsigned>(Limits.MaxPerAddress), MHD_OPTION_CONNECTION_TIMEOUT, backstop,
-				    MHD_OPTION_CONNECTION_MEMORY_LIMIT, memory, MHD_OPTION_NOTIFY_CONNECTION, &EventLoop::OnConnection, this,
-				    MHD_OPTION_NOTIFY_COMPLETED, &EventLoop::OnCompleted, this, MHD_OPTION_URI_LOG_CALLBACK, &EventLoop::OnRequestLine,
-				    this, MHD_OPTION_SIGPIPE_HANDLED_BY_APP, 1, MHD_OPTION_END);
+				    MHD_OPTION_CONNECTION_MEMORY_LIMIT, memory, MHD_OPTION_CONNECTION_MEMORY_INCREMENT, static_cast<size_t>(32768),
+				    MHD_OPTION_NOTIFY_CONNECTION, &EventLoop::OnConnection, this, MHD_OPTION_NOTIFY_COMPLETED, &EventLoop::OnCompleted,
+				    this, MHD_OPTION_URI_LOG_CALLBACK, &EventLoop::OnRequestLine, this, MHD_OPTION_SIGPIPE_HANDLED_BY_APP, 1,
+				    MHD_OPTION_END);
 				if (!Daemon)
 					return false;
 				const MHD_DaemonInfo* info = MHD_get_daemon_info(Daemon, MHD_DAEMON_INFO_EPOLL_FD);

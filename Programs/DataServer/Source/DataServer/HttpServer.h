@@ -12,8 +12,8 @@
 namespace DataServer
 {
 
-	// How long and how much a client may take. Connections are read and written by one
-	// event thread, so a slow or idle client holds no worker; these bound what it holds at all.
+	// How long and how much a client may take. Connections are read and written by the
+	// event threads, so a slow or idle client holds no worker; these bound what it holds at all.
 	struct HttpLimits
 	{
 		int HeadMillis = 5000;  // from a request's first byte to the end of its head
@@ -32,8 +32,8 @@ namespace DataServer
 		size_t TrimAfterBytes = 1024 * 1024; // a request this large gives its memory back when answered
 	};
 
-	// The HTTP/1.1 front of a Service on 127.0.0.1, on libmicrohttpd: one event thread reads
-	// and writes every connection, every whole GET and POST goes to the router on a pool of
+	// The HTTP/1.1 front of a Service on 127.0.0.1, on libmicrohttpd: a few event threads read
+	// and write the connections, every whole GET and POST goes to the router on a pool of
 	// workers, through the fault injector, and is recorded in the request log.
 	class HttpServer
 	{
