@@ -521,7 +521,7 @@ namespace DataServer
 				{
 					if (Held.load() + length > Limits.MaxHeldBytes)
 						return refuse(503, "too many bytes held for requests under way", "(busy)");
-					ex.Body.reserve(length);
+					ex.Body.reserve(std::min<size_t>(length, 64 * 1024)); // a promise is not memory yet
 				}
 				if (ex.Owner)
 				{
@@ -639,6 +639,8 @@ namespace DataServer
 				const size_t size = held->Body.size();
 				delete held;
 				self.Release(size);
+				if (size > self.Limits.TrimAfterBytes)
+					ReleaseFreedMemory();
 			}
 
 			// ---- workers ----
