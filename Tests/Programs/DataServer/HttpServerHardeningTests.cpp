@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "DataServer/HttpServer.h"
@@ -290,7 +291,8 @@ namespace DataServerTest
 			std::mutex m;
 			std::condition_variable changed;
 			std::vector<std::string> started;
-			bool release = false;
+			std::set<std::string> released;
+			// Each job records its start and waits until it is let finish.
 			auto blocking = [&](std::string name)
 			{
 				return [&, name]
@@ -298,33 +300,37 @@ namespace DataServerTest
 					std::unique_lock<std::mutex> lock(m);
 					started.push_back(name);
 					changed.notify_all();
-					changed.wait(lock, [&] { return release; });
+					changed.wait(lock, [&] { return released.count(name) > 0 || released.count("*") > 0; });
 				};
 			};
-			pool.Submit("a", blocking("a1"));
-			pool.Submit("a", blocking("a2"));
-			pool.Submit("a", blocking("a3"));
-			pool.Submit("a", blocking("a4"));
-			pool.Submit("b", blocking("b1"));
+			auto release = [&](const std::string& name, size_t thenStarted)
 			{
 				std::unique_lock<std::mutex> lock(m);
-				ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(5), [&] { return started.size() == 3; }));
-				// a1 and a2 in some order, then b1: "a" had its two and the third worker went to "b".
-				EXPECT_EQ(started[2], "b1");
+				released.insert(name);
+				changed.notify_all();
+				return changed.wait_for(lock, std::chrono::seconds(5), [&] { return started.size() == thenStarted; });
+			};
+			for (const char* name : {"a1", "a2", "a3", "a4"})
+				pool.Submit("a", blocking(name));
+			pool.Submit("b", blocking("b1"));
+			ASSERT_TRUE(release("", 3));
+			{
+				// "a" has its two; the third worker went to "b", not to a3.
+				std::lock_guard<std::mutex> lock(m);
+				EXPECT_EQ(std::set<std::string>(started.begin(), started.end()), (std::set<std::string>{"a1", "a2", "b1"}));
 			}
 			EXPECT_EQ(pool.Busy("a"), 2u);
 			EXPECT_EQ(pool.Waiting("a"), 2u);
+			// Each place "a" gives back goes to its next job, in the order they came.
+			ASSERT_TRUE(release("a1", 4));
+			ASSERT_TRUE(release("a2", 5));
 			{
 				std::lock_guard<std::mutex> lock(m);
-				release = true;
-			}
-			changed.notify_all();
-			{
-				std::unique_lock<std::mutex> lock(m);
-				ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(5), [&] { return started.size() == 5; }));
-				EXPECT_EQ(started[3], "a3"); // in the order they came
+				EXPECT_EQ(started[3], "a3");
 				EXPECT_EQ(started[4], "a4");
 			}
+			EXPECT_EQ(pool.Waiting("a"), 0u);
+			release("*", 5);
 			pool.Stop();
 			EXPECT_EQ(pool.Busy("a"), 0u);
 		}
