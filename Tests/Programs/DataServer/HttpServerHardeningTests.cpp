@@ -377,6 +377,19 @@ namespace DataServerTest
 			EXPECT_TRUE(s.App->Data().FindUserByName("heldback"));
 		}
 
+		TEST(DataServerHardening, HeadIsAnsweredWithoutABodyAndOtherMethodsAreRefused)
+		{
+			Front s;
+			const std::string head = Exchange(s.Port, "HEAD /Login?Estado=PidoVersion HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+			EXPECT_TRUE(Answered(head, "200")) << head;
+			EXPECT_NE(head.find("Content-Length: 2\r\n"), std::string::npos) << head; // the GET answer's length
+			EXPECT_EQ(BodyOf(head), "");
+			const std::string put = Exchange(s.Port, "PUT /Login?Estado=PidoVersion HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n");
+			EXPECT_TRUE(Answered(put, "405")) << put;
+			EXPECT_NE(put.find("Allow: GET, HEAD, POST\r\n"), std::string::npos);
+			EXPECT_EQ(BodyOf(put), "0");
+		}
+
 		TEST(DataServerHardening, HeaderFieldsTwoReadersCouldReadApartAreRefused)
 		{
 			Front s;
