@@ -111,12 +111,14 @@ UMaterialInstanceDynamic* UMeshCotizacion::PonMaterial(int32 TipoMat, int32 Slot
 	};
 	static const FMaterialTipo Materiales[] = {{TEXT("/Game/Bolsas/BolsaMadrid/Materials/M_Disolve_Inst2.M_Disolve_Inst2"), true},
 	    {TEXT("/Game/Bolsas/BolsaMadrid/Materials/M_Disolve_Inst3.M_Disolve_Inst3"), true},
-	    {TEXT("/Game/Geometry/GraficoFondoAzul.GraficoFondoAzul"), false}, {TEXT("/Game/Geometry/GraficoFondoAzul.GraficoFondoAzul"), true}};
+	    {TEXT("/Game/Geometry/GraficoFondoAzul.GraficoFondoAzul"), false},
+	    {TEXT("/Game/Geometry/GraficoFondoAzul.GraficoFondoAzul"), true}};
 	if (TipoMat < 0 || TipoMat > 3)
 	{
 		return Resultado;
 	}
-	UMaterialInstanceDynamic* Material = UMaterialInstanceDynamic::Create(LoadObject<UMaterialInterface>(nullptr, Materiales[TipoMat].Ruta), this);
+	UMaterialInstanceDynamic* Material =
+	    UMaterialInstanceDynamic::Create(LoadObject<UMaterialInterface>(nullptr, Materiales[TipoMat].Ruta), this);
 	if (!Material)
 	{
 		return Resultado;
@@ -275,7 +277,8 @@ void UMeshCotizacion::PideValor()
 		UE_LOG(LogPantallaCotizacion, Warning, TEXT("Quote screen: no quote request for \"%s\" \"%s\""), *ISIN, *Plaza);
 		return;
 	}
-	EnviaPeticion(TEXT("/ValoresPidoUnreal?Tipo=4&&ISIN=") + FPlatformHttp::UrlEncode(ISIN) + TEXT("&Plaza=") + FPlatformHttp::UrlEncode(Plaza),
+	EnviaPeticion(
+	    TEXT("/ValoresPidoUnreal?Tipo=4&&ISIN=") + FPlatformHttp::UrlEncode(ISIN) + TEXT("&Plaza=") + FPlatformHttp::UrlEncode(Plaza),
 	    CanalValor);
 }
 
@@ -402,31 +405,26 @@ void UMeshCotizacion::AvisoSinRespuesta() const
 	}
 }
 
-namespace
+bool UMeshCotizacion::CuerpoDe(const FHttpResponsePtr& R, bool bConectado, FString& Cuerpo) const
 {
-	// What a reply holds: none (the notice), a status other than 200 (ignored), or a body.
-	bool CuerpoDe(const FHttpResponsePtr& R, bool bConectado, bool& bSinRespuesta, FString& Cuerpo)
+	if (!bConectado || !R.IsValid())
 	{
-		bSinRespuesta = !bConectado || !R.IsValid();
-		if (bSinRespuesta || R->GetResponseCode() != 200)
-		{
-			return false;
-		}
-		Cuerpo = R->GetContentAsString();
-		return true;
+		AvisoSinRespuesta();
+		return false;
 	}
+	if (R->GetResponseCode() != 200)
+	{
+		return false;
+	}
+	Cuerpo = R->GetContentAsString();
+	return true;
 }
 
 void UMeshCotizacion::RespuestaValor(FHttpRequestPtr, FHttpResponsePtr R, bool bConectado)
 {
-	bool bSinRespuesta = false;
 	FString Cuerpo;
-	if (!CuerpoDe(R, bConectado, bSinRespuesta, Cuerpo))
+	if (!CuerpoDe(R, bConectado, Cuerpo))
 	{
-		if (bSinRespuesta)
-		{
-			AvisoSinRespuesta();
-		}
 		return;
 	}
 	FDatosGrafico Registro = UZendavoGameInstance::ParseaDatosGrafico(Cuerpo, 0, 0);
@@ -442,14 +440,9 @@ void UMeshCotizacion::RespuestaValor(FHttpRequestPtr, FHttpResponsePtr R, bool b
 
 void UMeshCotizacion::RespuestaHistorico(FHttpRequestPtr, FHttpResponsePtr R, bool bConectado)
 {
-	bool bSinRespuesta = false;
 	FString Cuerpo;
-	if (!CuerpoDe(R, bConectado, bSinRespuesta, Cuerpo))
+	if (!CuerpoDe(R, bConectado, Cuerpo))
 	{
-		if (bSinRespuesta)
-		{
-			AvisoSinRespuesta();
-		}
 		return;
 	}
 	if (!Grafico.Datos)
@@ -476,14 +469,9 @@ void UMeshCotizacion::RespuestaHistorico(FHttpRequestPtr, FHttpResponsePtr R, bo
 
 void UMeshCotizacion::RespuestaIntradia(FHttpRequestPtr, FHttpResponsePtr R, bool bConectado)
 {
-	bool bSinRespuesta = false;
 	FString Cuerpo;
-	if (!CuerpoDe(R, bConectado, bSinRespuesta, Cuerpo))
+	if (!CuerpoDe(R, bConectado, Cuerpo))
 	{
-		if (bSinRespuesta)
-		{
-			AvisoSinRespuesta();
-		}
 		return;
 	}
 	if (!Grafico.Datos)
@@ -509,14 +497,9 @@ void UMeshCotizacion::RespuestaIntradia(FHttpRequestPtr, FHttpResponsePtr R, boo
 
 void UMeshCotizacion::RespuestaIntradiaDias(FHttpRequestPtr, FHttpResponsePtr R, bool bConectado)
 {
-	bool bSinRespuesta = false;
 	FString Cuerpo;
-	if (!CuerpoDe(R, bConectado, bSinRespuesta, Cuerpo))
+	if (!CuerpoDe(R, bConectado, Cuerpo))
 	{
-		if (bSinRespuesta)
-		{
-			AvisoSinRespuesta();
-		}
 		return;
 	}
 	if (!Grafico.Datos)

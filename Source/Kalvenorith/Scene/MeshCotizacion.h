@@ -140,4 +140,6 @@ private:
 	// The page for the value of Datos.
 	void PideSerie(int32 Canal);
 	void AvisoSinRespuesta() const;
+	// A reply's body when its status is 200; no response at all shows the connection notice.
+	bool CuerpoDe(const FHttpResponsePtr& R, bool bConectado, FString& Cuerpo) const;
 };

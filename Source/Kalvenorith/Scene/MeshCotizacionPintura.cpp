@@ -72,12 +72,15 @@ namespace
 	{
 		if (Textura)
 		{
-			Canvas->K2_DrawTexture(
-			    Textura, FVector2D(X, Y), FVector2D(W, H), FVector2D(0, 0), FVector2D(1, 1), FLinearColor::White, Mezcla, 0.0f, FVector2D(0.5, 0.5));
+			Canvas->K2_DrawTexture(Textura, FVector2D(X, Y), FVector2D(W, H), FVector2D(0, 0), FVector2D(1, 1), FLinearColor::White, Mezcla,
+			    0.0f, FVector2D(0.5, 0.5));
 		}
 	}
 
-	FString Porcentaje(float Valor) { return UZendavoGameInstance::FormateaNumero(FString::Printf(TEXT("%.2f%%"), static_cast<double>(Valor)), 0); }
+	FString Porcentaje(float Valor)
+	{
+		return UZendavoGameInstance::FormateaNumero(FString::Printf(TEXT("%.2f%%"), static_cast<double>(Valor)), 0);
+	}
 
 	FString Precio(float Valor) { return UZendavoGameInstance::FormateaPrecio(Valor, 4); }
 
@@ -174,7 +177,8 @@ void UMeshCotizacion::PintaFila(UCanvas* Canvas, int32 X, int32 Y)
 	T.Derecha(X + 940, Y + 10, Hora(Datos.FechaHora), TEXT("Normal"), 27.0f, ColorTexto);
 	if (VerCompra == 0)
 	{
-		T.Derecha(X + 1180, Y + 10, UZendavoGameInstance::FormateaPrecio(static_cast<float>(Datos.Volumen), 0), TEXT("Normal"), 27.0f, ColorTexto);
+		T.Derecha(X + 1180, Y + 10, UZendavoGameInstance::FormateaPrecio(static_cast<float>(Datos.Volumen), 0), TEXT("Normal"), 27.0f,
+		    ColorTexto);
 	}
 	else if (Datos.TipoValor == TEXT("101"))
 	{
@@ -219,10 +223,10 @@ void UMeshCotizacion::PintaPantalla(UCanvas* Canvas, int32 X, int32 Y)
 	const double FinNombre = bCompacto ? X + (U < A ? 860 : 890) - 10 : TamaX - 10;
 	T.Pon(XNombre, B - 2, FTextos::Cabe(Datos.NombreLargo, TEXT("Normal"), 65.0f, FinNombre - XNombre), TEXT("Normal"), 65.0f, ColorTexto);
 	T.Pon(X + (bCompacto ? 45 : 360), B + 112, Precio(U), TEXT("Normal"), 60.0f, ColorTexto);
-	T.Pon(X + (U < A ? 860 : 890), bCompacto ? B + 4 : B + 112, Porcentaje(UZendavoGameInstance::CalculaDiferencia(U, A)), TEXT("Normal"), 70.0f,
-	    ColorTexto);
-	T.Derecha(X + (bCompacto ? 750 : 630), bCompacto ? B + 140 : B + 240, UZendavoGameInstance::FormateaEntero(Datos.Volumen), TEXT("normal"),
-	    35.0f, ColorTexto);
+	T.Pon(X + (U < A ? 860 : 890), bCompacto ? B + 4 : B + 112, Porcentaje(UZendavoGameInstance::CalculaDiferencia(U, A)), TEXT("Normal"),
+	    70.0f, ColorTexto);
+	T.Derecha(X + (bCompacto ? 750 : 630), bCompacto ? B + 140 : B + 240, UZendavoGameInstance::FormateaEntero(Datos.Volumen),
+	    TEXT("normal"), 35.0f, ColorTexto);
 	T.Pon(X + 960, bCompacto ? B + 140 : B + 240, Hora(Datos.FechaHora), TEXT("normal"), 35.0f, ColorTexto);
 	if (Tipo != 6 && Tipo != 7)
 	{
@@ -238,8 +242,8 @@ void UMeshCotizacion::PintaPantalla(UCanvas* Canvas, int32 X, int32 Y)
 		T.Derecha(230 + Desplaza, 270, UZendavoGameInstance::FormateaPrecio(static_cast<float>(Volumen), 0), TEXT("Normal"), S, ColorTexto);
 		const FLinearColor Color = Cambio(Mejor, U);
 		T.Derecha(410 + Desplaza, 270, Precio(Mejor), TEXT("Bold"), S, Color);
-		T.Derecha(570 + Desplaza, 270, Porcentaje(Mejor == 0.0f ? 0.0f : UZendavoGameInstance::CalculaDiferencia(Mejor, U)), TEXT("Normal"), S,
-		    Color);
+		T.Derecha(570 + Desplaza, 270, Porcentaje(Mejor == 0.0f ? 0.0f : UZendavoGameInstance::CalculaDiferencia(Mejor, U)), TEXT("Normal"),
+		    S, Color);
 	};
 	Lado(40, TEXT("Venta"), 275, Datos.VentaVolumen, Datos.Venta, 0);
 	Lado(640, TEXT("Compra"), 865, Datos.CompraVolumen, Datos.Compra, 600);

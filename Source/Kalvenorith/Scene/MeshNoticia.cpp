@@ -70,7 +70,8 @@ UMaterialInstanceDynamic* UMeshNoticia::PonMaterial(int32 TipoMat)
 	{
 		return nullptr;
 	}
-	UMaterialInstanceDynamic* Material = UMaterialInstanceDynamic::Create(LoadObject<UMaterialInterface>(nullptr, Materiales[TipoMat]), this);
+	UMaterialInstanceDynamic* Material =
+	    UMaterialInstanceDynamic::Create(LoadObject<UMaterialInterface>(nullptr, Materiales[TipoMat]), this);
 	if (!Material)
 	{
 		return nullptr;

@@ -124,7 +124,8 @@ void UZendavoGameInstance::PreparaMundo()
 	for (TActorIterator<AActor> It(Mundo); It; ++It)
 	{
 		AActor* Actor = *It;
-		if (Actor->IsA<AActorTicker>() || Actor->IsA<AActorTickerMadrid>() || Actor->IsA<AActorTicker3D>() || Actor->IsA<AGraficoStockActor>())
+		if (Actor->IsA<AActorTicker>() || Actor->IsA<AActorTickerMadrid>() || Actor->IsA<AActorTicker3D>() ||
+		    Actor->IsA<AGraficoStockActor>())
 		{
 			continue;
 		}

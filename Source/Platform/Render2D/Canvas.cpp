@@ -124,8 +124,7 @@ namespace
 void FCanvasItemRecording::Add(const FCanvasItem& Item)
 {
 	CopyAs<FCanvasTextItem>(Item, Recorded) || CopyAs<FCanvasTileItem>(Item, Recorded) || CopyAs<FCanvasLineItem>(Item, Recorded) ||
-	    CopyAs<FCanvasTriangleItem>(Item, Recorded) || CopyAs<FCanvasBoxItem>(Item, Recorded) ||
-	    CopyAs<FCanvasPolygonItem>(Item, Recorded);
+	    CopyAs<FCanvasTriangleItem>(Item, Recorded) || CopyAs<FCanvasBoxItem>(Item, Recorded) || CopyAs<FCanvasPolygonItem>(Item, Recorded);
 }
 
 void FCanvasItemRecording::Replay(FCanvas& Target) const

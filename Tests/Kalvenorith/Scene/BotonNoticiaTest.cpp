@@ -60,7 +60,7 @@ namespace
 		N->Tipo = Tipo;
 		N->TamaY = Alto;
 		N->Texto = Texto;
-		N->Fecha = TEXT("05/03/2024 10:15");
+		N->Fecha = TEXT("05/03/2024");
 		N->Redactor = TEXT("Redaccion");
 		N->Link = TEXT("https://noticias.prueba/una");
 		N->PonMaterial(0);
@@ -190,8 +190,7 @@ TEST(PantallaNoticia, AHeadingOfOneLineStandsAt120AndOfTwoAt40And100)
 		const TCHAR* Texto;
 		TArray<double> Alturas;
 	};
-	const FCaso Casos[] = {{TEXT("Agenda"), {120.0}},
-	    {TEXT("Los resultados del trimestre superan lo esperado"), {40.0, 100.0}}};
+	const FCaso Casos[] = {{TEXT("Agenda"), {120.0}}, {TEXT("Los resultados del trimestre superan lo esperado"), {40.0, 100.0}}};
 	for (const FCaso& C : Casos)
 	{
 		TObjectPtr<UMeshNoticia> N = Noticia(3, C.Texto);
@@ -229,8 +228,8 @@ TEST(PantallaNoticia, EachLayoutPaintsItsPhotoWhiteUntilItComes)
 		{
 			FGrabacion G;
 			N->Repinta();
-			const auto Blancos = G.Items<FCanvasTileItem>().FilterByPredicate(
-			    [&](const FCanvasTileItem* T) { return T->Position == C.LugarFoto && T->Size == C.TamanoFoto && T->Texture == GWhiteTexture; });
+			const auto Blancos = G.Items<FCanvasTileItem>().FilterByPredicate([&](const FCanvasTileItem* T)
+			    { return T->Position == C.LugarFoto && T->Size == C.TamanoFoto && T->Texture == GWhiteTexture; });
 			EXPECT_EQ(Blancos.Num(), 1) << "the photo's place is white";
 			const FCanvasTextItem* Titular = G.Texto(TEXT("El banco gana un 10%"));
 			ASSERT_NE(Titular, nullptr);
@@ -268,7 +267,8 @@ TEST(PantallaNoticia, TheHoverShowsOnlyWithALinkAndFramesTheSmallNormalItem)
 	{
 		FGrabacion G;
 		Marco->CustomOnBeginMouseOverSkel(nullptr);
-		const auto Fondos = G.Rellenos(Marco->ColorFondo).FilterByPredicate([](const FCanvasTileItem* T) { return T->Size == FVector2D(1200, 320); });
+		const auto Fondos =
+		    G.Rellenos(Marco->ColorFondo).FilterByPredicate([](const FCanvasTileItem* T) { return T->Size == FVector2D(1200, 320); });
 		EXPECT_EQ(Fondos.Num(), 1) << "its own background stays";
 		ASSERT_EQ(G.Items<FCanvasBoxItem>().Num(), 1);
 		EXPECT_EQ(G.Items<FCanvasBoxItem>()[0]->LineThickness, 6.0f);

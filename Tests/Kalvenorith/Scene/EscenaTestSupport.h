@@ -110,7 +110,8 @@ namespace PruebaEscena
 	inline FString Captura(const char* Nombre)
 	{
 		const char* Destino = std::getenv("KALV_SHOT_DIR");
-		const std::filesystem::path Carpeta = Destino && *Destino ? std::filesystem::path(Destino) : std::filesystem::path("test-output") / "escena";
+		const std::filesystem::path Carpeta =
+		    Destino && *Destino ? std::filesystem::path(Destino) : std::filesystem::path("test-output") / "escena";
 		std::filesystem::create_directories(Carpeta);
 		return FString((Carpeta / Nombre).string().c_str());
 	}
@@ -118,6 +119,7 @@ namespace PruebaEscena
 	inline bool Guarda(UTextureRenderTarget2D* Textura, const char* Nombre)
 	{
 		const FString Ruta = Captura(Nombre);
-		return Textura && UKismetRenderingLibrary::ExportRenderTarget(nullptr, Textura, FPaths::GetPath(Ruta), FPaths::GetCleanFilename(Ruta));
+		return Textura &&
+		       UKismetRenderingLibrary::ExportRenderTarget(nullptr, Textura, FPaths::GetPath(Ruta), FPaths::GetCleanFilename(Ruta));
 	}
 }

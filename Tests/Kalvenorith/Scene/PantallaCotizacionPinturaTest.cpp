@@ -73,8 +73,8 @@ TEST(PantallaCotizacionPintura, TheRowPlacesItsTextsAndAlignsTheRightOnesToTheir
 		double Y;
 		float Tamano;
 	};
-	const FCaso Casos[] = {{TEXT("12,3456"), 520, 4, 33}, {TEXT("2,88%"), 720, 4, 33}, {TEXT("10:15:30"), 940, 10, 27},
-	    {TEXT("1.234.567"), 1180, 10, 27}};
+	const FCaso Casos[] = {
+	    {TEXT("12,3456"), 520, 4, 33}, {TEXT("2,88%"), 720, 4, 33}, {TEXT("10:15:30"), 940, 10, 27}, {TEXT("1.234.567"), 1180, 10, 27}};
 	for (const FCaso& C : Casos)
 	{
 		const FCanvasTextItem* T = G.Texto(C.Texto);
@@ -383,7 +383,8 @@ TEST(PantallaCotizacionPintura, CandlesTakeTheScreensOwnColoursAndTheFirstClose)
 	P->ActualizaValor(P->Datos, 1);
 	ASSERT_TRUE(Guarda(P->Textura.Get(), "PantallaVelas.png"));
 	const FGraficoMotor& M = P->Grafico;
-	const auto Cuerpos = G.Items<FCanvasTriangleItem>().FilterByPredicate([](const FCanvasTriangleItem* T) { return T->BlendMode == SE_BLEND_Opaque; });
+	const auto Cuerpos =
+	    G.Items<FCanvasTriangleItem>().FilterByPredicate([](const FCanvasTriangleItem* T) { return T->BlendMode == SE_BLEND_Opaque; });
 	ASSERT_EQ(Cuerpos.Num(), 1);
 	bool bSube = false;
 	bool bBaja = false;

@@ -12,10 +12,11 @@
 namespace
 {
 	// One quote record as the data server writes it for a screen.
-	FString Registro(const TCHAR* ISIN, const TCHAR* Plaza, const TCHAR* Ultimo = TEXT("4,52"), const TCHAR* Hora = TEXT("2024-03-05 10:35:09"))
+	FString Registro(
+	    const TCHAR* ISIN, const TCHAR* Plaza, const TCHAR* Ultimo = TEXT("4,52"), const TCHAR* Hora = TEXT("2024-03-05 10:35:09"))
 	{
-		return FString(ISIN) + TEXT("[BANCO EJEMPLO SA[x[") + Plaza + TEXT("[101[4,40[") + Ultimo + TEXT("[4,60[4,38[12.345.678[6000000[") + Hora +
-		       TEXT("[4,41[EJEMPLO[12[y[4,53[1500[4,51[2500[");
+		return FString(ISIN) + TEXT("[BANCO EJEMPLO SA[x[") + Plaza + TEXT("[101[4,40[") + Ultimo + TEXT("[4,60[4,38[12.345.678[6000000[") +
+		       Hora + TEXT("[4,41[EJEMPLO[12[y[4,53[1500[4,51[2500[");
 	}
 
 	// Bars of one-minute trades from 09:00 on each of those days of March 2024, rising a cent a bar.
