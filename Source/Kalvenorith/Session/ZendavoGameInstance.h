@@ -294,7 +294,8 @@ public:
 	static FDateTime TextoAFecha(const FString& Texto) { return LeeFechaHoraFija(Texto); }
 
 	static FString FormateaPrecio(float Valor, int32 Decimales);
-	// Swaps the separators of a decimal-point number text; Corte 1 keeps seven characters at most.
+	// Swaps the separators of a decimal-point number text; Corte 1 keeps seven characters at most,
+	// or the whole part when that is longer.
 	static FString FormateaNumero(const FString& Texto, int32 Corte);
 	static FString FormateaEntero(int64 Valor);
 	static FString FormateaMiles(double Valor);
