@@ -170,8 +170,6 @@ void UUserWidCartera::EnviarPeticion(FString Ruta, int32 Canal)
 	{
 		return;
 	}
-	FString Url = J->UrlServidor + Ruta;
-	Url.ReplaceInline(TEXT(" "), TEXT("%20"), ESearchCase::CaseSensitive);
 	FHttpModule& Modulo = Http ? *Http : (J->ModuloHttp ? *J->ModuloHttp : FHttpModule::Get());
 	const TSharedRef<IHttpRequest> Peticion = Modulo.CreateRequest();
 	if (Canal == 0 || Canal == 1)
@@ -182,9 +180,7 @@ void UUserWidCartera::EnviarPeticion(FString Ruta, int32 Canal)
 	{
 		Peticion->OnProcessRequestComplete().BindUObject(this, &UUserWidCartera::RespuestaSimple);
 	}
-	Peticion->SetURL(Url);
-	Peticion->SetHeader(TEXT("User-Agent"), TEXT("X-UnrealEngine-Agent"));
-	Peticion->SetHeader(TEXT("Content-Type"), TEXT("application/x-www-form-urlencoded"));
+	UZendavoGameInstance::PreparaPeticion(*Peticion, J->UrlServidor + Ruta);
 	Peticion->ProcessRequest();
 }
 
