@@ -365,7 +365,6 @@ void UMeshCotizacion::EnviaPeticion(FString Ruta, int32 Canal)
 		}
 		Ruta = J->UrlServidor + Ruta + TEXT("&hif=1");
 	}
-	Ruta.ReplaceInline(TEXT(" "), TEXT("%20"));
 	FHttpModule& Modulo = ModuloRed ? *ModuloRed : FHttpModule::Get();
 	const TSharedRef<IHttpRequest> Peticion = Modulo.CreateRequest();
 	if (Canal >= CanalValor && Canal <= CanalIntradiaDias)
@@ -389,9 +388,9 @@ void UMeshCotizacion::EnviaPeticion(FString Ruta, int32 Canal)
 			    }
 		    });
 	}
-	Peticion->SetURL(Ruta);
+	UZendavoGameInstance::PreparaPeticion(*Peticion, Ruta);
 	Peticion->SetVerb(TEXT("GET"));
-	Peticion->SetHeader(TEXT("User-Agent"), TEXT("X-UnrealEngine-Agent"));
+	// The screen's requests say they take JSON.
 	Peticion->SetHeader(TEXT("Content-Type"), TEXT("application/json"));
 	Peticion->ProcessRequest();
 }
