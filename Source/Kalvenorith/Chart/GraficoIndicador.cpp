@@ -2,6 +2,7 @@
 
 #include "Chart/GraficoCanvas.h"
 #include "Chart/PosicionesSerie.h"
+#include "Chart/TrazoColumnas.h"
 #include "Render2D/Canvas.h"
 #include "Render2D/CanvasItem.h"
 #include "Render2D/Font.h"
@@ -188,8 +189,8 @@ void FGraficoIndicador::PintaSerie(UCanvas* Canvas, TArray<FBarraGrafico>& Serie
 void FGraficoIndicador::PintaTramos(UCanvas* Canvas, TArray<FBarraGrafico>& Serie, const FLineaIndicador& Linea, bool Lineal, bool bSuelo)
 {
 	const FLinearColor Color = ColorDeLinea(Linea);
-	bool bPrevio = false;
-	FVector2D Previo;
+	TTrazoColumnas Trazo(PorColumnas,
+	    [&](const FVector2D& Desde, const FVector2D& Hasta, int32) { PintaLinea(Canvas, Desde, Hasta, Color, Linea.Grosor, 1); });
 	for (FBarraGrafico& Punto : Serie)
 	{
 		const float X = XPunto(Punto);
@@ -198,23 +199,14 @@ void FGraficoIndicador::PintaTramos(UCanvas* Canvas, TArray<FBarraGrafico>& Seri
 		{
 			continue;
 		}
-		if (!bPrevio)
-		{
-			Previo = FVector2D(X, Y);
-			bPrevio = true;
-		}
-		else if (X < Previo.X)
+		if ((Trazo.Empezado() && X < Trazo.Ultimo().X) || X > DerechaPanel)
 		{
 			break;
 		}
-		if (X > DerechaPanel)
-		{
-			break;
-		}
-		PintaLinea(Canvas, Previo, FVector2D(X, Y), Color, Linea.Grosor, 1);
+		Trazo.Punto(FVector2D(X, Y), 0);
 		MarcaPunto(Punto, X, Y);
-		Previo = FVector2D(X, Y);
 	}
+	Trazo.Termina();
 }
 
 void FGraficoIndicador::PintaRelleno(UCanvas* Canvas, TArray<FBarraGrafico>& SerieA, const TArray<FBarraGrafico>& SerieB,
@@ -229,8 +221,22 @@ void FGraficoIndicador::PintaRelleno(UCanvas* Canvas, TArray<FBarraGrafico>& Ser
 	const FLinearColor ColorB = FLinearColor(FColor(LineaB.Color));
 	const float Fondo = ArribaPanel + AltoPanel;
 	TArray<FCanvasUVTri> Banda;
+	TTrazoColumnas TrazoA(PorColumnas,
+	    [&](const FVector2D& Desde, const FVector2D& Hasta, int32) { PintaLinea(Canvas, Desde, Hasta, ColorA, LineaA.Grosor, 1); });
+	TTrazoColumnas TrazoB(PorColumnas,
+	    [&](const FVector2D& Desde, const FVector2D& Hasta, int32) { PintaLinea(Canvas, Desde, Hasta, ColorB, LineaB.Grosor, 1); });
+	// The band between the point before and this one; by columns, between the last points of
+	// neighbouring columns, which covers the same ground.
+	const auto Franja = [&](float XP, float YAP, float YBP, float X, float YA, float YB)
+	{
+		AnadeTriangulo(Banda, FVector2D(XP, YAP), FVector2D(X, YA), FVector2D(XP, YBP), YAP > YBP ? ColorAbajo : ColorArriba);
+		AnadeTriangulo(Banda, FVector2D(XP, YBP), FVector2D(X, YB), FVector2D(X, YA), YA > YB ? ColorAbajo : ColorArriba);
+	};
 	bool bPrevio = false;
 	float XP = 0.0f, YAP = 0.0f, YBP = 0.0f;
+	// The last point of the column being filled, not yet joined.
+	bool bPendiente = false;
+	float XU = 0.0f, YAU = 0.0f, YBU = 0.0f;
 	const int32 N = std::min(SerieA.Num(), SerieB.Num());
 	for (int32 I = 0; I < N; ++I)
 	{
@@ -254,15 +260,37 @@ void FGraficoIndicador::PintaRelleno(UCanvas* Canvas, TArray<FBarraGrafico>& Ser
 			YBP = YB;
 			bPrevio = true;
 		}
-		AnadeTriangulo(Banda, FVector2D(XP, YAP), FVector2D(X, YA), FVector2D(XP, YBP), YAP > YBP ? ColorAbajo : ColorArriba);
-		AnadeTriangulo(Banda, FVector2D(XP, YBP), FVector2D(X, YB), FVector2D(X, YA), YA > YB ? ColorAbajo : ColorArriba);
-		PintaLinea(Canvas, FVector2D(XP, YAP), FVector2D(X, YA), ColorA, LineaA.Grosor, 1);
-		PintaLinea(Canvas, FVector2D(XP, YBP), FVector2D(X, YB), ColorB, LineaB.Grosor, 1);
+		if (!PorColumnas)
+		{
+			Franja(XP, YAP, YBP, X, YA, YB);
+			XP = X;
+			YAP = YA;
+			YBP = YB;
+		}
+		else
+		{
+			if (bPendiente && std::floor(X) != std::floor(XU))
+			{
+				Franja(XP, YAP, YBP, XU, YAU, YBU);
+				XP = XU;
+				YAP = YAU;
+				YBP = YBU;
+			}
+			bPendiente = true;
+			XU = X;
+			YAU = YA;
+			YBU = YB;
+		}
+		TrazoA.Punto(FVector2D(X, YA), I);
+		TrazoB.Punto(FVector2D(X, YB), I);
 		MarcaPunto(SerieA[I], X, 0.0f);
-		XP = X;
-		YAP = YA;
-		YBP = YB;
 	}
+	if (bPendiente)
+	{
+		Franja(XP, YAP, YBP, XU, YAU, YBU);
+	}
+	TrazoA.Termina();
+	TrazoB.Termina();
 	PintaTriangulos(Canvas, Banda);
 }
 

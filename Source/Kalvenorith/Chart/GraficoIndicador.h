@@ -116,6 +116,9 @@ public:
 	float EscalaMaxima = 0.0f;
 	float EscalaMinima = 0.0f;
 	bool Activo = true;
+	// Lines of many points a pixel column are drawn a column at a time (see TTrazoColumnas); the
+	// engine sets it from its own setting before each paint.
+	bool PorColumnas = true;
 	// The chart's value record; not owned.
 	FDatosGrafico* Datos = nullptr;
 	// The steps of the input series on the time axis, measured by the engine for all of its

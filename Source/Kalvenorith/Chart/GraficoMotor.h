@@ -183,6 +183,9 @@ public:
 	// (see UCanvas::SetLineBatching); false draws every line on its own, to compare with. The
 	// engine's own setting, kept when a fresh engine is moved into it.
 	bool AgruparTrazos = true;
+	// Series of more bars than pixel columns are painted a column at a time, the indicators' lines
+	// too; false paints every bar, to compare with.
+	bool PintarPorColumnas = true;
 
 protected:
 	// Components a renderer keeps aside for reuse, destroyed with the chart.

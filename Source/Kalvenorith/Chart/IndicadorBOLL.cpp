@@ -1,6 +1,7 @@
 #include "Chart/IndicadorBOLL.h"
 
 #include "Chart/TablaIndicadores.h"
+#include "Chart/TrazoColumnas.h"
 #include "Render2D/Canvas.h"
 #include "Render2D/CanvasItem.h"
 #include "Session/DatosGrafico.h"
@@ -215,8 +216,14 @@ void FIndicadorBOLL::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, 
 	TArray<FCanvasUVTri> Banda;
 	FBanda Franja;
 	Franja.bReducida = Canvas && Canvas->IsLineBatching();
-	bool bPrevio = false;
-	FVector2D PM, PU, PL;
+	const FLinearColor ColorArriba = FLinearColor(FColor(Lineas[1].Color));
+	const FLinearColor ColorAbajo = FLinearColor(FColor(Lineas[2].Color));
+	TTrazoColumnas TrazoArriba(
+	    PorColumnas, [&](const FVector2D& Desde, const FVector2D& Hasta, int32) { Segmento(Desde, Hasta, ColorArriba, Lineas[1].Grosor); });
+	TTrazoColumnas TrazoAbajo(
+	    PorColumnas, [&](const FVector2D& Desde, const FVector2D& Hasta, int32) { Segmento(Desde, Hasta, ColorAbajo, Lineas[2].Grosor); });
+	TTrazoColumnas TrazoMedia(
+	    PorColumnas, [&](const FVector2D& Desde, const FVector2D& Hasta, int32) { Segmento(Desde, Hasta, ColorMedia, Media.Grosor); });
 	for (FBarraGrafico& Punto : Puntos)
 	{
 		const float X = XPunto(Punto);
@@ -237,14 +244,7 @@ void FIndicadorBOLL::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, 
 		}
 		YL = std::min(YL, Arriba + Alto);
 		const FVector2D M(X, YM), U(X, YU), L(X, YL);
-		if (!bPrevio)
-		{
-			PM = M;
-			PU = U;
-			PL = L;
-			bPrevio = true;
-		}
-		else if (X < PM.X)
+		if (TrazoMedia.Empezado() && X < TrazoMedia.Ultimo().X)
 		{
 			break;
 		}
@@ -254,18 +254,18 @@ void FIndicadorBOLL::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, 
 		}
 		if (Lineas[1].Visible)
 		{
-			Segmento(PU, U, FLinearColor(FColor(Lineas[1].Color)), Lineas[1].Grosor);
+			TrazoArriba.Punto(U, 0);
 		}
 		if (Lineas[2].Visible)
 		{
-			Segmento(PL, L, FLinearColor(FColor(Lineas[2].Color)), Lineas[2].Grosor);
+			TrazoAbajo.Punto(L, 0);
 		}
-		Segmento(PM, M, ColorMedia, Media.Grosor);
+		TrazoMedia.Punto(M, 0);
 		MarcaPunto(Punto, X, YM);
-		PM = M;
-		PU = U;
-		PL = L;
 	}
+	TrazoArriba.Termina();
+	TrazoAbajo.Termina();
+	TrazoMedia.Termina();
 	Franja.Anade(Canvas, Banda, Relleno);
 	PintaTriangulos(Canvas, Banda);
 }
