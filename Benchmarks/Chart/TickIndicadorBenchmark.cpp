@@ -87,7 +87,8 @@ namespace
 	// A point's bytes, its text apart.
 	bool Mismo(const FBarraGrafico& A, const FBarraGrafico& B)
 	{
-		const auto Desde = [&A](const void* Campo) { return static_cast<SIZE_T>(static_cast<const char*>(Campo) - reinterpret_cast<const char*>(&A)); };
+		const auto Desde = [&A](const void* Campo)
+		{ return static_cast<SIZE_T>(static_cast<const char*>(Campo) - reinterpret_cast<const char*>(&A)); };
 		const SIZE_T Texto = Desde(&A.Etiqueta);
 		const SIZE_T Resto = Desde(&A.Dato10);
 		const SIZE_T Fin = Desde(&A.PosicionX) + sizeof(float);
@@ -156,7 +157,8 @@ namespace
 		{
 			Puntos += T;
 		}
-		const auto PorPunto = [&]() { return Suelo::MedianaDe([&]() { Minimo.Escribe(M.Barras, Posiciones); }, 5) / static_cast<double>(Puntos); };
+		const auto PorPunto = [&]()
+		{ return Suelo::MedianaDe([&]() { Minimo.Escribe(M.Barras, Posiciones); }, 5) / static_cast<double>(Puntos); };
 		const double SueloAntes = PorPunto();
 
 		std::vector<TArray<FBarraGrafico>> Antes;
@@ -174,7 +176,8 @@ namespace
 		{
 			const float Precio = Base + 0.01f * static_cast<float>((K * 7) % 11 - 5);
 			const int32 BarrasAntes = M.Barras.Num();
-			M.ActualizaTick(Precio, D.Volumen + 10, D.FechaHora + FTimespan::FromSeconds(1), Precio + 1.0f, Precio - 1.0f, Precio, 10, Precio, 10);
+			M.ActualizaTick(
+			    Precio, D.Volumen + 10, D.FechaHora + FTimespan::FromSeconds(1), Precio + 1.0f, Precio - 1.0f, Precio, 10, Precio, 10);
 			const auto A = std::chrono::steady_clock::now();
 			M.CalculaIndicador(I);
 			const auto B = std::chrono::steady_clock::now();
@@ -201,7 +204,7 @@ namespace
 	}
 }
 
-#define KALV_TICK(Nombre, Tipo, ...)                                                                                                        \
+#define KALV_TICK(Nombre, Tipo, ...)                                                                                                       \
 	BENCHMARK_CAPTURE(Tick, Nombre, Tipo, __VA_ARGS__)->UseManualTime()->Iterations(900)->Unit(benchmark::kMicrosecond)
 
 KALV_TICK(SMA, ETipoIndicador::SMA, {20});
