@@ -7,9 +7,6 @@
 // of the points changed, "suelo_ns" the per-point floor.
 #include "../PaseoAleatorio.h"
 #include "Chart/GraficoMotor.h"
-#include "Chart/IndicadorADX.h"
-#include "Chart/IndicadorElderRay.h"
-#include "Chart/IndicadorICHIMOKU.h"
 #include "Chart/TablaIndicadores.h"
 #include "SueloIndicador.h"
 
@@ -63,25 +60,6 @@ namespace
 		D.Ultimo = D.Intradia.Last().Cierre;
 		D.Anterior = D.Ultimo;
 		D.Volumen = 1000000;
-	}
-
-	// Every series an indicator leaves, the kept copy of its input included.
-	std::vector<const TArray<FBarraGrafico>*> Salidas(const FGraficoIndicador& I)
-	{
-		std::vector<const TArray<FBarraGrafico>*> Todas = {&I.Puntos, &I.Puntos2, &I.Barras};
-		if (const FIndicadorICHIMOKU* X = dynamic_cast<const FIndicadorICHIMOKU*>(&I))
-		{
-			Todas.insert(Todas.end(), {&X->Puntos3, &X->Puntos4, &X->Puntos5, &X->Puntos6, &X->Puntos7});
-		}
-		if (const FIndicadorADX* X = dynamic_cast<const FIndicadorADX*>(&I))
-		{
-			Todas.insert(Todas.end(), {&X->Puntos3, &X->Puntos4});
-		}
-		if (const FIndicadorElderRay* X = dynamic_cast<const FIndicadorElderRay*>(&I))
-		{
-			Todas.insert(Todas.end(), {&X->Puntos3, &X->Puntos4});
-		}
-		return Todas;
 	}
 
 	// A point's bytes, its text apart.
@@ -162,7 +140,7 @@ namespace
 		const double SueloAntes = PorPunto();
 
 		std::vector<TArray<FBarraGrafico>> Antes;
-		for (const TArray<FBarraGrafico>* S : Salidas(*I))
+		for (const TArray<FBarraGrafico>* S : Suelo::Salidas(*I))
 		{
 			Antes.push_back(*S);
 		}
@@ -184,7 +162,7 @@ namespace
 			const double T = std::chrono::duration<double>(B - A).count();
 			Estado.SetIterationTime(T);
 			int32 N = 0;
-			const std::vector<const TArray<FBarraGrafico>*> Ahora = Salidas(*I);
+			const std::vector<const TArray<FBarraGrafico>*> Ahora = Suelo::Salidas(*I);
 			for (SIZE_T S = 0; S < Ahora.size(); ++S)
 			{
 				N += Cambiados(*Ahora[S], Antes[S]);
