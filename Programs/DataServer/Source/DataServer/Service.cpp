@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "DataServer/Crypto.h"
+#include "DataServer/ForumSeed.h"
 #include "DataServer/Paths/PathFamilies.h"
 
 namespace DataServer
@@ -38,6 +39,7 @@ namespace DataServer
 		RegisterNoticePaths(Routes, *this);
 		RegisterRankingPaths(Routes, *this);
 		RegisterWorldPaths(Routes, *this);
+		RegisterForumPaths(Routes, *this);
 		EnsureDemoAccount();
 		EnsureDemoRooms();
 	}
@@ -101,6 +103,9 @@ namespace DataServer
 		s.AddPosition(DemoId, {0, portfolio, "ES0113860A34", "55", 1000, price("ES0113860A34", "55", 1.02), 9.95, bought, 0});
 		s.AddAlarm(DemoId, {0, "ES0SI0000005", "55", price("ES0SI0000005", "55", 1.02), 0, {0, 0, 0}}, now);
 		s.AddAlarm(DemoId, {0, "ES0113900J37", "55", price("ES0113900J37", "55", 0.95), 1, {0, 0, 0}}, now);
+		// The seeded forums come before the welcome, which stays the newest message.
+		if (Opts.DemoForum)
+			SeedDemoForum(s, MarketValue, DemoId, now);
 		s.AddForumMessage(DemoId, "ES0SI0000005", "55", "Bienvenido al foro del IBEX 35.", 0, now);
 		tx.Commit();
 	}
