@@ -162,7 +162,8 @@ void UUserWidChatMensajes::EnviarPeticion(FString Ruta, int32 TipoPeticion)
 	const UZendavoGameInstance* J = ShellUtil::GetJuego(this);
 	FHttpModule& Modulo = Http ? *Http : FHttpModule::Get();
 	const TSharedRef<IHttpRequest> Peticion = Modulo.CreateRequest();
-	FHttpRequestCompleteDelegate& Completa = Peticion->OnProcessRequestComplete();
+	using FManejador = void (UUserWidChatMensajes::*)(FHttpRequestPtr, FHttpResponsePtr, bool);
+	FManejador Manejador = nullptr;
 	switch (TipoPeticion)
 	{
 	case 0:
@@ -171,16 +172,26 @@ void UUserWidChatMensajes::EnviarPeticion(FString Ruta, int32 TipoPeticion)
 	case 100:
 	case 224:
 	case 226:
-	case 228: Completa.BindWeakLambda(this, [this](FHttpRequestPtr P, FHttpResponsePtr R, bool C) { RespuestaMensajes(P, R, C); }); break;
-	case 150: Completa.BindWeakLambda(this, [this](FHttpRequestPtr P, FHttpResponsePtr R, bool C) { RespuestaGuardados(P, R, C); }); break;
-	case 26: Completa.BindWeakLambda(this, [this](FHttpRequestPtr P, FHttpResponsePtr R, bool C) { RespuestaHilo(P, R, C); }); break;
-	case 50: Completa.BindWeakLambda(this, [this](FHttpRequestPtr P, FHttpResponsePtr R, bool C) { RespuestaGraficos(P, R, C); }); break;
-	case 60:
-		Completa.BindWeakLambda(this, [this](FHttpRequestPtr P, FHttpResponsePtr R, bool C) { RespuestaConfiguraciones(P, R, C); });
-		break;
+	case 228: Manejador = &UUserWidChatMensajes::RespuestaMensajes; break;
+	case 150: Manejador = &UUserWidChatMensajes::RespuestaGuardados; break;
+	case 26: Manejador = &UUserWidChatMensajes::RespuestaHilo; break;
+	case 50: Manejador = &UUserWidChatMensajes::RespuestaGraficos; break;
+	case 60: Manejador = &UUserWidChatMensajes::RespuestaConfiguraciones; break;
 	default: break;
 	}
-	const bool bConRespuesta = Completa.IsBound();
+	if (Manejador)
+	{
+		const int32 Enviada = Generacion;
+		Peticion->OnProcessRequestComplete().BindWeakLambda(this,
+		    [this, Manejador, Enviada](FHttpRequestPtr P, FHttpResponsePtr R, bool C)
+		    {
+			    if (Enviada == Generacion)
+			    {
+				    (this->*Manejador)(P, R, C);
+			    }
+		    });
+	}
+	const bool bConRespuesta = Manejador != nullptr;
 	if (bConRespuesta && TipoPeticion != 26)
 	{
 		Tipo = TipoPeticion;
@@ -650,8 +661,12 @@ void UUserWidChatMensajes::AnadirMensaje(FMensajeForo Mensaje, int32 Modo, int32
 		Ver(Widget, TEXT("TextEstrellasNumMen"), true);
 	}
 
+	// The record keeps the address the row shows, and only that: no picture, no address to open.
+	const FString ImagenRecibida = std::move(Mensaje.Imagen);
+	Mensaje.Imagen.Reset();
 	if (Mensaje.Adjunto != TEXT("0") && Mensaje.Adjunto != TEXT("12") && !Mensaje.Adjunto.IsEmpty())
 	{
+		Mensaje.Imagen = ImagenRecibida;
 		const FString Direccion = DireccionImagen(Mensaje, ImagenGrande == 1);
 		if (Tipo != 60 && Mensaje.Adjunto != TEXT("10") && !Direccion.IsEmpty())
 		{
@@ -864,6 +879,8 @@ void UUserWidChatMensajes::TickMensajes() { MostrarFilas(); }
 
 void UUserWidChatMensajes::BorrarMensajes()
 {
+	++Generacion;
+	Cargando = 0;
 	for (FFilaMensaje& Fila : Filas)
 	{
 		SueltaImagenes(Fila);

@@ -68,6 +68,9 @@ public:
 	int32 Recolocando = 0;
 	float UltimoDesvanecido = 0.0f;
 	int32 Construido = 0;
+	// Counts the times the list was emptied: a reply to a request sent before is for a view no
+	// longer shown (another room or tab) and is dropped.
+	int32 Generacion = 0;
 
 	void NativeOnInitialized() override;
 	void NativeConstruct() override;
