@@ -59,6 +59,24 @@ namespace DataServerTest
 		    {"GET", "/ValoresPidoUnreal?Tipo=1", {"ISIN", "Plaza"}},
 		    {"GET", "/ValoresPidoUnreal?Tipo=4", {"ISIN", "Plaza", "hif"}},
 		    {"GET", "/UsersFavoritosUnreal?Tipo=ServerLista", {"hif", "x"}},
+		    {"POST", "/ForoUnreal?Tipo=0", {"ISIN", "Plaza", "IdMen", "IdUser", "Uk", "ik"}},
+		    {"POST", "/ForoUnreal?Tipo=100", {"Per", "IdMen", "Uk", "ik"}},
+		    {"POST", "/ForoUnreal?Tipo=23", {"ISIN", "Plaza", "IdMen", "IdUser"}},
+		    {"POST", "/ForoUnreal?Tipo=26&ISIN=Resp", {"IdMen", "IdUser"}},
+		    {"POST", "/ForoUnreal?Tipo=50", {"ISIN", "Plaza", "IdAmigo", "IdMen", "Uk", "ik"}},
+		    {"POST", "/ForoUnreal?Tipo=60", {"IdAmigo", "IdMen", "Uk", "ik"}},
+		    {"POST", "/ForoUnreal?Tipo=150", {"IdMen", "ISIN", "Uk", "ik"}},
+		    {"POST", "/ForoUnreal?Tipo=224", {"ISIN", "Plaza", "IdMen", "IdUser"}},
+		    {"POST", "/ForoUnreal?Tipo=226", {"ISIN", "Plaza", "IdMen", "IdUser", "Uk", "ik"}},
+		    {"POST", "/ForoUnreal?Tipo=228", {"ISIN", "Plaza", "IdMen", "Uk", "ik"}},
+		    {"POST", "/ForoUnreal?Tipo=GuardoForoGuardo", {"IdMen", "Uk", "ik"}},
+		    {"POST", "/ForoUnreal?Tipo=GuardoForoBorrar", {"IdMen", "Uk", "ik"}},
+		    // A post keeps any text as typed (ForumPathsTests): its text is left out here, so each
+		    // hostile parameter meets a post that is refused for it.
+		    {"POST", "/MensajeNuevo?Tipo=Unreal", {"ISIN", "Plaza", "Uk", "ik"}},
+		    {"POST", "/MensajeNuevo?Tipo=1", {"IDMen", "ISIN", "Plaza", "Uk", "ik"}},
+		    {"GET", "/FotosPeq/demo.png", {"x"}},
+		    {"GET", "/GrafUserMen/foto1.png", {"x"}},
 		};
 
 		std::string Encode(const std::string& text)
@@ -194,6 +212,10 @@ namespace DataServerTest
 			    {"GET", "/LogZendavo", 400},
 			    {"POST", "/LogZendavo?IdTick=12345678901234567890", 400},
 			    {"GET", "/FilesCompartir/../../etc/passwd", 404},
+			    {"GET", "//FotosPeq/..%2F..%2Fetc%2Fpasswd", 404},
+			    {"GET", "/GrafUserMenPeq/%00", 404},
+			    {"GET", "/ForoUnreal?Tipo=0&ISIN=Todos&Plaza=55&IdMen=0", 200},
+			    {"POST", "/MensajeNuevo?Tipo=Unreal&ISIN=Todos&Plaza=55&Men=hola", 403},
 			    {"GET", "/%00", 404},
 			    {"GET", "/Login?Estado=LogUnreal&" + std::string(200000, '&'), 200},
 			    {"GET", "/Login?" + std::string(50000, 'E') + "=1", 400},

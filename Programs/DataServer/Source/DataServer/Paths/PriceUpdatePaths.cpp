@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "DataServer/ForumText.h"
 #include "DataServer/Paths/PathFamilies.h"
 #include "DataServer/QuoteRecords.h"
 #include "DataServer/Service.h"
@@ -54,11 +55,10 @@ namespace DataServer
 
 		void WriteForumMessage(ReplyWriter& w, const ForumMessageRecord& m, const Universe& values)
 		{
-			const ValueInfo* v = values.Find(m.Isin, m.Plaza);
 			w.Text(m.Isin);
 			if (m.Isin.empty())
 				return; // the terminal stops reading at an empty ISIN
-			w.Text(m.Plaza).Text(v ? v->Ticker : "").Int(m.UserId).Text(m.Percent).Text(m.Attachment).Text(m.Image);
+			w.Text(m.Plaza).Text(ForumText::ValueName(values, m.Isin, m.Plaza)).Int(m.UserId).Text(m.Percent).Text(m.Attachment).Text(m.Image);
 			w.Int(m.AuthorMark).Int(m.UserVotes).Int(m.UserPoints).Text(m.UserName).Text(m.UserIcon).Text(m.Text);
 			w.Put(FormatDmyHms(m.Created)).Int(m.HasReply ? 1 : 0);
 			if (m.HasReply)
