@@ -593,6 +593,7 @@ void URichTextBlock::BeginDestroy()
 {
 	Decorators.Empty();
 	Runs.Empty();
+	Pieces.Empty();
 	Super::BeginDestroy();
 }
 
@@ -792,48 +793,108 @@ void URichTextBlock::RebuildRuns() const
 FVector2D URichTextBlock::LayoutRuns(float WrapWidth) const
 {
 	RebuildRuns();
+	Pieces.Reset();
+	TArray<int32> FirstPieces;
 	double X = 0.0, Y = 0.0, LineH = 0.0, MaxW = 0.0;
 	int32 LineStart = 0;
-	auto EndLine = [&](int32 UpTo)
+	auto EndLine = [&]()
 	{
-		// Runs of a line share its baseline at the bottom of the tallest.
-		for (int32 K = LineStart; K < UpTo; ++K)
+		// Pieces of a line share its baseline at the bottom of the tallest.
+		for (int32 K = LineStart; K < Pieces.Num(); ++K)
 		{
-			Runs[K].Position.Y = Y + (LineH - Runs[K].Size.Y);
+			Pieces[K].Position.Y = Y + (LineH - Pieces[K].Size.Y);
 		}
 		MaxW = FMath::Max(MaxW, X);
 		Y += LineH;
 		X = 0.0;
 		LineH = 0.0;
-		LineStart = UpTo;
+		LineStart = Pieces.Num();
+	};
+	auto Place = [&](const FRun& From, const FString& Text, const FVector2D& Size)
+	{
+		FRun& P = Pieces.AddDefaulted_GetRef();
+		P = From;
+		P.Text = Text;
+		P.Size = Size;
+		P.Position.X = X;
+		X += Size.X;
+		LineH = FMath::Max(LineH, Size.Y);
 	};
 	for (int32 I = 0; I < Runs.Num(); ++I)
 	{
 		FRun& R = Runs[I];
 		if (R.bLineBreakBefore && I > 0)
 		{
-			EndLine(I);
+			EndLine();
 		}
-		FVector2D Size;
+		const int32 First = Pieces.Num();
 		if (R.Widget)
 		{
-			Size = R.Widget->GetDesiredSize();
+			const FVector2D Size = R.Widget->GetDesiredSize();
+			if (WrapWidth > 0.0f && X > 0.0 && X + Size.X > WrapWidth)
+			{
+				EndLine();
+			}
+			Place(R, R.Text, Size);
 		}
 		else
 		{
 			const FPainterFont PF = FPainterFont::Make(R.Style.Font);
-			Size = FVector2D(PF.IsValid() ? PF.MeasureWidth(*R.Text, R.Text.Len()) : 0.0, PF.IsValid() ? PF.GetLineHeight() : 0.0);
+			const double H = PF.IsValid() ? PF.GetLineHeight() : 0.0;
+			auto Width = [&PF](const FString& T) { return PF.IsValid() ? PF.MeasureWidth(*T, T.Len()) : 0.0; };
+			const double Whole = Width(R.Text);
+			if (WrapWidth <= 0.0f || X + Whole <= WrapWidth)
+			{
+				Place(R, R.Text, FVector2D(Whole, H));
+			}
+			else
+			{
+				// Word by word: each word with the blanks after it; a line that is full goes on below.
+				FString Line;
+				const int32 N = R.Text.Len();
+				for (int32 K = 0; K < N;)
+				{
+					int32 E = K;
+					while (E < N && R.Text[E] != u' ')
+					{
+						++E;
+					}
+					const int32 WordEnd = E;
+					while (E < N && R.Text[E] == u' ')
+					{
+						++E;
+					}
+					const FString Word = R.Text.Mid(K, WordEnd - K);
+					if (X + Width(Line + Word) > WrapWidth && (X > 0.0 || !Line.IsEmpty()))
+					{
+						if (!Line.IsEmpty())
+						{
+							Place(R, Line, FVector2D(Width(Line), H));
+							Line.Reset();
+						}
+						EndLine();
+					}
+					Line += R.Text.Mid(K, E - K);
+					K = E;
+				}
+				if (!Line.IsEmpty())
+				{
+					Place(R, Line, FVector2D(Width(Line), H));
+				}
+			}
 		}
-		if (WrapWidth > 0.0f && X > 0.0 && X + Size.X > WrapWidth)
-		{
-			EndLine(I);
-		}
-		R.Size = Size;
-		R.Position.X = X;
-		X += Size.X;
-		LineH = FMath::Max(LineH, Size.Y);
+		FirstPieces.Add(Pieces.IsValidIndex(First) ? First : INDEX_NONE);
 	}
-	EndLine(Runs.Num());
+	EndLine();
+	// A run is where its first piece is.
+	for (int32 I = 0; I < Runs.Num(); ++I)
+	{
+		if (Pieces.IsValidIndex(FirstPieces[I]))
+		{
+			Runs[I].Position = Pieces[FirstPieces[I]].Position;
+			Runs[I].Size = Pieces[FirstPieces[I]].Size;
+		}
+	}
 	return FVector2D(MaxW, Y);
 }
 
@@ -867,7 +928,7 @@ void URichTextBlock::PaintWidget(FPaintContext& Context, const FGeometry& Geomet
 {
 	const FVector2D Total = LayoutRuns(EffectiveWrapWidth());
 	const double Offset = JustifyX(Justification, Geometry.GetLocalSize().X - Margin.Left - Margin.Right, Total.X);
-	for (const FRun& R : Runs)
+	for (const FRun& R : Pieces)
 	{
 		const FVector2D At(Margin.Left + Offset + R.Position.X, Margin.Top + R.Position.Y);
 		if (R.Widget)

@@ -339,6 +339,27 @@ TEST_F(WidgetLayerTest, RichTextRunTakesItsStyleFromTheTable)
 	EXPECT_EQ(Rich->GetRuns()[1].Text, TEXT(" <b>"));
 }
 
+TEST_F(WidgetLayerTest, RichTextWrapsALongRunAtItsWords)
+{
+	UKalvTestPanel* Panel = MakePanel();
+	URichTextBlock* Rich = Child<URichTextBlock>(Panel, TEXT("RichTexto"));
+	Rich->SetText(FText::FromString(TEXT("uno dos tres cuatro cinco seis siete ocho nueve diez <Rojo>once doce</>")));
+	const double Linea = Rich->GetRuns()[0].Size.Y;
+	const FVector2D Entero = Rich->ComputeDesiredSize();
+	Rich->SetWrapTextAt(float(Entero.X / 3));
+	const FVector2D Envuelto = Rich->ComputeDesiredSize();
+	EXPECT_LE(Envuelto.X, Entero.X / 3 + 1e-6) << "no line is wider than the wrap";
+	EXPECT_GE(Envuelto.Y, 3 * Linea - 1e-6) << "the words go on below";
+	// The runs stay as the markup has them; only what is painted is cut.
+	ASSERT_EQ(Rich->GetRuns().Num(), 2);
+	EXPECT_EQ(Rich->GetRuns()[0].Text, TEXT("uno dos tres cuatro cinco seis siete ocho nueve diez "));
+	EXPECT_EQ(Rich->GetPlainText(), TEXT("uno dos tres cuatro cinco seis siete ocho nueve diez once doce"));
+	// A word longer than the wrap stays whole on a line of its own.
+	Rich->SetText(FText::FromString(TEXT("a https://www.example.com/analisis/larguisimo b")));
+	Rich->SetWrapTextAt(30);
+	EXPECT_GE(Rich->ComputeDesiredSize().Y, 3 * Linea - 1e-6);
+}
+
 TEST_F(WidgetLayerTest, ScreenshotShowsTheBorderColour)
 {
 	UKalvTestPanel* Panel = MakePanel();

@@ -60,7 +60,8 @@ namespace DataServer
 				return; // the terminal stops reading at an empty ISIN
 			w.Text(m.Plaza).Text(ForumText::ValueName(values, m.Isin, m.Plaza)).Int(m.UserId).Text(m.Percent).Text(m.Attachment).Text(m.Image);
 			w.Int(m.AuthorMark).Int(m.UserVotes).Int(m.UserPoints).Text(m.UserName).Text(m.UserIcon).Text(m.Text);
-			w.Put(FormatDmyHms(m.Created)).Int(m.HasReply ? 1 : 0);
+			// The answered message's id: the terminal reads any number but 0 as "quoted texts follow".
+			w.Put(FormatDmyHms(m.Created)).Int(m.HasReply ? m.ReplyId : 0);
 			if (m.HasReply)
 			{
 				w.Text(m.ReplyText).Text(m.ReplyUser).Int(m.ReplyCount).Put(FormatDmyHms(m.ReplyCreated));
