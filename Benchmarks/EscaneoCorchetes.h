@@ -1,0 +1,21 @@
+#pragma once
+
+// The floor of the reply parsers' benchmarks: one memchr scan of a reply's bytes for "[".
+#include "Core/CoreMinimal.h"
+
+#include <cstring>
+
+namespace Suelo
+{
+	inline int64 CuentaCorchetes(const FString& Texto)
+	{
+		const char* Bytes = reinterpret_cast<const char*>(*Texto);
+		const char* Fin = Bytes + Texto.Len() * sizeof(TCHAR);
+		int64 Cuenta = 0;
+		for (const char* P = Bytes; (P = static_cast<const char*>(std::memchr(P, '[', static_cast<SIZE_T>(Fin - P)))) != nullptr; ++P)
+		{
+			++Cuenta;
+		}
+		return Cuenta;
+	}
+}
