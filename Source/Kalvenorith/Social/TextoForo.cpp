@@ -105,6 +105,6 @@ FString FTextoForo::HoraDeTicks(int64 Ticks)
 	const int64 Horas = (Ticks / 36000000000LL) % 24;
 	const int64 Minutos = (Ticks / 600000000LL) % 60;
 	const int64 Segundos = (Ticks / 10000000LL) % 60;
-	return FString::Printf(TEXT("%lld:%02lld:%02lld"), static_cast<long long>(Horas), static_cast<long long>(Minutos),
-	    static_cast<long long>(Segundos));
+	return FString::Printf(
+	    TEXT("%lld:%02lld:%02lld"), static_cast<long long>(Horas), static_cast<long long>(Minutos), static_cast<long long>(Segundos));
 }

@@ -73,7 +73,8 @@ namespace
 	{
 		if (UZendavoGameInstance* J = ShellUtil::GetJuego(Contexto))
 		{
-			J->MuestraAviso(0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
+			J->MuestraAviso(
+			    0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
 		}
 	}
 }
@@ -82,10 +83,10 @@ void UUserWidChat::NativeOnInitialized()
 {
 	Super::NativeOnInitialized();
 	const TCHAR* const ConMano[][2] = {{TEXT("ButChat0"), TEXT("OnButChat0")}, {TEXT("ButLista"), TEXT("ButLista")},
-	    {TEXT("ButGuardo"), TEXT("ButGuardo")}, {TEXT("ButEnviarChat"), TEXT("ButEnviarChat")}, {TEXT("ButEnviarChat1"), TEXT("ButEnviarChat1")},
-	    {TEXT("ButNoticias"), TEXT("OnButNoticias")}, {TEXT("ButMejores"), TEXT("OnButMejores")}, {TEXT("ButGraficos"), TEXT("OnButGraficos")},
-	    {TEXT("ButFotos"), TEXT("OnButFotos")}, {TEXT("ButMensajes"), TEXT("OnButMensajes")}, {TEXT("ButSacoFoto"), TEXT("ButFoto")},
-	    {TEXT("ButSacoFoto1"), TEXT("ButFoto")}};
+	    {TEXT("ButGuardo"), TEXT("ButGuardo")}, {TEXT("ButEnviarChat"), TEXT("ButEnviarChat")},
+	    {TEXT("ButEnviarChat1"), TEXT("ButEnviarChat1")}, {TEXT("ButNoticias"), TEXT("OnButNoticias")},
+	    {TEXT("ButMejores"), TEXT("OnButMejores")}, {TEXT("ButGraficos"), TEXT("OnButGraficos")}, {TEXT("ButFotos"), TEXT("OnButFotos")},
+	    {TEXT("ButMensajes"), TEXT("OnButMensajes")}, {TEXT("ButSacoFoto"), TEXT("ButFoto")}, {TEXT("ButSacoFoto1"), TEXT("ButFoto")}};
 	for (const auto& B : ConMano)
 	{
 		ShellUtil::EnlazaBoton(this, B[0], this, B[1]);

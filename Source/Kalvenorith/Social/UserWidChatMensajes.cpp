@@ -3,6 +3,7 @@
 #include "ChartWindows/UserWidGrafico.h"
 #include "ChartWindows/UserWidGraficoInfor.h"
 #include "Http/Interfaces/IHttpResponse.h"
+#include "Render2D/Texture2D.h"
 #include "Session/LectorCampos.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/HUDZendavo.h"
@@ -10,7 +11,6 @@
 #include "Social/TextoForo.h"
 #include "Social/UserWidChat.h"
 #include "Social/UserWidMenChat.h"
-#include "Render2D/Texture2D.h"
 #include "UMG/UMG.h"
 
 IMPLEMENT_KALV_CLASS(UUserWidChatMensajes)
@@ -130,7 +130,8 @@ void UUserWidChatMensajes::MarcaPanelInformacion(bool bGraficos, ESlateVisibilit
 	const UUserWidGrafico* Grafico = Cast<UUserWidGrafico>(Anfitrion.Get());
 	if (Grafico && Grafico->GraficoInfor)
 	{
-		ShellUtil::Visibilidad(Grafico->GraficoInfor.Get(), bGraficos ? TEXT("BorderNoTienesGraf") : TEXT("BorderNoTienesConfi"), Visibilidad);
+		ShellUtil::Visibilidad(
+		    Grafico->GraficoInfor.Get(), bGraficos ? TEXT("BorderNoTienesGraf") : TEXT("BorderNoTienesConfi"), Visibilidad);
 	}
 }
 
@@ -150,7 +151,8 @@ void UUserWidChatMensajes::AvisoSinRespuesta() const
 {
 	if (UZendavoGameInstance* J = ShellUtil::GetJuego(this))
 	{
-		J->MuestraAviso(0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
+		J->MuestraAviso(
+		    0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
 	}
 }
 
@@ -542,16 +544,19 @@ FString UUserWidChatMensajes::DireccionImagen(const FMensajeForo& Mensaje, bool 
 	const FString Web = J ? J->UrlWeb : FString();
 	if (Tipo == 60)
 	{
-		return EsNumero(Mensaje.Adjunto) ? Web + (bGrande ? TEXT("/Configuraciones/") : TEXT("/ConfiguracionesPeq/")) + Mensaje.Adjunto + TEXT("Confi.jpg")
-		                                 : FString();
+		return EsNumero(Mensaje.Adjunto)
+		           ? Web + (bGrande ? TEXT("/Configuraciones/") : TEXT("/ConfiguracionesPeq/")) + Mensaje.Adjunto + TEXT("Confi.jpg")
+		           : FString();
 	}
 	if (Mensaje.Adjunto == TEXT("10"))
 	{
-		return FTextoForo::EsRutaRelativa(Mensaje.Imagen) ? Web + (bGrande ? TEXT("/GrafUserMen/") : TEXT("/GrafUserMenPeq/")) + Mensaje.Imagen
-		                                                 : FString();
+		return FTextoForo::EsRutaRelativa(Mensaje.Imagen)
+		           ? Web + (bGrande ? TEXT("/GrafUserMen/") : TEXT("/GrafUserMenPeq/")) + Mensaje.Imagen
+		           : FString();
 	}
-	return EsNumero(Mensaje.Adjunto) ? Web + (bGrande ? TEXT("/FilesCompartir/") : TEXT("/FilesCompartirPeq/")) + Mensaje.Adjunto + TEXT("Grafico.jpg")
-	                                 : FString();
+	return EsNumero(Mensaje.Adjunto)
+	           ? Web + (bGrande ? TEXT("/FilesCompartir/") : TEXT("/FilesCompartirPeq/")) + Mensaje.Adjunto + TEXT("Grafico.jpg")
+	           : FString();
 }
 
 void UUserWidChatMensajes::VerIcono(const FFilaMensaje& Fila) const
@@ -571,7 +576,8 @@ void UUserWidChatMensajes::AnadeAlFinal(UWidget* Widget)
 void UUserWidChatMensajes::AnadirMensaje(FMensajeForo Mensaje, int32 Modo, int32 IndicePadre, int32 ImagenGrande)
 {
 	UZendavoGameInstance* J = ShellUtil::GetJuego(this);
-	const bool bOtroValor = !ISIN.Equals(TEXT("Todos"), ESearchCase::IgnoreCase) && Tipo != 60 && !ISIN.Equals(Mensaje.ISIN, ESearchCase::IgnoreCase);
+	const bool bOtroValor =
+	    !ISIN.Equals(TEXT("Todos"), ESearchCase::IgnoreCase) && Tipo != 60 && !ISIN.Equals(Mensaje.ISIN, ESearchCase::IgnoreCase);
 	const bool bIgnorado = J && J->UsuariosBloqueados.Contains(Mensaje.IdUsuario);
 	if (bOtroValor || bIgnorado || !Anfitrion.IsValid() || AnfitrionEnSalas())
 	{

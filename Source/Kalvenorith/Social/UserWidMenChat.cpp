@@ -4,6 +4,7 @@
 #include "Engine/GameFramework/World.h"
 #include "Engine/Platform/PlatformApplicationMisc.h"
 #include "Http/Interfaces/IHttpResponse.h"
+#include "Render2D/Texture2D.h"
 #include "Session/LectorCampos.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/HUDZendavo.h"
@@ -14,7 +15,6 @@
 #include "Social/UserWidChatMensajes.h"
 #include "Social/UserWidReporte.h"
 #include "Social/UserWidUser.h"
-#include "Render2D/Texture2D.h"
 #include "UMG/UMG.h"
 
 IMPLEMENT_KALV_CLASS(UUserWidMenChat)
@@ -70,7 +70,8 @@ void UUserWidMenChat::IniciaBotones()
 {
 	const TCHAR* const Botones[][2] = {{TEXT("ButCopiar"), TEXT("ButCopiar")}, {TEXT("ButVerTodas"), TEXT("ButVerTodas")},
 	    {TEXT("ButUserRespuesta"), TEXT("ButUserRespuesta")}, {TEXT("ButNombre"), TEXT("ButNombre")},
-	    {TEXT("ButtonTicker"), TEXT("ButtonTicker")}, {TEXT("ButGuardar"), TEXT("ButGuardar")}, {TEXT("ButResponder"), TEXT("ButResponder")}};
+	    {TEXT("ButtonTicker"), TEXT("ButtonTicker")}, {TEXT("ButGuardar"), TEXT("ButGuardar")},
+	    {TEXT("ButResponder"), TEXT("ButResponder")}};
 	for (const auto& B : Botones)
 	{
 		ShellUtil::EnlazaBoton(this, B[0], this, B[1]);
@@ -134,7 +135,8 @@ void UUserWidMenChat::RespuestaEnvio(FHttpRequestPtr, FHttpResponsePtr Respuesta
 	{
 		if (UZendavoGameInstance* J = ShellUtil::GetJuego(this))
 		{
-			J->MuestraAviso(0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
+			J->MuestraAviso(
+			    0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
 		}
 		return;
 	}

@@ -795,7 +795,8 @@ FVector2D URichTextBlock::LayoutRuns(float WrapWidth) const
 	RebuildRuns();
 	Pieces.Reset();
 	TArray<int32> FirstPieces;
-	double X = 0.0, Y = 0.0, LineH = 0.0, MaxW = 0.0;
+	// Blanks at the end of a line take no width of the block.
+	double X = 0.0, Y = 0.0, LineH = 0.0, MaxW = 0.0, InkX = 0.0;
 	int32 LineStart = 0;
 	auto EndLine = [&]()
 	{
@@ -804,19 +805,21 @@ FVector2D URichTextBlock::LayoutRuns(float WrapWidth) const
 		{
 			Pieces[K].Position.Y = Y + (LineH - Pieces[K].Size.Y);
 		}
-		MaxW = FMath::Max(MaxW, X);
+		MaxW = FMath::Max(MaxW, InkX);
 		Y += LineH;
 		X = 0.0;
+		InkX = 0.0;
 		LineH = 0.0;
 		LineStart = Pieces.Num();
 	};
-	auto Place = [&](const FRun& From, const FString& Text, const FVector2D& Size)
+	auto Place = [&](const FRun& From, const FString& Text, const FVector2D& Size, double Ink)
 	{
 		FRun& P = Pieces.AddDefaulted_GetRef();
 		P = From;
 		P.Text = Text;
 		P.Size = Size;
 		P.Position.X = X;
+		InkX = FMath::Max(InkX, X + Ink);
 		X += Size.X;
 		LineH = FMath::Max(LineH, Size.Y);
 	};
@@ -835,21 +838,28 @@ FVector2D URichTextBlock::LayoutRuns(float WrapWidth) const
 			{
 				EndLine();
 			}
-			Place(R, R.Text, Size);
+			Place(R, R.Text, Size, Size.X);
 		}
 		else
 		{
 			const FPainterFont PF = FPainterFont::Make(R.Style.Font);
 			const double H = PF.IsValid() ? PF.GetLineHeight() : 0.0;
 			auto Width = [&PF](const FString& T) { return PF.IsValid() ? PF.MeasureWidth(*T, T.Len()) : 0.0; };
+			auto PlaceText = [&](const FString& T)
+			{
+				const double W = Width(T);
+				const FString Ink = T.TrimEnd();
+				Place(R, T, FVector2D(W, H), Ink.Len() == T.Len() ? W : Width(Ink));
+			};
 			const double Whole = Width(R.Text);
 			if (WrapWidth <= 0.0f || X + Whole <= WrapWidth)
 			{
-				Place(R, R.Text, FVector2D(Whole, H));
+				Place(R, R.Text, FVector2D(Whole, H), R.Text.EndsWith(TEXT(" ")) ? Width(R.Text.TrimEnd()) : Whole);
 			}
 			else
 			{
-				// Word by word: each word with the blanks after it; a line that is full goes on below.
+				// Word by word: each word with the blanks after it; a line that is full goes on below, and a
+				// word wider than a whole line is cut where the line ends.
 				FString Line;
 				const int32 N = R.Text.Len();
 				for (int32 K = 0; K < N;)
@@ -859,27 +869,47 @@ FVector2D URichTextBlock::LayoutRuns(float WrapWidth) const
 					{
 						++E;
 					}
-					const int32 WordEnd = E;
+					FString Word = R.Text.Mid(K, E - K);
+					const int32 BlanksFrom = E;
 					while (E < N && R.Text[E] == u' ')
 					{
 						++E;
 					}
-					const FString Word = R.Text.Mid(K, WordEnd - K);
 					if (X + Width(Line + Word) > WrapWidth && (X > 0.0 || !Line.IsEmpty()))
 					{
 						if (!Line.IsEmpty())
 						{
-							Place(R, Line, FVector2D(Width(Line), H));
+							PlaceText(Line);
 							Line.Reset();
 						}
 						EndLine();
 					}
-					Line += R.Text.Mid(K, E - K);
+					while (Line.IsEmpty() && X == 0.0 && Word.Len() > 1 && Width(Word) > WrapWidth)
+					{
+						// The longest start that fits, at least one character.
+						int32 Lo = 1, Hi = Word.Len() - 1;
+						while (Lo < Hi)
+						{
+							const int32 Mid = (Lo + Hi + 1) / 2;
+							if (Width(Word.Left(Mid)) <= WrapWidth)
+							{
+								Lo = Mid;
+							}
+							else
+							{
+								Hi = Mid - 1;
+							}
+						}
+						PlaceText(Word.Left(Lo));
+						EndLine();
+						Word = Word.Mid(Lo);
+					}
+					Line += Word + R.Text.Mid(BlanksFrom, E - BlanksFrom);
 					K = E;
 				}
 				if (!Line.IsEmpty())
 				{
-					Place(R, Line, FVector2D(Width(Line), H));
+					PlaceText(Line);
 				}
 			}
 		}

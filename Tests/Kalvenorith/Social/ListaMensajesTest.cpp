@@ -119,8 +119,8 @@ TEST(FListaMensajesLectura, TheGeneralLayoutReadsEighteenOrTwentyTwoFieldsAndOnl
 
 	// Charts and configurations: their own layouts, the number read twice.
 	TArray<FMensajeForo> Graficos;
-	UUserWidChatMensajes::LeeGraficos(TEXT("2[31[ES0113900J37[55[7[SAN[ana[Triangulo[10:00[30[ES0SI0000005[55[8[IBE[luis[Canal["),
-	    Graficos);
+	UUserWidChatMensajes::LeeGraficos(
+	    TEXT("2[31[ES0113900J37[55[7[SAN[ana[Triangulo[10:00[30[ES0SI0000005[55[8[IBE[luis[Canal["), Graficos);
 	ASSERT_EQ(Graficos.Num(), 1) << "the second record is cut short";
 	EXPECT_EQ(Graficos[0].IdMensaje, 31);
 	EXPECT_EQ(Graficos[0].Adjunto, TEXT("31"));
@@ -502,7 +502,8 @@ TEST_F(FListaMensajes, OtherUsersMarkupIsShownAsText)
 	ASSERT_NE(L, nullptr);
 	const UUserWidMenChat* W = Fila(L, 1);
 	ASSERT_NE(W, nullptr);
-	EXPECT_EQ(TextoDe(W, TEXT("RichMensaje")), TEXT("&lt;Rojo&gt;grito&lt;/&gt; &lt;img id=\"EmojiChat1\"/&gt; &amp; &lt;b&gt;x&lt;/b&gt;"));
+	EXPECT_EQ(
+	    TextoDe(W, TEXT("RichMensaje")), TEXT("&lt;Rojo&gt;grito&lt;/&gt; &lt;img id=\"EmojiChat1\"/&gt; &amp; &lt;b&gt;x&lt;/b&gt;"));
 	EXPECT_EQ(TextoDe(W, TEXT("RichMensajeRespuesta")), TEXT("&lt;i&gt;citado&lt;/i&gt;"));
 	// The record keeps what was written.
 	EXPECT_EQ(W->Mensaje.TextoMensaje, R.Texto);

@@ -86,9 +86,10 @@ TEST_F(FMensajeDeForo, AnAnswerGoesToTheMessageItAnswersOrToItsOwn)
 		Transporte->Reset();
 		W->ButEnviarChat();
 		ASSERT_EQ(Transporte->Num(), 1);
-		EXPECT_EQ(Transporte->Last()->Url, FString::Printf(TEXT("http://datos.prueba/MensajeNuevo?Tipo=1&IDMen=%d&ISIN=ES0113900J37&Plaza=55"
-		                                                         "&Men=a%%20aajikij%%20b%%22c%%20http%%3A%%2F%%2Fx&Uk=clave&ik=42"),
-		                                       C.Destino));
+		EXPECT_EQ(
+		    Transporte->Last()->Url, FString::Printf(TEXT("http://datos.prueba/MensajeNuevo?Tipo=1&IDMen=%d&ISIN=ES0113900J37&Plaza=55"
+		                                                  "&Men=a%%20aajikij%%20b%%22c%%20http%%3A%%2F%%2Fx&Uk=clave&ik=42"),
+		                                 C.Destino));
 		EXPECT_FALSE(Visible(W, TEXT("BorderResponder"))) << "closed at once";
 		EXPECT_EQ(TextoDe(W, TEXT("TextEnviarChat")), TEXT("a & b'c http://x")) << "the text stays";
 		Hud->VentanasAbiertas.Last()->ButCerrar();

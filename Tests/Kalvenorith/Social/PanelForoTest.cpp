@@ -5,9 +5,9 @@
 #include "Chart/GraficoStockActor.h"
 #include "Engine/Components/WidgetComponent.h"
 #include "Engine/GameFramework/World.h"
-#include "UMG/UMG.h"
 #include "Shell/ShellUtil.h"
 #include "Shell/UserWidgetAviso.h"
+#include "UMG/UMG.h"
 
 using namespace PruebaForo;
 
@@ -100,7 +100,8 @@ TEST_F(FPanelForo, EachTabSendsItsKindAndATabBeforeAnyListOnlyChangesTheTints)
 		ASSERT_EQ(Transporte->Num(), 1);
 		EXPECT_EQ(Transporte->Last()->Url, FString(Servidor) + C.Ruta);
 		EXPECT_EQ(Tinta(Chat, C.Boton), Elegida);
-		for (const TCHAR* Otro : {TEXT("ButNoticias"), TEXT("ButMejores"), TEXT("ButGraficos"), TEXT("ButFotos"), TEXT("ButGuardo"), TEXT("ButMensajes")})
+		for (const TCHAR* Otro :
+		    {TEXT("ButNoticias"), TEXT("ButMejores"), TEXT("ButGraficos"), TEXT("ButFotos"), TEXT("ButGuardo"), TEXT("ButMensajes")})
 		{
 			if (FString(Otro) != C.Boton)
 			{

@@ -37,7 +37,8 @@ TEST(FTextoForo, OnlyAPathThatIsNoWebAddressTakesTheBase)
 	EXPECT_EQ(U8(FTextoForo::ConBase(Base, TEXT("https://otro/x"))), "https://otro/x");
 	EXPECT_EQ(U8(FTextoForo::ConBase(Base, TEXT("HTTP://otro/x"))), "HTTP://otro/x");
 	// A path that only holds "http" somewhere is the server's.
-	EXPECT_EQ(U8(FTextoForo::ConBase(Base, TEXT("/MensajeNuevo?Men=ver%20http%3A%2F%2Fx"))), "http://datos/MensajeNuevo?Men=ver%20http%3A%2F%2Fx");
+	EXPECT_EQ(U8(FTextoForo::ConBase(Base, TEXT("/MensajeNuevo?Men=ver%20http%3A%2F%2Fx"))),
+	    "http://datos/MensajeNuevo?Men=ver%20http%3A%2F%2Fx");
 	EXPECT_EQ(U8(FTextoForo::ConBase(Base, TEXT("httpx/y"))), "http://datoshttpx/y");
 }
 

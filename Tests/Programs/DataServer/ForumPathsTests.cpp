@@ -168,8 +168,8 @@ namespace DataServerTest
 
 		TEST_F(DataServerForum, APostIsKeptAsTypedAndReachesTheNextPriceUpdate)
 		{
-			const Reply r = S->Handle(Post("/MensajeNuevo?Tipo=Unreal&ISIN=ES0113900J37&Plaza=55&Men=a%20aajikij%20b%22c%20-emo1:-emo10:-emo47:" +
-			                               Session()));
+			const Reply r = S->Handle(
+			    Post("/MensajeNuevo?Tipo=Unreal&ISIN=ES0113900J37&Plaza=55&Men=a%20aajikij%20b%22c%20-emo1:-emo10:-emo47:" + Session()));
 			ASSERT_EQ(r.Status, 200);
 			EXPECT_EQ(r.Body, "1");
 			const std::optional<ForumMessageRecord> kept = S->Data().NewestForumMessage();
@@ -179,9 +179,10 @@ namespace DataServerTest
 			EXPECT_FALSE(kept->Percent.empty());
 			// Markup is the lists' business: whatever was written is kept exactly.
 			const std::string hostile = "<b>x</b>' OR '1'='1; DROP TABLE users; --";
-			ASSERT_EQ(S->Handle(Post("/MensajeNuevo?Tipo=Unreal&ISIN=Todos&Plaza=55&Men=" + std::string("%3Cb%3Ex%3C%2Fb%3E%27%20OR%20%271%27%3D%271"
-			                                                                                        "%3B%20DROP%20TABLE%20users%3B%20--") +
-			                                 Session()))
+			ASSERT_EQ(S->Handle(Post("/MensajeNuevo?Tipo=Unreal&ISIN=Todos&Plaza=55&Men=" +
+			                         std::string("%3Cb%3Ex%3C%2Fb%3E%27%20OR%20%271%27%3D%271"
+			                                     "%3B%20DROP%20TABLE%20users%3B%20--") +
+			                         Session()))
 			              .Body,
 			    "1");
 			EXPECT_EQ(S->Data().NewestForumMessage()->Text, hostile);
@@ -194,7 +195,9 @@ namespace DataServerTest
 		TEST_F(DataServerForum, AnAnswerGoesToTheForumOfTheMessageItAnswers)
 		{
 			const int64_t q = AddMessage("DE0008469008", "Frankfurt");
-			ASSERT_EQ(S->Handle(Post("/MensajeNuevo?Tipo=1&IDMen=" + std::to_string(q) + "&ISIN=ES0113900J37&Plaza=55&Men=Vale" + Session())).Body,
+			ASSERT_EQ(
+			    S->Handle(Post("/MensajeNuevo?Tipo=1&IDMen=" + std::to_string(q) + "&ISIN=ES0113900J37&Plaza=55&Men=Vale" + Session()))
+			        .Body,
 			    "1");
 			const std::optional<ForumMessageRecord> kept = S->Data().NewestForumMessage();
 			EXPECT_EQ(kept->Isin, "DE0008469008");
@@ -250,7 +253,9 @@ namespace DataServerTest
 			EXPECT_EQ(Ids(Page("150", "&IdMen=0&ISIN=Todos" + Session()).Body), std::vector<int64_t>({b, a}));
 			EXPECT_EQ(Ids(Page("150", "&IdMen=0&ISIN=ES0113900J37" + Session()).Body), std::vector<int64_t>({a}));
 			EXPECT_EQ(Page("150", "&IdMen=0&ISIN=Todos&Uk=" + AnaKey + "&ik=" + AnaId).Body, "0[") << "ana saved none";
-			EXPECT_EQ(S->Handle(Post("/ForoUnreal?Tipo=GuardoForoBorrar&IdMen=" + std::to_string(a) + "&Uk=" + AnaKey + "&ik=" + AnaId)).Status, 404);
+			EXPECT_EQ(
+			    S->Handle(Post("/ForoUnreal?Tipo=GuardoForoBorrar&IdMen=" + std::to_string(a) + "&Uk=" + AnaKey + "&ik=" + AnaId)).Status,
+			    404);
 			ASSERT_EQ(S->Handle(Post("/ForoUnreal?Tipo=GuardoForoBorrar&IdMen=" + std::to_string(a) + Session())).Body, "1");
 			EXPECT_EQ(Ids(Page("150", "&IdMen=0&ISIN=Todos" + Session()).Body), std::vector<int64_t>({b}));
 		}
@@ -291,8 +296,8 @@ namespace DataServerTest
 				EXPECT_EQ(r.ContentType, "image/png");
 				EXPECT_EQ(r.Body, png);
 			}
-			for (const char* path : {"/Fotos/ana.png", "/FotosPeq/../FotosPeq/ana.png", "/FotosPeq/.ana.png", "/FotosPeq/", "/FotosPeq/a/b.png",
-			         "/GrafUserMenPeq/ana.png"})
+			for (const char* path : {"/Fotos/ana.png", "/FotosPeq/../FotosPeq/ana.png", "/FotosPeq/.ana.png", "/FotosPeq/",
+			         "/FotosPeq/a/b.png", "/GrafUserMenPeq/ana.png"})
 				EXPECT_EQ(S->Handle(Get(path)).Status, 404) << path;
 			EXPECT_EQ(Pictures::ContentType(Pictures::Photo(1, 20, 10)), "image/png");
 			EXPECT_EQ(Pictures::ContentType("\xFF\xD8\xFF\xE0"), "image/jpeg");

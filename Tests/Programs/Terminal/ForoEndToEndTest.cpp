@@ -216,7 +216,8 @@ TEST_F(ForoEndToEnd, ReadWriteAnswerAndSaveInTheForums)
 
 	// Answering it with a link: the answer quotes it and offers the link.
 	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetVetanaPC/WidgetChat/WidgetMenChat/ButResponder")));
-	ASSERT_TRUE(FUIDriver::Type(TEXT("WidgetVetanaPC/WidgetChat/WidgetMenChat/TextEnviarChat"), TEXT("Mas en https://example.org/foro/nota hoy")));
+	ASSERT_TRUE(
+	    FUIDriver::Type(TEXT("WidgetVetanaPC/WidgetChat/WidgetMenChat/TextEnviarChat"), TEXT("Mas en https://example.org/foro/nota hoy")));
 	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetVetanaPC/WidgetChat/WidgetMenChat/ButEnviarChat")));
 	ASSERT_TRUE(EsperaReal([this, Mio] { return Arriba() && Arriba()->Mensaje.TieneRespuesta == Mio; })) << "the answer did not come";
 	EXPECT_EQ(Arriba()->Mensaje.EnlaceMensaje, TEXT("https://example.org/foro/nota"));

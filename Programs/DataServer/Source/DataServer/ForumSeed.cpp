@@ -101,13 +101,14 @@ namespace DataServer
 		const char* dax = "DE0008469008";
 
 		s.Post(casa, ibex, "55", "El BCE mantiene los tipos de interés en su reunión de hoy.", 300, 0, "0", "", 1);
-		const int64_t soporte = s.Post(ana, ibex, "55", "El IBEX aguanta el soporte de los 11.000 puntos, buena señal para la semana.", 240);
+		const int64_t soporte =
+		    s.Post(ana, ibex, "55", "El IBEX aguanta el soporte de los 11.000 puntos, buena señal para la semana.", 240);
 		s.Post(luis, ibex, "55", "Yo esperaría a ver la apertura de Wall Street antes de entrar.", 230, soporte);
 		s.Post(marta, ibex, "55", "Coincido con ana: volumen alto en la subida.", 220, soporte);
 		s.Photo(marta, ibex, "55", "Así sigo el mercado desde casa, con buenas vistas.", 200, 11);
 		const int64_t grafico = s.Chart(ana, ibex, "55", "Soporte en la media de 200 sesiones, mirad el gráfico.", 180, 21);
-		s.Post(luis, ibex, "55", "Muy claro, gracias por compartirlo. Más análisis en https://www.example.com/analisis/ibex cada semana.", 170,
-		    grafico);
+		s.Post(luis, ibex, "55", "Muy claro, gracias por compartirlo. Más análisis en https://www.example.com/analisis/ibex cada semana.",
+		    170, grafico);
 		s.Post(casa, ibex, "55", "Los resultados de la banca animan la sesión en Madrid.", 150, 0, "0", "", 1);
 
 		const int64_t dividendo = s.Post(luis, san, "55", "Santander paga dividendo el mes que viene, ¿alguien sabe el importe?", 160);

@@ -285,8 +285,8 @@ namespace DataServer
 				return false;
 			for (const char ch : name)
 			{
-				const bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '-' ||
-				                ch == '.';
+				const bool ok =
+				    (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '-' || ch == '.';
 				if (!ok)
 					return false;
 			}

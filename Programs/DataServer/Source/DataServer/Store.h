@@ -237,7 +237,8 @@ namespace DataServer
 		void SetUserRating(int64_t userId, int64_t votes, int64_t points);
 		void SetUserIcon(int64_t userId, const std::string& icon);
 		// Charts and configurations: kind 0 a configuration, 1 a shared chart's document.
-		int64_t AddChartConfig(int64_t userId, const std::string& name, const std::string& xml, int64_t kind, bool shared, LocalSeconds now);
+		int64_t AddChartConfig(
+		    int64_t userId, const std::string& name, const std::string& xml, int64_t kind, bool shared, LocalSeconds now);
 		// Shared charts posted in the forum, by chart number, newest first; publicOnly leaves out
 		// those whose document is not shared.
 		std::vector<ChartListRecord> SharedCharts(

@@ -112,8 +112,9 @@ namespace DataServer
 	int64_t Store::AddForumMessage(const NewForumMessage& m, LocalSeconds now)
 	{
 		auto lock = DbRef.Lock();
-		auto st = DbRef.Prepare("INSERT INTO forum_messages (user_id, isin, plaza, text, image, attachment, percent, author_mark, reply_to, "
-		                        "created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+		auto st =
+		    DbRef.Prepare("INSERT INTO forum_messages (user_id, isin, plaza, text, image, attachment, percent, author_mark, reply_to, "
+		                  "created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 		st.BindAll(m.UserId, m.Isin, m.Plaza, m.Text, m.Image, m.Attachment, m.Percent, m.AuthorMark);
 		if (m.ReplyTo > 0)
 			st.Bind(9, m.ReplyTo);

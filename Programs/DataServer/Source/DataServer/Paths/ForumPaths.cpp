@@ -33,7 +33,8 @@ namespace DataServer
 			}
 			const std::optional<int64_t> v = ReadInteger<int64_t>(*text);
 			if (!v || *v < min)
-				return {std::nullopt, Reply::Refused(400, std::string(name) + " must be a whole number of at least " + std::to_string(min))};
+				return {
+				    std::nullopt, Reply::Refused(400, std::string(name) + " must be a whole number of at least " + std::to_string(min))};
 			return {v, std::nullopt};
 		}
 
@@ -229,7 +230,8 @@ namespace DataServer
 		    });
 
 		// Messages with a photo.
-		router.AddSelected("/ForoUnreal", "Tipo", "228", [&service](const Request& r) { return Page(service, r, ForumQuery::Show::Photos); });
+		router.AddSelected(
+		    "/ForoUnreal", "Tipo", "228", [&service](const Request& r) { return Page(service, r, ForumQuery::Show::Photos); });
 
 		// The session user's saved messages, of one forum or of all; one page.
 		router.AddSelected("/ForoUnreal", "Tipo", "150",

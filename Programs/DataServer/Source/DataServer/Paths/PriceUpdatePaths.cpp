@@ -58,7 +58,12 @@ namespace DataServer
 			w.Text(m.Isin);
 			if (m.Isin.empty())
 				return; // the terminal stops reading at an empty ISIN
-			w.Text(m.Plaza).Text(ForumText::ValueName(values, m.Isin, m.Plaza)).Int(m.UserId).Text(m.Percent).Text(m.Attachment).Text(m.Image);
+			w.Text(m.Plaza)
+			    .Text(ForumText::ValueName(values, m.Isin, m.Plaza))
+			    .Int(m.UserId)
+			    .Text(m.Percent)
+			    .Text(m.Attachment)
+			    .Text(m.Image);
 			w.Int(m.AuthorMark).Int(m.UserVotes).Int(m.UserPoints).Text(m.UserName).Text(m.UserIcon).Text(m.Text);
 			// The answered message's id: the terminal reads any number but 0 as "quoted texts follow".
 			w.Put(FormatDmyHms(m.Created)).Int(m.HasReply ? m.ReplyId : 0);
