@@ -20,6 +20,15 @@ FString FTextoForo::ConBase(const FString& Base, const FString& Ruta)
 	return Base + Ruta;
 }
 
+void FTextoForo::Envia(const TSharedRef<IHttpRequest>& Peticion, const FString& Base, const FString& Ruta)
+{
+	Peticion->SetURL(ConBase(Base, Ruta).Replace(TEXT(" "), TEXT("%20"), ESearchCase::CaseSensitive));
+	Peticion->SetVerb(TEXT("POST"));
+	Peticion->SetHeader(TEXT("User-Agent"), TEXT("X-UnrealEngine-Agent"));
+	Peticion->SetHeader(TEXT("Content-Type"), TEXT("application/x-www-form-urlencoded"));
+	Peticion->ProcessRequest();
+}
+
 FString FTextoForo::SpanEmoji(int32 N) { return FString::Printf(TEXT("<span class=\"Emo%d\">&emsp;</span>"), N); }
 
 FString FTextoForo::EscapaTextoRico(const FString& Texto)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/CoreMinimal.h"
+#include "Http/Interfaces/IHttpRequest.h"
 
 // The texts of the social views: what goes into a request, what a rich-text row shows, and what
 // of a reply may become an address.
@@ -14,6 +15,9 @@ public:
 	static FString CodificaParametro(const FString& Texto);
 	// The data server's address in front of a path, unless the path is already a web address.
 	static FString ConBase(const FString& Base, const FString& Ruta);
+	// Sends a request of the social views: the base in front as above, blanks as "%20", POST with the
+	// terminal's headers and no body.
+	static void Envia(const TSharedRef<IHttpRequest>& Peticion, const FString& Base, const FString& Ruta);
 	// A text as the rich-text blocks show it: every "&", "<" and ">" escaped, so that nobody's text
 	// restyles the list, except the server's emoji spans, which the emoji conversion turns into images.
 	static FString EscapaTextoRico(const FString& Texto);

@@ -221,12 +221,7 @@ void UUserWidChat::Envia(FString Ruta, TFunction<void(FHttpResponsePtr, bool)> A
 		Peticion->OnProcessRequestComplete().BindWeakLambda(
 		    this, [AlTerminar](FHttpRequestPtr, FHttpResponsePtr Respuesta, bool bConectado) { AlTerminar(Respuesta, bConectado); });
 	}
-	Ruta = FTextoForo::ConBase(J ? J->UrlServidor : FString(), Ruta);
-	Peticion->SetURL(Ruta.Replace(TEXT(" "), TEXT("%20"), ESearchCase::CaseSensitive));
-	Peticion->SetVerb(TEXT("POST"));
-	Peticion->SetHeader(TEXT("User-Agent"), TEXT("X-UnrealEngine-Agent"));
-	Peticion->SetHeader(TEXT("Content-Type"), TEXT("application/x-www-form-urlencoded"));
-	Peticion->ProcessRequest();
+	FTextoForo::Envia(Peticion, J ? J->UrlServidor : FString(), Ruta);
 }
 
 void UUserWidChat::EnviarPeticion(FString Ruta, int32 Tipo)

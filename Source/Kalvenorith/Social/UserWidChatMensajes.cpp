@@ -47,6 +47,34 @@ namespace
 		return N < 0 ? 0 : (N > 100000 ? 100000 : int32(N));
 	}
 
+	// The records a reply counts, each read by Campos; a record cut short is not one and ends the reply.
+	template <typename FCampos>
+	void LeeRegistros(const FString& Texto, TArray<FMensajeForo>& Registros, FCampos Campos)
+	{
+		FLectorCampos Lector(Texto);
+		const int32 N = Cuenta(Lector);
+		for (int32 I = 0; I < N && !Lector.Agotado(); ++I)
+		{
+			FMensajeForo M;
+			Campos(Lector, M);
+			if (Lector.Agotado())
+			{
+				break;
+			}
+			Registros.Add(std::move(M));
+		}
+	}
+
+	// The number of a shared chart or configuration: the attachment's text and the row's id.
+	void LeeNumero(FLectorCampos& Lector, FMensajeForo& M)
+	{
+		M.Adjunto = Lector.LeeTexto();
+		int64 Numero = 0;
+		FLectorCampos::TextoAEntero(M.Adjunto.GetStorage(), Numero);
+		M.IdMensaje = Numero > 0 && Numero <= 0x7fffffff ? int32(Numero) : 0;
+		M.Porcentaje = TEXT("0");
+	}
+
 	bool EsNumero(const FString& Texto)
 	{
 		if (Texto.IsEmpty() || Texto.Len() > 10)
@@ -198,12 +226,7 @@ void UUserWidChatMensajes::EnviarPeticion(FString Ruta, int32 TipoPeticion)
 	{
 		Tipo = TipoPeticion;
 	}
-	Ruta = FTextoForo::ConBase(J ? J->UrlServidor : FString(), Ruta);
-	Peticion->SetURL(Ruta.Replace(TEXT(" "), TEXT("%20"), ESearchCase::CaseSensitive));
-	Peticion->SetVerb(TEXT("POST"));
-	Peticion->SetHeader(TEXT("User-Agent"), TEXT("X-UnrealEngine-Agent"));
-	Peticion->SetHeader(TEXT("Content-Type"), TEXT("application/x-www-form-urlencoded"));
-	Peticion->ProcessRequest();
+	FTextoForo::Envia(Peticion, J ? J->UrlServidor : FString(), Ruta);
 }
 
 void UUserWidChatMensajes::OnClickMasMensajes()
@@ -294,27 +317,15 @@ void UUserWidChatMensajes::RespuestaHilo(FHttpRequestPtr, FHttpResponsePtr Respu
 
 void UUserWidChatMensajes::RespuestaGraficos(FHttpRequestPtr, FHttpResponsePtr Respuesta, bool bConectado)
 {
-	if (!bConectado || !Respuesta.IsValid())
-	{
-		AvisoSinRespuesta();
-		return;
-	}
-	Cargando = 0;
-	Marca(TEXT("BorderCargando"), ESlateVisibility::Collapsed);
-	MarcaPanelInformacion(true, ESlateVisibility::Collapsed);
-	Marca(TEXT("ButtonMasMensajes"), ESlateVisibility::Visible);
-	const FString Cuerpo = Respuesta->GetContentAsString();
-	if (Respuesta->GetResponseCode() == 200 && Cuerpo.Len() > 20)
-	{
-		ParseaGraficos(Cuerpo);
-		return;
-	}
-	MarcaPanelInformacion(true, ESlateVisibility::Visible);
-	Marca(TEXT("ButtonMasMensajes"), ESlateVisibility::Collapsed);
-	Marca(TEXT("BorderNoDatos"), ESlateVisibility::Visible);
+	RespuestaDeGrafico(Respuesta, bConectado, true);
 }
 
 void UUserWidChatMensajes::RespuestaConfiguraciones(FHttpRequestPtr, FHttpResponsePtr Respuesta, bool bConectado)
+{
+	RespuestaDeGrafico(Respuesta, bConectado, false);
+}
+
+void UUserWidChatMensajes::RespuestaDeGrafico(FHttpResponsePtr Respuesta, bool bConectado, bool bGraficos)
 {
 	if (!bConectado || !Respuesta.IsValid())
 	{
@@ -323,108 +334,78 @@ void UUserWidChatMensajes::RespuestaConfiguraciones(FHttpRequestPtr, FHttpRespon
 	}
 	Cargando = 0;
 	Marca(TEXT("BorderCargando"), ESlateVisibility::Collapsed);
-	MarcaPanelInformacion(false, ESlateVisibility::Collapsed);
+	MarcaPanelInformacion(bGraficos, ESlateVisibility::Collapsed);
 	Marca(TEXT("ButtonMasMensajes"), ESlateVisibility::Visible);
 	const FString Cuerpo = Respuesta->GetContentAsString();
 	if (Respuesta->GetResponseCode() == 200 && Cuerpo.Len() > 20)
 	{
-		ParseaConfiguraciones(Cuerpo);
+		bGraficos ? ParseaGraficos(Cuerpo) : ParseaConfiguraciones(Cuerpo);
 		return;
 	}
-	MarcaPanelInformacion(false, ESlateVisibility::Visible);
+	MarcaPanelInformacion(bGraficos, ESlateVisibility::Visible);
 	Marca(TEXT("ButtonMasMensajes"), ESlateVisibility::Collapsed);
 	Marca(TEXT("BorderNoDatos"), ESlateVisibility::Visible);
 }
 
 void UUserWidChatMensajes::LeeMensajes(const FString& Texto, TArray<FMensajeForo>& Registros)
 {
-	FLectorCampos Lector(Texto);
-	const int32 N = Cuenta(Lector);
-	for (int32 I = 0; I < N && !Lector.Agotado(); ++I)
-	{
-		FMensajeForo M;
-		M.IdMensaje = Entero(Lector);
-		M.ISIN = Lector.LeeTexto();
-		M.Plaza = Lector.LeeTexto();
-		M.TickerValor = Lector.LeeTexto();
-		M.IdUsuario = Entero(Lector);
-		M.Porcentaje = Lector.LeeTexto();
-		M.Adjunto = Lector.LeeTexto();
-		M.Imagen = Lector.LeeTexto();
-		M.MarcaAutor = Entero(Lector);
-		M.VotosUsuario = float(Entero(Lector));
-		M.PuntosUsuario = float(Entero(Lector));
-		M.NombreUsuario = Lector.LeeTexto();
-		M.AvatarUsuario = Lector.LeeTexto();
-		M.TextoMensaje = Lector.LeeTexto();
-		M.HoraMensaje = Lector.LeeTexto();
-		M.TieneRespuesta = Entero(Lector);
-		if (M.TieneRespuesta != 0)
-		{
-			M.TextoRespuesta = Lector.LeeTexto();
-			M.UsuarioRespuesta = Lector.LeeTexto();
-			M.NumeroRespuestas = Lector.LeeTexto();
-			M.HoraRespuestaCitada = Lector.LeeTexto();
-		}
-		M.VotosMensaje = float(Entero(Lector));
-		M.PuntosMensaje = float(Entero(Lector));
-		if (Lector.Agotado())
-		{
-			// Cut short: its last fields are missing.
-			break;
-		}
-		Registros.Add(std::move(M));
-	}
+	LeeRegistros(Texto, Registros,
+	    [](FLectorCampos& Lector, FMensajeForo& M)
+	    {
+		    M.IdMensaje = Entero(Lector);
+		    M.ISIN = Lector.LeeTexto();
+		    M.Plaza = Lector.LeeTexto();
+		    M.TickerValor = Lector.LeeTexto();
+		    M.IdUsuario = Entero(Lector);
+		    M.Porcentaje = Lector.LeeTexto();
+		    M.Adjunto = Lector.LeeTexto();
+		    M.Imagen = Lector.LeeTexto();
+		    M.MarcaAutor = Entero(Lector);
+		    M.VotosUsuario = float(Entero(Lector));
+		    M.PuntosUsuario = float(Entero(Lector));
+		    M.NombreUsuario = Lector.LeeTexto();
+		    M.AvatarUsuario = Lector.LeeTexto();
+		    M.TextoMensaje = Lector.LeeTexto();
+		    M.HoraMensaje = Lector.LeeTexto();
+		    M.TieneRespuesta = Entero(Lector);
+		    if (M.TieneRespuesta != 0)
+		    {
+			    M.TextoRespuesta = Lector.LeeTexto();
+			    M.UsuarioRespuesta = Lector.LeeTexto();
+			    M.NumeroRespuestas = Lector.LeeTexto();
+			    M.HoraRespuestaCitada = Lector.LeeTexto();
+		    }
+		    M.VotosMensaje = float(Entero(Lector));
+		    M.PuntosMensaje = float(Entero(Lector));
+	    });
 }
 
 void UUserWidChatMensajes::LeeGraficos(const FString& Texto, TArray<FMensajeForo>& Registros)
 {
-	FLectorCampos Lector(Texto);
-	const int32 N = Cuenta(Lector);
-	for (int32 I = 0; I < N && !Lector.Agotado(); ++I)
-	{
-		FMensajeForo M;
-		M.Adjunto = Lector.LeeTexto();
-		int64 Numero = 0;
-		FLectorCampos::TextoAEntero(M.Adjunto.GetStorage(), Numero);
-		M.IdMensaje = Numero > 0 && Numero <= 0x7fffffff ? int32(Numero) : 0;
-		M.ISIN = Lector.LeeTexto();
-		M.Plaza = Lector.LeeTexto();
-		M.IdUsuario = Entero(Lector);
-		M.TickerValor = Lector.LeeTexto();
-		M.NombreUsuario = Lector.LeeTexto();
-		M.TextoMensaje = Lector.LeeTexto();
-		M.HoraMensaje = Lector.LeeTexto();
-		M.Porcentaje = TEXT("0");
-		if (Lector.Agotado())
-		{
-			break;
-		}
-		Registros.Add(std::move(M));
-	}
+	LeeRegistros(Texto, Registros,
+	    [](FLectorCampos& Lector, FMensajeForo& M)
+	    {
+		    LeeNumero(Lector, M);
+		    M.ISIN = Lector.LeeTexto();
+		    M.Plaza = Lector.LeeTexto();
+		    M.IdUsuario = Entero(Lector);
+		    M.TickerValor = Lector.LeeTexto();
+		    M.NombreUsuario = Lector.LeeTexto();
+		    M.TextoMensaje = Lector.LeeTexto();
+		    M.HoraMensaje = Lector.LeeTexto();
+	    });
 }
 
 void UUserWidChatMensajes::LeeConfiguraciones(const FString& Texto, TArray<FMensajeForo>& Registros)
 {
-	FLectorCampos Lector(Texto);
-	const int32 N = Cuenta(Lector);
-	for (int32 I = 0; I < N && !Lector.Agotado(); ++I)
-	{
-		FMensajeForo M;
-		M.Adjunto = Lector.LeeTexto();
-		int64 Numero = 0;
-		FLectorCampos::TextoAEntero(M.Adjunto.GetStorage(), Numero);
-		M.IdMensaje = Numero > 0 && Numero <= 0x7fffffff ? int32(Numero) : 0;
-		M.TextoMensaje = Lector.LeeTexto();
-		M.NombreUsuario = Lector.LeeTexto();
-		M.HoraMensaje = Lector.LeeTexto();
-		M.Porcentaje = TEXT("0");
-		if (Lector.Agotado())
-		{
-			break;
-		}
-		Registros.Add(std::move(M));
-	}
+	LeeRegistros(Texto, Registros,
+	    [](FLectorCampos& Lector, FMensajeForo& M)
+	    {
+		    LeeNumero(Lector, M);
+		    M.TextoMensaje = Lector.LeeTexto();
+		    M.NombreUsuario = Lector.LeeTexto();
+		    M.HoraMensaje = Lector.LeeTexto();
+	    });
 }
 
 void UUserWidChatMensajes::ParseaMensajes(const FString& Texto, int32 TipoRespuesta)
@@ -477,21 +458,19 @@ void UUserWidChatMensajes::ParseaGraficos(const FString& Texto)
 {
 	TArray<FMensajeForo> Registros;
 	LeeGraficos(Texto, Registros);
-	IdMenMinimo = 0;
-	for (FMensajeForo& M : Registros)
-	{
-		IdMenMinimo = M.IdMensaje;
-		AnadirMensaje(std::move(M), 1, 0, 0);
-	}
-	Marca(TEXT("BorderCargando"), ESlateVisibility::Collapsed);
-	Marca(TEXT("ButtonMasMensajes"), ESlateVisibility::Visible);
-	Recoloca();
+	MuestraCompartidos(Registros);
 }
 
 void UUserWidChatMensajes::ParseaConfiguraciones(const FString& Texto)
 {
 	TArray<FMensajeForo> Registros;
 	LeeConfiguraciones(Texto, Registros);
+	MuestraCompartidos(Registros);
+}
+
+void UUserWidChatMensajes::MuestraCompartidos(TArray<FMensajeForo>& Registros)
+{
+	// The cursor is the last record's number.
 	IdMenMinimo = 0;
 	for (FMensajeForo& M : Registros)
 	{

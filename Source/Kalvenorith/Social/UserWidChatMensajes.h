@@ -114,6 +114,9 @@ public:
 	void RespuestaConfiguraciones(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado);
 
 private:
+	// Shared charts (bGraficos) or configurations: their reply and their records shown.
+	void RespuestaDeGrafico(FHttpResponsePtr Respuesta, bool bConectado, bool bGraficos);
+	void MuestraCompartidos(TArray<FMensajeForo>& Registros);
 	void PedirImagen(const FString& Direccion);
 	void PedirFoto(const FString& Direccion);
 	void RespuestaFoto(const FString& Direccion, FHttpResponsePtr Respuesta, bool bConectado);

@@ -121,12 +121,7 @@ void UUserWidMenChat::EnviarPeticion(FString Ruta, int32 Tipo)
 		Peticion->OnProcessRequestComplete().BindWeakLambda(
 		    this, [this](FHttpRequestPtr P, FHttpResponsePtr R, bool bConectado) { RespuestaEnvio(P, R, bConectado); });
 	}
-	Ruta = FTextoForo::ConBase(J ? J->UrlServidor : FString(), Ruta);
-	Peticion->SetURL(Ruta.Replace(TEXT(" "), TEXT("%20"), ESearchCase::CaseSensitive));
-	Peticion->SetVerb(TEXT("POST"));
-	Peticion->SetHeader(TEXT("User-Agent"), TEXT("X-UnrealEngine-Agent"));
-	Peticion->SetHeader(TEXT("Content-Type"), TEXT("application/x-www-form-urlencoded"));
-	Peticion->ProcessRequest();
+	FTextoForo::Envia(Peticion, J ? J->UrlServidor : FString(), Ruta);
 }
 
 void UUserWidMenChat::RespuestaEnvio(FHttpRequestPtr, FHttpResponsePtr Respuesta, bool bConectado)
