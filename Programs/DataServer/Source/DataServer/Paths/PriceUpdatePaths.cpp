@@ -53,7 +53,7 @@ namespace DataServer
 			return true;
 		}
 
-		void WriteForumMessage(ReplyWriter& w, const ForumMessageRecord& m, const Universe& values)
+		void WriteForumMessage(ReplyWriter& w, const ForumMessageRecord& m, const Universe& values, LocalSeconds now)
 		{
 			w.Text(m.Isin);
 			if (m.Isin.empty())
@@ -69,7 +69,8 @@ namespace DataServer
 			w.Put(FormatDmyHms(m.Created)).Int(m.HasReply ? m.ReplyId : 0);
 			if (m.HasReply)
 			{
-				w.Text(m.ReplyText).Text(m.ReplyUser).Int(m.ReplyCount).Put(FormatDmyHms(m.ReplyCreated));
+				// The quoted time as the forum pages write it.
+				w.Text(m.ReplyText).Text(m.ReplyUser).Int(m.ReplyCount).Put(ForumText::TimeText(m.ReplyCreated, now));
 			}
 		}
 
@@ -142,7 +143,7 @@ namespace DataServer
 			    {
 				    if (newest)
 				    {
-					    WriteForumMessage(w, *newest, service.Values());
+					    WriteForumMessage(w, *newest, service.Values(), now);
 				    }
 				    else
 				    {
