@@ -1,5 +1,5 @@
 // The reply parsers against the floor of a plain scan of the same text for "[".
-#include "../EscaneoCorchetes.h"
+#include "EscaneoCorchetes.h"
 #include "Session/ZendavoGameInstance.h"
 
 #include <benchmark/benchmark.h>
@@ -53,8 +53,6 @@ namespace
 		}
 		return Salida;
 	}
-
-	using Suelo::CuentaCorchetes;
 
 	void ParseaLista(benchmark::State& State)
 	{

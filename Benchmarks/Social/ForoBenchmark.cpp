@@ -1,6 +1,6 @@
 // A forum page of the general layout read into its records, against the floor of a plain scan of the
 // same bytes for "[".
-#include "../EscaneoCorchetes.h"
+#include "../Session/EscaneoCorchetes.h"
 #include "Social/UserWidChatMensajes.h"
 
 #include <benchmark/benchmark.h>
@@ -54,7 +54,7 @@ namespace
 		const FString Texto = Pagina(500);
 		for (auto _ : State)
 		{
-			benchmark::DoNotOptimize(Suelo::CuentaCorchetes(Texto));
+			benchmark::DoNotOptimize(CuentaCorchetes(Texto));
 		}
 		State.SetBytesProcessed(State.iterations() * Texto.Len() * int64(sizeof(TCHAR)));
 	}

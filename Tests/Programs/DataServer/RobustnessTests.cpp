@@ -77,6 +77,7 @@ namespace DataServerTest
 		    {"POST", "/MensajeNuevo?Tipo=1", {"IDMen", "ISIN", "Plaza", "Uk", "ik"}},
 		    {"GET", "/FotosPeq/demo.png", {"x"}},
 		    {"GET", "/GrafUserMen/foto1.png", {"x"}},
+		    {"GET", "/CarterasUnreal?Tipo=0", {"Uk", "ik"}},
 		};
 
 		std::string Encode(const std::string& text)

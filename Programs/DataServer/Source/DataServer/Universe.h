@@ -54,6 +54,8 @@ namespace DataServer
 		const ValueInfo* FindById(int id) const;
 		// The first value of that ISIN on any market, for callers that name no market.
 		const ValueInfo* FindIsin(std::string_view isin) const;
+		// The decimals of a value's prices; 4 for one it does not know.
+		int DecimalsOf(std::string_view isin, std::string_view plaza) const;
 		// The values of a list key, in universe order.
 		std::vector<const ValueInfo*> List(std::string_view key) const;
 
