@@ -1,6 +1,7 @@
 #include "Social/TextoForo.h"
 
 #include "Core/String.h"
+#include "Session/ZendavoGameInstance.h"
 
 FString FTextoForo::CodificaMensaje(const FString& Texto)
 {
@@ -22,10 +23,8 @@ FString FTextoForo::ConBase(const FString& Base, const FString& Ruta)
 
 void FTextoForo::Envia(const TSharedRef<IHttpRequest>& Peticion, const FString& Base, const FString& Ruta)
 {
-	Peticion->SetURL(ConBase(Base, Ruta).Replace(TEXT(" "), TEXT("%20"), ESearchCase::CaseSensitive));
+	UZendavoGameInstance::PreparaPeticion(*Peticion, ConBase(Base, Ruta));
 	Peticion->SetVerb(TEXT("POST"));
-	Peticion->SetHeader(TEXT("User-Agent"), TEXT("X-UnrealEngine-Agent"));
-	Peticion->SetHeader(TEXT("Content-Type"), TEXT("application/x-www-form-urlencoded"));
 	Peticion->ProcessRequest();
 }
 
