@@ -976,15 +976,29 @@ void AGraficoStockActor::VentanaForos(int32 En2D)
 		}
 		Chat->ISIN = ISIN;
 		Chat->Plaza = Plaza;
-		Chat->Oscuro = Motor.FormatoDark;
-		Chat->Grande = Motor.FormatoLarge;
+		Chat->Dark = Motor.FormatoDark;
+		Chat->TamanoTexto = Motor.FormatoLarge;
+		Chat->ActorGrafico = this;
 		Chat->AplicaTema();
 		Chat->AplicaTamano();
+	};
+	// The panel made now takes this chart as its host; a panel already there keeps it.
+	const auto CreaPanel = [this, J]()
+	{
+		if (J)
+		{
+			J->ActorForoPendiente = this;
+		}
+		MyWidgetGra->SetWidgetClass(ClaseChat);
+		if (J)
+		{
+			J->ActorForoPendiente.Reset();
+		}
 	};
 	if (TipoMonitor == 0 || TipoMonitor == 1)
 	{
 		Coloca(FIntPoint(550, 400), FVector(24.3, 12.4, 15.3), FVector(0.06, 0.09, 0.084));
-		MyWidgetGra->SetWidgetClass(ClaseChat);
+		CreaPanel();
 		Prepara(Cast<UUserWidChat>(MyWidgetGra->Widget.Get()));
 		MuestraSuperficie();
 		return;
@@ -996,7 +1010,7 @@ void AGraficoStockActor::VentanaForos(int32 En2D)
 	Coloca(FIntPoint(750, 450), FVector(24.6, 11.28, 14.95), FVector(0.06, 0.0895, 0.084));
 	if (!MyWidgetGra->Widget)
 	{
-		MyWidgetGra->SetWidgetClass(ClaseChat);
+		CreaPanel();
 	}
 	UUserWidChat* Chat = Cast<UUserWidChat>(MyWidgetGra->Widget.Get());
 	if (EsNivelValor())
@@ -1019,7 +1033,7 @@ void AGraficoStockActor::VentanaForos(int32 En2D)
 	Prepara(Chat);
 	if (Chat)
 	{
-		Chat->Monitor = this;
+		Chat->ActorGrafico = this;
 	}
 	MuestraSuperficie();
 	if (!ISIN.Equals(TEXT("Lista"), ESearchCase::IgnoreCase))
@@ -1039,6 +1053,7 @@ void AGraficoStockActor::VentanaForos(int32 En2D)
 	}
 	else if (Chat)
 	{
+		Chat->Bloqueado = 0;
 		Chat->IndiceFavoritos = 0;
 		Chat->CrearBotonesFavoritos();
 		const int32 Favoritos = J ? J->Favoritos.Num() : 0;

@@ -303,6 +303,16 @@ float UUserWidGrafico::AhoraMundo() const
 
 void UUserWidGrafico::CargarGraficoCompartido(int32 Id) { Llamadas.Add(FString::Printf(TEXT("CargarGraficoCompartido %d"), Id)); }
 
+void UUserWidGrafico::CargarConfi(int32 Numero) { Llamadas.Add(FString::Printf(TEXT("CargarConfi %d"), Numero)); }
+
+void UUserWidGrafico::CopiarConfi(int32 Numero) { Llamadas.Add(FString::Printf(TEXT("CopiarConfi %d"), Numero)); }
+
+void UUserWidGrafico::DefectoConfi(int32 Numero) { Llamadas.Add(FString::Printf(TEXT("DefectoConfi %d"), Numero)); }
+
+void UUserWidGrafico::BorrarConfi(int32 Numero) { Llamadas.Add(FString::Printf(TEXT("BorrarConfi %d"), Numero)); }
+
+void UUserWidGrafico::BorrarMensajeCompartido(int32 Numero) { Llamadas.Add(FString::Printf(TEXT("BorrarMensajeCompartido %d"), Numero)); }
+
 void UUserWidGrafico::GuardarDefecto() { Llamadas.Add(TEXT("GuardarDefecto")); }
 
 FString UUserWidGrafico::GuardarXml(FString Nombre, int32 Indice, int32 Modo)

@@ -292,6 +292,13 @@ public:
 	    float Compra, int32 VolumenCompra);
 	void ButCerrar();
 	void CargarGraficoCompartido(int32 Id);
+	// A saved configuration: applied, copied into the user's, made the default, deleted; and a shared
+	// chart's message deleted.
+	void CargarConfi(int32 Numero);
+	void CopiarConfi(int32 Numero);
+	void DefectoConfi(int32 Numero);
+	void BorrarConfi(int32 Numero);
+	void BorrarMensajeCompartido(int32 Numero);
 	void GuardarDefecto();
 	FString GuardarXml(FString Nombre, int32 Indice, int32 Modo);
 

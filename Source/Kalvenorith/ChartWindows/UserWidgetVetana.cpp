@@ -708,12 +708,6 @@ void UUserWidgetVetana::ButCerrar()
 			WindTicks->VentanaPadre = nullptr;
 		}
 		break;
-	case 0:
-		if (WindChat && WindChat->ChatMensajes)
-		{
-			WindChat->ChatMensajes->Foro.Reset();
-		}
-		break;
 	default: break;
 	}
 	if (H)

@@ -24,7 +24,7 @@ namespace
 		{
 		case 0:
 			V->WindChat = Cast<UUserWidChat>(C);
-			V->WindChat->VentanaPadre = V;
+			V->WindChat->Ventana = V;
 			break;
 		case 1:
 			V->WindGrafico = Cast<UUserWidGrafico>(C);
@@ -273,7 +273,7 @@ void AHUDZendavo::MarcaRefrescoChat()
 		UUserWidgetVetana* V = Entrada.Get();
 		if (V && V->Tipo == 0 && V->WindChat && V->WindChat->ChatMensajes)
 		{
-			V->WindChat->Recargar = true;
+			V->WindChat->RefrescoPendiente = 1;
 		}
 	}
 }

@@ -17,6 +17,11 @@ void UUserWidUser::NativeOnInitialized()
 {
 	Super::NativeOnInitialized();
 	ChatMensajes = Cast<UUserWidChatMensajes>(GetWidgetFromName(TEXT("ChatMensajes")));
+	if (ChatMensajes)
+	{
+		ChatMensajes->Anfitrion = this;
+		ChatMensajes->ScrollAnfitrion = Cast<UScrollBox>(GetWidgetFromName(TEXT("ScrollMensajes")));
+	}
 }
 
 void UUserWidUser::MuestraPrivados(FMensajeForo Mensaje, int32 Fila, int32 Nuevo)

@@ -593,6 +593,7 @@ void URichTextBlock::BeginDestroy()
 {
 	Decorators.Empty();
 	Runs.Empty();
+	Pieces.Empty();
 	Super::BeginDestroy();
 }
 
@@ -792,48 +793,138 @@ void URichTextBlock::RebuildRuns() const
 FVector2D URichTextBlock::LayoutRuns(float WrapWidth) const
 {
 	RebuildRuns();
-	double X = 0.0, Y = 0.0, LineH = 0.0, MaxW = 0.0;
+	Pieces.Reset();
+	TArray<int32> FirstPieces;
+	// Blanks at the end of a line take no width of the block.
+	double X = 0.0, Y = 0.0, LineH = 0.0, MaxW = 0.0, InkX = 0.0;
 	int32 LineStart = 0;
-	auto EndLine = [&](int32 UpTo)
+	auto EndLine = [&]()
 	{
-		// Runs of a line share its baseline at the bottom of the tallest.
-		for (int32 K = LineStart; K < UpTo; ++K)
+		// Pieces of a line share its baseline at the bottom of the tallest.
+		for (int32 K = LineStart; K < Pieces.Num(); ++K)
 		{
-			Runs[K].Position.Y = Y + (LineH - Runs[K].Size.Y);
+			Pieces[K].Position.Y = Y + (LineH - Pieces[K].Size.Y);
 		}
-		MaxW = FMath::Max(MaxW, X);
+		MaxW = FMath::Max(MaxW, InkX);
 		Y += LineH;
 		X = 0.0;
+		InkX = 0.0;
 		LineH = 0.0;
-		LineStart = UpTo;
+		LineStart = Pieces.Num();
+	};
+	auto Place = [&](const FRun& From, const FString& Text, const FVector2D& Size, double Ink)
+	{
+		FRun& P = Pieces.AddDefaulted_GetRef();
+		P = From;
+		P.Text = Text;
+		P.Size = Size;
+		P.Position.X = X;
+		InkX = FMath::Max(InkX, X + Ink);
+		X += Size.X;
+		LineH = FMath::Max(LineH, Size.Y);
 	};
 	for (int32 I = 0; I < Runs.Num(); ++I)
 	{
 		FRun& R = Runs[I];
 		if (R.bLineBreakBefore && I > 0)
 		{
-			EndLine(I);
+			EndLine();
 		}
-		FVector2D Size;
+		const int32 First = Pieces.Num();
 		if (R.Widget)
 		{
-			Size = R.Widget->GetDesiredSize();
+			const FVector2D Size = R.Widget->GetDesiredSize();
+			if (WrapWidth > 0.0f && X > 0.0 && X + Size.X > WrapWidth)
+			{
+				EndLine();
+			}
+			Place(R, R.Text, Size, Size.X);
 		}
 		else
 		{
 			const FPainterFont PF = FPainterFont::Make(R.Style.Font);
-			Size = FVector2D(PF.IsValid() ? PF.MeasureWidth(*R.Text, R.Text.Len()) : 0.0, PF.IsValid() ? PF.GetLineHeight() : 0.0);
+			const double H = PF.IsValid() ? PF.GetLineHeight() : 0.0;
+			auto Width = [&PF](const FString& T) { return PF.IsValid() ? PF.MeasureWidth(*T, T.Len()) : 0.0; };
+			auto PlaceText = [&](const FString& T)
+			{
+				const double W = Width(T);
+				const FString Ink = T.TrimEnd();
+				Place(R, T, FVector2D(W, H), Ink.Len() == T.Len() ? W : Width(Ink));
+			};
+			const double Whole = Width(R.Text);
+			if (WrapWidth <= 0.0f || X + Whole <= WrapWidth)
+			{
+				Place(R, R.Text, FVector2D(Whole, H), R.Text.EndsWith(TEXT(" ")) ? Width(R.Text.TrimEnd()) : Whole);
+			}
+			else
+			{
+				// Word by word: each word with the blanks after it; a line that is full goes on below, and a
+				// word wider than a whole line is cut where the line ends.
+				FString Line;
+				const int32 N = R.Text.Len();
+				for (int32 K = 0; K < N;)
+				{
+					int32 E = K;
+					while (E < N && R.Text[E] != u' ')
+					{
+						++E;
+					}
+					FString Word = R.Text.Mid(K, E - K);
+					const int32 BlanksFrom = E;
+					while (E < N && R.Text[E] == u' ')
+					{
+						++E;
+					}
+					if (X + Width(Line + Word) > WrapWidth && (X > 0.0 || !Line.IsEmpty()))
+					{
+						if (!Line.IsEmpty())
+						{
+							PlaceText(Line);
+							Line.Reset();
+						}
+						EndLine();
+					}
+					while (Line.IsEmpty() && X == 0.0 && Word.Len() > 1 && Width(Word) > WrapWidth)
+					{
+						// The longest start that fits, at least one character.
+						int32 Lo = 1, Hi = Word.Len() - 1;
+						while (Lo < Hi)
+						{
+							const int32 Mid = (Lo + Hi + 1) / 2;
+							if (Width(Word.Left(Mid)) <= WrapWidth)
+							{
+								Lo = Mid;
+							}
+							else
+							{
+								Hi = Mid - 1;
+							}
+						}
+						PlaceText(Word.Left(Lo));
+						EndLine();
+						Word = Word.Mid(Lo);
+					}
+					Line += Word + R.Text.Mid(BlanksFrom, E - BlanksFrom);
+					K = E;
+				}
+				if (!Line.IsEmpty())
+				{
+					PlaceText(Line);
+				}
+			}
 		}
-		if (WrapWidth > 0.0f && X > 0.0 && X + Size.X > WrapWidth)
-		{
-			EndLine(I);
-		}
-		R.Size = Size;
-		R.Position.X = X;
-		X += Size.X;
-		LineH = FMath::Max(LineH, Size.Y);
+		FirstPieces.Add(Pieces.IsValidIndex(First) ? First : INDEX_NONE);
 	}
-	EndLine(Runs.Num());
+	EndLine();
+	// A run is where its first piece is.
+	for (int32 I = 0; I < Runs.Num(); ++I)
+	{
+		if (Pieces.IsValidIndex(FirstPieces[I]))
+		{
+			Runs[I].Position = Pieces[FirstPieces[I]].Position;
+			Runs[I].Size = Pieces[FirstPieces[I]].Size;
+		}
+	}
 	return FVector2D(MaxW, Y);
 }
 
@@ -867,7 +958,7 @@ void URichTextBlock::PaintWidget(FPaintContext& Context, const FGeometry& Geomet
 {
 	const FVector2D Total = LayoutRuns(EffectiveWrapWidth());
 	const double Offset = JustifyX(Justification, Geometry.GetLocalSize().X - Margin.Left - Margin.Right, Total.X);
-	for (const FRun& R : Runs)
+	for (const FRun& R : Pieces)
 	{
 		const FVector2D At(Margin.Left + Offset + R.Position.X, Margin.Top + R.Position.Y);
 		if (R.Widget)

@@ -279,6 +279,8 @@ protected:
 	void MakeDecorators() const;
 
 	mutable TArray<FRun> Runs;
+	// What is painted: the runs as laid out, a text run cut at its words where it wraps.
+	mutable TArray<FRun> Pieces;
 	mutable bool bRunsDirty = true;
 	mutable TArray<TObjectPtr<URichTextBlockDecorator>> DecoratorInstances;
 	mutable TArray<TSharedPtr<ITextDecorator>> Decorators;

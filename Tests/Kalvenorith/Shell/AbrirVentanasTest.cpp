@@ -177,8 +177,7 @@ TEST_F(FAbrir, NewWindowsTakeTheirKindsGeometryTitleAndAppearance)
 	EXPECT_EQ(Ticks->FormatoLarge, 1);
 	EXPECT_EQ(Hud->VentanasAbiertas[0]->FormatoDark, 0);
 	// The contents got their requests.
-	EXPECT_TRUE(Hud->VentanasAbiertas[1]->WindChat->Llamadas.Contains(
-	    TEXT("EnviarPeticion /ForoUnreal?Tipo=0&ISIN=ES0113900J37&Plaza=55&IdMen=0&IdUser=0 0")));
+	EXPECT_NE(Transporte->FindByUrlPart(TEXT("/ForoUnreal?Tipo=0&ISIN=ES0113900J37&Plaza=55&IdMen=0&IdUser=0")), INDEX_NONE);
 	EXPECT_TRUE(Hud->VentanasAbiertas[8]->WindMalla->Llamadas.Contains(TEXT("PideListaValores Suben")));
 	EXPECT_TRUE(Hud->VentanasAbiertas[10]->WindNoticias->Llamadas.Contains(TEXT("PideNoticiasValor Todas 55")));
 	EXPECT_EQ(Hud->VentanasAbiertas[9]->WindInfo->Oscuro, 0) << "opened for a value, the information turns light";

@@ -32,9 +32,9 @@ namespace
 			Hud->AbrirForo(nullptr, nullptr, -2);
 			ASSERT_EQ(Hud->VentanasAbiertas.Num(), 3);
 			Todos = Hud->VentanasAbiertas[2].Get();
-			Todos->WindChat->ISIN = TEXT("Todos");
-			// The general forum shows its room list; this one shows its messages.
-			Todos->WindChat->TipoLista = 0;
+			// The general forum shows its room list; this one enters the general room.
+			Todos->WindChat->OnButChat0();
+			ASSERT_EQ(Todos->WindChat->ISIN, TEXT("Todos"));
 			Todos->Minimizar();
 		}
 
@@ -81,7 +81,7 @@ TEST_F(FMensajes, AForumMessageReachesItsForumsCountsOnTheTileAndOnceOnTheFavour
 	EXPECT_EQ(TextoDe(Todos->VentanaMini.Get(), TEXT("TextAlarAviso")), TEXT("3"));
 	EXPECT_EQ(Juego->Favoritos[0].MensajesNuevos, 2);
 	// A room list gets no rows but still counts for the favourites.
-	Foro(1)->TipoLista = 1;
+	Foro(1)->TipoLista = 20;
 	Hud->NuevoMensajeForo(Mensaje(Sabadell.ISIN, 4));
 	EXPECT_EQ(Lista(1)->Filas.Num(), 1);
 	Hud->NuevoMensajeForo(Mensaje(Santander.ISIN, 5));
@@ -106,18 +106,19 @@ TEST_F(FMensajes, AScrolledListHoldsMessagesBackPastSixHundred)
 		L->Filas.Empty();
 		L->Pendientes.Empty();
 		ShellUtil::Visibilidad(Foro(0), TEXT("BorderHayMensajes"), ESlateVisibility::Collapsed);
-		L->ScrollMensajes->SetScrollOffset(C.Desplazamiento);
+		L->ScrollAnfitrion->SetScrollOffset(C.Desplazamiento);
 		Hud->NuevoMensajeForo(Mensaje(Santander.ISIN, ++Id));
 		EXPECT_EQ(L->Filas.Num(), C.Filas) << C.Desplazamiento;
 		EXPECT_EQ(L->Pendientes.Num(), C.Pendientes) << C.Desplazamiento;
 		EXPECT_EQ(Foro(0)->GetWidgetFromName(TEXT("BorderHayMensajes"))->GetVisibility(), C.Marca) << C.Desplazamiento;
 	}
 	// Back at the top, the held-back message comes in first and the marker goes.
-	Lista(0)->ScrollMensajes->SetScrollOffset(0.f);
+	Lista(0)->ScrollAnfitrion->SetScrollOffset(0.f);
 	Hud->NuevoMensajeForo(Mensaje(Santander.ISIN, 20));
 	ASSERT_EQ(Lista(0)->Filas.Num(), 2);
-	EXPECT_EQ(Lista(0)->Filas[0].IdMensaje, 20);
-	EXPECT_EQ(Lista(0)->Filas[1].IdMensaje, Id);
+	// Oldest first: the held-back message, then the new one on top.
+	EXPECT_EQ(Lista(0)->Filas[0].IdMen, Id);
+	EXPECT_EQ(Lista(0)->Filas[1].IdMen, 20);
 	EXPECT_EQ(Foro(0)->GetWidgetFromName(TEXT("BorderHayMensajes"))->GetVisibility(), ESlateVisibility::Collapsed);
 }
 
@@ -131,7 +132,7 @@ TEST_F(FMensajes, UserPagesTakeTheirUsersForumAndPrivateMessages)
 	Hud->NuevoMensajeForo(Mensaje(Santander.ISIN, 1, TEXT("ANA")));
 	Hud->NuevoMensajeForo(Mensaje(Santander.ISIN, 2, TEXT("luis")));
 	EXPECT_EQ(Usuario->ChatMensajes->Filas.Num(), 1);
-	Usuario->ChatMensajes->ScrollMensajes->SetScrollOffset(301.f);
+	Usuario->ChatMensajes->ScrollAnfitrion->SetScrollOffset(301.f);
 	Hud->NuevoMensajeForo(Mensaje(Santander.ISIN, 3, TEXT("ana")));
 	EXPECT_EQ(Usuario->ChatMensajes->Pendientes.Num(), 1) << "scrolled past 300";
 
@@ -170,7 +171,7 @@ TEST_F(FMensajes, ChartWindowsSidePanelsAndReloadMarks)
 	Hud->MarcaRefrescoChat();
 	for (int32 I = 0; I < 3; ++I)
 	{
-		EXPECT_TRUE(Foro(I)->Recargar) << I;
+		EXPECT_EQ(Foro(I)->RefrescoPendiente, 1) << I;
 	}
 }
 

@@ -753,7 +753,7 @@ TEST_F(FMonitores, TheFavouritesForumShowsAtMostNineRooms)
 	EXPECT_EQ(Chat->Llamadas.FilterByPredicate([](const FString& L) { return L.StartsWith(TEXT("RellenarBotonFavorito")); }).Num(), 9);
 	EXPECT_TRUE(Chat->Llamadas.Contains(TEXT("TextNombre Foros")));
 	EXPECT_TRUE(Chat->Llamadas.Contains(TEXT("ButLista")));
-	EXPECT_EQ(Chat->Monitor.Get(), A);
+	EXPECT_EQ(Chat->ActorGrafico.Get(), A);
 	EXPECT_EQ(A->Tipo, 0);
 }
 

@@ -31,7 +31,7 @@ TEST_F(FVentanas, EveryContentLayoutMakesItsOwnClass)
 	    {TEXT("/Game/Geometry/Meshes/WidgetGraficoInfor.WidgetGraficoInfor_C"), UUserWidGraficoInfor::StaticClass()},
 	    {TEXT("/Game/Geometry/Meshes/WidgetTecnico.WidgetTecnico_C"), UUserWidTecnico::StaticClass()},
 	    {TEXT("/Game/Geometry/Meshes/WidgetChat.WidgetChat_C"), UUserWidChat::StaticClass()},
-	    {TEXT("/Game/Geometry/Meshes/WidgetChatMensajes.WidgetChatMensajes_C"), UUserWidChatMensajes::StaticClass()},
+	    {TEXT("/Game/Geometry/Meshes/WidChatMensajes.WidChatMensajes_C"), UUserWidChatMensajes::StaticClass()},
 	    {TEXT("/Game/Geometry/Meshes/WidgetTicks.WidgetTicks_C"), UUserWidTicks::StaticClass()},
 	    {TEXT("/Game/Geometry/Meshes/WidgetInfo.WidgetInfo_C"), UUserWidInformacion::StaticClass()},
 	    {TEXT("/Game/Geometry/Meshes/WidgetNoticias.WidgetNoticias_C"), UUserWidNoticias::StaticClass()},
@@ -53,8 +53,10 @@ TEST_F(FVentanas, EveryContentLayoutMakesItsOwnClass)
 	// Nested contents are found by their names.
 	UUserWidChat* Chat = Cast<UUserWidChat>(Crea(TEXT("/Game/Geometry/Meshes/WidgetChat.WidgetChat_C")));
 	ASSERT_NE(Chat, nullptr);
+	EXPECT_EQ(Chat->ChatMensajes, nullptr) << "the list is made with the first page";
+	Chat->EnviarPeticion(FString(), 0);
 	ASSERT_NE(Chat->ChatMensajes, nullptr);
-	EXPECT_NE(Chat->ChatMensajes->ScrollMensajes, nullptr);
+	EXPECT_NE(Chat->ChatMensajes->ScrollAnfitrion.Get(), nullptr);
 	UUserWidGrafico* Grafico = Cast<UUserWidGrafico>(Crea(TEXT("/Game/Geometry/Meshes/BlueGrafico.BlueGrafico_C")));
 	ASSERT_NE(Grafico, nullptr);
 	ASSERT_NE(Grafico->GraficoInfor, nullptr);

@@ -339,6 +339,41 @@ TEST_F(WidgetLayerTest, RichTextRunTakesItsStyleFromTheTable)
 	EXPECT_EQ(Rich->GetRuns()[1].Text, TEXT(" <b>"));
 }
 
+TEST_F(WidgetLayerTest, RichTextWrapsALongRunAtItsWords)
+{
+	UKalvTestPanel* Panel = MakePanel();
+	URichTextBlock* Rich = Child<URichTextBlock>(Panel, TEXT("RichTexto"));
+	Rich->SetText(FText::FromString(TEXT("uno dos tres cuatro cinco seis siete ocho nueve diez <Rojo>once doce</>")));
+	const double Linea = Rich->GetRuns()[0].Size.Y;
+	const FVector2D Entero = Rich->ComputeDesiredSize();
+	Rich->SetWrapTextAt(float(Entero.X / 3));
+	const FVector2D Envuelto = Rich->ComputeDesiredSize();
+	EXPECT_LE(Envuelto.X, Entero.X / 3 + 1e-6) << "no line is wider than the wrap";
+	EXPECT_GE(Envuelto.Y, 3 * Linea - 1e-6) << "the words go on below";
+	// The runs stay as the markup has them; only what is painted is cut.
+	ASSERT_EQ(Rich->GetRuns().Num(), 2);
+	EXPECT_EQ(Rich->GetRuns()[0].Text, TEXT("uno dos tres cuatro cinco seis siete ocho nueve diez "));
+	EXPECT_EQ(Rich->GetPlainText(), TEXT("uno dos tres cuatro cinco seis siete ocho nueve diez once doce"));
+	// Blanks that end a line take no width: a wrap just wider than "uno dos" holds both words.
+	Rich->SetText(FText::FromString(TEXT("uno dos")));
+	Rich->SetWrapTextAt(0);
+	const double DosPalabras = Rich->ComputeDesiredSize().X;
+	Rich->SetText(FText::FromString(TEXT("uno dos tres")));
+	Rich->SetWrapTextAt(float(DosPalabras + 1));
+	EXPECT_NEAR(Rich->ComputeDesiredSize().X, DosPalabras, 1e-6);
+	EXPECT_NEAR(Rich->ComputeDesiredSize().Y, 2 * Linea, 1e-6);
+	// A word wider than a whole line is cut where the line ends, line after line.
+	const TCHAR* const Enlace = TEXT("https://www.example.com/analisis/larguisimo");
+	Rich->SetText(FText::FromString(Enlace));
+	Rich->SetWrapTextAt(0);
+	const double Ancho = Rich->ComputeDesiredSize().X;
+	Rich->SetText(FText::FromString(FString(TEXT("a ")) + Enlace + TEXT(" b")));
+	Rich->SetWrapTextAt(60);
+	const FVector2D Cortado = Rich->ComputeDesiredSize();
+	EXPECT_LE(Cortado.X, 60 + 1e-6);
+	EXPECT_GE(Cortado.Y, (1 + FMath::CeilToDouble(Ancho / 60)) * Linea - 1e-6) << "\"a\", then the cut word";
+}
+
 TEST_F(WidgetLayerTest, ScreenshotShowsTheBorderColour)
 {
 	UKalvTestPanel* Panel = MakePanel();

@@ -2,6 +2,8 @@
 
 #include "TestSupport.h"
 
+#include "DataServer/ForumText.h"
+
 namespace DataServerTest
 {
 	namespace
@@ -176,7 +178,11 @@ namespace DataServerTest
 			EXPECT_EQ(m[15], "Bienvenido al foro del IBEX 35.");
 			EXPECT_EQ(m[16], "demo");
 			EXPECT_EQ(m[17], "1");
-			EXPECT_TRUE(IsDateTime(m[18]));
+			// The quoted time reads as in the forum pages: the welcome was written today.
+			const std::optional<ForumMessageRecord> welcome = S->Data().FindForumMessage(1);
+			ASSERT_TRUE(welcome.has_value());
+			EXPECT_EQ(m[18], ForumText::TimeText(welcome->Created, S->Time().Now()));
+			EXPECT_EQ(m[18].size(), 5u) << m[18];
 			EXPECT_TRUE(c.AtEnd());
 		}
 

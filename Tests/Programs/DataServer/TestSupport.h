@@ -24,6 +24,7 @@ namespace DataServerTest
 		o.KdfIterations = 1000; // the production default is slow on purpose; tests need many hashes
 		o.DemoPassword = "demo-pass";
 		o.LogRequests = false;
+		o.DemoForum = false; // the forum tests seed what they read
 		return o;
 	}
 

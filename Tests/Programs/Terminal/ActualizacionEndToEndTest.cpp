@@ -104,14 +104,17 @@ TEST_F(ActualizacionEndToEnd, ThirtySecondsMoveAChartAndDeliverEachMessageOnce)
 	ASSERT_NE(ClaseForo, nullptr);
 	UUserWidgetVetana* VentanaForo = Cast<UUserWidgetVetana>(CreateWidget<UUserWidget>(Hud->GetWorld(), ClaseVentana));
 	UUserWidChat* General = Cast<UUserWidChat>(CreateWidget<UUserWidget>(Hud->GetWorld(), ClaseForo));
-	ASSERT_TRUE(VentanaForo && General && General->ChatMensajes);
-	General->ISIN = TEXT("Todos");
+	ASSERT_TRUE(VentanaForo && General);
 	General->ForoValor = 0;
 	VentanaForo->Tipo = 0;
 	VentanaForo->WindChat = General;
 	VentanaForo->PonContenido(General);
 	VentanaForo->AddToViewport(0);
 	Hud->VentanasAbiertas.Add(VentanaForo);
+	// The general room, its first page shown before the update starts.
+	General->OnButChat0();
+	ASSERT_TRUE(General->ChatMensajes);
+	ASSERT_TRUE(EsperaReal([General] { return General->ChatMensajes->Cargando == 0 && !General->ChatMensajes->Filas.IsEmpty(); }));
 
 	// Thirty seconds of the HUD's clock. The server's market runs in real time, so each second
 	// waits for a reply that carries a later server time than the last one.
@@ -138,9 +141,8 @@ TEST_F(ActualizacionEndToEnd, ThirtySecondsMoveAChartAndDeliverEachMessageOnce)
 	// The private message and the forum subscription, once each.
 	EXPECT_EQ(Hud->AvisosAlarmasHUD, AvisosAntes + 2);
 	EXPECT_EQ(Juego->UltimoForoEntregado, IdForo);
-	const FString Entregado = FString::Printf(TEXT("AnadirMensaje %d 0 0 1"), int32(IdForo));
-	EXPECT_EQ(General->ChatMensajes->Llamadas.FilterByPredicate([&](const FString& L) { return L == Entregado; }).Num(), 1)
-	    << "the general forum's stand-in";
+	EXPECT_EQ(General->ChatMensajes->Filas.FilterByPredicate([&](const FFilaMensaje& F) { return F.IdMen == int32(IdForo); }).Num(), 1)
+	    << "the general forum shows it once, from its page and the update";
 	ASSERT_NE(Grafico->GraficoInfor, nullptr);
 	EXPECT_EQ(Grafico->GraficoInfor->MensajesRecibidos.Num(), 1) << "the chart's side panel";
 	EXPECT_EQ(Juego->MensajesHoy, 1);

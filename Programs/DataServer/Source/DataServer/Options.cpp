@@ -114,6 +114,7 @@ namespace DataServer
 		    {"memory", [&o] { o.InMemory = true; }},
 		    {"frozen-clock", [&o] { o.FrozenClock = true; }},
 		    {"quiet", [&o] { o.LogRequests = false; }},
+		    {"no-demo-forum", [&o] { o.DemoForum = false; }},
 		    {"help", [&o] { o.Help = true; }},
 		};
 
@@ -181,6 +182,7 @@ namespace DataServer
   --seed N               seed of the generated market (default 1)
   --demo-user NAME       name of the demo account (default demo)
   --demo-password PW     its password on first start (or KALV_DEMO_PASSWORD; else generated and printed once)
+  --no-demo-forum        leave the forums empty but for the demo account's welcome
   --now "d/m/yyyy h:m:s" start the market clock at this local time
   --frozen-clock         keep the clock at --now
   --kdf-iterations N     PBKDF2 iterations for new passwords (default 600000)

@@ -35,6 +35,8 @@ namespace DataServer
 		uint64_t Seed = 1;
 		std::string DemoUser = "demo";
 		std::optional<std::string> DemoPassword;
+		// The demo account's first start also fills forums of several users, with their pictures.
+		bool DemoForum = true;
 		std::optional<LocalSeconds> StartTime; // a simulated clock starting here
 		bool FrozenClock = false;
 		int64_t KdfIterations = 600000;

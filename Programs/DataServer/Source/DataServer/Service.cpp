@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "DataServer/Crypto.h"
+#include "DataServer/ForumSeed.h"
 #include "DataServer/Paths/PathFamilies.h"
 
 namespace DataServer
@@ -38,6 +39,7 @@ namespace DataServer
 		RegisterNoticePaths(Routes, *this);
 		RegisterRankingPaths(Routes, *this);
 		RegisterWorldPaths(Routes, *this);
+		RegisterForumPaths(Routes, *this);
 		RegisterPortfolioPaths(Routes, *this);
 		EnsureDemoAccount();
 		EnsureDemoRooms();
@@ -121,6 +123,9 @@ namespace DataServer
 		hold(second, *members.at(4), 150, 0.8, 9.95, 300, 52.5, 0.95, 100);
 		s.AddAlarm(DemoId, {0, ibex.Isin, ibex.Plaza, price(ibex, 1.02), 0, {0, 0, 0}}, now);
 		s.AddAlarm(DemoId, {0, santander.Isin, santander.Plaza, price(santander, 0.95), 1, {0, 0, 0}}, now);
+		// The seeded forums come before the welcome, which stays the newest message.
+		if (Opts.DemoForum)
+			SeedDemoForum(s, MarketValue, DemoId, now);
 		s.AddForumMessage(DemoId, "ES0SI0000005", "55", "Bienvenido al foro del IBEX 35.", 0, now);
 		tx.Commit();
 	}

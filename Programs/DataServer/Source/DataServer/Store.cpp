@@ -5,7 +5,7 @@ namespace DataServer
 	namespace
 	{
 
-		constexpr int SchemaVersion = 1;
+		constexpr int SchemaVersion = 2;
 
 		constexpr const char* Schema = R"sql(
 CREATE TABLE IF NOT EXISTS users (
@@ -85,7 +85,8 @@ CREATE TABLE IF NOT EXISTS chart_configs (
   name TEXT NOT NULL,
   xml TEXT NOT NULL,
   shared INTEGER NOT NULL DEFAULT 0,
-  created INTEGER NOT NULL
+  created INTEGER NOT NULL,
+  kind INTEGER NOT NULL DEFAULT 0
 );
 CREATE TABLE IF NOT EXISTS chat_rooms (
   id INTEGER PRIMARY KEY,
@@ -124,6 +125,18 @@ CREATE TABLE IF NOT EXISTS private_messages (
   notified INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS private_to ON private_messages(to_user, read);
+CREATE TABLE IF NOT EXISTS saved_messages (
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  message_id INTEGER NOT NULL REFERENCES forum_messages(id) ON DELETE CASCADE,
+  saved INTEGER NOT NULL,
+  PRIMARY KEY (user_id, message_id)
+);
+CREATE TABLE IF NOT EXISTS pictures (
+  folder TEXT NOT NULL,
+  name TEXT NOT NULL,
+  data BLOB NOT NULL,
+  PRIMARY KEY (folder, name)
+);
 CREATE TABLE IF NOT EXISTS follows (
   follower_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
   followed_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
@@ -173,7 +186,12 @@ CREATE TABLE IF NOT EXISTS game_rooms (
 		}
 		Transaction tx(DbRef);
 		DbRef.Exec(Schema);
-		DbRef.Exec("PRAGMA user_version = 1");
+		// Version 1 kept configurations only; shared charts' documents now share the table.
+		if (version == 1)
+		{
+			DbRef.Exec("ALTER TABLE chart_configs ADD COLUMN kind INTEGER NOT NULL DEFAULT 0");
+		}
+		DbRef.Exec("PRAGMA user_version = 2");
 		tx.Commit();
 	}
 
@@ -353,7 +371,7 @@ CREATE TABLE IF NOT EXISTS game_rooms (
 	std::vector<ConfigRecord> Store::Configurations(int64_t userId)
 	{
 		return DbRef.Rows(
-		    "SELECT id, name FROM chart_configs WHERE user_id = ? ORDER BY id",
+		    "SELECT id, name FROM chart_configs WHERE user_id = ? AND kind = 0 ORDER BY id",
 		    [](const Database::Statement& st) {
 			    return ConfigRecord{st.Int(0), st.Text(1)};
 		    },
@@ -391,39 +409,10 @@ CREATE TABLE IF NOT EXISTS game_rooms (
 
 	std::optional<ForumMessageRecord> Store::ReadNewestForumMessage()
 	{
-		auto st =
-		    DbRef.Prepare("SELECT m.id, m.user_id, u.name, u.icon, u.votes, u.points, m.isin, m.plaza, m.text, m.image, m.attachment, "
-		                  "m.percent, m.author_mark, m.created, r.id, r.text, ru.name, r.created, "
-		                  "(SELECT COUNT(*) FROM forum_messages c WHERE c.reply_to = r.id AND c.deleted = 0) "
-		                  "FROM forum_messages m JOIN users u ON u.id = m.user_id "
-		                  "LEFT JOIN forum_messages r ON r.id = m.reply_to LEFT JOIN users ru ON ru.id = r.user_id "
-		                  "WHERE m.room_id IS NULL AND m.deleted = 0 ORDER BY m.id DESC LIMIT 1");
-		if (!st.Step())
+		const std::vector<ForumMessageRecord> newest = ForumMessages(ForumQuery{});
+		if (newest.empty())
 			return std::nullopt;
-		ForumMessageRecord m;
-		m.Id = st.Int(0);
-		m.UserId = st.Int(1);
-		m.UserName = st.Text(2);
-		m.UserIcon = st.Text(3);
-		m.UserVotes = st.Int(4);
-		m.UserPoints = st.Int(5);
-		m.Isin = st.Text(6);
-		m.Plaza = st.Text(7);
-		m.Text = st.Text(8);
-		m.Image = st.Text(9);
-		m.Attachment = st.Text(10);
-		m.Percent = st.Text(11);
-		m.AuthorMark = st.Int(12);
-		m.Created = st.Int(13);
-		m.HasReply = !st.IsNull(14);
-		if (m.HasReply)
-		{
-			m.ReplyText = st.Text(15);
-			m.ReplyUser = st.Text(16);
-			m.ReplyCreated = st.Int(17);
-			m.ReplyCount = st.Int(18);
-		}
-		return m;
+		return newest.front();
 	}
 
 	int64_t Store::AddForumMessage(

@@ -103,10 +103,61 @@ namespace DataServer
 		int64_t AuthorMark = 0;
 		LocalSeconds Created = 0;
 		bool HasReply = false;
+		int64_t ReplyId = 0;
 		std::string ReplyText;
 		std::string ReplyUser;
 		int64_t ReplyCount = 0;
 		LocalSeconds ReplyCreated = 0;
+		// The message's own rating: votes and the sum of their points.
+		int64_t Votes = 0;
+		int64_t Points = 0;
+	};
+
+	// Which forum messages a list shows, newest first unless told.
+	struct ForumQuery
+	{
+		enum class Show
+		{
+			All,
+			Charts, // a shared chart attached
+			Photos, // a photo attached
+		};
+		Show Attached = Show::All;
+		bool AllValues = true; // else only the value Isin, Plaza
+		std::string Isin;
+		std::string Plaza;
+		int64_t Author = 0;     // 0: anybody
+		int64_t AnswersTo = 0;  // the answers of that message, oldest first
+		int64_t Before = 0;     // ids below it; 0: from the newest
+		int64_t SavedBy = 0;    // the user's saved messages, last saved first
+		bool RatedBest = false; // rated messages, best average first
+		int Limit = 1;
+	};
+
+	// A forum message as it is posted.
+	struct NewForumMessage
+	{
+		int64_t UserId = 0;
+		std::string Isin;
+		std::string Plaza;
+		std::string Text;
+		std::string Image;
+		std::string Attachment;
+		std::string Percent;
+		int64_t AuthorMark = 0;
+		int64_t ReplyTo = 0;
+	};
+
+	// A shared chart or a configuration as the chart lists show it.
+	struct ChartListRecord
+	{
+		int64_t Number = 0;
+		std::string Isin;
+		std::string Plaza;
+		int64_t UserId = 0;
+		std::string UserName;
+		std::string Text;
+		LocalSeconds Created = 0;
 	};
 
 	struct PrivateMessageRecord
@@ -180,6 +231,27 @@ namespace DataServer
 		std::optional<ForumMessageRecord> NewestForumMessage();
 		int64_t AddForumMessage(
 		    int64_t userId, const std::string& isin, const std::string& plaza, const std::string& text, int64_t replyTo, LocalSeconds now);
+		int64_t AddForumMessage(const NewForumMessage& m, LocalSeconds now);
+		std::vector<ForumMessageRecord> ForumMessages(const ForumQuery& q);
+		std::optional<ForumMessageRecord> FindForumMessage(int64_t id);
+		// Keeps a message among the user's saved ones; true when it is saved afterwards.
+		void SaveForumMessage(int64_t userId, int64_t messageId, LocalSeconds now);
+		// False when the user had not saved it.
+		bool UnsaveForumMessage(int64_t userId, int64_t messageId);
+		void AddVote(int64_t messageId, int64_t userId, int64_t value);
+		void SetUserRating(int64_t userId, int64_t votes, int64_t points);
+		void SetUserIcon(int64_t userId, const std::string& icon);
+		// Charts and configurations: kind 0 a configuration, 1 a shared chart's document.
+		int64_t AddChartConfig(
+		    int64_t userId, const std::string& name, const std::string& xml, int64_t kind, bool shared, LocalSeconds now);
+		// Shared charts posted in the forum, by chart number, newest first; publicOnly leaves out
+		// those whose document is not shared.
+		std::vector<ChartListRecord> SharedCharts(
+		    bool allValues, const std::string& isin, const std::string& plaza, int64_t author, bool publicOnly, int64_t before, int limit);
+		std::vector<ChartListRecord> ConfigList(int64_t author, bool publicOnly, int64_t before, int limit);
+		// Pictures of the web server's folders.
+		void PutPicture(const std::string& folder, const std::string& name, const std::string& bytes);
+		std::optional<std::string> Picture(const std::string& folder, const std::string& name);
 		std::optional<PrivateMessageRecord> NextUnnotifiedPrivateMessage(int64_t userId);
 		void MarkPrivateMessageNotified(int64_t messageId);
 		int64_t AddPrivateMessage(int64_t fromUser, int64_t toUser, const std::string& text, LocalSeconds now);

@@ -367,6 +367,16 @@ namespace DataServer
 		return it == ByKey.end() ? nullptr : &All[it->second];
 	}
 
+	const ValueInfo* Universe::FindIsin(std::string_view isin) const
+	{
+		for (const ValueInfo& v : All)
+		{
+			if (EqualsNoCase(v.Isin, isin))
+				return &v;
+		}
+		return nullptr;
+	}
+
 	const ValueInfo* Universe::FindById(int id) const
 	{
 		if (id < 1 || id > static_cast<int>(All.size()))

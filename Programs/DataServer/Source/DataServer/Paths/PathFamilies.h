@@ -17,7 +17,11 @@ namespace DataServer
 	// /LogZendavo, /Login?Estado=LogGooEspe, LoginFireBase, /Identity/Account/..., /Condiciones
 	void RegisterWebSignInPaths(Router& router, Service& service);
 	void RegisterPriceUpdatePaths(Router& router, Service& service); // /ValoresActuUnreal
-	void RegisterWebPaths(Router& router, Service& service);         // /GrafUserMen/, /Configuraciones/, /FilesCompartir/
+	// /GrafUserMen[Peq]/, /FilesCompartir[Peq]/, /Configuraciones[Peq]/, /Fotos[Peq]/: the social views' pictures
+	void RegisterWebPaths(Router& router, Service& service);
+	// /ForoUnreal?Tipo=0, 100, 23, 26, 50, 60, 150, 224, 226, 228, GuardoForoGuardo, GuardoForoBorrar;
+	// /MensajeNuevo?Tipo=Unreal, 1
+	void RegisterForumPaths(Router& router, Service& service);
 	void RegisterChartPagePaths(Router& router, Service& service);   // /GrafHisto/, /GrafIntraPruNu/, /GrafIntraHis/, /DatosIntradia.aspx
 	void RegisterStatsPaths(Router& router, Service& service);       // /__stats (loopback only)
 	void RegisterValuePaths(Router& router, Service& service);       // /ValoresPidoUnreal?Tipo=U

@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "DataServer/ForumText.h"
 #include "DataServer/Paths/PathFamilies.h"
 #include "DataServer/QuoteRecords.h"
 #include "DataServer/Service.h"
@@ -52,18 +53,24 @@ namespace DataServer
 			return true;
 		}
 
-		void WriteForumMessage(ReplyWriter& w, const ForumMessageRecord& m, const Universe& values)
+		void WriteForumMessage(ReplyWriter& w, const ForumMessageRecord& m, const Universe& values, LocalSeconds now)
 		{
-			const ValueInfo* v = values.Find(m.Isin, m.Plaza);
 			w.Text(m.Isin);
 			if (m.Isin.empty())
 				return; // the terminal stops reading at an empty ISIN
-			w.Text(m.Plaza).Text(v ? v->Ticker : "").Int(m.UserId).Text(m.Percent).Text(m.Attachment).Text(m.Image);
+			w.Text(m.Plaza)
+			    .Text(ForumText::ValueName(values, m.Isin, m.Plaza))
+			    .Int(m.UserId)
+			    .Text(m.Percent)
+			    .Text(m.Attachment)
+			    .Text(m.Image);
 			w.Int(m.AuthorMark).Int(m.UserVotes).Int(m.UserPoints).Text(m.UserName).Text(m.UserIcon).Text(m.Text);
-			w.Put(FormatDmyHms(m.Created)).Int(m.HasReply ? 1 : 0);
+			// The answered message's id: the terminal reads any number but 0 as "quoted texts follow".
+			w.Put(FormatDmyHms(m.Created)).Int(m.HasReply ? m.ReplyId : 0);
 			if (m.HasReply)
 			{
-				w.Text(m.ReplyText).Text(m.ReplyUser).Int(m.ReplyCount).Put(FormatDmyHms(m.ReplyCreated));
+				// The quoted time as the forum pages write it.
+				w.Text(m.ReplyText).Text(m.ReplyUser).Int(m.ReplyCount).Put(ForumText::TimeText(m.ReplyCreated, now));
 			}
 		}
 
@@ -136,7 +143,7 @@ namespace DataServer
 			    {
 				    if (newest)
 				    {
-					    WriteForumMessage(w, *newest, service.Values());
+					    WriteForumMessage(w, *newest, service.Values(), now);
 				    }
 				    else
 				    {

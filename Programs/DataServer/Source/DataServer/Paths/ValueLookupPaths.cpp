@@ -7,22 +7,6 @@
 
 namespace DataServer
 {
-	namespace
-	{
-
-		// The first value of that ISIN on any market; the terminal's deep links name no market.
-		const ValueInfo* ValueOfIsin(const Universe& values, const std::string& isin)
-		{
-			for (const ValueInfo& v : values.Values())
-			{
-				if (EqualsNoCase(v.Isin, isin))
-					return &v;
-			}
-			return nullptr;
-		}
-
-	} // namespace
-
 	void RegisterValueLookupPaths(Router& router, Service& service)
 	{
 		// long name "[" ISIN "[" market "[" short name "["; "1[" for a value the server does not know.
@@ -30,7 +14,8 @@ namespace DataServer
 		    [&service](const Request& r)
 		    {
 			    const std::string* isin = r.Param("Merca");
-			    const ValueInfo* v = isin && !isin->empty() ? ValueOfIsin(service.Values(), *isin) : nullptr;
+			    // The terminal's deep links name no market.
+			    const ValueInfo* v = isin && !isin->empty() ? service.Values().FindIsin(*isin) : nullptr;
 			    if (v == nullptr)
 				    return Reply::Ok("1[");
 			    ReplyWriter w;
