@@ -305,12 +305,6 @@ void UUserWidGrafico::CargarGraficoCompartido(int32 Id) { Llamadas.Add(FString::
 
 void UUserWidGrafico::GuardarDefecto() { Llamadas.Add(TEXT("GuardarDefecto")); }
 
-FString UUserWidGrafico::GuardarXml(FString Nombre, int32 Indice, int32 Modo)
-{
-	Llamadas.Add(FString::Printf(TEXT("GuardarXml %d %d"), Indice, Modo));
-	return ConfiguracionGuardada;
-}
-
 int32 UUserWidGrafico::Veces(const FString& Nombre) const
 {
 	int32 N = 0;

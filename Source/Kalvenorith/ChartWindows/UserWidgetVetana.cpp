@@ -1186,7 +1186,7 @@ void UUserWidgetVetana::Restaurar()
 		{
 			const FString Documento = WindGrafico->ConfiguracionPendiente;
 			WindGrafico->ConfiguracionPendiente.Empty();
-			WindGrafico->CargarXml(Documento);
+			WindGrafico->CargarXml(Documento, 1);
 			WindGrafico->IndicadoresPuestos = 1;
 		}
 	}
