@@ -1034,8 +1034,14 @@ void UUserWidGrafico::CargarXml(const FString& Documento, int32 Modo)
 	int32 DiasIntradia = 1;
 	if (Modo == 0)
 	{
-		D.FechaFin = LeerFechaXml(Raiz, TEXT("HastaInFe"));
-		D.FechaInicio = LeerFechaXml(Raiz, TEXT("DesdeInFe"));
+		// A range the document does not give stays the pane's, rather than starting in year 1.
+		for (const auto& [Etiqueta, Campo] : {std::pair{TEXT("HastaInFe"), &D.FechaFin}, std::pair{TEXT("DesdeInFe"), &D.FechaInicio}})
+		{
+			if (!Texto(Raiz, Etiqueta).IsEmpty())
+			{
+				*Campo = LeerFechaXml(Raiz, Etiqueta);
+			}
+		}
 		FString ISIN;
 		FString Plaza;
 		if (CodigosValidos(ISIN, Plaza))
@@ -1146,36 +1152,39 @@ const TCHAR* const UUserWidGrafico::DocumentoTecnico = TEXT("<Ventana>")
                             "(0.02)</Nombre><Color>000000FF</Color><Calculo1>0</Calculo1>")
                             TEXT("<Grosor1>1</Grosor1><Estilo1>1</Estilo1><Valor1>0.0200</Valor1><ValorSecundario>0.2000</"
                                  "ValorSecundario></Indicadores>") TEXT("<Indicadores><Indicador>0</Indicador><Nombre>SMA "
-                                                                        "(5)</Nombre><Color>FF0000FF</Color><Calculo1>0</Calculo1>") TEXT(
-                                "<Grosor1>1</Grosor1><Estilo1>0</Estilo1><Valor1>5</Valor1></Indicadores>")
-                                TEXT("<Indicadores><Indicador>0</Indicador><Nombre>SMA "
-                                     "(10)</Nombre><Color>0000FFFF</Color><Calculo1>0</Calculo1>") TEXT(
-                                    "<Grosor1>1</Grosor1><Estilo1>0</Estilo1><Valor1>10</Valor1></Indicadores>")
-                                    TEXT("<Indicadores><Indicador>0</Indicador><Nombre>SMA "
-                                         "(20)</Nombre><Color>8A2BE2FF</Color><Calculo1>0</Calculo1>") TEXT(
-                                        "<Grosor1>1</Grosor1><Estilo1>0</Estilo1><Valor1>20</Valor1></Indicadores>")
-                                        TEXT("<Indicadores><Indicador>0</Indicador><Nombre>SMA "
-                                             "(50)</Nombre><Color>008000FF</Color><Calculo1>0</Calculo1>") TEXT(
-                                            "<Grosor1>1</Grosor1><Estilo1>0</Estilo1><Valor1>50</Valor1></Indicadores>")
-                                            TEXT("<Indicadores><Indicador>0</Indicador><Nombre>SMA "
-                                                 "(100)</Nombre><Color>000000FF</Color><Calculo1>0</Calculo1>") TEXT(
-                                                "<Grosor1>1</Grosor1><Estilo1>0</Estilo1><Valor1>100</Valor1></Indicadores>")
-                                                TEXT("<Indicadores><Indicador>1</Indicador><Nombre>EMA "
-                                                     "(5)</Nombre><Color>FF0000FF</Color><Calculo1>0</Calculo1>") TEXT(
-                                                    "<Grosor1>2</Grosor1><Estilo1>2</Estilo1><Valor1>5</Valor1></Indicadores>")
-                                                    TEXT("<Indicadores><Indicador>1</Indicador><Nombre>EMA "
-                                                         "(10)</Nombre><Color>0000FFFF</Color><Calculo1>0</Calculo1>") TEXT(
-                                                        "<Grosor1>2</Grosor1><Estilo1>2</Estilo1><Valor1>10</Valor1></Indicadores>")
-                                                        TEXT("<Indicadores><Indicador>1</Indicador><Nombre>EMA "
-                                                             "(20)</Nombre><Color>8A2BE2FF</Color><Calculo1>0</Calculo1>") TEXT(
-                                                            "<Grosor1>2</Grosor1><Estilo1>2</Estilo1><Valor1>20</Valor1></Indicadores>")
+                                                                        "(5)</Nombre><Color>FF0000FF</Color><Calculo1>0</Calculo1>")
+                                TEXT("<Grosor1>1</Grosor1><Estilo1>0</Estilo1><Valor1>5</Valor1></Indicadores>") TEXT(
+                                    "<Indicadores><Indicador>0</Indicador><Nombre>SMA "
+                                    "(10)</Nombre><Color>0000FFFF</Color><Calculo1>0</Calculo1>")
+                                    TEXT("<Grosor1>1</Grosor1><Estilo1>0</Estilo1><Valor1>10</Valor1></Indicadores>") TEXT(
+                                        "<Indicadores><Indicador>0</Indicador><Nombre>SMA "
+                                        "(20)</Nombre><Color>8A2BE2FF</Color><Calculo1>0</Calculo1>")
+                                        TEXT("<Grosor1>1</Grosor1><Estilo1>0</Estilo1><Valor1>20</Valor1></Indicadores>") TEXT(
+                                            "<Indicadores><Indicador>0</Indicador><Nombre>SMA "
+                                            "(50)</Nombre><Color>008000FF</Color><Calculo1>0</Calculo1>")
+                                            TEXT("<Grosor1>1</Grosor1><Estilo1>0</Estilo1><Valor1>50</Valor1></Indicadores>") TEXT(
+                                                "<Indicadores><Indicador>0</Indicador><Nombre>SMA "
+                                                "(100)</Nombre><Color>000000FF</Color><Calculo1>0</Calculo1>")
+                                                TEXT("<Grosor1>1</Grosor1><Estilo1>0</Estilo1><Valor1>100</Valor1></Indicadores>") TEXT(
+                                                    "<Indicadores><Indicador>1</Indicador><Nombre>EMA "
+                                                    "(5)</Nombre><Color>FF0000FF</Color><Calculo1>0</Calculo1>")
+                                                    TEXT("<Grosor1>2</Grosor1><Estilo1>2</Estilo1><Valor1>5</Valor1></Indicadores>") TEXT(
+                                                        "<Indicadores><Indicador>1</Indicador><Nombre>EMA "
+                                                        "(10)</Nombre><Color>0000FFFF</Color><Calculo1>0</Calculo1>")
+                                                        TEXT("<Grosor1>2</Grosor1><Estilo1>2</Estilo1><Valor1>10</Valor1></Indicadores>")
                                                             TEXT("<Indicadores><Indicador>1</Indicador><Nombre>EMA "
-                                                                 "(50)</Nombre><Color>008000FF</Color><Calculo1>0</Calculo1>") TEXT(
-                                                                "<Grosor1>2</Grosor1><Estilo1>2</Estilo1><Valor1>50</Valor1></Indicadores>")
-                                                                TEXT("<Indicadores><Indicador>1</Indicador><Nombre>EMA "
-                                                                     "(100)</Nombre><Color>00BFFFFF</Color><Calculo1>0</Calculo1>")
-                                                                    TEXT("<Grosor1>2</Grosor1><Estilo1>2</Estilo1><Valor1>100</Valor1></"
-                                                                         "Indicadores>")
+                                                                 "(20)</Nombre><Color>8A2BE2FF</Color><Calculo1>0</Calculo1>")
+                                                                TEXT("<Grosor1>2</Grosor1><Estilo1>2</Estilo1><Valor1>20</Valor1></"
+                                                                     "Indicadores>") TEXT(
+                                                                    "<Indicadores><Indicador>1</Indicador><Nombre>EMA "
+                                                                    "(50)</Nombre><Color>008000FF</Color><Calculo1>0</Calculo1>")
+                                                                    TEXT("<Grosor1>2</Grosor1><Estilo1>2</Estilo1><Valor1>50</Valor1></"
+                                                                         "Indicadores>") TEXT(
+                                                                        "<Indicadores><Indicador>1</Indicador><Nombre>EMA "
+                                                                        "(100)</Nombre><Color>00BFFFFF</Color><Calculo1>0</Calculo1>")
+                                                                        TEXT(
+                                                                            "<Grosor1>2</Grosor1><Estilo1>2</Estilo1><Valor1>100</Valor1></"
+                                                                            "Indicadores>")
     // In panes of their own.
     TEXT("<Indicadores><Indicador>4</Indicador><Nombre>RSI (14)</Nombre><Color>000000FF</Color><Calculo1>0</Calculo1>")
         TEXT("<Grosor1>1</Grosor1><Estilo1>1</Estilo1><Valor1>14</Valor1></Indicadores>") TEXT(

@@ -192,6 +192,10 @@ TEST_F(FDocumento, ModeOneMovesAHistoricRangeToEndNowWithItsMargin)
 	    0);
 	EXPECT_EQ(Motor(Pane).Datos->FechaInicio, Desde);
 	EXPECT_EQ(Motor(Pane).Datos->FechaFin, Hasta);
+	// One that gives no range leaves the pane's, instead of a range from year 1.
+	Pane->CargarXml(TEXT("<Ventana><Rango>1</Rango><HastaInFe></HastaInFe></Ventana>"), 0);
+	EXPECT_EQ(Motor(Pane).Datos->FechaInicio, Desde);
+	EXPECT_EQ(Motor(Pane).Datos->FechaFin, Hasta);
 }
 
 TEST_F(FDocumento, ModeOneLoadsIntradayDaysByTheTradingDaysItSpanned)
