@@ -35,6 +35,8 @@ namespace
 			Require(P != nullptr);
 			P->AddToRoot();
 			P->AddToViewport(0);
+			// Small, so its charts paint quickly.
+			P->SetDesiredSizeInViewport(FVector2D(420, 320));
 			FDatosGrafico Valor;
 			Valor.ISIN = TEXT("ES0113900J37");
 			Valor.Plaza = TEXT("55");
@@ -53,6 +55,10 @@ namespace
 				B.Volumen = 1000 + I;
 			}
 			D.HistoricoCargado = 1;
+			for (int32 F = 0; F < 3; ++F)
+			{
+				FSlateApplication::Get().Tick(1.f / 60.f);
+			}
 			return P;
 		}();
 		return Unico;

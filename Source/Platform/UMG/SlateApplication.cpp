@@ -347,8 +347,9 @@ void FSlateApplication::InvalidateWidget(UWidget* Widget, EInvalidateWidgetReaso
 	{
 		InvalidateRect(Last);
 	}
-	if (!DirtyWidgets.ContainsByPredicate([Widget](const TWeakObjectPtr<UWidget>& W) { return W.Get() == Widget; }))
+	if (Widget->QueuedForPaint != PaintCount)
 	{
+		Widget->QueuedForPaint = PaintCount;
 		DirtyWidgets.Add(Widget);
 	}
 }
@@ -480,6 +481,7 @@ const TArray<FPainterRect>& FSlateApplication::Paint(FPainterSurface& Surface, b
 		}
 	}
 	DirtyWidgets.Empty();
+	++PaintCount;
 	if (bWholeFrame || bRepaintAll)
 	{
 		LastPaintedRegion.Add(FPainterRect{0, 0, ViewportSize.X, ViewportSize.Y});
