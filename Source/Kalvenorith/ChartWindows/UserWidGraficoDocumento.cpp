@@ -1135,74 +1135,33 @@ int32 UUserWidGrafico::DesplazaRango(const FDateTime& Desde, const FDateTime& Ha
 	return K;
 }
 
+// clang-format off
 const TCHAR* const UUserWidGrafico::DocumentoTecnico = TEXT("<Ventana>")
     // Over the price chart.
-    TEXT("<Indicadores><Indicador>0</Indicador><Nombre>SMA (100)</Nombre><Color>90D0FBFF</Color><Calculo1>0</Calculo1>") TEXT(
-        "<Grosor1>1</Grosor1><Estilo1>0</Estilo1><Valor1>100</Valor1></Indicadores>")
-        TEXT("<Indicadores><Indicador>2</Indicador><Nombre>BOLL (20)</Nombre><Color>DCDCDCFF</Color><Calculo1>0</Calculo1>") TEXT(
-            "<Grosor1>1</Grosor1><Estilo1>0</Estilo1><Valor1>20</Valor1><Color1>DCDCDCFF</Color1><Color2>DCDCDCFF</Color2>")
-            TEXT("<Valor2>2</Valor2><Valor3>-2</Valor3><Rellenar>True</Rellenar><RellenarColor>78C8FAFF</RellenarColor>") TEXT(
-                "<Grosor2>1</Grosor2><Estilo2>0</Estilo2><Grosor3>1</Grosor3><Estilo3>0</Estilo3><Visible2>False</Visible2>")
-                TEXT("<Visible3>False</Visible3></Indicadores>") TEXT(
-                    "<Indicadores><Indicador>0</Indicador><Nombre>SMA (200)</Nombre><Color>808080FF</Color><Calculo1>0</Calculo1>")
-                    TEXT("<Grosor1>1</Grosor1><Estilo1>0</Estilo1><Valor1>200</Valor1></Indicadores>") TEXT(
-                        "<Indicadores><Indicador>1</Indicador><Nombre>EMA (200)</Nombre><Color>808080FF</Color><Calculo1>0</Calculo1>")
-                        TEXT("<Grosor1>2</Grosor1><Estilo1>2</Estilo1><Valor1>200</Valor1></Indicadores>") TEXT(
-                            "<Indicadores><Indicador>15</Indicador><Nombre>SAR "
-                            "(0.02)</Nombre><Color>000000FF</Color><Calculo1>0</Calculo1>")
-                            TEXT("<Grosor1>1</Grosor1><Estilo1>1</Estilo1><Valor1>0.0200</Valor1><ValorSecundario>0.2000</"
-                                 "ValorSecundario></Indicadores>") TEXT("<Indicadores><Indicador>0</Indicador><Nombre>SMA "
-                                                                        "(5)</Nombre><Color>FF0000FF</Color><Calculo1>0</Calculo1>")
-                                TEXT("<Grosor1>1</Grosor1><Estilo1>0</Estilo1><Valor1>5</Valor1></Indicadores>") TEXT(
-                                    "<Indicadores><Indicador>0</Indicador><Nombre>SMA "
-                                    "(10)</Nombre><Color>0000FFFF</Color><Calculo1>0</Calculo1>")
-                                    TEXT("<Grosor1>1</Grosor1><Estilo1>0</Estilo1><Valor1>10</Valor1></Indicadores>") TEXT(
-                                        "<Indicadores><Indicador>0</Indicador><Nombre>SMA "
-                                        "(20)</Nombre><Color>8A2BE2FF</Color><Calculo1>0</Calculo1>")
-                                        TEXT("<Grosor1>1</Grosor1><Estilo1>0</Estilo1><Valor1>20</Valor1></Indicadores>") TEXT(
-                                            "<Indicadores><Indicador>0</Indicador><Nombre>SMA "
-                                            "(50)</Nombre><Color>008000FF</Color><Calculo1>0</Calculo1>")
-                                            TEXT("<Grosor1>1</Grosor1><Estilo1>0</Estilo1><Valor1>50</Valor1></Indicadores>") TEXT(
-                                                "<Indicadores><Indicador>0</Indicador><Nombre>SMA "
-                                                "(100)</Nombre><Color>000000FF</Color><Calculo1>0</Calculo1>")
-                                                TEXT("<Grosor1>1</Grosor1><Estilo1>0</Estilo1><Valor1>100</Valor1></Indicadores>") TEXT(
-                                                    "<Indicadores><Indicador>1</Indicador><Nombre>EMA "
-                                                    "(5)</Nombre><Color>FF0000FF</Color><Calculo1>0</Calculo1>")
-                                                    TEXT("<Grosor1>2</Grosor1><Estilo1>2</Estilo1><Valor1>5</Valor1></Indicadores>") TEXT(
-                                                        "<Indicadores><Indicador>1</Indicador><Nombre>EMA "
-                                                        "(10)</Nombre><Color>0000FFFF</Color><Calculo1>0</Calculo1>")
-                                                        TEXT("<Grosor1>2</Grosor1><Estilo1>2</Estilo1><Valor1>10</Valor1></Indicadores>")
-                                                            TEXT("<Indicadores><Indicador>1</Indicador><Nombre>EMA "
-                                                                 "(20)</Nombre><Color>8A2BE2FF</Color><Calculo1>0</Calculo1>")
-                                                                TEXT("<Grosor1>2</Grosor1><Estilo1>2</Estilo1><Valor1>20</Valor1></"
-                                                                     "Indicadores>") TEXT(
-                                                                    "<Indicadores><Indicador>1</Indicador><Nombre>EMA "
-                                                                    "(50)</Nombre><Color>008000FF</Color><Calculo1>0</Calculo1>")
-                                                                    TEXT("<Grosor1>2</Grosor1><Estilo1>2</Estilo1><Valor1>50</Valor1></"
-                                                                         "Indicadores>") TEXT(
-                                                                        "<Indicadores><Indicador>1</Indicador><Nombre>EMA "
-                                                                        "(100)</Nombre><Color>00BFFFFF</Color><Calculo1>0</Calculo1>")
-                                                                        TEXT(
-                                                                            "<Grosor1>2</Grosor1><Estilo1>2</Estilo1><Valor1>100</Valor1></"
-                                                                            "Indicadores>")
+    TEXT("<Indicadores><Indicador>0</Indicador><Nombre>SMA (100)</Nombre><Color>90D0FBFF</Color><Calculo1>0</Calculo1><Grosor1>1</Grosor1><Estilo1>0</Estilo1><Valor1>100</Valor1></Indicadores>")
+    TEXT("<Indicadores><Indicador>2</Indicador><Nombre>BOLL (20)</Nombre><Color>DCDCDCFF</Color><Calculo1>0</Calculo1><Grosor1>1</Grosor1><Estilo1>0</Estilo1><Valor1>20</Valor1><Color1>DCDCDCFF</Color1><Color2>DCDCDCFF</Color2><Valor2>2</Valor2><Valor3>-2</Valor3><Rellenar>True</Rellenar><RellenarColor>78C8FAFF</RellenarColor><Grosor2>1</Grosor2><Estilo2>0</Estilo2><Grosor3>1</Grosor3><Estilo3>0</Estilo3><Visible2>False</Visible2><Visible3>False</Visible3></Indicadores>")
+    TEXT("<Indicadores><Indicador>0</Indicador><Nombre>SMA (200)</Nombre><Color>808080FF</Color><Calculo1>0</Calculo1><Grosor1>1</Grosor1><Estilo1>0</Estilo1><Valor1>200</Valor1></Indicadores>")
+    TEXT("<Indicadores><Indicador>1</Indicador><Nombre>EMA (200)</Nombre><Color>808080FF</Color><Calculo1>0</Calculo1><Grosor1>2</Grosor1><Estilo1>2</Estilo1><Valor1>200</Valor1></Indicadores>")
+    TEXT("<Indicadores><Indicador>15</Indicador><Nombre>SAR (0.02)</Nombre><Color>000000FF</Color><Calculo1>0</Calculo1><Grosor1>1</Grosor1><Estilo1>1</Estilo1><Valor1>0.0200</Valor1><ValorSecundario>0.2000</ValorSecundario></Indicadores>")
+    TEXT("<Indicadores><Indicador>0</Indicador><Nombre>SMA (5)</Nombre><Color>FF0000FF</Color><Calculo1>0</Calculo1><Grosor1>1</Grosor1><Estilo1>0</Estilo1><Valor1>5</Valor1></Indicadores>")
+    TEXT("<Indicadores><Indicador>0</Indicador><Nombre>SMA (10)</Nombre><Color>0000FFFF</Color><Calculo1>0</Calculo1><Grosor1>1</Grosor1><Estilo1>0</Estilo1><Valor1>10</Valor1></Indicadores>")
+    TEXT("<Indicadores><Indicador>0</Indicador><Nombre>SMA (20)</Nombre><Color>8A2BE2FF</Color><Calculo1>0</Calculo1><Grosor1>1</Grosor1><Estilo1>0</Estilo1><Valor1>20</Valor1></Indicadores>")
+    TEXT("<Indicadores><Indicador>0</Indicador><Nombre>SMA (50)</Nombre><Color>008000FF</Color><Calculo1>0</Calculo1><Grosor1>1</Grosor1><Estilo1>0</Estilo1><Valor1>50</Valor1></Indicadores>")
+    TEXT("<Indicadores><Indicador>0</Indicador><Nombre>SMA (100)</Nombre><Color>000000FF</Color><Calculo1>0</Calculo1><Grosor1>1</Grosor1><Estilo1>0</Estilo1><Valor1>100</Valor1></Indicadores>")
+    TEXT("<Indicadores><Indicador>1</Indicador><Nombre>EMA (5)</Nombre><Color>FF0000FF</Color><Calculo1>0</Calculo1><Grosor1>2</Grosor1><Estilo1>2</Estilo1><Valor1>5</Valor1></Indicadores>")
+    TEXT("<Indicadores><Indicador>1</Indicador><Nombre>EMA (10)</Nombre><Color>0000FFFF</Color><Calculo1>0</Calculo1><Grosor1>2</Grosor1><Estilo1>2</Estilo1><Valor1>10</Valor1></Indicadores>")
+    TEXT("<Indicadores><Indicador>1</Indicador><Nombre>EMA (20)</Nombre><Color>8A2BE2FF</Color><Calculo1>0</Calculo1><Grosor1>2</Grosor1><Estilo1>2</Estilo1><Valor1>20</Valor1></Indicadores>")
+    TEXT("<Indicadores><Indicador>1</Indicador><Nombre>EMA (50)</Nombre><Color>008000FF</Color><Calculo1>0</Calculo1><Grosor1>2</Grosor1><Estilo1>2</Estilo1><Valor1>50</Valor1></Indicadores>")
+    TEXT("<Indicadores><Indicador>1</Indicador><Nombre>EMA (100)</Nombre><Color>00BFFFFF</Color><Calculo1>0</Calculo1><Grosor1>2</Grosor1><Estilo1>2</Estilo1><Valor1>100</Valor1></Indicadores>")
     // In panes of their own.
-    TEXT("<Indicadores><Indicador>4</Indicador><Nombre>RSI (14)</Nombre><Color>000000FF</Color><Calculo1>0</Calculo1>")
-        TEXT("<Grosor1>1</Grosor1><Estilo1>1</Estilo1><Valor1>14</Valor1></Indicadores>") TEXT(
-            "<Indicadores><Indicador>7</Indicador><Nombre>MACD (12,26,9)</Nombre><Color>008800FF</Color><Calculo1>0</Calculo1>")
-            TEXT("<Grosor1>1</Grosor1><Estilo1>1</Estilo1><Valor1>12</Valor1><Color1>000000FF</Color1><Color2>000000FF</Color2>") TEXT(
-                "<Valor2>26</Valor2><Valor3>9</Valor3><Valor4>20</Valor4><Grosor2>1</Grosor2><Estilo2>1</Estilo2>")
-                TEXT("<Visible2>True</Visible2><Visible3>True</Visible3></Indicadores>") TEXT(
-                    "<Indicadores><Indicador>6</Indicador><Nombre>STO (14,3,5)</Nombre><Color>008800FF</Color><Calculo1>0</Calculo1>")
-                    TEXT("<Grosor1>1</Grosor1><Estilo1>1</Estilo1><Valor1>14</Valor1><Color1>FF0000FF</Color1><Valor2>5</Valor2>")
-                        TEXT("<Valor1Sec>3</Valor1Sec><Grosor2>1</Grosor2><Estilo2>1</Estilo2></Indicadores>") TEXT(
-                            "<Indicadores><Indicador>5</Indicador><Nombre>MOM (10)</Nombre><Color>000000FF</Color><Calculo1>0</Calculo1>")
-                            TEXT("<Grosor1>1</Grosor1><Estilo1>1</Estilo1><Valor1>10</Valor1></Indicadores>")
-                                TEXT("<Indicadores><Indicador>10</Indicador><Nombre>Willians %R "
-                                     "(14)</Nombre><Color>000000FF</Color><Calculo1>0</Calculo1>")
-                                    TEXT("<Grosor1>1</Grosor1><Estilo1>1</Estilo1><Valor1>14</Valor1></Indicadores>")
-                                        TEXT("<Indicadores><Indicador>17</Indicador><Nombre>AO</Nombre><Color>000000FF</Color><Calculo1>0</"
-                                             "Calculo1>") TEXT("<Grosor1>1</Grosor1><Estilo1>1</Estilo1><Valor1>20</Valor1></Indicadores>")
-                                            TEXT("</Ventana>");
+    TEXT("<Indicadores><Indicador>4</Indicador><Nombre>RSI (14)</Nombre><Color>000000FF</Color><Calculo1>0</Calculo1><Grosor1>1</Grosor1><Estilo1>1</Estilo1><Valor1>14</Valor1></Indicadores>")
+    TEXT("<Indicadores><Indicador>7</Indicador><Nombre>MACD (12,26,9)</Nombre><Color>008800FF</Color><Calculo1>0</Calculo1><Grosor1>1</Grosor1><Estilo1>1</Estilo1><Valor1>12</Valor1><Color1>000000FF</Color1><Color2>000000FF</Color2><Valor2>26</Valor2><Valor3>9</Valor3><Valor4>20</Valor4><Grosor2>1</Grosor2><Estilo2>1</Estilo2><Visible2>True</Visible2><Visible3>True</Visible3></Indicadores>")
+    TEXT("<Indicadores><Indicador>6</Indicador><Nombre>STO (14,3,5)</Nombre><Color>008800FF</Color><Calculo1>0</Calculo1><Grosor1>1</Grosor1><Estilo1>1</Estilo1><Valor1>14</Valor1><Color1>FF0000FF</Color1><Valor2>5</Valor2><Valor1Sec>3</Valor1Sec><Grosor2>1</Grosor2><Estilo2>1</Estilo2></Indicadores>")
+    TEXT("<Indicadores><Indicador>5</Indicador><Nombre>MOM (10)</Nombre><Color>000000FF</Color><Calculo1>0</Calculo1><Grosor1>1</Grosor1><Estilo1>1</Estilo1><Valor1>10</Valor1></Indicadores>")
+    TEXT("<Indicadores><Indicador>10</Indicador><Nombre>Willians %R (14)</Nombre><Color>000000FF</Color><Calculo1>0</Calculo1><Grosor1>1</Grosor1><Estilo1>1</Estilo1><Valor1>14</Valor1></Indicadores>")
+    TEXT("<Indicadores><Indicador>17</Indicador><Nombre>AO</Nombre><Color>000000FF</Color><Calculo1>0</Calculo1><Grosor1>1</Grosor1><Estilo1>1</Estilo1><Valor1>20</Valor1></Indicadores>")
+    TEXT("</Ventana>");
+// clang-format on
 
 void UUserWidGrafico::AplicaDocumentoTecnico()
 {
