@@ -140,6 +140,7 @@ namespace
 		std::vector<double> Suelos;
 		std::vector<double> Tiempos;
 		bool bBien = true;
+		const int32 RepintadosAntes = Pane->Repintados;
 		for (auto _ : Estado)
 		{
 			const auto A = std::chrono::steady_clock::now();
@@ -165,6 +166,8 @@ namespace
 		Estado.counters["suelo_us"] = S * 1e6;
 		Estado.counters["x_suelo"] = S > 0.0 ? Suelo::Mediana(Tiempos) / S : 0.0;
 		Estado.counters["bytes"] = static_cast<double>(Montaje.Documento.Len());
+		// Repaints of the whole pane a read costs.
+		Estado.counters["repintados"] = double(Pane->Repintados - RepintadosAntes) / double(Estado.iterations());
 		Desmonta(Pane);
 	}
 

@@ -970,6 +970,10 @@ void UUserWidGrafico::CargarXml(const FString& Documento, int32 Modo)
 		return;
 	}
 	FDatosGrafico& D = *M.Datos;
+	// Theme, text size and the replaced indicators would each repaint every canvas: the pane is
+	// painted once, when the series request that ends the read has recalculated it.
+	const uint8 Suspendido = RepintadoSuspendido;
+	RepintadoSuspendido = 1;
 	bool bColoresDefecto = true;
 	if (F == 100)
 	{
@@ -1079,6 +1083,9 @@ void UUserWidGrafico::CargarXml(const FString& Documento, int32 Modo)
 	// Every way of asking for the series recalculates the indicators once they are all read, which
 	// ends as a recalculation after each one would.
 	CerrarMenuIndi();
+	RehacerListaIndicadores();
+	RepintadoSuspendido = Suspendido;
+	const int32 Antes = Repintados;
 	if (D.Historico == 1)
 	{
 		PedirHistorico(100);
@@ -1087,9 +1094,13 @@ void UUserWidGrafico::CargarXml(const FString& Documento, int32 Modo)
 	{
 		PedirIntradia(Modo == 1 ? DiasIntradia : 100);
 	}
-	RehacerListaIndicadores();
 	PonerIconoTipo();
 	PonerTextoTiempo();
+	// A request still out repaints with its reply; the technical summary paints itself.
+	if (Repintados == Antes && !ModoTecnico)
+	{
+		Repintar();
+	}
 }
 
 int32 UUserWidGrafico::DesplazaRango(const FDateTime& Desde, const FDateTime& Hasta)
