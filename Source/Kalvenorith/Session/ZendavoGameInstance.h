@@ -26,6 +26,7 @@ class AActorTicker3D;
 class AActorTickerMadrid;
 class AGraficoStockActor;
 class AHUDZendavo;
+class UMeshCotizacion;
 class UNetDriver;
 class UTexture2D;
 class UUserWidget;
@@ -148,6 +149,8 @@ public:
 	TArray<TWeakObjectPtr<AGraficoStockActor>> GraficosMundo;
 	TArray<TWeakObjectPtr<AActorTicker>> TickersMundo;
 	TArray<TWeakObjectPtr<AActorTicker3D>> MonitoresMundo;
+	// Quote screens of actors that hand them no quotes themselves (not walls, boards or monitors).
+	TArray<TWeakObjectPtr<UMeshCotizacion>> PantallasMundo;
 	TArray<FFilaMercado> FilasMundo;
 	FDatosGrafico ValorMundo;
 	TWeakObjectPtr<AActorTickerMadrid> TickerMadrid;
@@ -257,6 +260,10 @@ public:
 
 	// Starts one request to the data server; its reply goes to the handler of Canal.
 	void EnviaPeticion(FString Ruta, int32 Canal);
+	// Whether a request path is an address of its own (an http or https scheme), not a path on the server.
+	static bool EsDireccionAbsoluta(const FString& Ruta);
+	// The address (every space written "%20") and the headers every request to the servers carries.
+	static void PreparaPeticion(IHttpRequest& Peticion, FString Url);
 	// The once-a-second update's form POST; SinRespuesta other than 0 binds no handler.
 	void EnviaFormulario(FString Ruta, FString Cuerpo, int32 SinRespuesta);
 	// Notice dialog: 0 connection failure, 1 information, 5 forced update, 6 update offered, 8 message with a link.
@@ -299,7 +306,8 @@ public:
 	static FDateTime TextoAFecha(const FString& Texto) { return LeeFechaHoraFija(Texto); }
 
 	static FString FormateaPrecio(float Valor, int32 Decimales);
-	// Swaps the separators of a decimal-point number text; Corte 1 keeps seven characters at most.
+	// Swaps the separators of a decimal-point number text; Corte 1 keeps seven characters at most,
+	// or the whole part when that is longer.
 	static FString FormateaNumero(const FString& Texto, int32 Corte);
 	static FString FormateaEntero(int64 Valor);
 	static FString FormateaMiles(double Valor);
