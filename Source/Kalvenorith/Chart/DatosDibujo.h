@@ -42,6 +42,8 @@ struct FDatosDibujo
 	uint32 ColorLine = 0xff000000u;
 	// 1 while the pointer is over it or it was picked.
 	int32 Seleccionado = 0;
+	// Set with RellenarColor when a chart document is read; nothing edits it.
+	uint32 RellenarColor2 = 0;
 	bool CuadroPintar = true;
 	FString Texto;
 	int32 TextoSize = 10;

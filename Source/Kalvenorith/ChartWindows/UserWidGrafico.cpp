@@ -315,12 +315,6 @@ void UUserWidGrafico::BorrarMensajeCompartido(int32 Numero) { Llamadas.Add(FStri
 
 void UUserWidGrafico::GuardarDefecto() { Llamadas.Add(TEXT("GuardarDefecto")); }
 
-FString UUserWidGrafico::GuardarXml(FString Nombre, int32 Indice, int32 Modo)
-{
-	Llamadas.Add(FString::Printf(TEXT("GuardarXml %d %d"), Indice, Modo));
-	return ConfiguracionGuardada;
-}
-
 int32 UUserWidGrafico::Veces(const FString& Nombre) const
 {
 	int32 N = 0;

@@ -7,6 +7,7 @@ class AGraficoStockActor;
 class UGraficoCanvas;
 class FGraficoIndicador;
 struct FDatosDibujo;
+class FXmlNode;
 class UUserWidgetVetana;
 class UUserWidGraficoInfor;
 class UUserWidGraficoIndiRow;
@@ -39,8 +40,6 @@ public:
 	// 1 when opened from a 3D chart drawn in the dark theme.
 	int32 OscuroActor = 0;
 	int32 TamanoTexto = 0;
-	// The saved chart configuration applied when the data loads.
-	FString ConfiguracionGuardada;
 	// The side panel with its market list.
 	TObjectPtr<UUserWidGraficoInfor> GraficoInfor;
 	// The calls the pane got, in order.
@@ -149,7 +148,6 @@ public:
 	void PedirIntradia(int32 Codigo);
 	void RecalcularIndicadores();
 	void PonerIndicadoresDefecto();
-	void CargarXml(const FString& Documento);
 
 	// Full repaint of the charts, dropped while one is pending.
 	void Repintar();
@@ -300,7 +298,49 @@ public:
 	void BorrarConfi(int32 Numero);
 	void BorrarMensajeCompartido(int32 Numero);
 	void GuardarDefecto();
-	FString GuardarXml(FString Nombre, int32 Indice, int32 Modo);
+
+	// The chart document: the pane's whole set-up as XML text (UserWidGraficoDocumento.cpp).
+	// Tipo 0 shares the chart, 1 saves it as a configuration named Nombre, 2 only returns the text.
+	FString GuardarXml(FString Nombre, int32 Publico, int32 Tipo);
+	// Modo 0 takes the stored range and value as they are (a shared chart); 1 moves the range to end
+	// now and keeps the pane's own value. A text that is no document changes nothing.
+	void CargarXml(const FString& Documento, int32 Modo);
+	// The inner text of one indicator's or one drawing's group.
+	FString EscribirIndicadorXml(const FGraficoIndicador& Indicador) const;
+	FString EscribirDibujoXml(const FDatosDibujo& Dibujo) const;
+	// One group applied: an indicator over the price chart or in a pane of its own (bColoresDefecto
+	// puts the kind's fixed colours in place of those read), a drawing onto Destino.
+	void LeerIndicadorXml(const FXmlNode* Nodo, bool bColoresDefecto);
+	void LeerDibujoXml(const FXmlNode* Nodo, UGraficoCanvas* Destino);
+	// The picture of the chart and the upload of a shared chart or configuration; the sharing
+	// dialog's part.
+	void CapturarImagen();
+	void EnviarCompartir(const FString& Documento, FString Nombre, int32 Publico, int32 Tipo);
+
+	// The value texts of the document. Values are written with "&", "<" and ">" as entities.
+	static FString EscribirXml(const TCHAR* Etiqueta, const FString& Valor);
+	static FString EnteroATexto(double Valor);
+	// "%.4f" at most seven characters, with a decimal point: 12.5 is "12.5000", 1234.5678 "1234.56".
+	static FString DecimalATexto(double Valor);
+	// d/m/yyyy h:mm:ss, day, month and hour without leading zeros.
+	static FString FechaATexto(const FDateTime& Fecha);
+	// A child's text as a whole number, -1 when it is missing or no number.
+	static int32 LeerXml(const FXmlNode* Nodo, const TCHAR* Etiqueta);
+	// "," read as the decimal point; 0 when missing, no number or not finite.
+	static float LeerDecimalXml(const FXmlNode* Nodo, const TCHAR* Etiqueta);
+	// The zero date-time when missing.
+	static FDateTime LeerFechaXml(const FXmlNode* Nodo, const TCHAR* Etiqueta);
+	// Packed ARGB: a text with "-" a signed ARGB number made opaque, else a hex colour (red, green,
+	// blue, alpha); opaque black when missing.
+	static uint32 LeerColorXml(const FXmlNode* Nodo, const TCHAR* Etiqueta);
+	// The document's code of a drawing kind and back; a kind without a code is written as a line's.
+	static int32 CodigoDibujo(int32 Tipo);
+	static int32 TipoDibujo(int32 Codigo);
+	// The indicators of the technical summary's pane, in the document's form.
+	static const TCHAR* const DocumentoTecnico;
+	// What one document may hold at most.
+	static constexpr int32 MaximoIndicadoresDocumento = 64;
+	static constexpr int32 MaximoDibujosDocumento = 500;
 
 	// Indicators, their panes, the list and the side panel (UserWidGraficoIndicadores.cpp).
 	// The settings the indicator dialog edits: the pending new one or a live indicator; never a
@@ -341,6 +381,15 @@ public:
 	bool TieneIndicador(const FGraficoIndicador* Indicador) const;
 
 private:
+	// The document's parts: a new drawing from its group; an indicator from its group with the
+	// drawings of its pane, without the list, recalculation and repaint (Dibujos counts the drawings
+	// read so far); the formats of a grid cell or a restored window; the range of mode 1 moved to
+	// end now (the intraday days to ask for); the technical summary's indicators.
+	FDatosDibujo* LeeDibujo(const FXmlNode* Nodo) const;
+	bool LeeIndicadorDocumento(const FXmlNode* Nodo, bool bColoresDefecto, int32& Dibujos);
+	void AplicaFormatosDocumento(const FXmlNode* Raiz, bool bVentana);
+	int32 DesplazaRango(const FDateTime& Desde, const FDateTime& Hasta);
+	void AplicaDocumentoTecnico();
 	// Settings of the last pick of the indicator menu, until the next pick.
 	TUniquePtr<FGraficoIndicador> IndicadorNuevo;
 	// An indicator is about to go: the dialog on it closes and IndicadorEditado forgets it.

@@ -236,7 +236,10 @@ void UUserWidGrafico::PonerDatos(FDatosGrafico Registro, AGraficoStockActor* Obj
 		M.Plaza = Registro.Plaza;
 		if (!DocumentoPendiente.IsEmpty())
 		{
-			CargarXml(DocumentoPendiente);
+			// Applied once: a later quote reply must not replace what the user added since.
+			const FString Documento = DocumentoPendiente;
+			DocumentoPendiente.Reset();
+			CargarXml(Documento, 1);
 			IndicadoresPuestos = 1;
 		}
 		else if (ConfiguracionPendiente.IsEmpty())
@@ -253,8 +256,9 @@ void UUserWidGrafico::PonerDatos(FDatosGrafico Registro, AGraficoStockActor* Obj
 		}
 		else if (!VentanaPadre || VentanaPadre->Geometria.IsMaxiMini != 2)
 		{
-			CargarXml(ConfiguracionPendiente);
+			const FString Documento = ConfiguracionPendiente;
 			ConfiguracionPendiente.Reset();
+			CargarXml(Documento, 1);
 			IndicadoresPuestos = 1;
 		}
 	}
@@ -312,6 +316,30 @@ void UUserWidGrafico::PonerDatos(FDatosGrafico Registro, AGraficoStockActor* Obj
 	}
 	M.ISIN = Registro.ISIN;
 	M.Plaza = Registro.Plaza;
+	// The first indicator pane shows the same value in its own target; every pane and its
+	// indicator read the record now drawn, not the one it replaced.
+	for (int32 I = 0; I < CanvasArray.Num(); ++I)
+	{
+		UGraficoCanvas* Panel = CanvasArray[I].Get();
+		if (!Panel)
+		{
+			continue;
+		}
+		Panel->Motor.Datos = M.Datos;
+		for (FGraficoIndicador* Indicador : Panel->Motor.Indicadores)
+		{
+			Indicador->Datos = M.Datos;
+		}
+		if (I == 0)
+		{
+			Panel->Motor.ISIN = Registro.ISIN;
+			Panel->Motor.Plaza = Registro.Plaza;
+			if (Panel->CanvasGrafico)
+			{
+				Panel->CanvasGrafico->UpdateResource();
+			}
+		}
+	}
 	if (CanvasArray.IsEmpty() && !IndicadoresPuestos)
 	{
 		PonerIndicadoresDefecto();
@@ -379,8 +407,6 @@ void UUserWidGrafico::PonerIndicadoresDefecto()
 	IndicadoresPuestos = 1;
 }
 
-void UUserWidGrafico::CargarXml(const FString& Documento) { Llamadas.Add(TEXT("CargarXml ") + FString::FromInt(Documento.Len())); }
-
 void UUserWidGrafico::PedirValor(const FDatosGrafico& Registro)
 {
 	if (GrafCanvas)
@@ -418,6 +444,10 @@ void UUserWidGrafico::RespuestaHistorico(const FString& Cuerpo, int32 Estado, bo
 		return;
 	}
 	GrafCanvas->Motor.ParseaHistorico(Cuerpo);
+	if (ModoTecnico)
+	{
+		AplicaDocumentoTecnico();
+	}
 	const int32 Pendiente = PeriodoPendiente;
 	PeriodoPendiente = 0;
 	if (Pendiente == 100 || Pendiente == 0)

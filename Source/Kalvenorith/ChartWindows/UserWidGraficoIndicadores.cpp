@@ -4,6 +4,7 @@
 #include "Chart/GraficoCanvas.h"
 #include "Chart/GraficoIndicador.h"
 #include "ChartWindows/UserWidGrafico.h"
+#include "ChartWindows/UserWidGraficoDialogoDibujo.h"
 #include "ChartWindows/UserWidGraficoDialogoIndicador.h"
 #include "ChartWindows/UserWidGraficoIndiRow.h"
 #include "ChartWindows/UserWidGraficoInfor.h"
@@ -528,10 +529,16 @@ void UUserWidGrafico::SueltaDibujo(const FDatosDibujo* Dibujo)
 	{
 		J->DibujoActual = nullptr;
 	}
-	if (DibujoMenu == Dibujo)
+	UMenuAnchor* A = Ancla(TEXT("MenuDibujoDef"));
+	UUserWidGraficoDialogoDibujo* Dialogo = A ? Cast<UUserWidGraficoDialogoDibujo>(A->GetMenuWidget()) : nullptr;
+	if (DibujoMenu == Dibujo || (Dialogo && Dialogo->Dibujo == Dibujo))
 	{
 		DibujoMenu = nullptr;
-		if (UMenuAnchor* A = Ancla(TEXT("MenuDibujoDef")))
+		if (Dialogo)
+		{
+			Dialogo->DibujoQuitado(Dibujo);
+		}
+		if (A)
 		{
 			A->Close();
 		}

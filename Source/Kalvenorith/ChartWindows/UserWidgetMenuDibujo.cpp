@@ -2,6 +2,7 @@
 
 #include "Chart/DatosDibujo.h"
 #include "ChartWindows/UserWidGrafico.h"
+#include "Session/ZendavoGameInstance.h"
 #include "Shell/ShellUtil.h"
 
 IMPLEMENT_KALV_CLASS(UUserWidgetMenuDibujo)
@@ -26,12 +27,22 @@ void UUserWidgetMenuDibujo::NativeOnInitialized()
 	}
 }
 
+void UUserWidgetMenuDibujo::NativeConstruct()
+{
+	Super::NativeConstruct();
+	Grafico = nullptr;
+	if (UZendavoGameInstance* J = ShellUtil::GetJuego(this))
+	{
+		Grafico = J->TomaAbridoresMenu().Grafico;
+	}
+}
+
 void UUserWidgetMenuDibujo::EligeHerramienta(int32 Tipo)
 {
 	RemoveFromParent();
-	if (Grafico)
+	if (UUserWidGrafico* Pane = Grafico.Get())
 	{
-		Grafico->IniciarDibujo(Tipo);
+		Pane->IniciarDibujo(Tipo);
 	}
 }
 
@@ -46,8 +57,8 @@ void UUserWidgetMenuDibujo::ButtonFibo() { EligeHerramienta(FDatosDibujo::Fibona
 void UUserWidgetMenuDibujo::ButtonLimpiar()
 {
 	RemoveFromParent();
-	if (Grafico)
+	if (UUserWidGrafico* Pane = Grafico.Get())
 	{
-		Grafico->BorrarDibujos();
+		Pane->BorrarDibujos();
 	}
 }

@@ -10,9 +10,12 @@ class UUserWidgetMenuDibujo : public UUserWidget
 	DECLARE_KALV_CLASS(UUserWidgetMenuDibujo, UUserWidget)
 
 public:
-	UUserWidGrafico* Grafico = nullptr;
+	// The pane that opened the menu; weak, it may close while the menu is up.
+	TWeakObjectPtr<UUserWidGrafico> Grafico;
 
 	void NativeOnInitialized() override;
+	// Takes the pane from the game instance's hand-over field and clears the field.
+	void NativeConstruct() override;
 
 	void ButtonLinea();
 	void ButtonSoporte();

@@ -1180,7 +1180,7 @@ void UUserWidgetVetana::Restaurar()
 		{
 			const FString Documento = WindGrafico->ConfiguracionPendiente;
 			WindGrafico->ConfiguracionPendiente.Empty();
-			WindGrafico->CargarXml(Documento);
+			WindGrafico->CargarXml(Documento, 1);
 			WindGrafico->IndicadoresPuestos = 1;
 		}
 	}

@@ -3,6 +3,7 @@
 #include "ChartWindows/UserWidGrafico.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/ShellUtil.h"
+#include "Xml/XmlParser.h"
 
 IMPLEMENT_KALV_CLASS(UUserWidMalla) { KPROP(NombreLista); }
 
@@ -24,11 +25,54 @@ void UUserWidMalla::ActualizaValor(FDatosGrafico Cotizacion)
 
 void UUserWidMalla::CargarXml(FString Texto)
 {
-	Documento = Texto;
 	Llamadas.Add(TEXT("CargarXml"));
+	SueltaCerrados();
+	// Without charts of its own yet the grid keeps the text whole, so saving loses nothing.
+	if (Graficos.IsEmpty())
+	{
+		Documento = Texto;
+		return;
+	}
+	if (!FXmlFile(Texto, EConstructMethod::ConstructFromBuffer).IsValid())
+	{
+		return;
+	}
+	// Each chart takes the text of its own "Ventana", in order; values never hold the closing tag.
+	const FString Cierre = TEXT("</Ventana>");
+	int32 Desde = Texto.Find(TEXT("<Ventana>"));
+	for (int32 I = 0; I < Graficos.Num() && Desde != INDEX_NONE; ++I)
+	{
+		const int32 Fin = Texto.Find(Cierre, ESearchCase::IgnoreCase, ESearchDir::FromStart, Desde);
+		if (Fin == INDEX_NONE)
+		{
+			break;
+		}
+		if (UUserWidGrafico* G = Graficos[I].Get())
+		{
+			G->CargarXml(Texto.Mid(Desde, Fin + Cierre.Len() - Desde), 1);
+		}
+		Desde = Texto.Find(TEXT("<Ventana>"), ESearchCase::IgnoreCase, ESearchDir::FromStart, Fin);
+	}
+	Documento.Reset();
 }
 
-FString UUserWidMalla::GuardarXml() { return Documento.IsEmpty() ? FString(TEXT("<Malla></Malla>")) : Documento; }
+FString UUserWidMalla::GuardarXml()
+{
+	if (!Documento.IsEmpty())
+	{
+		return Documento;
+	}
+	SueltaCerrados();
+	FString Texto = TEXT("<Malla>");
+	for (UUserWidGrafico* G : Graficos)
+	{
+		if (G)
+		{
+			Texto += G->GuardarXml(FString(), 0, 2);
+		}
+	}
+	return Texto + TEXT("</Malla>");
+}
 
 void UUserWidMalla::PideListaValores(FString Lista) { Llamadas.Add(TEXT("PideListaValores ") + Lista); }
 

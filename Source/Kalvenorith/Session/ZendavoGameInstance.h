@@ -296,8 +296,13 @@ public:
 	static FDateTime LeeFecha(const FString& Texto);
 	// d/m/yyyy h:m:s, parts of any length.
 	static FDateTime LeeFechaHora(const FString& Texto);
+	// The same for the terminal's own texts (chart documents), which write midnight as hour 0 and
+	// mean it: the hour 0 of the server's texts is the session's opening.
+	static FDateTime LeeFechaHoraPropia(const FString& Texto);
 	// dd/mm/yyyy hh:mm:ss at fixed places.
 	static FDateTime LeeFechaHoraFija(const FString& Texto);
+	// The reader of LeeFechaHora and LeeFechaHoraPropia; bCeroEsApertura reads hour 0 as 8.
+	static FDateTime LeeFechaHoraSeparada(const FString& Texto, bool bCeroEsApertura);
 	// The windows of other subsystems know the fixed-place reader by these names.
 	static FDateTime TextoAFechaHora(const FString& Texto) { return LeeFechaHoraFija(Texto); }
 	static FDateTime TextoAFecha(const FString& Texto) { return LeeFechaHoraFija(Texto); }

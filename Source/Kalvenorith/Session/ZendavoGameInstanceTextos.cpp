@@ -122,11 +122,12 @@ namespace
 		return FDateTime(Anio, Mes, Dia) + FTimespan(Hora, Minuto, Segundo);
 	}
 
-	// The server writes the opening of a session as hour 0, and an hour after 24 as no hour; a minute
-	// or second after 60 is none. With bNegativoSinHora a negative minute or second drops the hour.
-	void CorrigeHora(int32& Hora, int32& Minuto, int32& Segundo, bool bNegativoSinHora)
+	// The server writes the opening of a session as hour 0 (bCeroEsApertura), and an hour after 24 as
+	// no hour; a minute or second after 60 is none. With bNegativoSinHora a negative minute or second
+	// drops the hour.
+	void CorrigeHora(int32& Hora, int32& Minuto, int32& Segundo, bool bNegativoSinHora, bool bCeroEsApertura = true)
 	{
-		if (Hora == 0)
+		if (Hora == 0 && bCeroEsApertura)
 		{
 			Hora = 8;
 		}
@@ -288,7 +289,11 @@ int32 UZendavoGameInstance::TextoAEntero(const FString& Texto)
 
 FDateTime UZendavoGameInstance::LeeFecha(const FString& Texto) { return FLectorCampos::TextoAFecha(Vista(Texto), 12); }
 
-FDateTime UZendavoGameInstance::LeeFechaHora(const FString& Texto)
+FDateTime UZendavoGameInstance::LeeFechaHora(const FString& Texto) { return LeeFechaHoraSeparada(Texto, true); }
+
+FDateTime UZendavoGameInstance::LeeFechaHoraPropia(const FString& Texto) { return LeeFechaHoraSeparada(Texto, false); }
+
+FDateTime UZendavoGameInstance::LeeFechaHoraSeparada(const FString& Texto, bool bCeroEsApertura)
 {
 	int32 Dia = 1;
 	int32 Mes = 1;
@@ -322,7 +327,7 @@ FDateTime UZendavoGameInstance::LeeFechaHora(const FString& Texto)
 				}
 			}
 		}
-		CorrigeHora(Hora, Minuto, Segundo, true);
+		CorrigeHora(Hora, Minuto, Segundo, true, bCeroEsApertura);
 	}
 	return ComponeFecha(Anio, Mes, Dia, Hora, Minuto, Segundo);
 }

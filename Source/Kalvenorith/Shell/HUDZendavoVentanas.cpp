@@ -133,9 +133,10 @@ int32 AHUDZendavo::AbrirGrafico(AGraficoStockActor* Actor, const FDatosGrafico* 
 	if (!Normal)
 	{
 		AplicaVentanaGuardada(Indice, IndiceGuardado);
-		if (VentanasGuardadas.ConfiXML.IsValidIndex(IndiceGuardado))
+		if (VentanasGuardadas.ConfiXML.IsValidIndex(IndiceGuardado) && !VentanasGuardadas.ConfiXML[IndiceGuardado].IsEmpty())
 		{
-			Pane->ConfiguracionGuardada = VentanasGuardadas.ConfiXML[IndiceGuardado];
+			// Applied once the value's data has come, or when a minimised window is restored.
+			Pane->ConfiguracionPendiente = VentanasGuardadas.ConfiXML[IndiceGuardado];
 		}
 	}
 	if (IdCompartido != 0)

@@ -347,8 +347,9 @@ void FSlateApplication::InvalidateWidget(UWidget* Widget, EInvalidateWidgetReaso
 	{
 		InvalidateRect(Last);
 	}
-	if (!DirtyWidgets.ContainsByPredicate([Widget](const TWeakObjectPtr<UWidget>& W) { return W.Get() == Widget; }))
+	if (Widget->QueuedForPaint != PaintCount)
 	{
+		Widget->QueuedForPaint = PaintCount;
 		DirtyWidgets.Add(Widget);
 	}
 }
@@ -480,6 +481,7 @@ const TArray<FPainterRect>& FSlateApplication::Paint(FPainterSurface& Surface, b
 		}
 	}
 	DirtyWidgets.Empty();
+	++PaintCount;
 	if (bWholeFrame || bRepaintAll)
 	{
 		LastPaintedRegion.Add(FPainterRect{0, 0, ViewportSize.X, ViewportSize.Y});
@@ -780,6 +782,24 @@ void FSlateApplication::CloseMenusOutside(const TArray<UWidget*>& HitPath)
 	{
 		return;
 	}
+	// The popups kept so far, newest first: a popup stays while a kept one was opened from inside it
+	// (a combo's list in a dialog), as a press on the list is no press outside the dialog.
+	TArray<UWidget*> Kept;
+	const auto OpenedInside = [&Kept, H, this](UWidget* P)
+	{
+		for (UWidget* K : Kept)
+		{
+			const int32 Index = H->Popups.IndexOfByPredicate([K](const TObjectPtr<UWidget>& Q) { return Q.Get() == K; });
+			for (UWidget* W = PopupOwners.IsValidIndex(Index) ? PopupOwners[Index].Get() : nullptr; W; W = W->GetLogicalParent())
+			{
+				if (W == P)
+				{
+					return true;
+				}
+			}
+		}
+		return false;
+	};
 	for (int32 I = H->Popups.Num() - 1; I >= 0; --I)
 	{
 		if (I >= H->Popups.Num())
@@ -789,8 +809,9 @@ void FSlateApplication::CloseMenusOutside(const TArray<UWidget*>& HitPath)
 		UWidget* P = H->Popups[I].Get();
 		UWidget* Owner = PopupOwners[I].Get();
 		// A press on the popup itself, or on the widget that opened it, leaves it open.
-		if (HitPath.Contains(P) || (Owner && HitPath.Contains(Owner)))
+		if (HitPath.Contains(P) || (Owner && HitPath.Contains(Owner)) || OpenedInside(P))
 		{
+			Kept.Add(P);
 			continue;
 		}
 		RemovePopup(P);

@@ -171,8 +171,10 @@ private:
 	FSlateRect ToolTipRect() const;
 
 	TArray<FSlateRect> DirtyRects;
-	// Widgets whose new area is added once laid out, just before painting.
+	// Widgets whose new area is added once laid out, just before painting; each once a paint, as its
+	// QueuedForPaint tells (a list rebuilt with many rows in one frame stays linear).
 	TArray<TWeakObjectPtr<UWidget>> DirtyWidgets;
+	uint64 PaintCount = 1;
 	bool bRepaintAll = true;
 	float PaintedScale = 0.0f;
 	TArray<FPainterRect> LastPaintedRegion;

@@ -224,6 +224,8 @@ public:
 	UWidget* GetLogicalParent() const;
 	// Set by a user widget on the root of its tree.
 	UWidget* TreeOwner = nullptr;
+	// The application's paint count when it last queued this widget to paint again; 0 never.
+	uint64 QueuedForPaint = 0;
 };
 
 // Where a panel keeps one child, with that panel's placement settings.

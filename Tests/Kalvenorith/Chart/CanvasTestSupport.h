@@ -168,8 +168,9 @@ namespace PruebaCanvas
 			UClass* Clase = LoadClass<UUserWidget>(nullptr, ClaseMenuDibujo);
 			UUserWidgetMenuDibujo* Menu = CreateWidget<UUserWidgetMenuDibujo>(static_cast<UObject*>(nullptr), Clase);
 			ASSERT_NE(Menu, nullptr);
-			Menu->Grafico = Ventana;
 			Menu->AddToViewport(5);
+			// No game instance hands the pane over here: the construction found none.
+			Menu->Grafico = Ventana;
 			Menu->SetPositionInViewport(FVector2D(0, 0));
 			Cuadro();
 			ASSERT_TRUE(FUIDriver::Click(FString(TEXT("MenuDibujo/")) + Boton)) << FString(Boton).ToUtf8();

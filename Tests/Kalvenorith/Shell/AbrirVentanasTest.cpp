@@ -286,7 +286,7 @@ TEST_F(FAbrir, RestoresASavedSetEntryByEntry)
 		EXPECT_EQ(Titulo(V), Propio ? FString(Propio) : FString::Printf(TEXT("Guardada %d"), I));
 		EXPECT_EQ(V->FormatoLarge, 1) << I;
 	}
-	EXPECT_EQ(Hud->VentanasAbiertas[0]->WindGrafico->ConfiguracionGuardada, TEXT("<Ventana/>"));
+	EXPECT_EQ(Hud->VentanasAbiertas[0]->WindGrafico->ConfiguracionPendiente, TEXT("<Ventana/>")) << "applied once its data comes";
 	EXPECT_EQ(Hud->VentanasAbiertas[0]->WindGrafico->DatosValor.NombreLargo, TEXT("Guardada 0"));
 	EXPECT_EQ(Hud->VentanasAbiertas[1]->WindChat->ForoValor, 1);
 	EXPECT_EQ(Hud->VentanasAbiertas[11]->WindChat->ForoValor, 0) << "no ISIN: the general forum";

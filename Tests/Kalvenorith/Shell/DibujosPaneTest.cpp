@@ -4,6 +4,7 @@
 #include "Chart/GraficoIndicador.h"
 #include "Chart/TablaIndicadores.h"
 #include "ChartWindows/UserWidGrafico.h"
+#include "ChartWindows/UserWidGraficoDialogoDibujo.h"
 #include "ChartWindows/UserWidgetVetana.h"
 #include "CotizacionPrueba.h"
 #include "ShellTestSupport.h"
@@ -89,6 +90,13 @@ namespace
 			return A;
 		}
 
+		// The open drawing dialog of the pane, or null.
+		static UUserWidGraficoDialogoDibujo* DialogoAbierto(UUserWidGrafico* Pane)
+		{
+			UMenuAnchor* A = Ancla(Pane, TEXT("MenuDibujoDef"));
+			return A ? Cast<UUserWidGraficoDialogoDibujo>(A->GetMenuWidget()) : nullptr;
+		}
+
 		static UMenuAnchor* AnclaHerramientas(UUserWidGrafico* Pane)
 		{
 			UMenuAnchor* A = Ancla(Pane, TEXT("MenuDibujo"));
@@ -158,7 +166,8 @@ TEST_F(FDibujosPane, BorrarDibujoTakesEveryOccurrenceFromTheListThatHoldsItAndAn
 	ASSERT_NE(Caja, nullptr);
 	RSI->Motor.DibujoSeleccionado = Solo;
 	Pane->AbrirMenuDibujo(Solo);
-	ASSERT_EQ(Juego->DibujoActual, Solo);
+	ASSERT_NE(DialogoAbierto(Pane), nullptr);
+	ASSERT_EQ(DialogoAbierto(Pane)->Dibujo, Solo);
 	Pane->Llamadas.Reset();
 	Pane->BorrarDibujo(Solo);
 	EXPECT_TRUE(RSI->Motor.Dibujos.IsEmpty());
@@ -354,15 +363,20 @@ TEST_F(FDibujosPane, AbrirMenuDibujoHandsTheDrawingOverWithoutFocusAndNoRemovalL
 		FSlateApplication::Get().ClearKeyboardFocus();
 
 		Pane->AbrirMenuDibujo(Primero);
-		EXPECT_EQ(Juego->DibujoActual, Primero);
-		EXPECT_EQ(Juego->GraficoMenu.Get(), Pane);
+		// The dialog took both hand-over fields and cleared them.
+		ASSERT_NE(DialogoAbierto(Pane), nullptr);
+		EXPECT_EQ(DialogoAbierto(Pane)->Dibujo, Primero);
+		EXPECT_EQ(DialogoAbierto(Pane)->Grafico.Get(), Pane);
+		EXPECT_EQ(Juego->DibujoActual, nullptr);
+		EXPECT_EQ(Juego->GraficoMenu.Get(), nullptr);
 		EXPECT_TRUE(Juego->TecladoShow);
 		ASSERT_TRUE(Dialogo->IsOpen());
 		UWidget* Abierto = Dialogo->GetMenuWidget();
 		EXPECT_NE(FSlateApplication::Get().GetKeyboardFocusedWidget(), Abierto) << "opened with focus";
 		// Another drawing closes the dialog and opens it again on that one.
 		Pane->AbrirMenuDibujo(Segundo);
-		EXPECT_EQ(Juego->DibujoActual, Segundo);
+		ASSERT_NE(DialogoAbierto(Pane), nullptr);
+		EXPECT_EQ(DialogoAbierto(Pane)->Dibujo, Segundo);
 		EXPECT_TRUE(Dialogo->IsOpen());
 		EXPECT_NE(Dialogo->GetMenuWidget(), Abierto);
 
@@ -432,7 +446,8 @@ TEST_F(FDibujosPane, IniciarDibujoArmsTheToolAndAPressOnTheChartPlacesIt)
 		EXPECT_EQ(Nuevo->Creando, 0);
 		EXPECT_FALSE(Pane->HerramientaDibujo.Activa || Pane->HerramientaDibujo.Colocando);
 		EXPECT_EQ(Pane->GetCursor(), EMouseCursor::Default);
-		EXPECT_EQ(Juego->DibujoActual, Nuevo);
+		ASSERT_NE(DialogoAbierto(Pane), nullptr);
+		EXPECT_EQ(DialogoAbierto(Pane)->Dibujo, Nuevo);
 		EXPECT_EQ(Pane->DibujoMenu, Nuevo);
 		if (C.Desde != C.Hasta)
 		{

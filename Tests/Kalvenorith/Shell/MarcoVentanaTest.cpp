@@ -379,7 +379,7 @@ TEST_F(FMarco, AChartFrameIsDraggedResizedMaximisedMinimisedAndRestoredByThePoin
 	EXPECT_EQ(V->Geometria.IsMaxiMini, 2);
 	EXPECT_EQ(R->GetPosition(), FVector2D(1000, -1000));
 	EXPECT_EQ(ColorDe(V->VentanaMini.Get(), TEXT("BorderCaja")), FLinearColor(0.13f, 0.169853f, 0.229167f, 1.0f));
-	EXPECT_EQ(V->WindGrafico->Veces(TEXT("CargarXml 29")), 0);
+	EXPECT_EQ(V->WindGrafico->Veces(TEXT("CargarXml 1")), 0);
 	USizeBox* Titulo = Cast<USizeBox>(V->GetWidgetFromName(TEXT("SizeBoxTitulo")));
 	EXPECT_EQ(Titulo->GetWidthOverride(), 230.f);
 	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetMenuAbajo/ScrollBoxVenMin/#0/BorderARRIBA")));
@@ -387,7 +387,7 @@ TEST_F(FMarco, AChartFrameIsDraggedResizedMaximisedMinimisedAndRestoredByThePoin
 	EXPECT_EQ(V->Geometria.IsMaxiMini, 0);
 	EXPECT_FALSE(Titulo->bOverride_WidthOverride) << "the title takes its layout width again";
 	EXPECT_EQ(R->GetPosition(), FVector2D(-180, -140));
-	EXPECT_EQ(V->WindGrafico->Veces(TEXT("CargarXml 29")), 1);
+	EXPECT_EQ(V->WindGrafico->Veces(TEXT("CargarXml 1")), 1);
 	EXPECT_TRUE(V->WindGrafico->ConfiguracionPendiente.IsEmpty());
 	EXPECT_EQ(V->WindGrafico->IndicadoresPuestos, 1);
 	EXPECT_EQ(Juego->ValorActual, Santander.ISIN);
@@ -397,7 +397,7 @@ TEST_F(FMarco, AChartFrameIsDraggedResizedMaximisedMinimisedAndRestoredByThePoin
 	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetMenuAbajo/ScrollBoxVenMin/#0/BorderARRIBA")));
 	EXPECT_EQ(V->Geometria.IsMaxiMini, 2);
 	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetMenuAbajo/ScrollBoxVenMin/#0/BorderARRIBA")));
-	EXPECT_EQ(V->WindGrafico->Veces(TEXT("CargarXml 29")), 1);
+	EXPECT_EQ(V->WindGrafico->Veces(TEXT("CargarXml 1")), 1);
 }
 
 TEST_F(FMarco, WhileAFrameIsMaximisedTheClickedEntryTakesItsPlace)

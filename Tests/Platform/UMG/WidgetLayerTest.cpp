@@ -296,6 +296,33 @@ TEST_F(WidgetLayerTest, MenuAnchorMakesAFreshMenuEachTime)
 	EXPECT_EQ(UKalvTestMenu::Destructions, 2);
 }
 
+TEST_F(WidgetLayerTest, AComboInsideAMenuPicksWithoutClosingTheMenu)
+{
+	UKalvTestPanel* Panel = MakePanel();
+	UMenuAnchor* Anchor = Child<UMenuAnchor>(Panel, TEXT("MenuAnchorTest"));
+	Anchor->Open(false);
+	ASSERT_TRUE(Anchor->IsOpen());
+	FSlateApplication::Get().Layout();
+	UComboBoxString* Combo = FUIDriver::Find<UComboBoxString>(TEXT("TestMenu/ComboMenu"));
+	ASSERT_NE(Combo, nullptr);
+	FUIDriver::Click(TEXT("TestMenu/ComboMenu"));
+	ASSERT_TRUE(Combo->IsOpen());
+	EXPECT_TRUE(Anchor->IsOpen()) << "opening the list is a press inside the menu";
+	FSlateApplication::Get().Layout();
+	const FGeometry& G = Combo->OpenList->GetCachedGeometry();
+	const FVector2D Tercera = G.LocalToAbsolute(FVector2D(10, Combo->GetRowHeight() * 2.5));
+	FUIDriver::MouseDown(Tercera);
+	FUIDriver::MouseUp(Tercera);
+	EXPECT_EQ(Combo->GetSelectedOption(), TEXT("Tres"));
+	EXPECT_FALSE(Combo->IsOpen());
+	EXPECT_TRUE(Anchor->IsOpen()) << "a pick in the menu's own list closed the menu";
+	// Outside both, the menu goes as before.
+	FUIDriver::Click(TEXT("TestMenu/ComboMenu"));
+	ASSERT_TRUE(Combo->IsOpen());
+	FUIDriver::Click(TEXT("TestPanel/TextTitulo"));
+	EXPECT_FALSE(Anchor->IsOpen());
+}
+
 TEST_F(WidgetLayerTest, ScrollBoxScrollsByTheWheelAndReportsIt)
 {
 	UKalvTestPanel* Panel = MakePanel();
