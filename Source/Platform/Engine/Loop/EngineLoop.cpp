@@ -515,6 +515,7 @@ void FEngineLoop::RouteEvent(const FPlatformInputEvent& InEvent)
 	case EPlatformEventType::TouchBegin: PC->InputTouch(static_cast<uint32>(E.TouchIndex), ETouchType::Began, E.Position); break;
 	case EPlatformEventType::TouchMove: PC->InputTouch(static_cast<uint32>(E.TouchIndex), ETouchType::Moved, E.Position); break;
 	case EPlatformEventType::TouchEnd: PC->InputTouch(static_cast<uint32>(E.TouchIndex), ETouchType::Ended, E.Position); break;
+	case EPlatformEventType::FocusLost: PC->FlushPressedKeys(); break;
 	case EPlatformEventType::Char:
 	case EPlatformEventType::WindowClose: break;
 	}
