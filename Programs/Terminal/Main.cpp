@@ -317,17 +317,7 @@ namespace
 	// again whenever the HUD shows its 3D layout.
 	void Show3DScene(UZendavoGameInstance* Juego)
 	{
-		TWeakObjectPtr<UZendavoGameInstance> Weak(Juego);
-		FEngineLoop::OnWidgetTick.AddLambda(
-		    [Weak](float)
-		    {
-			    const UZendavoGameInstance* J = Weak.Get();
-			    const AHUDZendavo* Hud = J ? J->HUD.Get() : nullptr;
-			    if (Hud && !Hud->Modo2D && GEngine && GEngine->GameViewport)
-			    {
-				    GEngine->GameViewport->bDisableWorldRendering = false;
-			    }
-		    });
+		// The scene's layout draws its world.
 		if (AHUDZendavo* Hud = Juego->HUD.Get())
 		{
 			Hud->MontaMundo3D();

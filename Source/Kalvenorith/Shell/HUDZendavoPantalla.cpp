@@ -213,7 +213,8 @@ void AHUDZendavo::MontaMundo3D()
 	}
 	ActivaAmbiente(true);
 	Modo2D = false;
-	MundoSinPintar();
+	// The scene's layout shows its world, whether it came from the desktop, a room or the start.
+	PintaMundoSegunPantalla();
 	J->ZendavoVariables.Entrada = 0;
 	EntradaPersonaje(true);
 	Visibilidad(MenuArriba, TEXT("BorderServidores"), Visible);
@@ -324,7 +325,7 @@ void AHUDZendavo::ViewportCambiado(FViewport* Viewport, uint32 Sin)
 			const double X = TamanoViewport.X;
 			const float Escala = X < 650 ? 1.6f : (X < 750 ? 1.5f : 1.0f);
 			GetMutableDefault<UUserInterfaceSettings>()->ApplicationScale = Escala;
-			J->EscalaActual = Escala;
+			J->EscalaActual = UWidgetLayoutLibrary::GetViewportScale(this);
 			J->ZendavoVariables.EscalaDPI = Escala;
 			AplicaEscala();
 			J->GuardarPartida();
@@ -340,6 +341,11 @@ void AHUDZendavo::ViewportCambiado(FViewport* Viewport, uint32 Sin)
 		}
 		J->ZendavoVariables.PrimeraVez = false;
 		J->GuardarPartida();
+	}
+	// The engine's scale follows the viewport's size.
+	if (J)
+	{
+		J->EscalaActual = UWidgetLayoutLibrary::GetViewportScale(this);
 	}
 	AplicaEscala();
 	// Each frame keeps its distance to the nearer viewport edges.
@@ -396,6 +402,8 @@ void AHUDZendavo::AplicaEscala()
 		const int32 B = MargenInferiorMovil();
 		if (UCanvasPanelSlot* Abajo = RanuraLienzo(MenuAbajo, TEXT("VerticalBoxAbajo")))
 		{
+			// The phone's menu has a fixed height; the desktop's grows with what it shows.
+			Abajo->SetAutoSize(false);
 			Abajo->SetPosition(FVector2D(0, -100 - B));
 			Abajo->SetSize(FVector2D(0, 100));
 		}
@@ -460,7 +468,9 @@ void AHUDZendavo::PonEscala(float Escala)
 	{
 		return;
 	}
-	J->EscalaActual = Escala;
+	// The scale in force is the one the widgets are drawn at: the chosen scale on the engine's
+	// curve for this viewport. Frame drags, maximising and placement divide pixels by it.
+	J->EscalaActual = UWidgetLayoutLibrary::GetViewportScale(this);
 	AplicaEscala();
 	J->ZendavoVariables.EscalaDPI = Escala;
 	J->GuardarPartida();

@@ -326,7 +326,9 @@ TEST_F(FMenus, MenuBordersMinimiseAndRestoreAllAndTheTwoDThreeDSwitch)
 	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetMenuAbajo/ButMenus")));
 	EXPECT_EQ(Vis(Hud->MenuAbajo, TEXT("BorderMenu")), ESlateVisibility::Collapsed);
 	EXPECT_EQ(Vis(Hud->MenuAbajo, TEXT("BorderMenuArriba")), ESlateVisibility::Visible);
-	Hud->ButMenus1();
+	// The collapsed menu leaves the button that brings it back, where a click reaches it.
+	FUIDriver::AdvanceTime(1.f / 60.f);
+	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetMenuAbajo/ButMenus1")));
 	EXPECT_EQ(Vis(Hud->MenuAbajo, TEXT("BorderMenu")), ESlateVisibility::Visible);
 	EXPECT_EQ(Vis(Hud->MenuAbajo, TEXT("BorderMenuArriba")), ESlateVisibility::Collapsed);
 
@@ -456,4 +458,41 @@ TEST_F(FMenus, HeadlessScreenshotsOfTheWindowsTheMenusCreate)
 		EXPECT_EQ(FUIDriver::GetPixel(int32(Centro.X) - C.Ancho / 2 - 3, int32(Centro.Y)), FColor(0xD9, 0xDE, 0xE4));
 		CierraTodo(Hud, Base);
 	}
+}
+
+TEST_F(FMenus, InTheSceneTheWindowBarStaysBesideTheSceneBarAndTheDesktopHidesTheCameraButtons)
+{
+	const FDatosGrafico Santander = PruebaShell::Valor(TEXT("ES0113900J37"), TEXT("SANTANDER"));
+	Hud->AbrirGrafico(nullptr, &Santander, -1, 0);
+	ASSERT_EQ(Hud->VentanasAbiertas.Num(), 1);
+	UUserWidgetVetana* V = Hud->VentanasAbiertas[0].Get();
+	V->ButMinimize();
+	Juego->Modo = 5;
+	Hud->MontaMundo3D();
+	FUIDriver::AdvanceTime(2.f / 60.f);
+	UWidget* Barra = FUIDriver::Find(TEXT("WidgetMenuAbajo/BorderVetanaSelec"));
+	UWidget* Barra3D = FUIDriver::Find(TEXT("WidgetMenuAbajo/BorderMenu3d"));
+	UWidget* Menu = FUIDriver::Find(TEXT("WidgetMenuAbajo/BorderMenu"));
+	ASSERT_TRUE(Barra && Barra3D && Menu);
+	const FSlateRect R = FSlateRect::FromGeometry(Barra->GetCachedGeometry());
+	const FSlateRect R3D = FSlateRect::FromGeometry(Barra3D->GetCachedGeometry());
+	const FSlateRect RMenu = FSlateRect::FromGeometry(Menu->GetCachedGeometry());
+	EXPECT_GE(R.GetSize().Y, 36.0) << "the window bar keeps its height";
+	EXPECT_GT(R3D.GetSize().Y, 10.0);
+	EXPECT_LE(R.Bottom, R3D.Top + 0.5) << "above the scene bar, not under it";
+	EXPECT_LE(R3D.Bottom, RMenu.Top + 0.5);
+	EXPECT_LE(RMenu.Bottom, 720.0);
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("scene-window-bar.png")));
+	// Its entry still answers: a click restores the frame over the scene.
+	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetMenuAbajo/ScrollBoxVenMin/#0/BorderARRIBA")));
+	EXPECT_EQ(V->Geometria.IsMaxiMini, 0);
+	EXPECT_FALSE(GEngine->GameViewport->bDisableWorldRendering) << "a normal frame leaves the scene drawn";
+
+	// On the desktop, closing a window does not bring up the scene's camera buttons.
+	Hud->MontaPantalla2D();
+	ASSERT_EQ(Vis(Hud->MenuArriba, TEXT("VerticalBoxCamaras")), ESlateVisibility::Collapsed);
+	V->ButCerrar();
+	FUIDriver::AdvanceTime(1.f / 60.f);
+	EXPECT_EQ(Vis(Hud->MenuArriba, TEXT("VerticalBoxCamaras")), ESlateVisibility::Collapsed);
+	EXPECT_TRUE(GEngine->GameViewport->bDisableWorldRendering);
 }
