@@ -37,6 +37,16 @@ namespace
 		Visibilidad(MenuArriba, TEXT("VerticalBoxArriba"), Visible);
 	}
 
+	// The switch names the view it leads to, however the current one was entered.
+	void CaptionCambio(UUserWidget* MenuAbajo, bool En3D)
+	{
+		ShellUtil::PonTexto(MenuAbajo, TEXT("Text2d"), En3D ? TEXT("2D") : TEXT("3D"));
+		if (UWidget* Boton = ShellUtil::Hijo(MenuAbajo, TEXT("ButtonCambio2")))
+		{
+			Boton->SetToolTipText(FText::FromString(En3D ? TEXT("Cambiar a 2D") : TEXT("Cambiar a 3D")));
+		}
+	}
+
 	void AnadeLlenando(UUserWidget* Menu, const TCHAR* Caja, UWidget* Hijo)
 	{
 		UVerticalBox* Vertical = ShellUtil::Hijo<UVerticalBox>(Menu, Caja);
@@ -153,6 +163,7 @@ void AHUDZendavo::MontaPantalla2D()
 	MundoSinPintar();
 	EntradaPersonaje(false);
 	MenusSin3D(MenuAbajo, MenuArriba);
+	CaptionCambio(MenuAbajo, false);
 	if (J)
 	{
 		J->ZendavoVariables.Entrada = 1;
@@ -215,6 +226,7 @@ void AHUDZendavo::MontaMundo3D()
 	Modo2D = false;
 	// The scene's layout shows its world, whether it came from the desktop, a room or the start.
 	PintaMundoSegunPantalla();
+	CaptionCambio(MenuAbajo, true);
 	J->ZendavoVariables.Entrada = 0;
 	EntradaPersonaje(true);
 	Visibilidad(MenuArriba, TEXT("BorderServidores"), Visible);

@@ -1,5 +1,6 @@
 #include "ChartWindows/UserWidgetVetana.h"
 #include "Market/UserWidBuscar.h"
+#include "Render2D/Painter.h"
 #include "Shell/ShellUtil.h"
 #include "Shell/UserWidEntrada.h"
 #include "Shell/UserWidLogin.h"
@@ -370,6 +371,7 @@ TEST_F(FMenus, MenuBordersMinimiseAndRestoreAllAndTheTwoDThreeDSwitch)
 	}
 
 	// The switch names the other side. The home desktop has no scene: its way to 3D is the room list.
+	EXPECT_EQ(Texto(TEXT("WidgetMenuAbajo/Text2d")), TEXT("3D"));
 	ASSERT_TRUE(GEngine->GameViewport->bDisableWorldRendering);
 	ASSERT_TRUE(Hud->Modo2D);
 	UWidget* Boton = FUIDriver::Find(TEXT("WidgetMenuAbajo/ButtonCambio2"));
@@ -495,4 +497,52 @@ TEST_F(FMenus, InTheSceneTheWindowBarStaysBesideTheSceneBarAndTheDesktopHidesThe
 	FUIDriver::AdvanceTime(1.f / 60.f);
 	EXPECT_EQ(Vis(Hud->MenuArriba, TEXT("VerticalBoxCamaras")), ESlateVisibility::Collapsed);
 	EXPECT_TRUE(GEngine->GameViewport->bDisableWorldRendering);
+}
+
+TEST_F(FMenus, TheValueSearchPaintsPieceByPieceWhatAWholeRepaintPaints)
+{
+	// A desktop with a window under the top menu, as a user has it when searching.
+	Juego->Logeado = 1;
+	const FDatosGrafico Santander = PruebaShell::Valor(TEXT("ES0113900J37"), TEXT("SANTANDER"));
+	Hud->AbrirForo(nullptr, &Santander, -1);
+	FUIDriver::AdvanceTime(2.f / 60.f);
+	FKalvWidgetLayer::PaintNow(true);
+	FPainterSurface Entero;
+	const auto Compara = [&](const char* Paso)
+	{
+		SCOPED_TRACE(Paso);
+		FUIDriver::AdvanceTime(1.f / 60.f);
+		FKalvWidgetLayer::PaintNow();
+		FSlateApplication::Get().Paint(Entero, true);
+		TArray<FColor> A, B;
+		FKalvWidgetLayer::GetFrameSurface().ReadPixels(A);
+		Entero.ReadPixels(B);
+		ASSERT_EQ(A.Num(), B.Num());
+		const int32 W = FMath::Max(Entero.GetWidth(), 1);
+		int32 Primero = INDEX_NONE, Cuantos = 0;
+		for (int32 I = 0; I < A.Num(); ++I)
+		{
+			if (A[I] != B[I])
+			{
+				Primero = Primero == INDEX_NONE ? I : Primero;
+				++Cuantos;
+			}
+		}
+		EXPECT_EQ(Cuantos, 0) << "first at (" << Primero % W << ", " << Primero / W << ")";
+	};
+	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetMenuAbajo/ButBuscarValor")));
+	Compara("search window open");
+	ASSERT_TRUE(FUIDriver::Type(TEXT("WidgetMenuArribaPC/TextBuscarValor"), TEXT("san")));
+	Compara("typed");
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("search-typed.png")));
+	ASSERT_TRUE(FUIDriver::Type(TEXT("WidgetMenuArribaPC/TextBuscarValor"), TEXT("san")));
+	Compara("typed on top");
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("search-typed-top.png")));
+	for (int32 I = 0; I < 3; ++I)
+	{
+		FUIDriver::PressKey(EKeys::BackSpace);
+	}
+	Compara("emptied");
+	FUIDriver::PressKey(EKeys::Escape);
+	Compara("closed");
 }
