@@ -499,14 +499,18 @@ TEST_F(FMenus, InTheSceneTheWindowBarStaysBesideTheSceneBarAndTheDesktopHidesThe
 	EXPECT_TRUE(GEngine->GameViewport->bDisableWorldRendering);
 }
 
-TEST_F(FMenus, TheValueSearchPaintsPieceByPieceWhatAWholeRepaintPaints)
+TEST_F(FMenus, TheTopSearchListDropsOverTheDesktopAndPaintsPieceByPieceAsAWholeRepaint)
 {
-	// A desktop with a window under the top menu, as a user has it when searching.
 	Juego->Logeado = 1;
-	const FDatosGrafico Santander = PruebaShell::Valor(TEXT("ES0113900J37"), TEXT("SANTANDER"));
-	Hud->AbrirForo(nullptr, &Santander, -1);
 	FUIDriver::AdvanceTime(2.f / 60.f);
 	FKalvWidgetLayer::PaintNow(true);
+	const auto Rect = [](const TCHAR* Ruta)
+	{
+		UWidget* W = FUIDriver::Find(Ruta);
+		return W ? FSlateRect::FromGeometry(W->GetCachedGeometry()) : FSlateRect();
+	};
+	const FSlateRect Fondo = Rect(TEXT("WidgetMenuArribaPC/BorderFondo"));
+	ASSERT_GT(Fondo.GetSize().Y, 100.0);
 	FPainterSurface Entero;
 	const auto Compara = [&](const char* Paso)
 	{
@@ -530,19 +534,30 @@ TEST_F(FMenus, TheValueSearchPaintsPieceByPieceWhatAWholeRepaintPaints)
 		}
 		EXPECT_EQ(Cuantos, 0) << "first at (" << Primero % W << ", " << Primero / W << ")";
 	};
-	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetMenuAbajo/ButBuscarValor")));
-	Compara("search window open");
 	ASSERT_TRUE(FUIDriver::Type(TEXT("WidgetMenuArribaPC/TextBuscarValor"), TEXT("san")));
 	Compara("typed");
 	ASSERT_TRUE(FUIDriver::Screenshot(Captura("search-typed.png")));
-	ASSERT_TRUE(FUIDriver::Type(TEXT("WidgetMenuArribaPC/TextBuscarValor"), TEXT("san")));
-	Compara("typed on top");
-	ASSERT_TRUE(FUIDriver::Screenshot(Captura("search-typed-top.png")));
+	// The list hangs under the boxes over the desktop, which stays where it was: no band opens
+	// in the menu's flow, no box is covered.
+	const FSlateRect Caja = Rect(TEXT("WidgetMenuArribaPC/TextBuscarValor"));
+	const FSlateRect Lista = Rect(TEXT("WidgetMenuArribaPC/WidgetBuscarValor/SizeBoxCaja"));
+	EXPECT_GT(Lista.GetSize().X, 100.0);
+	EXPECT_GE(Lista.Top, Caja.Bottom - 0.5);
+	EXPECT_NEAR(Lista.Left, Caja.Left, 8.0);
+	EXPECT_EQ(Rect(TEXT("WidgetMenuArribaPC/BorderFondo")).Top, Fondo.Top);
 	for (int32 I = 0; I < 3; ++I)
 	{
 		FUIDriver::PressKey(EKeys::BackSpace);
 	}
 	Compara("emptied");
-	FUIDriver::PressKey(EKeys::Escape);
+	ASSERT_TRUE(FUIDriver::Type(TEXT("WidgetMenuArribaPC/TextBuscarValor"), TEXT("b")));
+	Compara("typed again");
+	Hud->OnChatTextCommitted(FText::FromString(TEXT("b")), ETextCommit::OnCleared);
 	Compara("closed");
+
+	// The search window of the bottom menu, opened, typed in and closed.
+	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetMenuAbajo/ButBuscarValor")));
+	Compara("search window open");
+	FUIDriver::PressKey(EKeys::Escape);
+	Compara("search window closed");
 }
