@@ -292,7 +292,11 @@ namespace
 
 	volatile std::sig_atomic_t GInterrupted = 0;
 
-	void OnInterrupt(int) { GInterrupted = 1; }
+	void OnInterrupt(int)
+	{
+		GInterrupted = 1;
+		FEngineLoop::Interrupt();
+	}
 
 	void Screenshot(const FOptions& Options, const char* Name)
 	{
@@ -532,6 +536,8 @@ int main(int argc, char** argv)
 				Done += Slice;
 			}
 			Screenshot(Options, "end.png");
+			// The server winds down while the terminal does.
+			Server.RequestStop();
 			World = Loop.GetWorld();
 			std::printf("ran %d frames; world time %.2f s%s\n", Frames, World ? World->GetTimeSeconds() : 0.0,
 			    GInterrupted ? " (interrupted)" : (Loop.IsExitRequested() ? " (window closed)" : ""));
