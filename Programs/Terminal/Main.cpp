@@ -292,7 +292,11 @@ namespace
 
 	volatile std::sig_atomic_t GInterrupted = 0;
 
-	void OnInterrupt(int) { GInterrupted = 1; }
+	void OnInterrupt(int)
+	{
+		GInterrupted = 1;
+		FEngineLoop::Interrupt();
+	}
 
 	void Screenshot(const FOptions& Options, const char* Name)
 	{
@@ -317,17 +321,7 @@ namespace
 	// again whenever the HUD shows its 3D layout.
 	void Show3DScene(UZendavoGameInstance* Juego)
 	{
-		TWeakObjectPtr<UZendavoGameInstance> Weak(Juego);
-		FEngineLoop::OnWidgetTick.AddLambda(
-		    [Weak](float)
-		    {
-			    const UZendavoGameInstance* J = Weak.Get();
-			    const AHUDZendavo* Hud = J ? J->HUD.Get() : nullptr;
-			    if (Hud && !Hud->Modo2D && GEngine && GEngine->GameViewport)
-			    {
-				    GEngine->GameViewport->bDisableWorldRendering = false;
-			    }
-		    });
+		// The scene's layout draws its world.
 		if (AHUDZendavo* Hud = Juego->HUD.Get())
 		{
 			Hud->MontaMundo3D();
@@ -542,6 +536,8 @@ int main(int argc, char** argv)
 				Done += Slice;
 			}
 			Screenshot(Options, "end.png");
+			// The server winds down while the terminal does.
+			Server.RequestStop();
 			World = Loop.GetWorld();
 			std::printf("ran %d frames; world time %.2f s%s\n", Frames, World ? World->GetTimeSeconds() : 0.0,
 			    GInterrupted ? " (interrupted)" : (Loop.IsExitRequested() ? " (window closed)" : ""));

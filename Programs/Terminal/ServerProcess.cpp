@@ -132,19 +132,29 @@ bool FServerProcess::Start(const std::string& Executable, const std::vector<std:
 	return true;
 }
 
+void FServerProcess::RequestStop()
+{
+	if (Pid > 0 && !bStopRequested)
+	{
+		kill(Pid, SIGTERM);
+		bStopRequested = true;
+	}
+}
+
 void FServerProcess::Stop()
 {
 	if (Pid > 0)
 	{
-		kill(Pid, SIGTERM);
+		RequestStop();
 		int Status = 0;
 		bool bGone = false;
-		for (int I = 0; I < 100 && !bGone; ++I)
+		// Looked at often: the terminal's own exit waits on this.
+		for (int I = 0; I < 1000 && !bGone; ++I)
 		{
 			bGone = waitpid(Pid, &Status, WNOHANG) == Pid;
 			if (!bGone)
 			{
-				usleep(50 * 1000);
+				usleep(5 * 1000);
 			}
 		}
 		if (!bGone)
@@ -153,6 +163,7 @@ void FServerProcess::Stop()
 			waitpid(Pid, &Status, 0);
 		}
 		Pid = -1;
+		bStopRequested = false;
 	}
 	// A later Start reads the new server's port instead of keeping this one.
 	Port = 0;

@@ -19,6 +19,9 @@ public:
 	// Extra environment entries are added to (or replace) this process's own.
 	bool Start(const std::string& Executable, const std::vector<std::string>& Args,
 	    const std::vector<std::pair<std::string, std::string>>& ExtraEnv, std::string& OutError, int TimeoutMs = 60000);
+	// Asks the server to end (SIGTERM) without waiting, so it winds down while the terminal does.
+	void RequestStop();
+	// Asks it to end if not asked yet and waits for it: killed after five seconds.
 	void Stop();
 	int GetPort() const { return Port; }
 	pid_t GetPid() const { return Pid; }
@@ -30,6 +33,7 @@ private:
 	pid_t Pid = -1;
 	int Port = 0;
 	int ReadFd = -1;
+	bool bStopRequested = false;
 	// Keeps reading the child's output so it never blocks on a full pipe.
 	std::thread Drain;
 };

@@ -23,8 +23,8 @@ bool FGeometriaVentana::PasoArrastre(FVector2D P, float Escala)
 	{
 		return Frente;
 	}
-	const FVector2D N = Posicion + D;
-	UltimoRaton = P;
+	const FVector2D N = Limita(Posicion + D, Escala);
+	UltimoRaton += (N - Posicion) * double(Escala > 0.f ? Escala : 1.f);
 	CalculaBordes(N, Tamano);
 	// Near the viewport's edges the pointer could leave the title bar behind: this step is the last.
 	if (P.X < 10.0 || P.X > AnchoVista - 30.0 || P.Y < 2.0 || P.Y > AltoVista - 20.0)
@@ -33,6 +33,21 @@ bool FGeometriaVentana::PasoArrastre(FVector2D P, float Escala)
 	}
 	Posicion = N;
 	return Frente;
+}
+
+FVector2D FGeometriaVentana::Limita(FVector2D N, float Escala) const
+{
+	if (AnchoVista <= 0 || AltoVista <= 0)
+	{
+		return N;
+	}
+	const double K = 1.0 / double(Escala > 0.f ? Escala : 1.f);
+	const double Ancho = AnchoVista * K;
+	const double Alto = AltoVista * K;
+	// The left and top edges win over the right and the bottom for a frame that does not fit.
+	const double X = FMath::Max(-Ancho / 2.0, FMath::Min(N.X, Ancho / 2.0 - Tamano.X));
+	const double Y = FMath::Max(-Alto / 2.0, FMath::Min(N.Y, Alto / 2.0 - AbajoReservado - Tamano.Y));
+	return FVector2D(X, Y);
 }
 
 FVector2D FGeometriaVentana::PasoRedimension(FVector2D P, float Escala)

@@ -33,6 +33,8 @@ struct FGeometriaVentana
 	int32 AlFrente = 0;
 	int32 Redimensionando = 0;
 	FVector2D UltimoRaton = FVector2D(0.0, 0.0);
+	// Layout units at the viewport's bottom that a dragged frame keeps clear of: the bottom menu.
+	double AbajoReservado = 0.0;
 	bool PulsadoTitulo = false;
 	bool PulsadoBarra = false;
 
@@ -74,8 +76,12 @@ struct FGeometriaVentana
 	// The edge values of a slot at N of size S against the remembered viewport.
 	void CalculaBordes(FVector2D N, FVector2D S);
 
-	// One drag step with the pointer at P. True when the frame must first come to the front.
+	// One drag step with the pointer at P. True when the frame must first come to the front. The
+	// frame stays on the viewport above the reserved bottom; where that holds it back, the pointer
+	// position it was last moved for holds back as much, so it keeps its grip on the frame.
 	bool PasoArrastre(FVector2D P, float Escala);
+	// A position N for the slot's size kept wholly on the remembered viewport and above its reserved bottom.
+	FVector2D Limita(FVector2D N, float Escala) const;
 	// One resize step with the pointer at P; the size the content is to take.
 	FVector2D PasoRedimension(FVector2D P, float Escala);
 

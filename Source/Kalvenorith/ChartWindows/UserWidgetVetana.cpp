@@ -187,6 +187,20 @@ float UUserWidgetVetana::Escala() const
 	return J && J->EscalaActual > 0.f ? J->EscalaActual : 1.f;
 }
 
+double UUserWidgetVetana::MenuAbajoReservado() const
+{
+	// The top of the bottom menu as laid out, in layout units from the viewport's bottom.
+	const AHUDZendavo* H = Hud();
+	const UWidget* Menu = H ? ShellUtil::Hijo(H->MenuAbajo.Get(), TEXT("VerticalBoxAbajo")) : nullptr;
+	const FVector2D Vista = VistaHud();
+	if (Menu == nullptr || !H->MenuAbajo->IsInViewport() || !Menu->IsVisible() || Vista.Y <= 0.0)
+	{
+		return 0.0;
+	}
+	const double Arriba = Menu->GetCachedGeometry().GetAbsolutePosition().Y;
+	return FMath::Clamp(Vista.Y - Arriba, 0.0, Vista.Y) / double(Escala());
+}
+
 FVector2D UUserWidgetVetana::Puntero() const
 {
 	// No player controller or no pointer reading: a position the steps take for none.
@@ -206,8 +220,8 @@ void UUserWidgetVetana::AlFrente()
 	{
 		return;
 	}
-	RemoveFromParent();
-	AddToViewport(0);
+	// As taken off and added again with Z order 0, but a drag's capture of the pointer stays.
+	FSlateApplication::Get().RaiseViewportWidget(this, 0);
 }
 
 void UUserWidgetVetana::Enlaza(const TCHAR* Boton, const TCHAR* Funcion, bool Mano)
@@ -712,11 +726,8 @@ void UUserWidgetVetana::ButCerrar()
 	}
 	if (H)
 	{
-		if (!H->EscritorioMontado)
-		{
-			UGameplayStatics::SetEnableWorldRendering(this, false);
-		}
 		H->AcopladaMaximizada = 0;
+		H->PintaMundoSegunPantalla();
 		if (Movil)
 		{
 			Visibilidad(H->MenuArriba.Get(), TEXT("HorizontalBoxMobile"), Colapsado);
@@ -726,7 +737,8 @@ void UUserWidgetVetana::ButCerrar()
 		}
 		H->QuitaVentana(this);
 		Visibilidad(H->MenuArriba.Get(), TEXT("VerticalBoxContenido"), Visible);
-		Visibilidad(H->MenuArriba.Get(), TEXT("VerticalBoxCamaras"), Visible);
+		// The camera buttons belong to the 3D scene; the desktop keeps them collapsed.
+		Visibilidad(H->MenuArriba.Get(), TEXT("VerticalBoxCamaras"), H->Modo2D ? Colapsado : Visible);
 		Visibilidad(H->MenuArriba.Get(), TEXT("VerticalBoxZendavo"), Visible);
 		Visibilidad(H->MenuAbajo.Get(), TEXT("BorderVetanaSelec"), Visible);
 		Visibilidad(H->MenuAbajo.Get(), TEXT("BorderAbajo"), Visible);
@@ -743,6 +755,7 @@ void UUserWidgetVetana::NativeTick(const FGeometry& MyGeometry, float InDeltaTim
 	Super::NativeTick(MyGeometry, InDeltaTime);
 	if (Geometria.Arrastrando == 1)
 	{
+		Geometria.AbajoReservado = MenuAbajoReservado();
 		if (Geometria.PasoArrastre(Puntero(), Escala()))
 		{
 			AlFrente();
@@ -1077,9 +1090,10 @@ void UUserWidgetVetana::Minimizar()
 	{
 		Visibilidad(VentanaMini.Get(), TEXT("ButCerrar"), Colapsado);
 	}
-	else if (H && !H->EscritorioMontado)
+	else if (H)
 	{
-		UGameplayStatics::SetEnableWorldRendering(this, false);
+		// Over the 3D scene the world shows again around the bar.
+		H->PintaMundoSegunPantalla();
 	}
 	Visibilidad(this, TEXT("ButMinimize"), Colapsado);
 	Visibilidad(this, TEXT("ButMaximize1"), Colapsado);
@@ -1146,10 +1160,6 @@ void UUserWidgetVetana::Restaurar()
 	Llamadas.Add(TEXT("Restaurar"));
 	Visibilidad(VentanaMini.Get(), TEXT("BorderAlarAviso"), Colapsado);
 	ShellUtil::PonTexto(VentanaMini.Get(), TEXT("TextAlarAviso"), TEXT("0"));
-	if (H && !H->EscritorioMontado)
-	{
-		UGameplayStatics::SetEnableWorldRendering(this, false);
-	}
 	const int32 Antes = Geometria.IsMaxiMini;
 	if (Antes == 2)
 	{
@@ -1245,6 +1255,10 @@ void UUserWidgetVetana::Restaurar()
 	AjustaTamanoContenido(Geometria.Tamano);
 	Geometria.AlFrente = 0;
 	AlFrente();
+	if (H)
+	{
+		H->PintaMundoSegunPantalla();
+	}
 }
 
 void UUserWidgetVetana::AcoplarMovil(int32 YaAcoplada)
@@ -1374,6 +1388,7 @@ FEventReply UUserWidgetVetana::MouseDownBorderARRIBA(FGeometry, const FPointerEv
 		Geometria.Arrastrando = 1;
 		Geometria.UltimoRaton = Puntero();
 		bTicksEveryFrame = true;
+		return Captura();
 	}
 	return FEventReply(true);
 }
@@ -1412,8 +1427,39 @@ FEventReply UUserWidgetVetana::MouseDownResize(FGeometry, const FPointerEvent&)
 		Geometria.Redimensionando = 1;
 		Geometria.UltimoRaton = Puntero();
 		bTicksEveryFrame = true;
+		return Captura();
 	}
 	return FEventReply(true);
+}
+
+FEventReply UUserWidgetVetana::Captura()
+{
+	// The frame takes the pointer: the release ends the drag wherever it comes (over another
+	// widget, outside the frame or the window), and so does a lost capture.
+	FEventReply Respuesta(true);
+	UWidgetBlueprintLibrary::CaptureMouse(Respuesta, this);
+	return Respuesta;
+}
+
+FReply UUserWidgetVetana::NativeOnMouseButtonUp(const FGeometry& InGeometry, const FPointerEvent& InMouseEvent)
+{
+	if (InMouseEvent.GetEffectingButton() != EKeys::LeftMouseButton || (Geometria.Arrastrando == 0 && Geometria.Redimensionando == 0))
+	{
+		return Super::NativeOnMouseButtonUp(InGeometry, InMouseEvent);
+	}
+	return (Geometria.Redimensionando == 1 ? MouseUpResize(InGeometry, InMouseEvent) : MouseUpBorderARRIBA(InGeometry, InMouseEvent))
+	    .NativeReply;
+}
+
+void UUserWidgetVetana::NativeOnMouseCaptureLost()
+{
+	// The window lost the focus, or the frame left the viewport, in the middle of a drag or a resize.
+	if (Geometria.Redimensionando == 1)
+	{
+		AjustaTamanoContenido(Geometria.Tamano);
+	}
+	Geometria.Arrastrando = 0;
+	Geometria.Redimensionando = 0;
 }
 
 FEventReply UUserWidgetVetana::MouseUpResize(FGeometry, const FPointerEvent&)

@@ -82,6 +82,8 @@ public:
 
 	void NativeConstruct() override;
 	void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
+	FReply NativeOnMouseButtonUp(const FGeometry& InGeometry, const FPointerEvent& InMouseEvent) override;
+	void NativeOnMouseCaptureLost() override;
 
 	// Header, value buttons, change badge, grid caption.
 	void PonerCabecera();
@@ -172,6 +174,10 @@ private:
 	FVector2D VistaHud() const;
 	float Escala() const;
 	FVector2D Puntero() const;
+	// Layout units at the viewport's bottom that the bottom menu covers.
+	double MenuAbajoReservado() const;
+	// A handled reply that takes the pointer for the frame, for the presses that start a drag or a resize.
+	FEventReply Captura();
 	void Enlaza(const TCHAR* Boton, const TCHAR* Funcion, bool Mano = true);
 	void EnlazaBorde(UUserWidget* Widget, const TCHAR* Nombre, const TCHAR* Pulsar, const TCHAR* Soltar, bool Mano);
 	// The value of the frame with a short name, as the views it opens are titled after it.

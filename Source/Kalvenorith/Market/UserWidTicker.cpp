@@ -1,5 +1,6 @@
 #include "Market/UserWidTicker.h"
 
+#include "Session/ZendavoGameInstance.h"
 #include "Shell/ShellUtil.h"
 
 IMPLEMENT_KALV_CLASS(UUserWidTicker)
@@ -37,7 +38,8 @@ void UUserWidTicker::Inicia(FDatosGrafico Datos)
 	}
 	Llamadas.Add(FString::Printf(TEXT("Inicia %s %.4f"), *Valor.ISIN, Valor.Ultimo));
 	ShellUtil::PonTexto(this, TEXT("TextNombre"), Valor.Nombre.IsEmpty() ? Valor.ISIN : Valor.Nombre);
-	ShellUtil::PonTexto(this, TEXT("TextUltimo"), FString::Printf(TEXT("%.2f"), Valor.Ultimo));
+	// The program's one number form: decimal comma, at most seven characters.
+	ShellUtil::PonTexto(this, TEXT("TextUltimo"), UZendavoGameInstance::FormateaNumero(FString::Printf(TEXT("%.4f"), Valor.Ultimo), 1));
 }
 
 FString UUserWidTicker::PonTitulosCajas(int32 Caja)

@@ -20,8 +20,7 @@ void AActorTicker3D::ActualizaValor(FDatosGrafico Datos)
 		Referencia = Datos;
 		bTieneReferencia = true;
 	}
-	const FString Codigo = ShellUtil::CodigoDeRuta(Datos.ISIN);
-	Logo = Codigo.IsEmpty() ? nullptr : LoadObject<UTexture2D>(nullptr, *(TEXT("/Game/Geometry/Logos/M_") + Codigo + TEXT(".M_") + Codigo));
+	Logo = ShellUtil::LogoDeValor(Datos.ISIN);
 	TextoNombre = Datos.NombreLargo;
 	TextoPrecio = FString::Printf(TEXT("%.4f"), Datos.Ultimo);
 	const float Cambio = UZendavoGameInstance::CalculaDiferencia(Datos.Ultimo, Referencia.Anterior);

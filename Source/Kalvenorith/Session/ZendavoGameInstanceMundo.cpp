@@ -423,8 +423,8 @@ void UZendavoGameInstance::AplicaValorMundo(const FString& Cuerpo)
 		    }
 	    });
 	MuestraLogo(Mundo, ISIN);
-	const FString Codigo = ShellUtil::CodigoDeRuta(ISIN);
-	const FString RutaCartel = TEXT("/Game/Acciones/Materials/Carteles/cartel_") + Codigo + TEXT("_Mat.cartel_") + Codigo + TEXT("_Mat");
+	// No poster for the value: no override, and the mesh shows its own material.
+	UMaterialInterface* Cartel = ShellUtil::CartelDeValor(ISIN);
 	ParaCadaConEtiqueta<AActor>(Mundo,
 	    [&](AActor* Actor, const FString& Tag)
 	    {
@@ -434,8 +434,7 @@ void UZendavoGameInstance::AplicaValorMundo(const FString& Cuerpo)
 		    }
 		    if (UStaticMeshComponent* Malla = Actor->FindComponentByClass<UStaticMeshComponent>())
 		    {
-			    // No poster for the value: no override, and the mesh shows its own material.
-			    Malla->SetMaterial(0, Codigo.IsEmpty() ? nullptr : LoadObject<UMaterialInterface>(nullptr, *RutaCartel));
+			    Malla->SetMaterial(0, Cartel);
 		    }
 	    });
 }

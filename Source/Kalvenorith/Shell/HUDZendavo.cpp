@@ -174,6 +174,18 @@ void AHUDZendavo::MundoSinPintar()
 	}
 }
 
+void AHUDZendavo::PintaMundoSegunPantalla()
+{
+	if (!GEngine || !GEngine->GameViewport)
+	{
+		return;
+	}
+	const TSharedPtr<FGenericWindow> Ventana = FPlatformServices::Get().GetWindow();
+	const bool Tapado = VentanasAbiertas.ContainsByPredicate(
+	    [](const TObjectPtr<UUserWidgetVetana>& V) { return V && V->Geometria.IsMaxiMini == 1 && V->IsInViewport(); });
+	GEngine->GameViewport->bDisableWorldRendering = Modo2D || Tapado || (Ventana && Ventana->IsMinimized());
+}
+
 void AHUDZendavo::EntradaPersonaje(bool Activa)
 {
 	// The character's own Blueprint-facing functions; a character without them is left as it is.

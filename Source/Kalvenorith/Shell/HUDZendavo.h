@@ -324,6 +324,13 @@ private:
 	void EntradaPersonaje(bool Activa);
 	void CierraVentanas();
 	void MundoSinPintar();
+
+public:
+	// The world is drawn while the 3D scene shows and no frame is maximised over it, however the
+	// scene was entered; the desktop draws none.
+	void PintaMundoSegunPantalla();
+
+private:
 	void VigilaVentanaOS();
 	void RelojesMenuArriba(double Ahora);
 	void RelojServidores(float DeltaSeconds);

@@ -129,7 +129,7 @@ void AHUDZendavo::QuitaVentana(UUserWidgetVetana* Ventana)
 	}
 	if (!Modo2D)
 	{
-		MundoSinPintar();
+		PintaMundoSegunPantalla();
 		EntradaPersonaje(true);
 		return;
 	}

@@ -476,6 +476,14 @@ void AHUDZendavo::ButBuscarUsuario() { AbreBuscar(1); }
 
 void AHUDZendavo::EnlazaBusquedas()
 {
+	// The menu's own result list drops down from under the boxes by its top-left corner; the
+	// layout it shares with the search window centres it for the centre box.
+	if (UCanvasPanelSlot* Caja = RanuraLienzo(ShellUtil::Hijo<UUserWidget>(MenuArriba, TEXT("WidgetBuscarValor")), TEXT("SizeBoxCaja")))
+	{
+		Caja->SetAnchors(FAnchors(0.f, 0.f));
+		Caja->SetAlignment(FVector2D(0, 0));
+		Caja->SetPosition(FVector2D(0, 0));
+	}
 	struct FEnlaceTexto
 	{
 		const TCHAR* Caja;

@@ -37,6 +37,16 @@ namespace
 		Visibilidad(MenuArriba, TEXT("VerticalBoxArriba"), Visible);
 	}
 
+	// The switch names the view it leads to, however the current one was entered.
+	void CaptionCambio(UUserWidget* MenuAbajo, bool En3D)
+	{
+		ShellUtil::PonTexto(MenuAbajo, TEXT("Text2d"), En3D ? TEXT("2D") : TEXT("3D"));
+		if (UWidget* Boton = ShellUtil::Hijo(MenuAbajo, TEXT("ButtonCambio2")))
+		{
+			Boton->SetToolTipText(FText::FromString(En3D ? TEXT("Cambiar a 2D") : TEXT("Cambiar a 3D")));
+		}
+	}
+
 	void AnadeLlenando(UUserWidget* Menu, const TCHAR* Caja, UWidget* Hijo)
 	{
 		UVerticalBox* Vertical = ShellUtil::Hijo<UVerticalBox>(Menu, Caja);
@@ -153,6 +163,7 @@ void AHUDZendavo::MontaPantalla2D()
 	MundoSinPintar();
 	EntradaPersonaje(false);
 	MenusSin3D(MenuAbajo, MenuArriba);
+	CaptionCambio(MenuAbajo, false);
 	if (J)
 	{
 		J->ZendavoVariables.Entrada = 1;
@@ -213,7 +224,9 @@ void AHUDZendavo::MontaMundo3D()
 	}
 	ActivaAmbiente(true);
 	Modo2D = false;
-	MundoSinPintar();
+	// The scene's layout shows its world, whether it came from the desktop, a room or the start.
+	PintaMundoSegunPantalla();
+	CaptionCambio(MenuAbajo, true);
 	J->ZendavoVariables.Entrada = 0;
 	EntradaPersonaje(true);
 	Visibilidad(MenuArriba, TEXT("BorderServidores"), Visible);
@@ -324,7 +337,7 @@ void AHUDZendavo::ViewportCambiado(FViewport* Viewport, uint32 Sin)
 			const double X = TamanoViewport.X;
 			const float Escala = X < 650 ? 1.6f : (X < 750 ? 1.5f : 1.0f);
 			GetMutableDefault<UUserInterfaceSettings>()->ApplicationScale = Escala;
-			J->EscalaActual = Escala;
+			J->EscalaActual = UWidgetLayoutLibrary::GetViewportScale(this);
 			J->ZendavoVariables.EscalaDPI = Escala;
 			AplicaEscala();
 			J->GuardarPartida();
@@ -340,6 +353,11 @@ void AHUDZendavo::ViewportCambiado(FViewport* Viewport, uint32 Sin)
 		}
 		J->ZendavoVariables.PrimeraVez = false;
 		J->GuardarPartida();
+	}
+	// The engine's scale follows the viewport's size.
+	if (J)
+	{
+		J->EscalaActual = UWidgetLayoutLibrary::GetViewportScale(this);
 	}
 	AplicaEscala();
 	// Each frame keeps its distance to the nearer viewport edges.
@@ -396,6 +414,8 @@ void AHUDZendavo::AplicaEscala()
 		const int32 B = MargenInferiorMovil();
 		if (UCanvasPanelSlot* Abajo = RanuraLienzo(MenuAbajo, TEXT("VerticalBoxAbajo")))
 		{
+			// The phone's menu has a fixed height; the desktop's grows with what it shows.
+			Abajo->SetAutoSize(false);
 			Abajo->SetPosition(FVector2D(0, -100 - B));
 			Abajo->SetSize(FVector2D(0, 100));
 		}
@@ -460,7 +480,9 @@ void AHUDZendavo::PonEscala(float Escala)
 	{
 		return;
 	}
-	J->EscalaActual = Escala;
+	// The scale in force is the one the widgets are drawn at: the chosen scale on the engine's
+	// curve for this viewport. Frame drags, maximising and placement divide pixels by it.
+	J->EscalaActual = UWidgetLayoutLibrary::GetViewportScale(this);
 	AplicaEscala();
 	J->ZendavoVariables.EscalaDPI = Escala;
 	J->GuardarPartida();

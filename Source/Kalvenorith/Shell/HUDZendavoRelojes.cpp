@@ -68,7 +68,7 @@ void AHUDZendavo::VigilaVentanaOS()
 	{
 		if (!Modo2D)
 		{
-			MundoSinPintar();
+			PintaMundoSegunPantalla();
 		}
 		VentanaMinimizada = 0;
 	}

@@ -1,6 +1,9 @@
 #include "Shell/ShellUtil.h"
 
+#include "CoreUObject/AssetRegistry.h"
+#include "Engine/Assets/MaterialInterface.h"
 #include "Engine/GameFramework/GameplayStatics.h"
+#include "Render2D/Texture2D.h"
 #include "Session/ZendavoGameInstance.h"
 
 namespace ShellUtil
@@ -153,6 +156,38 @@ namespace ShellUtil
 	namespace
 	{
 		bool LetraODigito(TCHAR C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9'); }
+	}
+
+	namespace
+	{
+		// The asset of the code at Carpeta/Antes<code>Despues, else the generic one of that kind (none
+		// without a generic name). Looked up first, so a value without its own asks for no missing one.
+		template <typename T>
+		T* DeCodigo(const FString& Codigo, const TCHAR* Carpeta, const TCHAR* Antes, const TCHAR* Despues, const TCHAR* Generico)
+		{
+			const FString Limpio = CodigoDeRuta(Codigo);
+			if (Limpio.IsEmpty())
+			{
+				return nullptr;
+			}
+			const FString Nombre = Antes + Limpio + Despues;
+			const FString Ruta = FString(Carpeta) + Nombre + TEXT(".") + Nombre;
+			if (FAssetRegistry::Exists(Ruta))
+			{
+				return LoadObject<T>(nullptr, *Ruta);
+			}
+			return Generico ? LoadObject<T>(nullptr, *(FString(Carpeta) + Generico + TEXT(".") + Generico)) : nullptr;
+		}
+	}
+
+	UTexture2D* LogoDeValor(const FString& Codigo)
+	{
+		return DeCodigo<UTexture2D>(Codigo, TEXT("/Game/Geometry/Logos/"), TEXT("M_"), TEXT(""), TEXT("M_Generico"));
+	}
+
+	UMaterialInterface* CartelDeValor(const FString& Codigo)
+	{
+		return DeCodigo<UMaterialInterface>(Codigo, TEXT("/Game/Acciones/Materials/Carteles/"), TEXT("cartel_"), TEXT("_Mat"), nullptr);
 	}
 
 	FString CodigoDeRuta(const FString& Codigo)

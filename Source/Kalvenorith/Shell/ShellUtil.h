@@ -62,6 +62,13 @@ namespace ShellUtil
 	// reply or a room cannot reach another folder.
 	FString CodigoDeRuta(const FString& Codigo);
 
+	// The logo texture of a value ("/Game/Geometry/Logos/M_<code>"), or the generic logo when the
+	// value has none of its own; null only for an empty code.
+	UTexture2D* LogoDeValor(const FString& Codigo);
+	// The poster material of a value ("/Game/Acciones/Materials/Carteles/cartel_<code>_Mat"); null
+	// when the value has none, so the mesh keeps its own material.
+	UMaterialInterface* CartelDeValor(const FString& Codigo);
+
 	// A value code that may go into a request as it is: plain letters and digits, at least one.
 	bool EsCodigo(const FString& Codigo);
 }

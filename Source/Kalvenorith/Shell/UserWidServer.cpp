@@ -38,12 +38,9 @@ void UUserWidServer::NativeConstruct()
 		ShellUtil::PonTexto(Fila, TEXT("TextUsers"), FString::FromInt(Sala.Usuarios));
 		if (UImage* Logo = ShellUtil::Hijo<UImage>(Fila, TEXT("ImageUser")))
 		{
-			const FString Codigo = ShellUtil::CodigoDeRuta(Sala.ISIN);
-			UTexture2D* Textura = Codigo.IsEmpty()
-			                          ? nullptr
-			                          : LoadObject<UTexture2D>(nullptr, *(TEXT("/Game/Geometry/Logos/M_") + Codigo + TEXT(".M_") + Codigo));
+			UTexture2D* Textura = ShellUtil::LogoDeValor(Sala.ISIN);
 			Logo->SetBrushFromTexture(Textura, false);
-			// No logo for the room's value: no picture, rather than an empty white box.
+			// A room without a value: no picture, rather than an empty white box.
 			Logo->SetVisibility(Textura ? ESlateVisibility::Visible : ESlateVisibility::Hidden);
 		}
 		Lista->AddChild(Fila);

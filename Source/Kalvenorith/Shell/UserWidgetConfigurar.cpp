@@ -69,7 +69,8 @@ void UUserWidgetConfigurar::NativeConstruct()
 	}
 	ShellUtil::Visibilidad(this, TEXT("ButOK"), ESlateVisibility::Visible);
 	const UZendavoGameInstance* J = ShellUtil::GetJuego(this);
-	EnlazaGiro(this, TEXT("SpinEscala"), TEXT("SpinEscalaChange"), J ? J->EscalaActual : 1.0f);
+	// The scale the user chose; the one in force also follows the viewport's size.
+	EnlazaGiro(this, TEXT("SpinEscala"), TEXT("SpinEscalaChange"), J ? J->ZendavoVariables.EscalaDPI : 1.0f);
 	EnlazaGiro(this, TEXT("SpinEscalaGamma"), TEXT("SpinEscalaGammaChange"), GEngine ? GEngine->DisplayGamma : 2.2f);
 	RefrescaSonido();
 	const int32 Calidad = J ? J->ZendavoVariables.CalidadGrafica : -1;
@@ -78,6 +79,11 @@ void UUserWidgetConfigurar::NativeConstruct()
 		if (UButton* Marca = ShellUtil::Hijo<UButton>(this, BotonesCalidad[Calidad]))
 		{
 			Marca->SetBackgroundColor(FLinearColor(1, 0, 0, 1));
+			// The caption of the marked level reads on the red in both themes.
+			if (UTextBlock* Texto = Cast<UTextBlock>(Marca->GetContent()))
+			{
+				Texto->SetColorAndOpacity(FSlateColor(FLinearColor::White));
+			}
 		}
 	}
 }

@@ -404,7 +404,11 @@ void FSDLBackend::PumpEvents(TArray<FPlatformInputEvent>& OutEvents)
 			case SDL_WINDOWEVENT_EXPOSED: bPresentWhole = true; break;
 			case SDL_WINDOWEVENT_MOVED: Window->NotifyMoved(E.window.data1, E.window.data2); break;
 			case SDL_WINDOWEVENT_FOCUS_GAINED: Window->NotifyFocusChanged(true); break;
-			case SDL_WINDOWEVENT_FOCUS_LOST: Window->NotifyFocusChanged(false); break;
+			case SDL_WINDOWEVENT_FOCUS_LOST:
+				Window->NotifyFocusChanged(false);
+				Out.Type = EPlatformEventType::FocusLost;
+				OutEvents.Add(Out);
+				break;
 			case SDL_WINDOWEVENT_MINIMIZED: Window->NotifyMinimized(true); break;
 			case SDL_WINDOWEVENT_MAXIMIZED: Window->NotifyMaximized(true); break;
 			case SDL_WINDOWEVENT_RESTORED:

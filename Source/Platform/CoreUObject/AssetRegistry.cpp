@@ -27,6 +27,21 @@ namespace
 	}
 
 	bool IsSafeSegment(const FString& Segment) { return !Segment.IsEmpty() && Segment != TEXT(".") && Segment != TEXT(".."); }
+
+	// Each missing path is named once a run: a board asking every second does not fill the log.
+	TArray<FString>& Missing()
+	{
+		static TArray<FString>* Paths = new TArray<FString>();
+		return *Paths;
+	}
+	void ReportMissing(const FString& Text)
+	{
+		if (!Missing().ContainsByPredicate([&Text](const FString& P) { return P.Equals(Text, ESearchCase::CaseSensitive); }))
+		{
+			Missing().Add(Text);
+			UE_LOG(LogAssets, Warning, TEXT("Missing asset %s"), *Text);
+		}
+	}
 }
 
 bool FAssetPath::Parse(const FString& Text, FAssetPath& Out)
@@ -124,6 +139,15 @@ bool FAssetRegistry::ResolveFile(const FAssetPath& Path, FString& OutFile, FStri
 	return false;
 }
 
+TArray<FString> FAssetRegistry::GetMissing() { return Missing(); }
+
+bool FAssetRegistry::Exists(const FString& Text)
+{
+	FAssetPath Path;
+	FString File, Kind;
+	return FAssetPath::Parse(Text, Path) && (Path.bIsNative || ResolveFile(Path, File, Kind));
+}
+
 UClass* FAssetRegistry::LoadClass(const FString& Text)
 {
 	FAssetPath Path;
@@ -150,7 +174,7 @@ UClass* FAssetRegistry::LoadClass(const FString& Text)
 	FString File, Kind;
 	if (!ResolveFile(Path, File, Kind))
 	{
-		UE_LOG(LogAssets, Warning, TEXT("Missing asset %s"), *Text);
+		ReportMissing(Text);
 		return nullptr;
 	}
 	auto KindIt = S.Kinds.find(Kind);
@@ -186,7 +210,7 @@ UObject* FAssetRegistry::LoadObject(const FString& Text)
 	FString File, Kind;
 	if (!ResolveFile(Path, File, Kind))
 	{
-		UE_LOG(LogAssets, Warning, TEXT("Missing asset %s"), *Text);
+		ReportMissing(Text);
 		return nullptr;
 	}
 	auto KindIt = S.Kinds.find(Kind);

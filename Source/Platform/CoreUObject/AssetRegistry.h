@@ -19,7 +19,8 @@ struct FAssetPath
 
 // Our stand-ins for the project's assets: one file per asset under Content/, at the asset's path,
 // named "<Asset>.<kind>.json" (kind "widget", "level", "material", "mesh", ...). A module registers a
-// loader for each kind it understands. A missing or unreadable asset gives null and a log line.
+// loader for each kind it understands. A missing or unreadable asset gives null and a log line (a
+// missing one, the first time it is asked for).
 class FAssetRegistry
 {
 public:
@@ -31,6 +32,10 @@ public:
 	static bool ResolveFile(const FAssetPath& Path, FString& OutFile, FString& OutKind);
 	static UClass* LoadClass(const FString& Path);
 	static UObject* LoadObject(const FString& Path);
+	// Whether the path names an asset that has its file, without loading it or logging.
+	static bool Exists(const FString& Path);
+	// Every path asked for this run that had no file, in the order first asked; each is logged once.
+	static TArray<FString> GetMissing();
 	// Forgets loaded assets (tests that rewrite Content files).
 	static void ClearCache();
 

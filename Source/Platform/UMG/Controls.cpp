@@ -892,7 +892,7 @@ void UMenuAnchor::Open(bool bFocusMenu)
 			Pos.X -= Menu->GetDesiredSize().X * Scale;
 		}
 	}
-	App.AddPopup(Menu, this, Pos);
+	App.AddPopup(Menu, this, Pos, FSlateRect::FromGeometry(CachedGeometry));
 	if (bFocusMenu)
 	{
 		App.SetKeyboardFocus(Menu, EFocusCause::SetDirectly);

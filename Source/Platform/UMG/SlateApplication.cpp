@@ -39,6 +39,7 @@ UViewportWidgetHost* FSlateApplication::Host()
 		ZOrders.Empty();
 		PopupOwners.Empty();
 		PopupPositions.Empty();
+		PopupAnchors.Empty();
 	}
 	return H;
 }
@@ -112,6 +113,26 @@ void FSlateApplication::RemoveViewportWidget(UUserWidget* Widget)
 	Widget->SetLive(false);
 }
 
+void FSlateApplication::RaiseViewportWidget(UUserWidget* Widget, int32 ZOrder)
+{
+	UViewportWidgetHost* H = HostObject.Get();
+	const int32 Index =
+	    H ? H->Widgets.IndexOfByPredicate([Widget](const TObjectPtr<UWidget>& W) { return W.Get() == Widget; }) : INDEX_NONE;
+	if (Index == INDEX_NONE)
+	{
+		AddViewportWidget(Widget, ZOrder);
+		return;
+	}
+	TObjectPtr<UWidget> Hold = H->Widgets[Index];
+	H->Widgets.RemoveAt(Index);
+	ZOrders.RemoveAt(Index);
+	H->Widgets.Add(Hold);
+	ZOrders.Add(ZOrder);
+	Widget->ViewportZOrder = ZOrder;
+	InvalidateLayout();
+	Widget->Invalidate(EInvalidateWidgetReason::Layout);
+}
+
 void FSlateApplication::RemoveAllViewportWidgets()
 {
 	UViewportWidgetHost* H = HostObject.Get();
@@ -159,7 +180,7 @@ TArray<UUserWidget*> FSlateApplication::GetViewportWidgets() const
 	return Out;
 }
 
-void FSlateApplication::AddPopup(UWidget* Popup, UWidget* Owner, const FVector2D& Position)
+void FSlateApplication::AddPopup(UWidget* Popup, UWidget* Owner, const FVector2D& Position, const FSlateRect& Anchor)
 {
 	if (!IsValid(Popup))
 	{
@@ -169,6 +190,7 @@ void FSlateApplication::AddPopup(UWidget* Popup, UWidget* Owner, const FVector2D
 	H->Popups.Add(TObjectPtr<UWidget>(Popup));
 	PopupOwners.Add(Owner);
 	PopupPositions.Add(Position);
+	PopupAnchors.Add(Anchor);
 	InvalidateLayout();
 	Popup->SetLive(true);
 }
@@ -189,6 +211,7 @@ void FSlateApplication::RemovePopup(UWidget* Popup)
 	H->Popups.RemoveAt(Index);
 	PopupOwners.RemoveAt(Index);
 	PopupPositions.RemoveAt(Index);
+	PopupAnchors.RemoveAt(Index);
 	InvalidateLayout();
 	Popup->SetLive(false);
 }
@@ -234,10 +257,15 @@ void FSlateApplication::LayoutPopups()
 		}
 		P->Prepass();
 		const FVector2D Size = P->GetDesiredSize();
-		// Kept inside the window: moved left or up when it would run off.
-		FVector2D Pos = Root.AbsoluteToLocal(PopupPositions[I]);
-		Pos.X = FMath::Max(0.0, FMath::Min(Pos.X, Screen.X - Size.X));
-		Pos.Y = FMath::Max(0.0, FMath::Min(Pos.Y, Screen.Y - Size.Y));
+		const FSlateRect& A = PopupAnchors[I];
+		FSlateRect Anchor;
+		if (!A.IsEmpty())
+		{
+			const FVector2D TopLeft = Root.AbsoluteToLocal(FVector2D(A.Left, A.Top));
+			const FVector2D BottomRight = Root.AbsoluteToLocal(FVector2D(A.Right, A.Bottom));
+			Anchor = FSlateRect(TopLeft.X, TopLeft.Y, BottomRight.X, BottomRight.Y);
+		}
+		const FVector2D Pos = PlacePopup(Root.AbsoluteToLocal(PopupPositions[I]), Size, Anchor, Screen);
 		P->Arrange(UWidget::ApplyRenderTransform(*P, Root.MakeChild(Pos, Size)), Clip);
 	}
 }
@@ -308,15 +336,98 @@ void FSlateApplication::Tick(float DeltaTime)
 	}
 }
 
-FSlateRect FSlateApplication::ToolTipRect() const
+FVector2D FSlateApplication::PlacePopup(const FVector2D& Wanted, const FVector2D& Size, const FSlateRect& Anchor, const FVector2D& Screen)
+{
+	// One axis: [Lo, Hi) of the anchor, the menu asked at P on a screen End long.
+	const auto Axis = [&Anchor](double P, double Extent, double End, double Lo, double Hi)
+	{
+		const bool bAnchor = !Anchor.IsEmpty();
+		const double Slack = 0.5;
+		if (P + Extent > End)
+		{
+			// Asked after the anchor (below it, right of it): before it, when it fits there.
+			P = bAnchor && P >= Hi - Slack && Lo - Extent >= 0.0 ? Lo - Extent : End - Extent;
+		}
+		if (P < 0.0)
+		{
+			// Asked before the anchor (above it, left of it): after it, when it fits there.
+			P = bAnchor && P + Extent <= Lo + Slack && Hi + Extent <= End ? Hi : 0.0;
+		}
+		return FMath::Max(0.0, P);
+	};
+	return FVector2D(
+	    Axis(Wanted.X, Size.X, Screen.X, Anchor.Left, Anchor.Right), Axis(Wanted.Y, Size.Y, Screen.Y, Anchor.Top, Anchor.Bottom));
+}
+
+bool FSlateApplication::PlaceToolTip(
+    const FVector2D& Cursor, const FVector2D& Size, const FVector2D& Screen, const TArray<FSlateRect>& Avoid, FVector2D& OutAt)
+{
+	const double Right = Cursor.X + 12.0;
+	const double Below = Cursor.Y + 18.0;
+	const double Left = Cursor.X - 4.0 - Size.X;
+	const double Above = Cursor.Y - 4.0 - Size.Y;
+	const FVector2D Corners[] = {{Right, Below}, {Right, Above}, {Left, Below}, {Left, Above}};
+	const auto Clear = [&](const FVector2D& At)
+	{
+		const FSlateRect R(At.X, At.Y, At.X + Size.X, At.Y + Size.Y);
+		return !Avoid.ContainsByPredicate([&R](const FSlateRect& A) { return A.Intersects(R); });
+	};
+	for (const FVector2D& At : Corners)
+	{
+		if (At.X >= 0.0 && At.Y >= 0.0 && At.X + Size.X <= Screen.X && At.Y + Size.Y <= Screen.Y && Clear(At))
+		{
+			OutAt = At;
+			return true;
+		}
+	}
+	for (const FVector2D& At : Corners)
+	{
+		const FVector2D Inside(FMath::Max(0.0, FMath::Min(At.X, Screen.X - Size.X)), FMath::Max(0.0, FMath::Min(At.Y, Screen.Y - Size.Y)));
+		if (Clear(Inside))
+		{
+			OutAt = Inside;
+			return true;
+		}
+	}
+	return false;
+}
+
+bool FSlateApplication::ToolTipPlacement(FVector2D& OutAt, FVector2D& OutSize) const
 {
 	if (ActiveToolTip.IsEmpty())
+	{
+		return false;
+	}
+	const FGeometry Root = RootGeometry();
+	OutSize = FPainterFont::Make(KalvFlatStyle::DefaultFont(9.0f)).Measure(ActiveToolTip.ToString()) + FVector2D(8, 4);
+	// Open menus stay readable, unless the pointer is on one of their own items.
+	TArray<FSlateRect> Avoid;
+	if (const UViewportWidgetHost* H = HostObject.Get())
+	{
+		for (const TObjectPtr<UWidget>& P : H->Popups)
+		{
+			const UWidget* W = P.Get();
+			if (!IsValid(W) || HoverPath.ContainsByPredicate([W](const TWeakObjectPtr<UWidget>& Hovered) { return Hovered.Get() == W; }))
+			{
+				continue;
+			}
+			const FSlateRect R = FSlateRect::FromGeometry(W->GetCachedGeometry());
+			const FVector2D A = Root.AbsoluteToLocal(R.GetTopLeft());
+			const FVector2D B = Root.AbsoluteToLocal(FVector2D(R.Right, R.Bottom));
+			Avoid.Add(FSlateRect(A.X, A.Y, B.X, B.Y));
+		}
+	}
+	return PlaceToolTip(Root.AbsoluteToLocal(CursorPosition), OutSize, GetViewportLayoutSize(), Avoid, OutAt);
+}
+
+FSlateRect FSlateApplication::ToolTipRect() const
+{
+	FVector2D At, Size;
+	if (!ToolTipPlacement(At, Size))
 	{
 		return FSlateRect();
 	}
 	const FGeometry Root = RootGeometry();
-	const FVector2D At = Root.AbsoluteToLocal(CursorPosition) + FVector2D(12, 18);
-	const FVector2D Size = FPainterFont::Make(KalvFlatStyle::DefaultFont(9.0f)).Measure(ActiveToolTip.ToString()) + FVector2D(8, 4);
 	const FVector2D A = Root.LocalToAbsolute(At);
 	const FVector2D B = Root.LocalToAbsolute(At + Size);
 	return FSlateRect(A.X - 1, A.Y - 1, B.X + 1, B.Y + 1);
@@ -539,13 +650,11 @@ const TArray<FPainterRect>& FSlateApplication::Paint(FPainterSurface& Surface, b
 				}
 			}
 		}
-		if (!ActiveToolTip.IsEmpty() && Context.Touches(PaintedToolTipRect))
+		FVector2D At, Size;
+		if (Context.Touches(PaintedToolTipRect) && ToolTipPlacement(At, Size))
 		{
-			const FSlateFontInfo Font = KalvFlatStyle::DefaultFont(9.0f);
 			const FGeometry Root = RootGeometry();
-			const FVector2D At = Root.AbsoluteToLocal(CursorPosition) + FVector2D(12, 18);
-			FPainterFont PF = FPainterFont::Make(Font);
-			const FVector2D Size = PF.Measure(ActiveToolTip.ToString()) + FVector2D(8, 4);
+			FPainterFont PF = FPainterFont::Make(KalvFlatStyle::DefaultFont(9.0f));
 			Context.EnterLocalSpace(Root);
 			Painter.FillRect(At, Size, FLinearColor(0.1f, 0.1f, 0.1f, 0.95f));
 			Painter.DrawText(PF, ActiveToolTip.ToString(), At + FVector2D(4, 2), FLinearColor::White);
@@ -938,6 +1047,12 @@ void FSlateApplication::ProcessMouseLeave()
 		}
 	}
 	HoverPath.Empty();
+}
+
+void FSlateApplication::ProcessWindowFocusLost()
+{
+	PressedButtons.Empty();
+	ReleaseMouseCapture();
 }
 
 bool FSlateApplication::ProcessKeyDown(const FKey& Key, bool bIsRepeat)

@@ -39,13 +39,26 @@ public:
 
 	void AddViewportWidget(UUserWidget* Widget, int32 ZOrder);
 	void RemoveViewportWidget(UUserWidget* Widget);
+	// Over the others of its Z order and below (taking that Z order), without leaving the viewport:
+	// a capture, the focus and the hover it holds stay.
+	void RaiseViewportWidget(UUserWidget* Widget, int32 ZOrder);
 	// Every widget off the viewport (and every menu closed).
 	void RemoveAllViewportWidgets();
 	// In paint order: lower Z first, equal Z in the order added.
 	TArray<UUserWidget*> GetViewportWidgets() const;
 
-	// A menu shown above everything, placed at an absolute position (pixels).
-	void AddPopup(UWidget* Popup, UWidget* Owner, const FVector2D& Position);
+	// A menu shown above everything, placed at an absolute position (pixels). Given the rectangle of
+	// what opened it (pixels), a menu without room below it (or right of it) opens above (left of) it.
+	void AddPopup(UWidget* Popup, UWidget* Owner, const FVector2D& Position, const FSlateRect& Anchor = FSlateRect());
+	// Where a menu of Size asked at Wanted goes on a screen of that size, all in one unit: inside it,
+	// and across its anchor (above it, or left of it) when it would leave the screen on the anchor's
+	// other side and fits there; moved back inside otherwise.
+	static FVector2D PlacePopup(const FVector2D& Wanted, const FVector2D& Size, const FSlateRect& Anchor, const FVector2D& Screen);
+	// Where a tooltip of Size goes for the pointer at Cursor: below and right of it, else above, left,
+	// or above and left, inside the screen and clear of the Avoid rectangles (open menus); moved
+	// inside when no corner fits whole. False when it can only cover a menu.
+	static bool PlaceToolTip(
+	    const FVector2D& Cursor, const FVector2D& Size, const FVector2D& Screen, const TArray<FSlateRect>& Avoid, FVector2D& OutAt);
 	void RemovePopup(UWidget* Popup);
 	bool IsPopup(const UWidget* Widget) const;
 	// Open menus, the newest last (drawn on top).
@@ -100,6 +113,9 @@ public:
 	bool ProcessKeyChar(TCHAR Character);
 	// The pointer left the viewport.
 	void ProcessMouseLeave();
+	// The window lost the focus: a press held there is over (its release goes to another window),
+	// so the capture ends and no button counts as held.
+	void ProcessWindowFocusLost();
 	void SetModifierKeys(const FModifierKeysState& InModifiers) { Modifiers = InModifiers; }
 	const FModifierKeysState& GetModifierKeys() const { return Modifiers; }
 	FVector2D GetCursorPos() const { return CursorPosition; }
@@ -123,6 +139,8 @@ public:
 	EMouseCursor::Type GetCurrentCursor() const;
 	// The tooltip text under the pointer, once it has rested there long enough.
 	FText GetActiveToolTipText() const { return ActiveToolTip; }
+	// Where it is painted, in pixels; empty when none shows.
+	FSlateRect GetToolTipRect() const { return ToolTipRect(); }
 
 	// Drops every widget, focus, hover and capture (tests; the end of a run).
 	void Reset();
@@ -150,6 +168,7 @@ private:
 	TArray<int32> ZOrders;
 	TArray<TWeakObjectPtr<UWidget>> PopupOwners;
 	TArray<FVector2D> PopupPositions;
+	TArray<FSlateRect> PopupAnchors;
 	FIntPoint ViewportSize = FIntPoint(1280, 720);
 	double CurrentTime = 0.0;
 	FVector2D CursorPosition;
@@ -169,6 +188,8 @@ private:
 	FText PaintedToolTip;
 	FSlateRect PaintedToolTipRect;
 	FSlateRect ToolTipRect() const;
+	// The tooltip's place and size in layout units; false when none shows.
+	bool ToolTipPlacement(FVector2D& OutAt, FVector2D& OutSize) const;
 
 	TArray<FSlateRect> DirtyRects;
 	// Widgets whose new area is added once laid out, just before painting; each once a paint, as its

@@ -1640,7 +1640,8 @@ void UComboBoxString::Open()
 	List->Width = float(CachedGeometry.GetLocalSize().X);
 	OpenList = List;
 	bOpen = true;
-	FSlateApplication::Get().AddPopup(List, this, CachedGeometry.LocalToAbsolute(FVector2D(0, CachedGeometry.GetLocalSize().Y)));
+	FSlateApplication::Get().AddPopup(List, this, CachedGeometry.LocalToAbsolute(FVector2D(0, CachedGeometry.GetLocalSize().Y)),
+	    FSlateRect::FromGeometry(CachedGeometry));
 }
 
 void UComboBoxString::Close()

@@ -364,6 +364,10 @@ bool FKalvWidgetLayer::RouteInput(const FPlatformInputEvent& E)
 	case EPlatformEventType::TouchBegin: return App.ProcessMouseButtonDown(E.Position, EKeys::LeftMouseButton);
 	case EPlatformEventType::TouchMove: return App.ProcessMouseMove(E.Position);
 	case EPlatformEventType::TouchEnd: return App.ProcessMouseButtonUp(E.Position, EKeys::LeftMouseButton);
+	case EPlatformEventType::FocusLost:
+		// The player controller forgets its keys too.
+		App.ProcessWindowFocusLost();
+		return false;
 	default: return false;
 	}
 }

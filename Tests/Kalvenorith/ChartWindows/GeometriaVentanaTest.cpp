@@ -36,7 +36,7 @@ TEST(GeometriaVentana, ADragStepMovesByThePointerInUnitsAndTakesTheEdgeDistances
 	    // Left and above: the distance from the left (top) edge to the frame's left (top) side.
 	    {{550, 250}, 1.f, {-150, -100}, 0, 640 - 150, 0, 360 - 100},
 	    // Twice the pixels per unit: half the move.
-	    {{700, 400}, 2.f, {-50, 0}, 0, 640 - 50, 1, 360 - 300},
+	    {{500, 100}, 2.f, {-150, -150}, 0, 640 - 150, 0, 360 - 150},
 	};
 	for (const FCaso& C : Casos)
 	{
@@ -63,14 +63,16 @@ TEST(GeometriaVentana, TheDragEndsNearTheEdgesAfterApplyingThatStep)
 	// The cut-offs: x < 10, x > w - 30, y < 2, y > h - 20 on 1280 x 720.
 	const FCaso Casos[] = {{{10, 300}, true}, {{9, 300}, false}, {{1250, 300}, true}, {{1251, 300}, false}, {{600, 2}, true},
 	    {{600, 1.5}, false}, {{600, 700}, true}, {{600, 701}, false}};
+	// A small frame placed so that none of these steps takes it off the viewport.
+	const FVector2D Desde(-40, -61);
 	for (const FCaso& C : Casos)
 	{
-		FGeometriaVentana G = Arrastrada({0, 0}, {400, 300});
+		FGeometriaVentana G = Arrastrada(Desde, {20, 20});
 		G.PasoArrastre(C.Puntero, 1.f);
 		EXPECT_EQ(G.Arrastrando, C.Sigue ? 1 : 0) << C.Puntero.X << "," << C.Puntero.Y;
 		if (C.Puntero.Y > 1.0)
 		{
-			EXPECT_EQ(G.Posicion, C.Puntero - FVector2D(600, 300)) << "the last step still moves";
+			EXPECT_EQ(G.Posicion, Desde + C.Puntero - FVector2D(600, 300)) << "the last step still moves";
 		}
 	}
 	// Pointer positions of 1 and less are no reading at all: nothing moves.
@@ -86,6 +88,46 @@ TEST(GeometriaVentana, TheDragEndsNearTheEdgesAfterApplyingThatStep)
 		M.PasoArrastre({700, 400}, 1.f);
 		EXPECT_EQ(M.Posicion, FVector2D(0, 0));
 	}
+}
+
+TEST(GeometriaVentana, ADraggedFrameStaysOnTheViewportAboveTheBottomMenuAndKeepsItsGrip)
+{
+	struct FCaso
+	{
+		const char* Nombre;
+		FVector2D Desde;
+		FVector2D Tamano;
+		FVector2D Puntero;
+		float Escala;
+		FVector2D Posicion;
+	};
+	// On 1280 x 720 with 70 units of bottom menu; the pointer from (600, 300).
+	const FCaso Casos[] = {
+	    {"left", {-100, -50}, {400, 300}, {10, 300}, 1.f, {-640, -50}},
+	    {"right", {-100, -50}, {400, 300}, {1200, 300}, 1.f, {640 - 400, -50}},
+	    {"top", {-100, -300}, {400, 300}, {600, 100}, 1.f, {-100, -360}},
+	    {"under the bottom menu", {-100, -50}, {400, 300}, {600, 650}, 1.f, {-100, 360 - 70 - 300}},
+	    // At 2 pixels per unit the viewport is 640 x 360 units.
+	    {"right at scale 2", {-100, -150}, {200, 100}, {1200, 300}, 2.f, {320 - 200, -150}},
+	    {"bottom at scale 2", {-100, -150}, {200, 100}, {600, 690}, 2.f, {-100, 180 - 70 - 100}},
+	    // Inside, it follows the pointer.
+	    {"inside", {-100, -50}, {400, 300}, {700, 330}, 1.f, {0, -20}},
+	};
+	for (const FCaso& C : Casos)
+	{
+		FGeometriaVentana G = Arrastrada(C.Desde, C.Tamano);
+		G.AbajoReservado = 70;
+		G.PasoArrastre(C.Puntero, C.Escala);
+		EXPECT_EQ(G.Posicion, C.Posicion) << C.Nombre;
+		// The pointer back where the drag started takes the frame back where it was.
+		G.PasoArrastre({600, 300}, C.Escala);
+		EXPECT_EQ(G.Posicion, C.Desde) << C.Nombre << ": the grip is kept";
+	}
+	// A frame taller than the room above the menu keeps its top edge.
+	FGeometriaVentana Alta = Arrastrada({-100, -50}, {400, 700});
+	Alta.AbajoReservado = 70;
+	Alta.PasoArrastre({600, 500}, 1.f);
+	EXPECT_EQ(Alta.Posicion.Y, -360);
 }
 
 TEST(GeometriaVentana, AResizeStopsAtItsKindsMinimumAndEnds)

@@ -226,7 +226,9 @@ TEST_F(FConfigurar, QualityIsMarkedWhenTheDialogOpensAndSavedOnlyByOk)
 
 TEST_F(FConfigurar, ScaleAppliesAndSavesAtEachChangeGammaGoesToTheEngine)
 {
-	Juego->EscalaActual = 1.25f;
+	// The spin box shows the chosen scale, whatever the viewport makes of it.
+	Juego->ZendavoVariables.EscalaDPI = 1.25f;
+	Juego->EscalaActual = 0.8f;
 	GEngine->DisplayGamma = 2.4f;
 	Hud->ButConfi();
 	FUIDriver::AdvanceTime(1.f / 60.f);
@@ -260,4 +262,49 @@ TEST_F(FConfigurar, ScaleAppliesAndSavesAtEachChangeGammaGoesToTheEngine)
 	Hud->ButConfi();
 	FUIDriver::AdvanceTime(1.f / 60.f);
 	ASSERT_TRUE(FUIDriver::Screenshot(Captura("configurar.png")));
+}
+
+namespace
+{
+	// The WCAG contrast of two colours: 1 for equal ones, 21 for black on white.
+	double Contraste(const FColor& A, const FColor& B)
+	{
+		const auto Luz = [](const FColor& C)
+		{
+			const FLinearColor L = FLinearColor::FromSRGBColor(C);
+			return 0.2126 * L.R + 0.7152 * L.G + 0.0722 * L.B;
+		};
+		const double La = Luz(A), Lb = Luz(B);
+		return (FMath::Max(La, Lb) + 0.05) / (FMath::Min(La, Lb) + 0.05);
+	}
+}
+
+TEST_F(FConfigurar, TheMarkedQualityReadsOnItsRedInBothThemes)
+{
+	for (const bool Oscuro : {false, true})
+	{
+		Juego->TemaTicker = Oscuro ? 1 : 0;
+		Juego->ZendavoVariables.CalidadGrafica = 2;
+		Hud->ButConfi();
+		FUIDriver::AdvanceTime(1.f / 60.f);
+		ASSERT_TRUE(FUIDriver::Screenshot(Captura(Oscuro ? "settings-quality-dark.png" : "settings-quality.png")));
+		UWidget* Boton = FUIDriver::Find(TEXT("WidgetConfigurar/ButtonMaxQua_1"));
+		ASSERT_NE(Boton, nullptr);
+		const FSlateRect R = FSlateRect::FromGeometry(Boton->GetCachedGeometry());
+		// The button's own colour is the one at its corner; its caption is what differs most from it.
+		const FColor Fondo = FUIDriver::GetPixel(int32(R.Left) + 2, int32(R.Top) + 2);
+		double Mejor = 1.0;
+		for (int32 Y = int32(R.Top) + 2; Y < int32(R.Bottom) - 2; ++Y)
+		{
+			for (int32 X = int32(R.Left) + 2; X < int32(R.Right) - 2; ++X)
+			{
+				Mejor = FMath::Max(Mejor, Contraste(Fondo, FUIDriver::GetPixel(X, Y)));
+			}
+		}
+		EXPECT_GT(Fondo.R, 150) << "marked red";
+		EXPECT_LT(Fondo.G, 60);
+		EXPECT_GE(Mejor, 4.5) << "\"Alta\" legible on the mark" << (Oscuro ? " (dark theme)" : "");
+		FUIDriver::Find<UUserWidgetConfigurar>(TEXT("WidgetConfigurar"))->ButCerrar();
+		FUIDriver::AdvanceTime(1.f / 60.f);
+	}
 }

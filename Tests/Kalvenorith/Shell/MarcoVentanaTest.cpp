@@ -338,12 +338,13 @@ TEST_F(FMarco, AChartFrameIsDraggedResizedMaximisedMinimisedAndRestoredByThePoin
 	UCanvasPanelSlot* R = Ranura(V);
 	ASSERT_NE(R, nullptr);
 	V->PonerTamano(600, 450);
-	V->Mover(-300, -200);
+	// High enough that the drag keeps it clear of the bottom menu.
+	V->Mover(-300, -260);
 	FUIDriver::AdvanceTime(1.f / 60.f);
 
 	ASSERT_TRUE(Arrastra(TEXT("WidgetVetanaPC/TextNombreCabecera"), FVector2D(120, 60)));
 	FUIDriver::AdvanceTime(1.f / 60.f);
-	EXPECT_EQ(R->GetPosition(), FVector2D(-180, -140));
+	EXPECT_EQ(R->GetPosition(), FVector2D(-180, -200));
 	EXPECT_EQ(V->Geometria.Arrastrando, 0) << "the release ends the drag";
 	EXPECT_EQ(V->Geometria.WidDerecha, 0);
 	EXPECT_EQ(V->Geometria.DifXWid, 640 - 180);
@@ -365,11 +366,11 @@ TEST_F(FMarco, AChartFrameIsDraggedResizedMaximisedMinimisedAndRestoredByThePoin
 	EXPECT_EQ(R->GetSize(), FVector2D(1280, 720));
 	EXPECT_EQ(R->GetPosition(), FVector2D(-640, -360));
 	EXPECT_EQ(Vis(V, TEXT("ButRestore")), ESlateVisibility::Visible);
-	EXPECT_EQ(V->DamePosicion(), FVector2D(-180, -140)) << "the normal place is kept";
+	EXPECT_EQ(V->DamePosicion(), FVector2D(-180, -200)) << "the normal place is kept";
 	ASSERT_TRUE(FUIDriver::DoubleClick(TEXT("WidgetVetanaPC/TextNombreCabecera")));
 	FUIDriver::AdvanceTime(1.f / 60.f);
 	EXPECT_EQ(V->Geometria.IsMaxiMini, 0);
-	EXPECT_EQ(R->GetPosition(), FVector2D(-180, -140));
+	EXPECT_EQ(R->GetPosition(), FVector2D(-180, -200));
 	EXPECT_EQ(R->GetSize(), FVector2D(320, 500));
 
 	// Minimised into the bar; its pending configuration waits for the restore.
@@ -386,7 +387,7 @@ TEST_F(FMarco, AChartFrameIsDraggedResizedMaximisedMinimisedAndRestoredByThePoin
 	FUIDriver::AdvanceTime(1.f / 60.f);
 	EXPECT_EQ(V->Geometria.IsMaxiMini, 0);
 	EXPECT_FALSE(Titulo->bOverride_WidthOverride) << "the title takes its layout width again";
-	EXPECT_EQ(R->GetPosition(), FVector2D(-180, -140));
+	EXPECT_EQ(R->GetPosition(), FVector2D(-180, -200));
 	EXPECT_EQ(V->WindGrafico->Veces(TEXT("CargarXml 1")), 1);
 	EXPECT_TRUE(V->WindGrafico->ConfiguracionPendiente.IsEmpty());
 	EXPECT_EQ(V->WindGrafico->IndicadoresPuestos, 1);

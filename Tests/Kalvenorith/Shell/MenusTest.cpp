@@ -1,5 +1,6 @@
 #include "ChartWindows/UserWidgetVetana.h"
 #include "Market/UserWidBuscar.h"
+#include "Render2D/Painter.h"
 #include "Shell/ShellUtil.h"
 #include "Shell/UserWidEntrada.h"
 #include "Shell/UserWidLogin.h"
@@ -326,7 +327,9 @@ TEST_F(FMenus, MenuBordersMinimiseAndRestoreAllAndTheTwoDThreeDSwitch)
 	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetMenuAbajo/ButMenus")));
 	EXPECT_EQ(Vis(Hud->MenuAbajo, TEXT("BorderMenu")), ESlateVisibility::Collapsed);
 	EXPECT_EQ(Vis(Hud->MenuAbajo, TEXT("BorderMenuArriba")), ESlateVisibility::Visible);
-	Hud->ButMenus1();
+	// The collapsed menu leaves the button that brings it back, where a click reaches it.
+	FUIDriver::AdvanceTime(1.f / 60.f);
+	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetMenuAbajo/ButMenus1")));
 	EXPECT_EQ(Vis(Hud->MenuAbajo, TEXT("BorderMenu")), ESlateVisibility::Visible);
 	EXPECT_EQ(Vis(Hud->MenuAbajo, TEXT("BorderMenuArriba")), ESlateVisibility::Collapsed);
 
@@ -368,6 +371,7 @@ TEST_F(FMenus, MenuBordersMinimiseAndRestoreAllAndTheTwoDThreeDSwitch)
 	}
 
 	// The switch names the other side. The home desktop has no scene: its way to 3D is the room list.
+	EXPECT_EQ(Texto(TEXT("WidgetMenuAbajo/Text2d")), TEXT("3D"));
 	ASSERT_TRUE(GEngine->GameViewport->bDisableWorldRendering);
 	ASSERT_TRUE(Hud->Modo2D);
 	UWidget* Boton = FUIDriver::Find(TEXT("WidgetMenuAbajo/ButtonCambio2"));
@@ -456,4 +460,104 @@ TEST_F(FMenus, HeadlessScreenshotsOfTheWindowsTheMenusCreate)
 		EXPECT_EQ(FUIDriver::GetPixel(int32(Centro.X) - C.Ancho / 2 - 3, int32(Centro.Y)), FColor(0xD9, 0xDE, 0xE4));
 		CierraTodo(Hud, Base);
 	}
+}
+
+TEST_F(FMenus, InTheSceneTheWindowBarStaysBesideTheSceneBarAndTheDesktopHidesTheCameraButtons)
+{
+	const FDatosGrafico Santander = PruebaShell::Valor(TEXT("ES0113900J37"), TEXT("SANTANDER"));
+	Hud->AbrirGrafico(nullptr, &Santander, -1, 0);
+	ASSERT_EQ(Hud->VentanasAbiertas.Num(), 1);
+	UUserWidgetVetana* V = Hud->VentanasAbiertas[0].Get();
+	V->ButMinimize();
+	Juego->Modo = 5;
+	Hud->MontaMundo3D();
+	FUIDriver::AdvanceTime(2.f / 60.f);
+	UWidget* Barra = FUIDriver::Find(TEXT("WidgetMenuAbajo/BorderVetanaSelec"));
+	UWidget* Barra3D = FUIDriver::Find(TEXT("WidgetMenuAbajo/BorderMenu3d"));
+	UWidget* Menu = FUIDriver::Find(TEXT("WidgetMenuAbajo/BorderMenu"));
+	ASSERT_TRUE(Barra && Barra3D && Menu);
+	const FSlateRect R = FSlateRect::FromGeometry(Barra->GetCachedGeometry());
+	const FSlateRect R3D = FSlateRect::FromGeometry(Barra3D->GetCachedGeometry());
+	const FSlateRect RMenu = FSlateRect::FromGeometry(Menu->GetCachedGeometry());
+	EXPECT_GE(R.GetSize().Y, 36.0) << "the window bar keeps its height";
+	EXPECT_GT(R3D.GetSize().Y, 10.0);
+	EXPECT_LE(R.Bottom, R3D.Top + 0.5) << "above the scene bar, not under it";
+	EXPECT_LE(R3D.Bottom, RMenu.Top + 0.5);
+	EXPECT_LE(RMenu.Bottom, 720.0);
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("scene-window-bar.png")));
+	// Its entry still answers: a click restores the frame over the scene.
+	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetMenuAbajo/ScrollBoxVenMin/#0/BorderARRIBA")));
+	EXPECT_EQ(V->Geometria.IsMaxiMini, 0);
+	EXPECT_FALSE(GEngine->GameViewport->bDisableWorldRendering) << "a normal frame leaves the scene drawn";
+
+	// On the desktop, closing a window does not bring up the scene's camera buttons.
+	Hud->MontaPantalla2D();
+	ASSERT_EQ(Vis(Hud->MenuArriba, TEXT("VerticalBoxCamaras")), ESlateVisibility::Collapsed);
+	V->ButCerrar();
+	FUIDriver::AdvanceTime(1.f / 60.f);
+	EXPECT_EQ(Vis(Hud->MenuArriba, TEXT("VerticalBoxCamaras")), ESlateVisibility::Collapsed);
+	EXPECT_TRUE(GEngine->GameViewport->bDisableWorldRendering);
+}
+
+TEST_F(FMenus, TheTopSearchListDropsOverTheDesktopAndPaintsPieceByPieceAsAWholeRepaint)
+{
+	Juego->Logeado = 1;
+	FUIDriver::AdvanceTime(2.f / 60.f);
+	FKalvWidgetLayer::PaintNow(true);
+	const auto Rect = [](const TCHAR* Ruta)
+	{
+		UWidget* W = FUIDriver::Find(Ruta);
+		return W ? FSlateRect::FromGeometry(W->GetCachedGeometry()) : FSlateRect();
+	};
+	const FSlateRect Fondo = Rect(TEXT("WidgetMenuArribaPC/BorderFondo"));
+	ASSERT_GT(Fondo.GetSize().Y, 100.0);
+	FPainterSurface Entero;
+	const auto Compara = [&](const char* Paso)
+	{
+		SCOPED_TRACE(Paso);
+		FUIDriver::AdvanceTime(1.f / 60.f);
+		FKalvWidgetLayer::PaintNow();
+		FSlateApplication::Get().Paint(Entero, true);
+		TArray<FColor> A, B;
+		FKalvWidgetLayer::GetFrameSurface().ReadPixels(A);
+		Entero.ReadPixels(B);
+		ASSERT_EQ(A.Num(), B.Num());
+		const int32 W = FMath::Max(Entero.GetWidth(), 1);
+		int32 Primero = INDEX_NONE, Cuantos = 0;
+		for (int32 I = 0; I < A.Num(); ++I)
+		{
+			if (A[I] != B[I])
+			{
+				Primero = Primero == INDEX_NONE ? I : Primero;
+				++Cuantos;
+			}
+		}
+		EXPECT_EQ(Cuantos, 0) << "first at (" << Primero % W << ", " << Primero / W << ")";
+	};
+	ASSERT_TRUE(FUIDriver::Type(TEXT("WidgetMenuArribaPC/TextBuscarValor"), TEXT("san")));
+	Compara("typed");
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("search-typed.png")));
+	// The list hangs under the boxes over the desktop, which stays where it was: no band opens
+	// in the menu's flow, no box is covered.
+	const FSlateRect Caja = Rect(TEXT("WidgetMenuArribaPC/TextBuscarValor"));
+	const FSlateRect Lista = Rect(TEXT("WidgetMenuArribaPC/WidgetBuscarValor/SizeBoxCaja"));
+	EXPECT_GT(Lista.GetSize().X, 100.0);
+	EXPECT_GE(Lista.Top, Caja.Bottom - 0.5);
+	EXPECT_NEAR(Lista.Left, Caja.Left, 8.0);
+	EXPECT_EQ(Rect(TEXT("WidgetMenuArribaPC/BorderFondo")).Top, Fondo.Top);
+	for (int32 I = 0; I < 3; ++I)
+	{
+		FUIDriver::PressKey(EKeys::BackSpace);
+	}
+	Compara("emptied");
+	ASSERT_TRUE(FUIDriver::Type(TEXT("WidgetMenuArribaPC/TextBuscarValor"), TEXT("b")));
+	Compara("typed again");
+	Hud->OnChatTextCommitted(FText::FromString(TEXT("b")), ETextCommit::OnCleared);
+	Compara("closed");
+
+	// The search window of the bottom menu, opened, typed in and closed.
+	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetMenuAbajo/ButBuscarValor")));
+	Compara("search window open");
+	FUIDriver::PressKey(EKeys::Escape);
+	Compara("search window closed");
 }

@@ -266,6 +266,16 @@ TEST_F(FSalas, TheRoomWindowListsTheRoomsAndPlayingAloneLeavesTheRoom)
 	EXPECT_EQ(Juego->GetWorld()->GetMapPackageName(), Madrid);
 	EXPECT_EQ(Juego->GetWorld()->GetTravelOptions(), TEXT("IBEX35"));
 	EXPECT_EQ(FUIDriver::Find(TEXT("WidServer")), nullptr);
+	// The exchange entered from the desktop shows its world, as one entered at the start does.
+	FUIDriver::AdvanceTime(5.f / 60.f);
+	ASSERT_TRUE(Juego->HUD.IsValid());
+	EXPECT_FALSE(Juego->HUD->Modo2D);
+	EXPECT_FALSE(GEngine->GameViewport->bDisableWorldRendering) << "no black scene behind the 3D layout";
+	// Its one switch leads back to the desktop; no second "2D" button beside it.
+	EXPECT_EQ(Texto(TEXT("WidgetMenuAbajo/Text2d")), TEXT("2D"));
+	UWidget* Muerto = FUIDriver::Find(TEXT("WidgetMenuAbajo/But2D"));
+	ASSERT_NE(Muerto, nullptr);
+	EXPECT_EQ(Muerto->GetVisibility(), ESlateVisibility::Collapsed);
 }
 
 TEST_F(FSalas, AFavouriteEntryOpensTheChartOnTheDesktopAndTheWorkMonitorsIn3D)

@@ -188,7 +188,8 @@ TEST_F(FTicker, ALiveQuoteRefreshesBothEntriesOfItsValueAndKeepsTheirNames)
 		EXPECT_FLOAT_EQ(V.Maximo, 4.72f);
 		EXPECT_FLOAT_EQ(V.Minimo, 4.00f) << "the day's low seen stays";
 		EXPECT_EQ(Texto(FString::Printf(TEXT("WidgetMenuArribaPC/HorizontalTicker/#%d/TextNombre"), I)), TEXT("SAN"));
-		EXPECT_EQ(Texto(FString::Printf(TEXT("WidgetMenuArribaPC/HorizontalTicker/#%d/TextUltimo"), I)), TEXT("4.70"));
+		EXPECT_EQ(Texto(FString::Printf(TEXT("WidgetMenuArribaPC/HorizontalTicker/#%d/TextUltimo"), I)), TEXT("4,7000"))
+		    << "decimals with a comma, as everywhere else";
 	}
 	EXPECT_FLOAT_EQ(Hud->FilasTicker[1]->Valor.Ultimo, 9.02f);
 }

@@ -22,8 +22,9 @@ namespace XvfbTest
 	// number race for it, and the loser finds no display.
 	inline int32 PrimerDisplay() { return 1000 + static_cast<int32>(getpid() % 30000); }
 
-	// The outer run of the current test: InnerFlag marks the inner one. Skips the test without xvfb-run.
-	inline void RunInner(const char* InnerFlag, int32 TimeoutSeconds, const FString& Screenshot)
+	// The outer run of the current test: InnerFlag marks the inner one, on a screen of that size.
+	// Skips the test without xvfb-run.
+	inline void RunInner(const char* InnerFlag, int32 TimeoutSeconds, const FString& Screenshot, const char* Screen = "1024x768x24")
 	{
 		if (!HaveProgram("xvfb-run") || !HaveProgram("timeout"))
 		{
@@ -38,8 +39,8 @@ namespace XvfbTest
 		// The display libraries SDL loads keep allocations for the process's life (unsymbolised, after
 		// dlclose): leaks are not checked in that run.
 		const std::string Cmd = std::string("LSAN_OPTIONS=detect_leaks=0 ") + InnerFlag + "=1 timeout -k 5 " +
-		                        std::to_string(TimeoutSeconds) + " xvfb-run -a -n " + std::to_string(PrimerDisplay()) +
-		                        " -s '-screen 0 1024x768x24' '" + Self + "' --gtest_filter=" + Filter + " > /dev/null 2>&1";
+		                        std::to_string(TimeoutSeconds) + " xvfb-run -a -n " + std::to_string(PrimerDisplay()) + " -s '-screen 0 " +
+		                        Screen + "' '" + Self + "' --gtest_filter=" + Filter + " > /dev/null 2>&1";
 		EXPECT_EQ(std::system(Cmd.c_str()), 0) << "the run under xvfb-run failed (or timed out)";
 		EXPECT_TRUE(FPaths::FileExists(Screenshot));
 	}

@@ -204,3 +204,37 @@ TEST_F(RestingLoopTest, HttpReplyWakesTheRestingLoop)
 	EXPECT_LT(std::chrono::duration<double>(Completed - Server.Answered).count(), 0.35);
 	EXPECT_GT(FEngineLoop::Get().GetRestsTaken(), 0);
 }
+
+TEST_F(RestingLoopTest, AnInterruptFromAnotherThreadEndsTheRestingRunAtOnce)
+{
+	// Resting with nothing due, as a desktop waits for the user; a signal on another thread must
+	// still wake it and end the run, not the rest's or the run's end.
+	std::atomic<bool> bSent{false};
+	FClock::time_point Sent;
+	std::thread Signaller(
+	    [&]
+	    {
+		    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+		    Sent = FClock::now();
+		    bSent = true;
+		    FEngineLoop::Interrupt();
+	    });
+	const FClock::time_point Start = FClock::now();
+	FEngineLoop::Get().RunRealTime(10.0);
+	const FClock::time_point Ended = FClock::now();
+	Signaller.join();
+	ASSERT_TRUE(bSent);
+	EXPECT_TRUE(FEngineLoop::IsInterrupted());
+	EXPECT_LT(std::chrono::duration<double>(Ended - Sent).count(), 0.2);
+	EXPECT_LT(std::chrono::duration<double>(Ended - Start).count(), 5.0);
+
+	// A new start forgets it: the next run rests its time out.
+	FEngineLoop::Get().Exit();
+	FEngineLoopSettings Settings;
+	FString Error;
+	ASSERT_TRUE(FEngineLoop::Get().Init(Settings, Error)) << Error.ToUtf8();
+	EXPECT_FALSE(FEngineLoop::IsInterrupted());
+	const FClock::time_point Again = FClock::now();
+	FEngineLoop::Get().RunRealTime(0.3);
+	EXPECT_GE(Since(Again), 0.29);
+}

@@ -1,5 +1,6 @@
 #include "EngineTestClasses.h"
 
+#include "Engine/Assets/StaticMesh.h"
 #include "Engine/GameFramework/CameraActor.h"
 #include "Engine/GameFramework/Character.h"
 #include "Engine/GameFramework/GameplayStatics.h"
@@ -211,4 +212,71 @@ TEST_F(FEngineWorldTest, CharacterWalksWithInputAndComesBackFromAJump)
 	FEngineLoop::Get().AdvanceSeconds(2.0, 0.05f);
 	EXPECT_TRUE(Movement->IsMovingOnGround());
 	EXPECT_NEAR(Character->GetActorLocation().Z, GroundZ, 1e-6);
+}
+
+namespace
+{
+	// A cube scaled to Size (units), standing at Center, that blocks what moves into it.
+	AStaticMeshActor* Muro(UWorld* World, const FVector& Center, const FVector& Size)
+	{
+		AStaticMeshActor* Wall = World->SpawnActor<AStaticMeshActor>(Center, FRotator::ZeroRotator);
+		Wall->GetStaticMeshComponent()->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, TEXT("/Engine/BasicShapes/Cube.Cube")));
+		Wall->SetActorScale3D(Size / 100.0);
+		return Wall;
+	}
+}
+
+TEST_F(FEngineWorldTest, ACharacterStopsAtAWallAndSlidesAlongIt)
+{
+	ACharacter* Character = Player(World());
+	ASSERT_TRUE(Character && Character->GetController());
+	UCharacterMovementComponent* Movement = Character->GetCharacterMovement();
+	Movement->MaxWalkSpeed = 600.f;
+	const double Radio = Character->GetCapsuleComponent()->GetScaledCapsuleRadius();
+	const FVector Inicio = Character->GetActorLocation();
+	// Walls thinner than what a step covers (600 units a second, steps of a tenth): a wall across +Y
+	// whose near face is 300 ahead, and one across +X closing a corner 400 to the right.
+	const double CaraY = Inicio.Y + 300.0;
+	const double CaraX = Inicio.X + 400.0;
+	Muro(World(), FVector(Inicio.X, CaraY + 5.0, Inicio.Z), FVector(3000, 10, 400));
+	Muro(World(), FVector(CaraX + 5.0, CaraY - 1000.0, Inicio.Z), FVector(10, 2000, 400));
+
+	struct FCaso
+	{
+		const char* Nombre;
+		FVector Entrada;
+		FVector2D Esperado;
+	};
+	const FCaso Casos[] = {
+	    // Straight at the wall: stopped just short of it.
+	    {"into the wall", {0, 1, 0}, {0, 300 - Radio}},
+	    // At an angle: along the wall to the corner, where both walls hold it.
+	    {"along the wall into the corner", {1, 1, 0}, {400 - Radio, 300 - Radio}},
+	    // Away from the wall the character walks freely again.
+	    {"back off", {-1, -1, 0}, {-1, -1}},
+	};
+	for (const FCaso& C : Casos)
+	{
+		for (int32 Frame = 0; Frame < 40; ++Frame)
+		{
+			Character->AddMovementInput(C.Entrada, 1.f);
+			FEngineLoop::Get().Tick(0.1f);
+			const FVector Aqui = Character->GetActorLocation();
+			ASSERT_LE(Aqui.Y, CaraY - Radio + 1e-6) << C.Nombre << ": through the wall at frame " << Frame;
+			ASSERT_LE(Aqui.X, CaraX - Radio + 1e-6) << C.Nombre << ": through the corner at frame " << Frame << " " << Aqui.Y;
+		}
+		const FVector Movido = Character->GetActorLocation() - Inicio;
+		if (C.Esperado.X >= 0)
+		{
+			EXPECT_NEAR(Movido.X, C.Esperado.X, 0.5) << C.Nombre;
+			EXPECT_NEAR(Movido.Y, C.Esperado.Y, 0.5) << C.Nombre;
+		}
+		else
+		{
+			EXPECT_LT(Movido.X, 400 - Radio - 500) << C.Nombre;
+			EXPECT_LT(Movido.Y, 300 - Radio - 500) << C.Nombre;
+		}
+		EXPECT_NEAR(Movido.Z, 0.0, 1e-6) << C.Nombre << ": on the floor it walks on";
+		FEngineLoop::Get().AdvanceSeconds(2.0, 0.1f);
+	}
 }

@@ -58,10 +58,17 @@ namespace
 		    : OutPath(Dir + "/terminal.out")
 		{
 			std::vector<std::string> Env = {"XDG_DATA_HOME=" + Dir + "/data"};
+			// An extra entry replaces an inherited one of its name.
+			const auto Replaced = [&ExtraEnv](const std::string& Entry)
+			{
+				return std::any_of(ExtraEnv.begin(), ExtraEnv.end(),
+				    [&Entry](const std::string& Extra) { return Entry.rfind(Extra.substr(0, Extra.find('=') + 1), 0) == 0; });
+			};
 			for (char** E = environ; E && *E; ++E)
 			{
 				const std::string Entry = *E;
-				if (Entry.rfind("KALV_PASSWORD=", 0) != 0 && Entry.rfind("XDG_DATA_HOME=", 0) != 0 && Entry.rfind("DISPLAY=", 0) != 0)
+				if (Entry.rfind("KALV_PASSWORD=", 0) != 0 && Entry.rfind("XDG_DATA_HOME=", 0) != 0 && Entry.rfind("DISPLAY=", 0) != 0 &&
+				    !Replaced(Entry))
 				{
 					Env.push_back(Entry);
 				}
@@ -314,6 +321,68 @@ TEST_F(TerminalTest, WithoutFlagsItStartsItsOwnServerAndStopsItAtExit)
 	EXPECT_TRUE(std::regex_search(Run.Output, std::regex("session: user id [1-9][0-9]*, key set"))) << Run.Output;
 	const pid_t Child = static_cast<pid_t>(std::stol(Match[1].str()));
 	EXPECT_TRUE(kill(Child, 0) != 0 && errno == ESRCH) << "the data server outlived the terminal";
+}
+
+TEST(TerminalWindowed, CtrlCEndsTheWindowedTerminalAndItsServerPromptly)
+{
+	if (access("/usr/bin/Xvfb", X_OK) != 0)
+	{
+		GTEST_SKIP() << "Xvfb is not installed";
+	}
+	const std::string Dir = TempDir();
+	// A display of this run's own.
+	const std::string Display = ":" + std::to_string(1000 + getpid() % 30000);
+	const std::string Socket = "/tmp/.X11-unix/X" + Display.substr(1);
+	std::vector<std::string> XArgs = {"/usr/bin/Xvfb", Display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"};
+	std::vector<char*> XArgv;
+	for (std::string& A : XArgs)
+	{
+		XArgv.push_back(A.data());
+	}
+	XArgv.push_back(nullptr);
+	posix_spawn_file_actions_t Quiet;
+	posix_spawn_file_actions_init(&Quiet);
+	posix_spawn_file_actions_addopen(&Quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+	pid_t Xvfb = -1;
+	ASSERT_EQ(posix_spawn(&Xvfb, XArgv[0], &Quiet, nullptr, XArgv.data(), environ), 0);
+	posix_spawn_file_actions_destroy(&Quiet);
+	for (const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+	     !std::filesystem::exists(Socket) && std::chrono::steady_clock::now() < Limit;)
+	{
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	}
+	if (std::filesystem::exists(Socket))
+	{
+		// The display libraries keep allocations for the process's life; the leak check at exit is
+		// no part of the user's wait either.
+		FTerminalProcess Terminal({"--windowed", "--quiet", "--data-server", KALV_DATASERVER_EXE},
+		    {"DISPLAY=" + Display, "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1", "LSAN_OPTIONS=detect_leaks=0"}, Dir, true);
+		ASSERT_TRUE(Terminal.WaitForOutput(std::regex("session: user id [1-9][0-9]*, key set"), "", 1)) << Terminal.Output();
+		std::smatch Match;
+		const std::string Output = Terminal.Output();
+		ASSERT_TRUE(std::regex_search(Output, Match, std::regex("data server: http://127\\.0\\.0\\.1:[0-9]+ \\(pid ([0-9]+)\\)")));
+		const pid_t Child = static_cast<pid_t>(std::stol(Match[1].str()));
+		// The desktop at rest, as a user leaves it before pressing Ctrl-C.
+		std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+		const auto Start = std::chrono::steady_clock::now();
+		Terminal.Stop();
+		const int Status = Terminal.Wait();
+		const double Took = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+		ASSERT_TRUE(WIFEXITED(Status)) << Terminal.Output();
+		EXPECT_EQ(WEXITSTATUS(Status), 0) << Terminal.Output();
+		EXPECT_TRUE(kill(Child, 0) != 0 && errno == ESRCH) << "the data server outlived the terminal";
+		// A release build ends in about a tenth of a second; this one runs under the sanitizers beside
+		// the rest of the suite, where the same exit has taken up to a second.
+		EXPECT_LT(Took, 1.5) << "the windowed terminal took " << Took << " s to end";
+	}
+	else
+	{
+		ADD_FAILURE() << "Xvfb did not open " << Display;
+	}
+	kill(Xvfb, SIGTERM);
+	waitpid(Xvfb, nullptr, 0);
+	std::error_code Ignored;
+	std::filesystem::remove_all(Dir, Ignored);
 }
 
 TEST(TerminalFlags, APasswordFlagIsRefused)

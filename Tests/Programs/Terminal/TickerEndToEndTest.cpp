@@ -175,8 +175,9 @@ TEST_F(TickerEndToEnd, RankingsFavouritesPositionsUpdatesAndBoxes)
 	{
 		UUserWidTicker* F = Hud->FilasTicker[I];
 		// An entry shows the last quote it was given.
-		EXPECT_EQ(
-		    Texto(Menu + FString::Printf(TEXT("HorizontalTicker/#%d/TextUltimo"), I)), FString::Printf(TEXT("%.2f"), F->Valor.Ultimo));
+		const FString Ultimo = Texto(Menu + FString::Printf(TEXT("HorizontalTicker/#%d/TextUltimo"), I));
+		EXPECT_EQ(Ultimo, UZendavoGameInstance::FormateaNumero(FString::Printf(TEXT("%.4f"), F->Valor.Ultimo), 1));
+		EXPECT_FALSE(Ultimo.Contains(TEXT("."))) << Ultimo.ToUtf8();
 		// Every live quote it got was its own value's.
 		for (const FString& L : F->Llamadas)
 		{

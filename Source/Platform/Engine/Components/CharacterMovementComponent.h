@@ -36,7 +36,9 @@ public:
 
 // Kinematic walking and falling: input accelerates the character on the plane it walks on, up to the
 // walking speed, and braking stops it; a jump leaves the ground at the jump speed and gravity brings it
-// back to the height it left from. There is no sweep against the scene.
+// back to the height it left from. Each move sweeps the updated component's box against what blocks
+// it (walls, boards, furniture): the character stops short of a wall and slides along it. Landing is
+// on the height it left from, not on what lies below.
 class UCharacterMovementComponent : public UPawnMovementComponent
 {
 	DECLARE_KALV_CLASS(UCharacterMovementComponent, UPawnMovementComponent)
@@ -91,6 +93,9 @@ private:
 	void PhysWalking(float DeltaTime, const FVector& Input);
 	void PhysFalling(float DeltaTime, const FVector& Input);
 	void PhysicsRotation(float DeltaTime);
+	// Moves by Delta, stopping just short of what blocks the way and sliding the rest along it; the
+	// velocity loses its part into each surface met.
+	void MoveWithSlide(const FVector& Delta);
 
 	FVector Acceleration;
 	FVector PendingLaunchVelocity;

@@ -157,7 +157,7 @@ void UCharacterMovementComponent::TickComponent(float DeltaTime, ELevelTick Tick
 	case MOVE_Flying:
 		Acceleration = Input * static_cast<double>(MaxAcceleration);
 		Velocity = (Velocity + Acceleration * static_cast<double>(DeltaTime)).GetClampedToMaxSize(MaxFlySpeed);
-		UpdatedComponent->SetWorldLocation(UpdatedComponent->GetComponentLocation() + Velocity * static_cast<double>(DeltaTime));
+		MoveWithSlide(Velocity * static_cast<double>(DeltaTime));
 		break;
 	default: break;
 	}
@@ -192,9 +192,40 @@ void UCharacterMovementComponent::PhysWalking(float DeltaTime, const FVector& In
 			Velocity = FVector::ZeroVector;
 		}
 	}
-	const FVector Location = UpdatedComponent->GetComponentLocation();
-	UpdatedComponent->SetWorldLocation(Location + Velocity * Dt);
+	MoveWithSlide(Velocity * Dt);
 	GroundZ = UpdatedComponent->GetComponentLocation().Z;
+}
+
+void UCharacterMovementComponent::MoveWithSlide(const FVector& Delta)
+{
+	const UWorld* World = GetWorld();
+	const UPrimitiveComponent* Mover = Cast<UPrimitiveComponent>(UpdatedComponent.Get());
+	// Short of a surface by this much, so the next sweep starts outside it.
+	constexpr double Skin = 0.1;
+	FVector Remaining = Delta;
+	// A corner takes two surfaces; a third pass would only meet one of them again.
+	for (int32 Pass = 0; Pass < 3 && !Remaining.IsNearlyZero(); ++Pass)
+	{
+		const FVector Start = UpdatedComponent->GetComponentLocation();
+		FHitResult Hit;
+		if (!World || !Mover || !World->KalvSweep(Hit, Mover, Start, Start + Remaining))
+		{
+			UpdatedComponent->SetWorldLocation(Start + Remaining);
+			return;
+		}
+		const FVector Normal = Hit.Normal;
+		// Back along the way it came, so that no surface it reached, this one or another met at the
+		// same time (a corner), is nearer than the skin.
+		const FVector Direction = Remaining.GetSafeNormal();
+		const double Back = Skin / FMath::Max(std::abs(Direction | Normal), 1e-3);
+		UpdatedComponent->SetWorldLocation(Start + Direction * FMath::Max(0.0, static_cast<double>(Hit.Distance) - Back));
+		Remaining = Remaining * (1.0 - static_cast<double>(Hit.Time));
+		Remaining -= Normal * (Remaining | Normal);
+		if ((Velocity | Normal) < 0.0)
+		{
+			Velocity -= Normal * (Velocity | Normal);
+		}
+	}
 }
 
 void UCharacterMovementComponent::PhysFalling(float DeltaTime, const FVector& InInput)
@@ -209,7 +240,9 @@ void UCharacterMovementComponent::PhysFalling(float DeltaTime, const FVector& In
 	// Air control steers but does not speed the character past what it had or could walk.
 	Horizontal = Horizontal.GetClampedToMaxSize(FMath::Max(SpeedBefore, static_cast<double>(MaxWalkSpeed)));
 	Velocity = FVector(Horizontal.X, Horizontal.Y, Velocity.Z + GetGravityZ() * Dt);
-	FVector NewLocation = UpdatedComponent->GetComponentLocation() + Velocity * Dt;
+	// Across, against the walls; up and down, to the height it lands at.
+	MoveWithSlide(FVector(Velocity.X, Velocity.Y, 0.0) * Dt);
+	FVector NewLocation = UpdatedComponent->GetComponentLocation() + FVector(0.0, 0.0, Velocity.Z * Dt);
 	bool bLanded = false;
 	if (NewLocation.Z <= GroundZ && Velocity.Z <= 0.0)
 	{

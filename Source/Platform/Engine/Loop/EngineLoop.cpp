@@ -68,6 +68,30 @@ namespace
 	// Nothing due is known: the loop still looks round this often, for work that reports no deadline.
 	constexpr double LongestRestSeconds = 1.0;
 
+	// An interrupt from a signal handler: a flag and a byte down a pipe the rest polls, since the
+	// signal may land on another thread and leave the loop's poll asleep.
+	std::atomic<bool> GLoopInterrupted{false};
+	std::atomic<int> GInterruptWrite{-1};
+	int GInterruptRead = -1;
+
+	void PrepareInterrupt()
+	{
+		if (GInterruptRead < 0)
+		{
+			int Fds[2];
+			if (::pipe2(Fds, O_NONBLOCK | O_CLOEXEC) == 0)
+			{
+				GInterruptRead = Fds[0];
+				GInterruptWrite.store(Fds[1]);
+			}
+		}
+		char Drain[64];
+		while (GInterruptRead >= 0 && ::read(GInterruptRead, Drain, sizeof(Drain)) > 0)
+		{
+		}
+		GLoopInterrupted.store(false);
+	}
+
 	// How long a room's server has to answer before the join counts as failed.
 	constexpr double ConnectTimeoutSeconds = 10.0;
 
@@ -164,6 +188,18 @@ void FEngineLoop::RemoveFrameDemand(int32 Handle)
 	FrameDemands().RemoveAll([Handle](const FDemandEntry& E) { return E.Handle == Handle; });
 }
 
+void FEngineLoop::Interrupt()
+{
+	GLoopInterrupted.store(true);
+	if (const int Fd = GInterruptWrite.load(); Fd >= 0)
+	{
+		const char Byte = 1;
+		[[maybe_unused]] const ssize_t Written = ::write(Fd, &Byte, 1);
+	}
+}
+
+bool FEngineLoop::IsInterrupted() { return GLoopInterrupted.load(); }
+
 bool FEngineLoop::Init(const FEngineLoopSettings& Settings, FString& OutError)
 {
 	if (bInitialized)
@@ -171,6 +207,7 @@ bool FEngineLoop::Init(const FEngineLoopSettings& Settings, FString& OutError)
 		OutError = TEXT("the loop is already running");
 		return false;
 	}
+	PrepareInterrupt();
 	UClass* InstanceClass = Settings.GameInstanceClass ? Settings.GameInstanceClass : UGameInstance::StaticClass();
 	if (!InstanceClass->IsChildOf(UGameInstance::StaticClass()))
 	{
@@ -378,7 +415,11 @@ void FEngineLoop::WaitForWork(double MaxSeconds)
 #if KALV_HAS_HTTP_MODULE
 	FHttpModule::Get().AddWaitHandles(Fds, MaxSeconds);
 #endif
-	if (MaxSeconds <= 0.0)
+	if (GInterruptRead >= 0)
+	{
+		Fds.push_back(pollfd{GInterruptRead, POLLIN, 0});
+	}
+	if (MaxSeconds <= 0.0 || IsInterrupted())
 	{
 		return;
 	}
@@ -398,7 +439,7 @@ int32 FEngineLoop::RunRealTime(double Seconds)
 	FClock::time_point Last = Start;
 	// The longest gap to the next frame the loop chose itself: a rest counts in full.
 	double PlannedGap = 0.0;
-	while (bInitialized && !IsExitRequested())
+	while (bInitialized && !IsExitRequested() && !IsInterrupted())
 	{
 		const FClock::time_point FrameStart = FClock::now();
 		// A long stall (a debugger, a blocking dialog) counts as a quarter second beyond the planned gap, not as a jump.
@@ -411,7 +452,7 @@ int32 FEngineLoop::RunRealTime(double Seconds)
 		{
 			break;
 		}
-		if (!bInitialized || IsExitRequested())
+		if (!bInitialized || IsExitRequested() || IsInterrupted())
 		{
 			break;
 		}
@@ -436,7 +477,10 @@ int32 FEngineLoop::RunRealTime(double Seconds)
 		{
 			PlannedGap = Period;
 		}
-		std::this_thread::sleep_until(Cadence);
+		if (!IsInterrupted())
+		{
+			std::this_thread::sleep_until(Cadence);
+		}
 	}
 	return Frames;
 }
@@ -515,6 +559,7 @@ void FEngineLoop::RouteEvent(const FPlatformInputEvent& InEvent)
 	case EPlatformEventType::TouchBegin: PC->InputTouch(static_cast<uint32>(E.TouchIndex), ETouchType::Began, E.Position); break;
 	case EPlatformEventType::TouchMove: PC->InputTouch(static_cast<uint32>(E.TouchIndex), ETouchType::Moved, E.Position); break;
 	case EPlatformEventType::TouchEnd: PC->InputTouch(static_cast<uint32>(E.TouchIndex), ETouchType::Ended, E.Position); break;
+	case EPlatformEventType::FocusLost: PC->FlushPressedKeys(); break;
 	case EPlatformEventType::Char:
 	case EPlatformEventType::WindowClose: break;
 	}

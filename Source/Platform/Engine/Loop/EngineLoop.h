@@ -64,6 +64,10 @@ public:
 	// Ends play in the world, shuts the game instance down and lets every object go.
 	void Exit();
 	bool IsExitRequested() const;
+	// Safe in a signal handler and from any thread: a real-time run returns at once, woken from its
+	// rest (Ctrl-C and SIGTERM end a program within a frame). Init clears it.
+	static void Interrupt();
+	static bool IsInterrupted();
 
 	UGameInstance* GetGameInstance() const;
 	UWorld* GetWorld() const;

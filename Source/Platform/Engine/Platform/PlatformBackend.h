@@ -20,6 +20,8 @@ enum class EPlatformEventType : uint8
 	TouchEnd,
 	// The user asked to close the window.
 	WindowClose,
+	// The window lost the keyboard focus: buttons and keys held go with it, as their releases go elsewhere.
+	FocusLost,
 };
 
 // One input event from the platform or from a test, in viewport pixels.
