@@ -318,6 +318,14 @@ void FKalvWidgetLayer::PaintNow(bool bWholeFrame)
 {
 	SyncViewportSize();
 	FSlateApplication& App = FSlateApplication::Get();
+	// The window shows every pixel through the display gamma: another gamma shows the whole frame
+	// anew, world and all.
+	static float PaintedGamma = 2.2f;
+	if (GEngine && GEngine->DisplayGamma != PaintedGamma)
+	{
+		PaintedGamma = GEngine->DisplayGamma;
+		App.InvalidateAll();
+	}
 	// Toasts fade every frame: their area, old and new, is painted again while any is up.
 	const FSlateRect Toasts = LayOutNotifications(Frame(), nullptr);
 	if (!Toasts.IsEmpty() || !PaintedToastArea.IsEmpty())
