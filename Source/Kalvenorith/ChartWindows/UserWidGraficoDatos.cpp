@@ -195,7 +195,7 @@ void UUserWidGrafico::PonerDatos(FDatosGrafico Registro, AGraficoStockActor* Obj
 	Llamadas.Add(TEXT("PonerDatos ") + Registro.ISIN);
 	if (Objeto)
 	{
-		ActorGrafico = Objeto;
+		ObjetoOrigen = Objeto;
 	}
 	if (!GrafCanvas)
 	{
@@ -332,7 +332,7 @@ void UUserWidGrafico::PonColorArriba()
 	UBorder* Arriba = ShellUtil::Hijo<UBorder>(this, TEXT("BorderARRIBA"));
 	if (J && Arriba)
 	{
-		const int32 Esquema = ModoInicio || ActorGrafico.IsValid() ? 0 : 3;
+		const int32 Esquema = ModoInicio || ObjetoOrigen.IsValid() ? 0 : 3;
 		Arriba->SetBrushColor(FLinearColor(J->ColorCambio(DatosValor.Ultimo, DatosValor.Anterior, Esquema)));
 	}
 }
