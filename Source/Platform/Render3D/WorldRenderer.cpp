@@ -256,6 +256,8 @@ const FPainterSurface* FWorldRenderer::TextSurface(const UTextRenderComponent& T
 
 const FPainterSurface* FWorldRenderer::WidgetSurface(UWidgetComponent& Widget, FRenderHash& Hash)
 {
+	// Drawn widgets tick in the frames after.
+	Widget.KalvMarkDrawn();
 	std::unique_ptr<FOwnedSurface>& Slot = OwnedSurfaces[&Widget];
 	if (!Slot || Slot->Owner.Get() != &Widget)
 	{

@@ -137,6 +137,9 @@ TEST_F(Editor3D, TheMonitorsEditorChangesItsChartAndClosesBackToIt)
 	EXPECT_FALSE(Juego->GraficoStockMenu.IsValid());
 	EXPECT_EQ(Pane->DatosValor.ISIN, Monitor->ISIN);
 	ASSERT_TRUE(FUIDriver::Screenshot(Captura("editor3d-abierto.png")));
+	// Laid out on the surface as on the desktop: the chart fits its box, price scale and all.
+	EXPECT_GT(Pane->GrafCanvas->TamanoX, 0.f);
+	EXPECT_LE(Pane->GrafCanvas->Motor.AnchoTotal, static_cast<float>(Pane->AnchoPanel));
 
 	// A year of days, then the next chart type of the cycle, both in the pane only.
 	ASSERT_TRUE(PulsaEnMonitor(Pane, TEXT("But1A")));
