@@ -1072,6 +1072,10 @@ TEST_F(FMonitores, APaneHandedAnObjectEditsItAndAnOrdinaryOneAsksForItsQuote)
 			EXPECT_EQ(Transporte->Num(), 0);
 			ASSERT_NE(Pane->FilaCotizacion.Get(), nullptr);
 			EXPECT_EQ(Pane->FilaCotizacion->TipoFila, 3);
+			// The object's chart type and theme, not the user's chart defaults.
+			EXPECT_EQ(M.TipoGrafico, 2);
+			EXPECT_EQ(M.FormatoDark, A->Motor.FormatoDark);
+			EXPECT_EQ(Pane->FormatoOscuro, A->Motor.FormatoDark != 0 ? 1 : 0);
 		}
 		else
 		{
