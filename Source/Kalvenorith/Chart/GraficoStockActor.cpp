@@ -172,7 +172,7 @@ AGraficoStockActor::~AGraficoStockActor()
 	// The quote screen may outlive this actor for a frame: it must not read the records freed here.
 	if (UMeshCotizacion* Pantalla = PantallaLista.Get())
 	{
-		Pantalla->Motor.Datos = &Pantalla->Motor.DatosPropios;
+		Pantalla->Grafico.Datos = &Pantalla->Grafico.DatosPropios;
 	}
 }
 
@@ -182,7 +182,7 @@ const FDatosGrafico& AGraficoStockActor::Dibujado() const { return Motor.Datos ?
 
 FDatosGrafico AGraficoStockActor::RegistroActual() const
 {
-	FDatosGrafico Valor = Tipo == 11 && PantallaLista ? PantallaLista->Cotizacion : Dibujado();
+	FDatosGrafico Valor = Tipo == 11 && PantallaLista ? PantallaLista->Datos : Dibujado();
 	if (Valor.ISIN.IsEmpty())
 	{
 		Valor.ISIN = ISIN;
@@ -417,8 +417,17 @@ void AGraficoStockActor::CreaMateriales()
 		const int32 K = bClaro ? 0 : 1;
 		for (const FMaterial& F : Tabla)
 		{
-			UMaterialInstanceDynamic* Dinamico = UMaterialInstanceDynamic::Create(MatFondoNegroMetal.Get(), this);
-			this->*F.Miembro = Dinamico;
+			// Made once: each theme and quote sets the same instance afresh, so the meshes that show it follow.
+			TObjectPtr<UMaterialInstanceDynamic>& Miembro = this->*F.Miembro;
+			if (Miembro && Miembro->Parent.Get() == MatFondoNegroMetal.Get())
+			{
+				Miembro->ClearParameterValues();
+			}
+			else
+			{
+				Miembro = UMaterialInstanceDynamic::Create(MatFondoNegroMetal.Get(), this);
+			}
+			UMaterialInstanceDynamic* Dinamico = Miembro.Get();
 			if (!Dinamico)
 			{
 				continue;
@@ -635,9 +644,9 @@ void AGraficoStockActor::AdoptaRegistro(const FDatosGrafico& Registro)
 
 void AGraficoStockActor::Repunta(const FDatosGrafico* Viejo, FDatosGrafico* Nuevo)
 {
-	if (UMeshCotizacion* Pantalla = PantallaLista.Get(); Pantalla && Viejo && Pantalla->Motor.Datos == Viejo)
+	if (UMeshCotizacion* Pantalla = PantallaLista.Get(); Pantalla && Viejo && Pantalla->Grafico.Datos == Viejo)
 	{
-		Pantalla->Motor.Datos = Nuevo;
+		Pantalla->Grafico.Datos = Nuevo;
 	}
 }
 
@@ -773,7 +782,7 @@ void AGraficoStockActor::PonTipoGrafico(FString Nombre)
 		if (PantallaLista)
 		{
 			PantallaLista->PonTipoGrafico(Nombre);
-			PantallaLista->ActualizaValor(PantallaLista->Cotizacion, 1);
+			PantallaLista->ActualizaValor(PantallaLista->Datos, 1);
 		}
 		return;
 	}
@@ -1040,7 +1049,7 @@ void AGraficoStockActor::VentanaForos(int32 En2D)
 		VerHijo(TEXT("BoxCabecera3d"), true);
 		if (Tipo == 11 && PantallaLista)
 		{
-			AplicaConfiguracion(&PantallaLista->Motor);
+			AplicaConfiguracion(&PantallaLista->Grafico);
 		}
 		if (Chat)
 		{
@@ -1109,7 +1118,7 @@ void AGraficoStockActor::VentanaTicker(int32 En2D)
 	case 1:
 	{
 		Coloca(FIntPoint(550, 790), FVector(23.05, 11.9, 15.3), FVector(0.06, 0.0905, 0.0435));
-		UUserWidTicks* Ticks = PrimeraMitad(bLista && PantallaLista->Motor.Datos ? *PantallaLista->Motor.Datos : Dibujado());
+		UUserWidTicks* Ticks = PrimeraMitad(bLista && PantallaLista->Grafico.Datos ? *PantallaLista->Grafico.Datos : Dibujado());
 		SegundaMitad(Ticks);
 		if (Ticks)
 		{
@@ -1152,8 +1161,8 @@ void AGraficoStockActor::VentanaTicker(int32 En2D)
 		const FDatosGrafico* Registro = &Dibujado();
 		if (bLista)
 		{
-			AplicaConfiguracion(&PantallaLista->Motor);
-			Registro = &PantallaLista->Cotizacion;
+			AplicaConfiguracion(&PantallaLista->Grafico);
+			Registro = &PantallaLista->Datos;
 		}
 		UUserWidTicks* Ticks = PrimeraMitad(*Registro);
 		SegundaMitad(Ticks);
@@ -1292,14 +1301,15 @@ void AGraficoStockActor::CreaPantallaLista(int32 AltoTextura)
 	UMeshCotizacion* Pantalla = NewObject<UMeshCotizacion>(this);
 	Pantalla->AttachToComponent(Root.Get(), FAttachmentTransformRules::KeepRelativeTransform);
 	Pantalla->RegisterComponent();
-	Pantalla->TipoPantalla = 7;
-	Pantalla->TamanoTextura = FIntPoint(1200, AltoTextura);
+	Pantalla->Tipo = 7;
+	Pantalla->TamaX = 1200;
+	Pantalla->TamaY = AltoTextura;
 	Pantalla->ISIN = ISIN;
 	Pantalla->Plaza = Plaza;
 	if (UMeshCotizacion* Vieja = PantallaLista.Get())
 	{
 		// The old screen goes with this replacement; its engine must not keep our records.
-		Vieja->Motor.Datos = &Vieja->Motor.DatosPropios;
+		Vieja->Grafico.Datos = &Vieja->Grafico.DatosPropios;
 		FGraficoMotor::DestruyeComponente(Vieja);
 	}
 	PantallaLista = Pantalla;
@@ -1325,15 +1335,13 @@ void AGraficoStockActor::ActualizaPantallaLista()
 		return;
 	}
 	const FDatosGrafico Copia = Dibujado();
-	Pantalla->Cotizacion = Copia;
 	Pantalla->PonValor(Copia, 1);
 	if (Motor.Datos)
 	{
-		Pantalla->Motor.Datos = Motor.Datos;
+		Pantalla->Grafico.Datos = Motor.Datos;
 	}
-	Pantalla->Motor.TipoGrafico = Motor.TipoGrafico;
-	Pantalla->Motor.Recalcula(0);
-	Pantalla->PrimeraCotizacion = 0;
+	Pantalla->Grafico.TipoGrafico = Motor.TipoGrafico;
+	Pantalla->Grafico.Recalcula(0);
 	Pantalla->ActualizaValor(Copia, 1);
 }
 
@@ -1364,7 +1372,7 @@ void AGraficoStockActor::CambiaValor()
 		Tipo = TipoInicial = 9;
 		if (PantallaLista)
 		{
-			AplicaConfiguracion(&PantallaLista->Motor);
+			AplicaConfiguracion(&PantallaLista->Grafico);
 		}
 		CreaMateriales();
 		Motor.PintaCabecera();
