@@ -180,6 +180,17 @@ UZendavoGameInstance* AGraficoStockActor::Juego() const { return GetGameInstance
 
 const FDatosGrafico& AGraficoStockActor::Dibujado() const { return Motor.Datos ? *Motor.Datos : SinRegistro(); }
 
+FDatosGrafico AGraficoStockActor::RegistroActual() const
+{
+	FDatosGrafico Valor = Tipo == 11 && PantallaLista ? PantallaLista->Datos : Dibujado();
+	if (Valor.ISIN.IsEmpty())
+	{
+		Valor.ISIN = ISIN;
+		Valor.Plaza = Plaza;
+	}
+	return Valor;
+}
+
 FString AGraficoStockActor::PrimeraEtiqueta() const { return Tags.IsEmpty() ? FString() : Tags[0].ToString(); }
 
 bool AGraficoStockActor::EsNivelValor() const
@@ -233,6 +244,12 @@ void AGraficoStockActor::BeginPlay()
 				ISIN = S.ISIN[I];
 				Plaza = S.Plaza[I];
 				TipoInicial = S.Tipo[I];
+				// Sets saved before the monitors kept their formats hold zeros and an empty range start
+				// (no record starts there): the monitor keeps its own formats and view.
+				if (S.Desde[I].GetTicks() == 0)
+				{
+					break;
+				}
 				if (S.FormatoDark.Num() >= N)
 				{
 					Motor.FormatoDark = S.FormatoDark[I];
@@ -930,13 +947,16 @@ void AGraficoStockActor::Restaura()
 		return;
 	}
 	Coloca(FIntPoint(800, 510), FVector(24.52, 11.28, 15.0), FVector(0.06, 0.0836, 0.0738));
+	// Handed over for editing: the pane takes this monitor as it is made, and shows its record when
+	// it is first constructed. Cleared after, should the class make no pane.
+	J->GraficoStockMenu = this;
 	MyWidgetGra->SetWidgetClass(ClaseGrafico);
+	J->GraficoStockMenu = nullptr;
 	if (UUserWidGrafico* Grafico = Cast<UUserWidGrafico>(MyWidgetGra->Widget.Get()))
 	{
 		Grafico->PonerTamanoGrafico(800, 505, 0);
 		// It shows the monitor's record in the monitor's format.
 		Grafico->OscuroActor = Motor.FormatoDark;
-		Grafico->PonerDatos(Dibujado(), this);
 	}
 	MuestraSuperficie();
 	Tipo = 1;

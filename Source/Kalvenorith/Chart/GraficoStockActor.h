@@ -146,6 +146,9 @@ public:
 
 	// The record drawn: the engine's, or a default one when it has none.
 	const FDatosGrafico& Dibujado() const;
+	// The record the monitor shows: its quote screen's in list mode, otherwise its engine's; a
+	// monitor that has drawn nothing yet gives its value's identity.
+	FDatosGrafico RegistroActual() const;
 	// The first tag as text; empty without tags.
 	FString PrimeraEtiqueta() const;
 	UZendavoGameInstance* Juego() const;

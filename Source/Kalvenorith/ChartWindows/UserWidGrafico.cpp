@@ -63,6 +63,17 @@ IMPLEMENT_KALV_CLASS(UUserWidGrafico)
 void UUserWidGrafico::NativeOnInitialized()
 {
 	Super::NativeOnInitialized();
+	// A 3D chart object handed over for editing is taken here, inside CreateWidget, as the menus take
+	// their openers: a pane on the object's surface is first constructed only when it is drawn.
+	if (UZendavoGameInstance* J = Juego())
+	{
+		if (AGraficoStockActor* Objeto = J->GraficoStockMenu.Get())
+		{
+			ObjetoOrigen = Objeto;
+			EditaObjeto = true;
+		}
+		J->GraficoStockMenu = nullptr;
+	}
 	GraficoInfor = Cast<UUserWidGraficoInfor>(GetWidgetFromName(TEXT("GraficoInfor")));
 	if (GraficoInfor)
 	{
@@ -178,16 +189,32 @@ void UUserWidGrafico::NativeConstruct()
 		{
 			ShellUtil::Visibilidad(this, TEXT("ButFullSize"), ESlateVisibility::Collapsed);
 		}
-		ShellUtil::Visibilidad(this, TEXT("BoxCabecera3d"), ESlateVisibility::Collapsed);
-		ShellUtil::Visibilidad(this, TEXT("ButAplicar1"), ESlateVisibility::Collapsed);
-		if (ActorGrafico.IsValid())
+		AGraficoStockActor* Objeto = ObjetoOrigen.Get();
+		EditaObjeto = EditaObjeto && Objeto;
+		if (GrafCanvas)
 		{
-			ShellUtil::Visibilidad(this, TEXT("ButAplicar1"), ESlateVisibility::Visible);
-			PonerDatos(DatosValor, ActorGrafico.Get());
+			GrafCanvas->Motor.TemaGris = EditaObjeto ? 1 : 0;
 		}
-		else if (!DatosValor.ISIN.IsEmpty())
+		if (EditaObjeto)
 		{
-			PedirCotizacion();
+			FormatoGrande = 1;
+			ShellUtil::Visibilidad(this, TEXT("ButAplicar1"), ESlateVisibility::Visible);
+			ShellUtil::Visibilidad(this, TEXT("BoxCabecera3d"), ESlateVisibility::Visible);
+			PonerDatos(Objeto->RegistroActual(), Objeto);
+		}
+		else
+		{
+			ShellUtil::Visibilidad(this, TEXT("BoxCabecera3d"), ESlateVisibility::Collapsed);
+			ShellUtil::Visibilidad(this, TEXT("ButAplicar1"), ESlateVisibility::Collapsed);
+			if (Objeto)
+			{
+				ShellUtil::Visibilidad(this, TEXT("ButAplicar1"), ESlateVisibility::Visible);
+				PonerDatos(Objeto->RegistroActual(), Objeto);
+			}
+			else if (!DatosValor.ISIN.IsEmpty())
+			{
+				PedirCotizacion();
+			}
 		}
 		if (UZendavoGameInstance* J = Juego(); J && J->ConfiguracionDefecto != 0 && !ModoForo && !J->ConfiguracionXML.IsEmpty())
 		{

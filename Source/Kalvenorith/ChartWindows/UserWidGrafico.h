@@ -35,8 +35,11 @@ public:
 	// The pane's own copy of the value's record, filled by whoever opens the pane.
 	FDatosGrafico DatosValor;
 	UUserWidgetVetana* VentanaPadre = nullptr;
-	// The 3D chart the pane was opened from.
-	TWeakObjectPtr<AGraficoStockActor> ActorGrafico;
+	// The 3D chart object whose set-up the pane edits (handed over through the game instance, the pane
+	// then being that object's work window) or that opened its chart window; null for ordinary panes.
+	TWeakObjectPtr<AGraficoStockActor> ObjetoOrigen;
+	// ObjetoOrigen was handed over for editing: the pane lives on the object's surface.
+	bool EditaObjeto = false;
 	// 1 when opened from a 3D chart drawn in the dark theme.
 	int32 OscuroActor = 0;
 	int32 TamanoTexto = 0;

@@ -37,7 +37,7 @@ void UUserWidGrafico::CierraMenu(const TCHAR* Nombre)
 void UUserWidGrafico::ButAplicar()
 {
 	Llamadas.Add(TEXT("ButAplicar"));
-	AGraficoStockActor* Objeto = ActorGrafico.Get();
+	AGraficoStockActor* Objeto = ObjetoOrigen.Get();
 	if (Cerrado || !Objeto || !GrafCanvas)
 	{
 		return;

@@ -195,7 +195,7 @@ void UUserWidGrafico::PonerDatos(FDatosGrafico Registro, AGraficoStockActor* Obj
 	Llamadas.Add(TEXT("PonerDatos ") + Registro.ISIN);
 	if (Objeto)
 	{
-		ActorGrafico = Objeto;
+		ObjetoOrigen = Objeto;
 	}
 	if (!GrafCanvas)
 	{
@@ -262,6 +262,15 @@ void UUserWidGrafico::PonerDatos(FDatosGrafico Registro, AGraficoStockActor* Obj
 			IndicadoresPuestos = 1;
 		}
 	}
+	else
+	{
+		// The pane edits the 3D chart as it stands: its record, its chart type and its theme.
+		*M.Datos = Objeto->Dibujado();
+		M.TipoGrafico = Objeto->Motor.TipoGrafico;
+		const bool bOscuro = Objeto->Motor.FormatoDark != 0;
+		bOscuro ? PonerDark() : PonerLight();
+		FormatoOscuro = bOscuro ? 1 : 0;
+	}
 	const int32 TipoFila = Objeto ? 3 : 2;
 	if (Construido && FilaCotizacion)
 	{
@@ -298,6 +307,11 @@ void UUserWidGrafico::PonerDatos(FDatosGrafico Registro, AGraficoStockActor* Obj
 				F.VeoCotizacion = 1;
 			}
 			F.AplicaDisposicion(F.VeoCotizacion, 1);
+			// The row's background follows a dark pane too, not only its figures.
+			if (M.FormatoDark != 0)
+			{
+				F.AplicaTema(M.FormatoDark);
+			}
 			F.Inicia(Registro);
 			if (UHorizontalBox* Caja = ShellUtil::Hijo<UHorizontalBox>(this, TEXT("HorizontalBoxCotiza")))
 			{
@@ -360,7 +374,7 @@ void UUserWidGrafico::PonColorArriba()
 	UBorder* Arriba = ShellUtil::Hijo<UBorder>(this, TEXT("BorderARRIBA"));
 	if (J && Arriba)
 	{
-		const int32 Esquema = ModoInicio || ActorGrafico.IsValid() ? 0 : 3;
+		const int32 Esquema = ModoInicio || ObjetoOrigen.IsValid() ? 0 : 3;
 		Arriba->SetBrushColor(FLinearColor(J->ColorCambio(DatosValor.Ultimo, DatosValor.Anterior, Esquema)));
 	}
 }

@@ -3,12 +3,14 @@
 #include "Chart/DatosDibujo.h"
 #include "Chart/GraficoCanvas.h"
 #include "Chart/GraficoIndicador.h"
+#include "Chart/GraficoStockActor.h"
 #include "ChartWindows/UserWidGrafico.h"
 #include "ChartWindows/UserWidGraficoDialogoDibujo.h"
 #include "ChartWindows/UserWidGraficoDialogoIndicador.h"
 #include "ChartWindows/UserWidGraficoIndiRow.h"
 #include "ChartWindows/UserWidGraficoInfor.h"
 #include "ChartWindows/UserWidTecnico.h"
+#include "Engine/Components/WidgetComponent.h"
 #include "Engine/GameFramework/World.h"
 #include "Market/UserWidMercadoRow.h"
 #include "Session/ZendavoGameInstance.h"
@@ -626,7 +628,17 @@ void UUserWidGrafico::ButCerrar()
 	{
 		return;
 	}
-	RemoveFromParent();
+	// The pane of an object's work window closes that window, which takes the set-up back to the
+	// object; an object gone since, or a surface that shows something else now, leaves only the pane.
+	AGraficoStockActor* Objeto = ObjetoOrigen.Get();
+	if (GrafCanvas && GrafCanvas->Motor.TemaGris == 1 && Objeto && Objeto->MyWidgetGra && Objeto->MyWidgetGra->Widget.Get() == this)
+	{
+		Objeto->CierraVentana(1);
+	}
+	else
+	{
+		RemoveFromParent();
+	}
 	// The dialog and menus on this pane go with it, before the canvas they edit.
 	LimpiarIndicadores();
 	CerrarMenuIndi();

@@ -114,6 +114,11 @@ void UUserWidMercadoRow::AjustaTamano(int32 Ancho, int32 A, int32 B)
 	{
 		Rango->SetVisibility(Ancho < 600 ? ESlateVisibility::Collapsed : ESlateVisibility::Visible);
 	}
+	// With bid and ask shown, a row under 900 pixels leaves the name no room for the volume as well.
+	if (UWidget* Volumen = ShellUtil::Hijo(this, TEXT("TextVolumen")))
+	{
+		Volumen->SetVisibility(Disposicion != 0 && Ancho < 900 ? ESlateVisibility::Collapsed : ESlateVisibility::Visible);
+	}
 }
 
 void UUserWidMercadoRow::RepintaColores()

@@ -5,6 +5,7 @@ IMPLEMENT_KALV_STRUCT(FPartidaGuardada)
 	KPROP(Personaje);
 	KPROP(AutoLogin);
 	KPROP(ZendavoVariables);
+	KPROP(UserIDUnreal);
 	KPROP(VentanasWorkDef);
 	KPROP(VentanasValorDef);
 	KPROP(VentanasValor2D);

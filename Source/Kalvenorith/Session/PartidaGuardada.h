@@ -14,6 +14,7 @@ struct FPartidaGuardada
 	FUsuariosDef Personaje;
 	bool AutoLogin = true;
 	FZendavoVar ZendavoVariables;
+	FUniqueNetIdRepl UserIDUnreal;
 	FString VentanasWorkDef;
 	FString VentanasValorDef;
 	FString VentanasValor2D;

@@ -3,6 +3,7 @@
 IMPLEMENT_KALV_STRUCT(FUsuariosDef)
 {
 	KPROP(NombreUser);
+	KPROP(MyReplicatedId);
 	KPROP(Icono);
 	KPROP(IdUser);
 	KPROP(Avatar);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreUObject/CoreUObject.h"
+#include "Engine/GameFramework/OnlineReplStructs.h"
 
 // The user record; also the JSON text exchanged with the server, field names as keys.
 struct FUsuariosDef
@@ -8,6 +9,8 @@ struct FUsuariosDef
 	DECLARE_KALV_STRUCT(FUsuariosDef)
 
 	FString NombreUser;
+	// The local player's net id, copied in at login.
+	FUniqueNetIdRepl MyReplicatedId;
 	// Address of the user's photo.
 	FString Icono;
 	// 0: no user.

@@ -44,6 +44,7 @@ IMPLEMENT_KALV_CLASS(UZendavoGameInstance)
 	KPROP(VenTecnicoIns);
 	KPROP(VenInfoIns);
 	KPROP(ZendavoVariables);
+	KPROP(UserIDUnreal);
 	KPROP(AutoLogin);
 	KPROP(ServerNombre);
 	KPROP(ServerID);

@@ -76,6 +76,8 @@ public:
 	FVentanasDef VenTecnicoIns;
 	FVentanasDef VenInfoIns;
 	FZendavoVar ZendavoVariables;
+	// The engine's net id of the local user, set by the login and saved.
+	FUniqueNetIdRepl UserIDUnreal;
 	bool AutoLogin = true;
 	FString ServerNombre;
 	// Room in use; -1 none.

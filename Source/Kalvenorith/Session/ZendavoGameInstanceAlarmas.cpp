@@ -4,6 +4,7 @@
 #include "Session/ZendavoGameInstanceComun.h"
 #include "Shell/HUDZendavo.h"
 #include "Shell/ShellUtil.h"
+#include "UMG/AppStyle.h"
 
 using namespace JuegoComun;
 
@@ -301,6 +302,10 @@ void UZendavoGameInstance::MuestraNotificacion(
 	{
 		Registro->NombrePrivado = A.Texto2;
 		Registro->IdPrivado = A.Numero;
+	}
+	if (A.Tipo == 5)
+	{
+		Info.Image = FAppStyle::Get().GetBrush(FName(TEXT("MessageLog.Warning")));
 	}
 	Info.ButtonDetails.Add(FNotificationButtonInfo(FText::FromString(TEXT("CANCEL")), FText(),
 	    FSimpleDelegate::CreateLambda([Registro] { CierraNotificacion(Registro); }), SNotificationItem::CS_None));

@@ -34,6 +34,7 @@ void UZendavoGameInstanceBP::CargarPartida()
 	Partida.Personaje = Personaje;
 	Partida.AutoLogin = AutoLogin;
 	Partida.ZendavoVariables = ZendavoVariables;
+	Partida.UserIDUnreal = UserIDUnreal;
 	Partida.ServerID = ServerID;
 	if (!FJsonObjectConverter::JsonObjectStringToUStruct(Texto, &Partida))
 	{
@@ -45,6 +46,7 @@ void UZendavoGameInstanceBP::CargarPartida()
 	Personaje = Partida.Personaje;
 	AutoLogin = Partida.AutoLogin;
 	ZendavoVariables = Partida.ZendavoVariables;
+	UserIDUnreal = Partida.UserIDUnreal;
 	VentanasWorkDef = Partida.VentanasWorkDef;
 	VentanasValorDef = Partida.VentanasValorDef;
 	VentanasValor2D = Partida.VentanasValor2D;
@@ -76,6 +78,7 @@ void UZendavoGameInstanceBP::GuardarPartida()
 	Partida.Personaje = Personaje;
 	Partida.AutoLogin = AutoLogin;
 	Partida.ZendavoVariables = ZendavoVariables;
+	Partida.UserIDUnreal = UserIDUnreal;
 	Partida.VentanasWorkDef = VentanasWorkDef;
 	Partida.VentanasValorDef = VentanasValorDef;
 	Partida.VentanasValor2D = VentanasValor2D;

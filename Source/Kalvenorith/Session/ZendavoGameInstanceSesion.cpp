@@ -2,6 +2,7 @@
 #include "ChartWindows/UserWidgetVetana.h"
 #include "Engine/GameFramework/Character.h"
 #include "Engine/GameFramework/GameplayStatics.h"
+#include "Engine/GameFramework/LocalPlayer.h"
 #include "Engine/GameFramework/World.h"
 #include "Market/UserWidContenido.h"
 #include "Scene/ActorTickerMadrid.h"
@@ -339,6 +340,13 @@ bool UZendavoGameInstance::RespuestaLogin(FString Cuerpo, int32 Externo)
 		AutoLogin = true;
 		GuardarPartida();
 	}
+
+	// The engine's id of the person at this machine: the session's own, never its key.
+	if (const ULocalPlayer* Jugador = GetFirstGamePlayer())
+	{
+		UserIDUnreal = Jugador->GetPreferredUniqueNetId();
+	}
+	Personaje.MyReplicatedId = UserIDUnreal;
 
 	Logeado = 1;
 	Favoritos.Empty();

@@ -1,16 +1,34 @@
 // The saved window sets: restoring the desktop's set and a window's geometry, saving the windows and the 3D monitors.
 
+#include "Chart/GraficoCanvas.h"
 #include "Chart/GraficoStockActor.h"
+#include "ChartWindows/UserWidGrafico.h"
 #include "ChartWindows/UserWidgetVetana.h"
 #include "Engine/Components/WidgetComponent.h"
+#include "Market/UserWidInformacion.h"
+#include "Market/UserWidMercado.h"
+#include "Market/UserWidNoticias.h"
+#include "Market/UserWidTicks.h"
 #include "Session/GraficoDefectoDef.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/HUDZendavo.h"
 #include "Shell/HUDZendavoInterno.h"
 #include "Shell/ShellUtil.h"
+#include "Social/UserWidChat.h"
 #include "Json/JsonObjectConverter.h"
 
 using namespace HUDZendavoInterno;
+
+namespace
+{
+	// The dark flag and the text size of a monitor's content; 0 and 0 when it shows none of that class.
+	template <typename T>
+	FIntPoint FormatosDe(const UObject* Contenido)
+	{
+		const T* Panel = Cast<T>(Contenido);
+		return Panel ? FIntPoint(Panel->Oscuro, Panel->Grande) : FIntPoint(0, 0);
+	}
+}
 
 void AHUDZendavo::RestauraVentanas()
 {
@@ -254,6 +272,7 @@ void AHUDZendavo::ButSave3d()
 				continue;
 			}
 			const UClass* Mostrada = A->MyWidgetGra ? A->MyWidgetGra->WidgetClass : nullptr;
+			const UObject* Contenido = A->MyWidgetGra ? A->MyWidgetGra->Widget.Get() : nullptr;
 			int32 Tipo = 10;
 			for (const FContenido& C : Contenidos)
 			{
@@ -264,13 +283,34 @@ void AHUDZendavo::ButSave3d()
 				}
 			}
 			Set.Tipo.Add(Tipo);
-			// The monitors do not carry their contents' formats or chart ranges yet: defaults stand in.
-			Set.FormatoDark.Add(0);
-			Set.FormatoLarge.Add(0);
-			Set.Intradia.Add(0);
-			Set.TipoGrafico.Add(0);
-			Set.Desde.Add(FDateTime());
-			Set.Hasta.Add(FDateTime());
+			// The chart engine in use: the pane's for a chart window, the monitor's own otherwise.
+			const FGraficoMotor* Motor = &A->Motor;
+			FIntPoint Formatos(A->Motor.FormatoDark, 0);
+			switch (Tipo)
+			{
+			case 1:
+			{
+				const UUserWidGrafico* Pane = Cast<UUserWidGrafico>(Contenido);
+				Motor = Pane && Pane->GrafCanvas ? &Pane->GrafCanvas->Motor : nullptr;
+				Formatos = FIntPoint(Motor ? Motor->FormatoDark : 0, 0);
+				break;
+			}
+			case 2: Formatos = FormatosDe<UUserWidTicks>(Contenido); break;
+			case 0: Formatos = FormatosDe<UUserWidChat>(Contenido); break;
+			case 7: Formatos = FormatosDe<UUserWidInformacion>(Contenido); break;
+			case 8: Formatos = FormatosDe<UUserWidNoticias>(Contenido); break;
+			case 3: Formatos = FormatosDe<UUserWidMercado>(Contenido); break;
+			// The technical summary keeps no formats of its own yet.
+			case 13: Formatos = FIntPoint(0, 0); break;
+			default: break;
+			}
+			const FDatosGrafico* Datos = Motor ? Motor->Datos : nullptr;
+			Set.FormatoDark.Add(Formatos.X);
+			Set.FormatoLarge.Add(Formatos.Y);
+			Set.Intradia.Add(Datos ? Datos->Historico : 0);
+			Set.TipoGrafico.Add(Motor ? Motor->TipoGrafico : 0);
+			Set.Desde.Add(Datos ? Datos->FechaInicio : FDateTime());
+			Set.Hasta.Add(Datos ? Datos->FechaFin : FDateTime());
 			Set.Nombre.Add(A->Tags[0].ToString());
 			Set.ISIN.Add(A->ISIN);
 			Set.Plaza.Add(A->Plaza);

@@ -24,23 +24,10 @@ using namespace HUDZendavoInterno;
 
 namespace
 {
-	// The record a 3D chart shows: its quote screen's in list mode, otherwise its engine's; a
-	// monitor that has drawn nothing yet gives its value's identity.
-	FDatosGrafico ValorDeActor(const AGraficoStockActor* Actor)
-	{
-		FDatosGrafico Valor = Actor->Tipo == 11 && Actor->PantallaLista ? Actor->PantallaLista->Datos : Actor->Dibujado();
-		if (Valor.ISIN.IsEmpty())
-		{
-			Valor.ISIN = Actor->ISIN;
-			Valor.Plaza = Actor->Plaza;
-		}
-		return Valor;
-	}
-
 	// The value a window opened from a 3D chart or for a value shows; none for a general window.
 	FDatosGrafico ValorPedido(const AGraficoStockActor* Actor, const FDatosGrafico* Valor)
 	{
-		return Actor ? ValorDeActor(Actor) : (Valor ? *Valor : FDatosGrafico());
+		return Actor ? Actor->RegistroActual() : (Valor ? *Valor : FDatosGrafico());
 	}
 
 	// Frame and content show the same value.
@@ -117,8 +104,8 @@ int32 AHUDZendavo::AbrirGrafico(AGraficoStockActor* Actor, const FDatosGrafico* 
 	}
 	else if (Actor)
 	{
-		Pane->ActorGrafico = Actor;
-		Pane->DatosValor = ValorDeActor(Actor);
+		Pane->ObjetoOrigen = Actor;
+		Pane->DatosValor = Actor->RegistroActual();
 	}
 	else if (IdCompartido == 0 && Valor)
 	{
@@ -221,7 +208,7 @@ int32 AHUDZendavo::AbrirForo(AGraficoStockActor* Actor, const FDatosGrafico* Val
 	{
 		if (Actor || Valor)
 		{
-			const FDatosGrafico Registro2 = Actor ? ValorDeActor(Actor) : *Valor;
+			const FDatosGrafico Registro2 = Actor ? Actor->RegistroActual() : *Valor;
 			Titula(V, Registro2.Nombre);
 			Chat->Valor = Registro2;
 			V->Valor = Registro2;

@@ -1,5 +1,6 @@
 #include "Backend/SDLBackend.h"
 
+#include "Backend/DisplayGamma.h"
 #include "Backend/SDLGLPresenter.h"
 #include "Render3D/Render3D.h"
 
@@ -8,6 +9,7 @@
 
 #include <SDL.h>
 #include <cstdlib>
+#include <cstring>
 
 DEFINE_LOG_CATEGORY_STATIC(LogSDLBackend, Log, All);
 
@@ -436,6 +438,12 @@ void FSDLBackend::Present()
 	TArray<FPainterRect> Region;
 	FKalvWidgetLayer::TakeFrameDamage(Region);
 	const FPainterSurface& Frame = FKalvWidgetLayer::GetFrameSurface();
+	// Another display gamma changes every pixel shown.
+	if (KalvDisplayGamma::Current() != PresentedGamma)
+	{
+		PresentedGamma = KalvDisplayGamma::Current();
+		bPresentWhole = true;
+	}
 	if (Presenter)
 	{
 		// The window is composed whole (the world, then the layer), and only when something was painted.
@@ -469,9 +477,31 @@ void FSDLBackend::PresentRegion(const TArray<FPainterRect>& Region)
 	{
 		return;
 	}
+	// The last copy goes through the display gamma's table: the rectangles to show, into a copy of the frame.
+	uint8* Pixels = Frame.GetData();
+	if (!KalvDisplayGamma::IsNeutral(PresentedGamma))
+	{
+		uint8 Table[256];
+		KalvDisplayGamma::BuildTable(PresentedGamma, Table);
+		Shown.SetNum(Frame.GetStride() * Frame.GetHeight());
+		for (const FPainterRect& R : Region)
+		{
+			const int32 X0 = FMath::Clamp(R.X, 0, Frame.GetWidth());
+			const int32 X1 = FMath::Clamp(R.X + R.Width, 0, Frame.GetWidth());
+			const int32 Y0 = FMath::Clamp(R.Y, 0, Frame.GetHeight());
+			const int32 Y1 = FMath::Clamp(R.Y + R.Height, 0, Frame.GetHeight());
+			for (int32 Y = Y0; Y < Y1 && X1 > X0; ++Y)
+			{
+				const size_t At = static_cast<size_t>(Y) * Frame.GetStride() + static_cast<size_t>(X0) * 4;
+				std::memcpy(Shown.GetData() + At, Pixels + At, static_cast<size_t>(X1 - X0) * 4);
+				KalvDisplayGamma::Apply(Table, Shown.GetData() + At, X1 - X0, 1, Frame.GetStride());
+			}
+		}
+		Pixels = Shown.GetData();
+	}
 	// ARGB8888 is B, G, R, A in memory on this machine: the painter's own layout.
-	SDL_Surface* Source = SDL_CreateRGBSurfaceWithFormatFrom(
-	    Frame.GetData(), Frame.GetWidth(), Frame.GetHeight(), 32, Frame.GetStride(), SDL_PIXELFORMAT_ARGB8888);
+	SDL_Surface* Source =
+	    SDL_CreateRGBSurfaceWithFormatFrom(Pixels, Frame.GetWidth(), Frame.GetHeight(), 32, Frame.GetStride(), SDL_PIXELFORMAT_ARGB8888);
 	if (!Source)
 	{
 		return;

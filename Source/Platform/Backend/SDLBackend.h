@@ -88,6 +88,9 @@ private:
 	SDL_Cursor* Cursors[16] = {};
 	// The OpenGL path; without it the window's surface shows the painted frame.
 	TUniquePtr<FSDLGLPresenter> Presenter;
+	// The display gamma of the last present, and the frame's rectangles through its table.
+	float PresentedGamma = 2.2f;
+	TArray<uint8> Shown;
 	TSharedPtr<FSDLWindow> Window;
 	bool bStarted = false;
 	int32 PresentedFrames = 0;

@@ -1,5 +1,6 @@
 #include "Backend/SDLGLPresenter.h"
 
+#include "Backend/DisplayGamma.h"
 #include "Backend/SDLBackend.h"
 
 #include "Render3D/Render3D.h"
@@ -31,6 +32,30 @@ void main()
 	oColor = texture(uLayer, vUV);
 }
 )";
+
+	// The composed picture, pixel for pixel, each channel looked up in the 256 entries of the table.
+	const char* GammaVertex = R"(#version 330 core
+void main()
+{
+	vec2 P = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+	gl_Position = vec4(P * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+	const char* GammaFragment = R"(#version 330 core
+uniform sampler2D uImage;
+uniform sampler2D uTable;
+out vec4 oColor;
+float Through(float C)
+{
+	return texelFetch(uTable, ivec2(int(C * 255.0 + 0.5), 0), 0).r;
+}
+void main()
+{
+	vec4 C = texelFetch(uImage, ivec2(gl_FragCoord.xy), 0);
+	oColor = vec4(Through(C.r), Through(C.g), Through(C.b), 1.0);
+}
+)";
 }
 
 FSDLGLPresenter::~FSDLGLPresenter()
@@ -39,8 +64,12 @@ FSDLGLPresenter::~FSDLGLPresenter()
 	{
 		SDL_GL_MakeCurrent(Window, static_cast<SDL_GLContext>(Context));
 		glDeleteTextures(1, &Texture);
+		glDeleteTextures(1, &GammaColor);
+		glDeleteTextures(1, &GammaTable);
+		glDeleteFramebuffers(1, &GammaFramebuffer);
 		glDeleteVertexArrays(1, &VertexArray);
 		glDeleteProgram(Program);
+		glDeleteProgram(GammaProgram);
 		SDL_GL_DeleteContext(static_cast<SDL_GLContext>(Context));
 	}
 }
@@ -75,20 +104,29 @@ TUniquePtr<FSDLGLPresenter> FSDLGLPresenter::Create(SDL_Window* InWindow, FStrin
 
 bool FSDLGLPresenter::MakeLayerProgram(FString& OutError)
 {
-	FString Log;
-	const GLuint V = KalvGL::CompileShader(GL_VERTEX_SHADER, LayerVertex, Log);
-	const GLuint F = KalvGL::CompileShader(GL_FRAGMENT_SHADER, LayerFragment, Log);
-	if (!V || !F)
+	const auto Make = [&OutError](const char* Vertex, const char* Fragment, const TCHAR* Name) -> GLuint
 	{
-		glDeleteShader(V);
-		glDeleteShader(F);
-		OutError = TEXT("the window's layer shader does not compile");
-		return false;
-	}
-	Program = KalvGL::LinkProgram(V, F);
-	if (!Program)
+		FString Log;
+		const GLuint V = KalvGL::CompileShader(GL_VERTEX_SHADER, Vertex, Log);
+		const GLuint F = KalvGL::CompileShader(GL_FRAGMENT_SHADER, Fragment, Log);
+		if (!V || !F)
+		{
+			glDeleteShader(V);
+			glDeleteShader(F);
+			OutError = FString::Printf(TEXT("the window's %s shader does not compile"), Name);
+			return 0;
+		}
+		const GLuint Linked = KalvGL::LinkProgram(V, F);
+		if (!Linked)
+		{
+			OutError = FString::Printf(TEXT("the window's %s shader does not link"), Name);
+		}
+		return Linked;
+	};
+	Program = Make(LayerVertex, LayerFragment, TEXT("layer"));
+	GammaProgram = Program ? Make(GammaVertex, GammaFragment, TEXT("gamma")) : 0;
+	if (!Program || !GammaProgram)
 	{
-		OutError = TEXT("the window's layer shader does not link");
 		return false;
 	}
 	glGenVertexArrays(1, &VertexArray);
@@ -107,15 +145,6 @@ void FSDLGLPresenter::Present(const FPainterSurface& Layer)
 	int W = 0;
 	int H = 0;
 	SDL_GL_GetDrawableSize(Window, &W, &H);
-	glBindFramebuffer(GL_FRAMEBUFFER, 0);
-	glViewport(0, 0, W, H);
-	glDisable(GL_FRAMEBUFFER_SRGB);
-	bLastHadWorld = FRender3D::Get().DrawWorldIntoWindow();
-	if (!bLastHadWorld)
-	{
-		glClearColor(0.f, 0.f, 0.f, 1.f);
-		glClear(GL_COLOR_BUFFER_BIT);
-	}
 	if (Layer.IsValid() && (TextureSource != &Layer || TextureRevision != Layer.GetRevision() || TextureWidth != Layer.GetWidth() ||
 	                           TextureHeight != Layer.GetHeight()))
 	{
@@ -132,8 +161,101 @@ void FSDLGLPresenter::Present(const FPainterSurface& Layer)
 		TextureWidth = Layer.GetWidth();
 		TextureHeight = Layer.GetHeight();
 	}
-	DrawLayer();
+	Compose(W, H, true);
 	SDL_GL_SwapWindow(Window);
+}
+
+void FSDLGLPresenter::Compose(int32 Width, int32 Height, bool bDrawWorld)
+{
+	const float Gamma = KalvDisplayGamma::Current();
+	bLastGamma = !KalvDisplayGamma::IsNeutral(Gamma) && PrepareGamma(Width, Height, Gamma);
+	const uint32 Target = bLastGamma ? GammaFramebuffer : 0;
+	glBindFramebuffer(GL_FRAMEBUFFER, Target);
+	glViewport(0, 0, Width, Height);
+	glDisable(GL_FRAMEBUFFER_SRGB);
+	// Drawn anew for a frame, blitted again when reading back what the window shows.
+	const bool bWorld =
+	    bDrawWorld ? FRender3D::Get().DrawWorldIntoWindow(Target) : bLastHadWorld && FRender3D::Get().BlitWorldIntoWindow(Target);
+	if (bDrawWorld)
+	{
+		bLastHadWorld = bWorld;
+	}
+	if (!bWorld)
+	{
+		glClearColor(0.f, 0.f, 0.f, 1.f);
+		glClear(GL_COLOR_BUFFER_BIT);
+	}
+	DrawLayer();
+	if (bLastGamma)
+	{
+		DrawThroughGamma();
+	}
+}
+
+bool FSDLGLPresenter::PrepareGamma(int32 Width, int32 Height, float Gamma)
+{
+	if (Width <= 0 || Height <= 0)
+	{
+		return false;
+	}
+	if (!GammaFramebuffer)
+	{
+		glGenFramebuffers(1, &GammaFramebuffer);
+		glGenTextures(1, &GammaColor);
+		glGenTextures(1, &GammaTable);
+	}
+	if (GammaWidth != Width || GammaHeight != Height)
+	{
+		glBindTexture(GL_TEXTURE_2D, GammaColor);
+		glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, Width, Height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+		glBindFramebuffer(GL_FRAMEBUFFER, GammaFramebuffer);
+		glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, GammaColor, 0);
+		const bool bComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+		glBindFramebuffer(GL_FRAMEBUFFER, 0);
+		if (!bComplete)
+		{
+			UE_LOG(LogSDLGL, Warning, TEXT("the window's gamma framebuffer of %dx%d is not complete; gamma is not applied"), Width, Height);
+			GammaWidth = GammaHeight = 0;
+			return false;
+		}
+		GammaWidth = Width;
+		GammaHeight = Height;
+	}
+	if (TableGamma != Gamma)
+	{
+		uint8 Table[256];
+		KalvDisplayGamma::BuildTable(Gamma, Table);
+		glBindTexture(GL_TEXTURE_2D, GammaTable);
+		glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+		glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 256, 1, 0, GL_RED, GL_UNSIGNED_BYTE, Table);
+		glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+		TableGamma = Gamma;
+	}
+	return true;
+}
+
+void FSDLGLPresenter::DrawThroughGamma()
+{
+	glBindFramebuffer(GL_FRAMEBUFFER, 0);
+	glViewport(0, 0, GammaWidth, GammaHeight);
+	glDisable(GL_BLEND);
+	glDisable(GL_DEPTH_TEST);
+	glUseProgram(GammaProgram);
+	glActiveTexture(GL_TEXTURE0);
+	glBindTexture(GL_TEXTURE_2D, GammaColor);
+	glActiveTexture(GL_TEXTURE1);
+	glBindTexture(GL_TEXTURE_2D, GammaTable);
+	glUniform1i(glGetUniformLocation(GammaProgram, "uImage"), 0);
+	glUniform1i(glGetUniformLocation(GammaProgram, "uTable"), 1);
+	glBindVertexArray(VertexArray);
+	glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+	glBindVertexArray(0);
+	glUseProgram(0);
+	glActiveTexture(GL_TEXTURE0);
 }
 
 void FSDLGLPresenter::DrawLayer()
@@ -166,14 +288,8 @@ bool FSDLGLPresenter::ReadPixels(TArray<FColor>& OutPixels, int32& OutWidth, int
 		return false;
 	}
 	// The back buffer lost its pixels at the swap: the same frame is composed there again, not shown.
+	Compose(W, H, false);
 	glBindFramebuffer(GL_FRAMEBUFFER, 0);
-	glViewport(0, 0, W, H);
-	if (!bLastHadWorld || !FRender3D::Get().BlitWorldIntoWindow())
-	{
-		glClearColor(0.f, 0.f, 0.f, 1.f);
-		glClear(GL_COLOR_BUFFER_BIT);
-	}
-	DrawLayer();
 	TArray<FColor> Rows;
 	Rows.SetNum(W * H);
 	glReadBuffer(GL_BACK);

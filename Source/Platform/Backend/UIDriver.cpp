@@ -1,5 +1,6 @@
 #include "Backend/UIDriver.h"
 
+#include "Backend/DisplayGamma.h"
 #include "Render3D/Render3D.h"
 
 #include "Engine/Loop/EngineLoop.h"
@@ -290,12 +291,23 @@ void FUIDriver::AdvanceTime(double Seconds, float StepSeconds)
 	}
 }
 
-bool FUIDriver::Screenshot(const FString& PngPath)
+bool FUIDriver::Screenshot(const FString& PngPath, EPicture Picture)
 {
 	// A window that composites the world itself still gets it into the picture.
 	FRender3D::Get().CaptureNextPaint();
 	FKalvWidgetLayer::PaintNow(true);
-	return FKalvWidgetLayer::GetFrameSurface().SavePng(PngPath);
+	const FPainterSurface& Frame = FKalvWidgetLayer::GetFrameSurface();
+	if (Picture == EPicture::Painted || KalvDisplayGamma::IsNeutral(KalvDisplayGamma::Current()))
+	{
+		return Frame.SavePng(PngPath);
+	}
+	FPainterSurface Shown;
+	if (!Shown.CopyFrom(Frame))
+	{
+		return false;
+	}
+	KalvDisplayGamma::ApplyCurrent(Shown);
+	return Shown.SavePng(PngPath);
 }
 
 FColor FUIDriver::GetPixel(int32 X, int32 Y)

@@ -44,8 +44,15 @@ public:
 
 	// Runs the loop's fixed steps (or the widget layer's ticks) for that long.
 	static void AdvanceTime(double Seconds, float StepSeconds = 1.f / 60.f);
+	// Which picture a screenshot holds: the frame as painted, or as the window shows it (through the
+	// display gamma).
+	enum class EPicture : uint8
+	{
+		Painted,
+		Shown
+	};
 	// Paints the viewport and writes it as a PNG; false when it cannot be written.
-	static bool Screenshot(const FString& PngPath);
+	static bool Screenshot(const FString& PngPath, EPicture Picture = EPicture::Painted);
 	static FColor GetPixel(int32 X, int32 Y);
 
 private:

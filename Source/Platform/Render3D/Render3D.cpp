@@ -236,14 +236,14 @@ bool FRender3D::PaintWorld(FPainterSurface& Surface, const TArray<FPainterRect>*
 	return R->Draw(Surface, Region);
 }
 
-bool FRender3D::DrawWorldIntoWindow()
+bool FRender3D::DrawWorldIntoWindow(uint32 TargetFramebuffer)
 {
 	if (!bWorldPending || !Renderer)
 	{
 		return false;
 	}
 	bWorldPending = false;
-	return Renderer->DrawToWindow();
+	return Renderer->DrawToWindow(TargetFramebuffer);
 }
 
 void FRender3D::Shutdown()

@@ -18,11 +18,12 @@ public:
 	bool IsCompositingInWindow() const { return bCompositeInWindow; }
 	// The next paint puts the world into the frame's pixels even when the window composites (screenshots).
 	void CaptureNextPaint();
-	// In the window's context, once the frame is painted: the world into the back buffer; false when the
-	// frame has no world (the window clears to black instead).
-	bool DrawWorldIntoWindow();
+	// In the window's context, once the frame is painted: the world into the back buffer, or into the
+	// framebuffer the window composes in before its last copy; false when the frame has no world (the
+	// window clears to black instead).
+	bool DrawWorldIntoWindow(uint32 TargetFramebuffer = 0);
 	// The world last drawn into the window, again (reading back what the window shows).
-	bool BlitWorldIntoWindow() { return Renderer && Renderer->BlitToWindow(); }
+	bool BlitWorldIntoWindow(uint32 TargetFramebuffer = 0) { return Renderer && Renderer->BlitToWindow(TargetFramebuffer); }
 	// True until a context has been asked for and could not be had.
 	bool IsAvailable() const { return !bFailed; }
 	const FString& GetFailure() const { return Failure; }

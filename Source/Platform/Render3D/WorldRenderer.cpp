@@ -256,6 +256,8 @@ const FPainterSurface* FWorldRenderer::TextSurface(const UTextRenderComponent& T
 
 const FPainterSurface* FWorldRenderer::WidgetSurface(UWidgetComponent& Widget, FRenderHash& Hash)
 {
+	// Drawn widgets tick in the frames after.
+	Widget.KalvMarkDrawn();
 	std::unique_ptr<FOwnedSurface>& Slot = OwnedSurfaces[&Widget];
 	if (!Slot || Slot->Owner.Get() != &Widget)
 	{
@@ -705,7 +707,7 @@ bool FWorldRenderer::Draw(FPainterSurface& Target, const TArray<FPainterRect>* R
 	return true;
 }
 
-bool FWorldRenderer::DrawToWindow()
+bool FWorldRenderer::DrawToWindow(uint32 TargetFramebuffer)
 {
 	const FRenderView& V = PreparedView;
 	if (!Program || V.Width <= 0 || V.Height <= 0 || !EnsureFramebuffer(V.Width, V.Height))
@@ -718,19 +720,19 @@ bool FWorldRenderer::DrawToWindow()
 	Render(false);
 	DrawnSignature = Signature;
 	ForgetUnused();
-	return BlitToWindow();
+	return BlitToWindow(TargetFramebuffer);
 }
 
-bool FWorldRenderer::BlitToWindow()
+bool FWorldRenderer::BlitToWindow(uint32 TargetFramebuffer)
 {
 	if (!Framebuffer)
 	{
 		return false;
 	}
 	glBindFramebuffer(GL_READ_FRAMEBUFFER, Framebuffer);
-	glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+	glBindFramebuffer(GL_DRAW_FRAMEBUFFER, TargetFramebuffer);
 	glBlitFramebuffer(
 	    0, 0, FramebufferWidth, FramebufferHeight, 0, 0, FramebufferWidth, FramebufferHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-	glBindFramebuffer(GL_FRAMEBUFFER, 0);
+	glBindFramebuffer(GL_FRAMEBUFFER, TargetFramebuffer);
 	return true;
 }

@@ -58,10 +58,11 @@ public:
 	// The prepared frame into Target (resized to the view), premultiplied B, G, R, A rows; with a region,
 	// only into its rectangles.
 	bool Draw(FPainterSurface& Target, const TArray<FPainterRect>* Region = nullptr);
-	// Draws the prepared frame into the window's back buffer (framebuffer 0), bottom row first.
-	bool DrawToWindow();
-	// The frame drawn last into the window's back buffer again.
-	bool BlitToWindow();
+	// Draws the prepared frame into the window's back buffer (framebuffer 0) or the window's own
+	// framebuffer of that name, bottom row first.
+	bool DrawToWindow(uint32 TargetFramebuffer = 0);
+	// The frame drawn last into that framebuffer again.
+	bool BlitToWindow(uint32 TargetFramebuffer = 0);
 	// Forgets the frame drawn last, so the next Prepare reports a change.
 	void Invalidate() { DrawnSignature = 0; }
 

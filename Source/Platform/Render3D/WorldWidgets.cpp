@@ -29,6 +29,8 @@ namespace
 			    { KalvWorldWidgets::DeliverPointer(Component, Pixel, Button, bPressed); });
 			UWidgetComponent::SetWidgetFinder([](UWidgetComponent& Component, const FVector2D& Pixel) -> UObject*
 			    { return KalvWorldWidgets::WidgetAt(Component, Pixel); });
+			UWidgetComponent::SetWidgetTicker(
+			    [](UWidgetComponent& Component, float DeltaTime) { KalvWorldWidgets::Tick(Component, DeltaTime); });
 		}
 	} GRegistrar;
 }
@@ -55,6 +57,20 @@ bool KalvWorldWidgets::Paint(UWidgetComponent& Component, FPainterSurface& Surfa
 	W->Paint(Context);
 	Painter.Flush();
 	return true;
+}
+
+void KalvWorldWidgets::Tick(UWidgetComponent& Component, float DeltaTime)
+{
+	// Only a widget the renderer has constructed: a tick never builds one that was not shown.
+	const UUserWidget* Shown = Cast<UUserWidget>(Component.Widget.Get());
+	if (!IsValid(Shown) || !Shown->IsConstructed())
+	{
+		return;
+	}
+	if (UUserWidget* W = LaidOutWidget(Component))
+	{
+		W->Tick(DeltaTime);
+	}
 }
 
 UWidget* KalvWorldWidgets::WidgetAt(UWidgetComponent& Component, const FVector2D& Pixel)

@@ -192,6 +192,14 @@ namespace
 	// Where the toasts were painted last, so that a fading or vanished toast is painted over.
 	FSlateRect PaintedToastArea;
 
+	// The pixels of a toast's image brush; null without an image or before its texture has pixels.
+	const FPainterSurface* ToastImage(const FSlateBrush* Brush)
+	{
+		const UTexture* Texture = Brush ? Cast<UTexture>(Brush->GetResourceObject()) : nullptr;
+		const FTextureResource* Resource = Texture ? Texture->GetResource() : nullptr;
+		return Resource && Resource->GetSurface().IsValid() ? &Resource->GetSurface() : nullptr;
+	}
+
 	// Toasts stack up from the bottom-right corner, newest lowest. Without a painter, only measures:
 	// the area they cover.
 	FSlateRect LayOutNotifications(const FPainterSurface& Surface, FCairoPainter* Target)
@@ -217,9 +225,20 @@ namespace
 			const float Opacity = N->GetOpacity();
 			const FPainterFont& F = N->UsesLargeFont() ? Big : Small;
 			const FVector2D TextSize = F.Measure(N->GetText().ToString());
-			const double W = FMath::Max(TextSize.X, 200.0 * Scale) + 24.0 * Scale;
+			// The image stands left of the text, its top on the text's.
+			const FPainterSurface* Image = ToastImage(N->GetImage());
+			const FVector2D ImageSize = Image ? N->GetImage()->ImageSize * Scale : FVector2D(0, 0);
+			const double Indent = Image ? ImageSize.X + 8.0 * Scale : 0.0;
 			const TArray<int32> Buttons = N->GetVisibleButtons();
-			const double H = TextSize.Y + 20.0 * Scale + (N->GetSubText().IsEmpty() ? 0.0 : Small.GetLineHeight()) +
+			// The link and the buttons share one row, which the toast is wide enough for.
+			double Row = N->HasHyperlink() ? Small.Measure(N->GetHyperlinkText().ToString()).X + 12.0 * Scale : 0.0;
+			for (int32 B : Buttons)
+			{
+				Row += Small.Measure(N->GetButtons()[B].Text.ToString()).X + 20.0 * Scale;
+			}
+			const double W = FMath::Max(FMath::Max(TextSize.X + Indent, Row - 8.0 * Scale), 200.0 * Scale) + 24.0 * Scale;
+			const double H = FMath::Max(TextSize.Y, ImageSize.Y) + 20.0 * Scale +
+			                 (N->GetSubText().IsEmpty() ? 0.0 : Small.GetLineHeight()) +
 			                 (Buttons.IsEmpty() && !N->HasHyperlink() ? 0.0 : Small.GetLineHeight() + 8.0 * Scale);
 			const FVector2D Pos(Surface.GetWidth() - W - 16.0 * Scale, Bottom - H);
 			const FSlateRect Toast(Pos.X - 2, Pos.Y - 2, Pos.X + W + 2, Pos.Y + H + 2);
@@ -233,8 +252,14 @@ namespace
 			}
 			FCairoPainter& Painter = *Target;
 			Painter.FillRoundedRect(Pos, FVector2D(W, H), 4.0f * Scale, FLinearColor(0.08f, 0.08f, 0.09f, 0.92f * Opacity));
-			Painter.DrawText(F, N->GetText().ToString(), Pos + FVector2D(12, 10) * Scale, FLinearColor(1, 1, 1, Opacity));
-			double Y = Pos.Y + 10.0 * Scale + TextSize.Y;
+			if (Image)
+			{
+				Painter.DrawImage(
+				    *Image, Pos + FVector2D(12, 10) * Scale, ImageSize, FVector2D(0, 0), FVector2D(1, 1), FLinearColor(1, 1, 1, Opacity));
+			}
+			Painter.DrawText(
+			    F, N->GetText().ToString(), Pos + FVector2D(12, 10) * Scale + FVector2D(Indent, 0), FLinearColor(1, 1, 1, Opacity));
+			double Y = Pos.Y + 10.0 * Scale + FMath::Max(TextSize.Y, ImageSize.Y);
 			if (!N->GetSubText().IsEmpty())
 			{
 				Painter.DrawText(
@@ -293,6 +318,14 @@ void FKalvWidgetLayer::PaintNow(bool bWholeFrame)
 {
 	SyncViewportSize();
 	FSlateApplication& App = FSlateApplication::Get();
+	// The window shows every pixel through the display gamma: another gamma shows the whole frame
+	// anew, world and all.
+	static float PaintedGamma = 2.2f;
+	if (GEngine && GEngine->DisplayGamma != PaintedGamma)
+	{
+		PaintedGamma = GEngine->DisplayGamma;
+		App.InvalidateAll();
+	}
 	// Toasts fade every frame: their area, old and new, is painted again while any is up.
 	const FSlateRect Toasts = LayOutNotifications(Frame(), nullptr);
 	if (!Toasts.IsEmpty() || !PaintedToastArea.IsEmpty())

@@ -3,7 +3,9 @@
 #include "SessionTestSupport.h"
 
 #include "Engine/Platform/NotificationManager.h"
+#include "Render2D/Texture2D.h"
 #include "Shell/HUDZendavo.h"
+#include "UMG/AppStyle.h"
 
 #include <gtest/gtest.h>
 
@@ -170,7 +172,21 @@ TEST(CompruebaAlarmas, TitlesLinksAndWhoRaisesNone)
 		ASSERT_EQ(T->GetButtons().Num(), 1);
 		EXPECT_EQ(T->GetButtons()[0].Text.ToString(), TEXT("CANCEL"));
 		EXPECT_EQ(T->GetVisibleButtons(), TArray<int32>({0}));
+		// Only a new trade carries the style's warning image, an image of the engine's content.
+		if (C.Tipo == 5)
+		{
+			ASSERT_NE(T->GetImage(), nullptr);
+			EXPECT_EQ(T->GetImage(), FAppStyle::Get().GetBrush(FName(TEXT("MessageLog.Warning"))));
+			const UTexture2D* Icono = Cast<UTexture2D>(T->GetImage()->GetResourceObject());
+			ASSERT_NE(Icono, nullptr);
+			EXPECT_GT(Icono->GetSizeX(), 0);
+		}
+		else
+		{
+			EXPECT_EQ(T->GetImage(), nullptr) << C.Tipo;
+		}
 	}
+	EXPECT_EQ(FAppStyle::Get().GetBrush(FName(TEXT("MessageLog.Nada"))), nullptr);
 	FVigilancia V;
 	// No toast for a kind without a title, an alarm without notices, or a touch layout; the badge still counts there.
 	V.J->NotificaAlarma(Alarma(10, 0.f));

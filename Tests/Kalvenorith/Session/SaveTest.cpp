@@ -1,5 +1,6 @@
 #include "SessionTestSupport.h"
 
+#include "Engine/GameFramework/LocalPlayer.h"
 #include "Engine/Platform/CredentialStore.h"
 #include "Engine/Platform/SaveGameStore.h"
 
@@ -193,4 +194,41 @@ TEST(Partida, OtherFunctionsCalledByName)
 	EXPECT_FALSE(Nativo->CallFunctionByNameWithArguments(TEXT("GuardarPartida")));
 	Nativo->GuardarPartida();
 	Juego->RemoveFromRoot();
+}
+
+TEST(Partida, ALoginFillsBothNetIdsAndTheSaveKeepsTheLocalOne)
+{
+	FCarpetaGuardado Carpeta;
+	UZendavoGameInstance* Juego = NuevoJuego();
+	FString Error;
+	const ULocalPlayer* Jugador = Juego->CreateInitialPlayer(Error);
+	ASSERT_NE(Jugador, nullptr) << Error.ToUtf8();
+	Juego->Pass = TEXT("s3creta");
+	// A user record from the server that names an id of its own: the local one wins.
+	ASSERT_TRUE(Juego->RespuestaLogin(TEXT("42[KEY123[[{\"myReplicatedId\": {\"type\": \"X\", \"id\": \"ajeno\"}}[1[2[1/1/2020 1:1:1[")
+	                                      TEXT("1/1/2020 1:1:1[1/1/2020 1:1:1[0[0[0[0[0[0[0[0[0[0[a@b.c[Ana["),
+	    0));
+	const FUniqueNetIdRepl Local = Jugador->GetPreferredUniqueNetId();
+	ASSERT_TRUE(Local.IsValid());
+	EXPECT_EQ(Local.GetType(), FName(TEXT("NULL")));
+	// A stable digest: the same for every run of this user, and neither the password nor the key.
+	EXPECT_EQ(Local.ToString().Len(), 32);
+	EXPECT_EQ(Local, Jugador->GetPreferredUniqueNetId());
+	EXPECT_FALSE(Local.ToString().Contains(TEXT("s3creta")) || Local.ToString().Contains(TEXT("KEY123")));
+	EXPECT_EQ(Juego->UserIDUnreal, Local);
+	EXPECT_EQ(Juego->Personaje.MyReplicatedId, Local);
+
+	UZendavoGameInstance* Leido = NuevoJuego();
+	Leido->Init();
+	EXPECT_EQ(Leido->UserIDUnreal, Local);
+	EXPECT_EQ(Leido->Personaje.MyReplicatedId, Local);
+	// A save written before the ids were kept reads with them empty.
+	ASSERT_TRUE(FSaveGameStore::Save(UZendavoGameInstanceBP::RanuraPartida, TEXT("{\"personaje\": {\"nombreUser\": \"Ana\"}}")));
+	UZendavoGameInstance* Antiguo = NuevoJuego();
+	Antiguo->Init();
+	EXPECT_EQ(Antiguo->Personaje.NombreUser, TEXT("Ana"));
+	EXPECT_FALSE(Antiguo->UserIDUnreal.IsValid());
+	Juego->RemoveFromRoot();
+	Leido->RemoveFromRoot();
+	Antiguo->RemoveFromRoot();
 }

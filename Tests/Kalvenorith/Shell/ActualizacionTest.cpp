@@ -544,7 +544,7 @@ TEST_F(FActualizacion, TheStripIsRebuiltFromFavouritesWithItsColoursAndAToastPai
 		EXPECT_EQ(Hueco->GetPadding(), FMargin(0.f, 1.f, 0.f, 0.f));
 	}
 
-	// A price alarm's toast over the desktop.
+	// A price alarm's toast over the desktop, and a new trade's below it with the warning image.
 	FDatosAlarma Alarma;
 	Alarma.IdAlarma = 3;
 	Alarma.Tipo = 0;
@@ -552,8 +552,11 @@ TEST_F(FActualizacion, TheStripIsRebuiltFromFavouritesWithItsColoursAndAToastPai
 	Alarma.Precio = 4.25f;
 	Alarma.Grafico.NombreLargo = TEXT("ACME");
 	Juego->NotificaAlarma(Alarma);
+	Alarma.IdAlarma = 4;
+	Alarma.Tipo = 5;
+	Juego->NotificaAlarma(Alarma);
 	FUIDriver::AdvanceTime(0.7, 0.1f);
-	ASSERT_EQ(FSlateNotificationManager::Get().GetNotifications().Num(), 1);
+	ASSERT_EQ(FSlateNotificationManager::Get().GetNotifications().Num(), 2);
 	ASSERT_TRUE(
 	    FUIDriver::Screenshot(FString((PruebaShell::CarpetaCapturas(Carpeta, "KALV_SHELL_SHOT_DIR") + "/favoritos-aviso.png").c_str())));
 

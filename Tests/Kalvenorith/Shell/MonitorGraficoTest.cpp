@@ -1,7 +1,9 @@
 // The 3D chart monitors of a test level with one monitor per role: what each role does at start,
 // the requests of a monitor and the handling of their replies, hover and press timing, the work
 // windows on the monitor's surface, list mode and taking a value back.
+#include "Chart/GraficoCanvas.h"
 #include "Chart/GraficoStockActor.h"
+#include "ChartWindows/UserWidGrafico.h"
 #include "ChartWindows/UserWidgetMenuGra.h"
 #include "ChartWindows/UserWidgetVetana.h"
 #include "CotizacionPrueba.h"
@@ -15,15 +17,19 @@
 #include "Engine/Loop/GameViewportClient.h"
 #include "Market/UserWidInformacion.h"
 #include "Market/UserWidMercado.h"
+#include "Market/UserWidMercadoRow.h"
 #include "Market/UserWidNoticias.h"
 #include "Market/UserWidTicks.h"
 #include "ProceduralMesh/ProceduralMeshComponent.h"
 #include "Render2D/KismetRenderingLibrary.h"
 #include "Render3D/Render3D.h"
+#include "Render3D/WorldWidgets.h"
 #include "Scene/MeshCotizacion.h"
+#include "Shell/ShellUtil.h"
 #include "Shell/UserWidgetAviso.h"
 #include "ShellTestSupport.h"
 #include "Social/UserWidChat.h"
+#include "Json/JsonObjectConverter.h"
 
 #include <cstdlib>
 #include <functional>
@@ -947,4 +953,292 @@ TEST_F(FMonitores, TheMonitorHandsItsValueToTheDesktopWindows)
 	A->AbrirMundo();
 	EXPECT_EQ(Juego->Modo, 5);
 	EXPECT_EQ(Juego->ISIN, TEXT("ES0113900J37"));
+}
+
+namespace
+{
+	// Constructs the widget on a monitor's surface, as its first drawing would.
+	UUserWidget* Construido(AGraficoStockActor* A)
+	{
+		KalvWorldWidgets::WidgetAt(*A->MyWidgetGra, FVector2D(1, 1));
+		return Cast<UUserWidget>(A->MyWidgetGra->Widget.Get());
+	}
+}
+
+TEST_F(FMonitores, ASavedSetGivesEachMonitorBackItsFormatsAndView)
+{
+	const FDateTime Desde(2026, 6, 1, 9);
+	const FDateTime Hasta(2026, 12, 1, 17, 30);
+	struct FRol
+	{
+		const char* Que;
+		const TCHAR* Monitor;
+		// Puts the role on the monitor; the record and the formats it gives the engine in use.
+		std::function<void(AGraficoStockActor&, FGraficoMotor&)> Pon;
+		int32 Tipo;
+		FIntPoint Formatos;
+		int32 TipoGrafico;
+		int32 Historico;
+		FTimespan Rango;
+	};
+	const auto Formatos = [](UUserWidget* W, int32 Oscuro, int32 Grande)
+	{
+		if (UUserWidTicks* T = Cast<UUserWidTicks>(W))
+		{
+			T->Oscuro = Oscuro;
+			T->Grande = Grande;
+		}
+		else if (UUserWidChat* C = Cast<UUserWidChat>(W))
+		{
+			C->Oscuro = Oscuro;
+			C->Grande = Grande;
+		}
+		else if (UUserWidMercado* L = Cast<UUserWidMercado>(W))
+		{
+			L->Oscuro = Oscuro;
+			L->Grande = Grande;
+		}
+		else
+		{
+			ADD_FAILURE() << "no content with formats";
+		}
+	};
+	const FRol Roles[] = {
+	    {"its own 3D chart: its engine's theme, no text size", TEXT("MonitorWorkPrin2"),
+	        [](AGraficoStockActor& A, FGraficoMotor& M)
+	        {
+		        A.CierraSuperficie();
+		        M.FormatoDark = 0;
+		        M.FormatoLarge = 1;
+	        },
+	        10, FIntPoint(0, 0), 5, 1, FTimespan::FromDays(183.0)},
+	    {"a market list", TEXT("MonitorIBEX"), [&](AGraficoStockActor& A, FGraficoMotor&) { Formatos(Construido(&A), 0, 2); }, 3,
+	        FIntPoint(0, 2), 4, 0, FTimespan::FromDays(3.0)},
+	    {"the 2D chart pane: the pane's engine", TEXT("MonitorContinuo"),
+	        [](AGraficoStockActor& A, FGraficoMotor&)
+	        {
+		        A.Restaura();
+		        UUserWidGrafico* Pane = Cast<UUserWidGrafico>(Construido(&A));
+		        ASSERT_TRUE(Pane && Pane->GrafCanvas);
+		        Pane->GrafCanvas->Motor.FormatoDark = 1;
+	        },
+	        1, FIntPoint(1, 0), 2, 1, FTimespan::FromDays(30.0)},
+	    {"trades", TEXT("MonitorFavoritos"),
+	        [&](AGraficoStockActor& A, FGraficoMotor&)
+	        {
+		        A.TipoMonitor = 3;
+		        A.VentanaTicker(0);
+		        Formatos(Construido(&A), 1, 1);
+	        },
+	        2, FIntPoint(1, 1), 0, 0, FTimespan::FromHours(2.0)},
+	    {"a forum", TEXT("MonitorWorkNoticias"),
+	        [&](AGraficoStockActor& A, FGraficoMotor&)
+	        {
+		        A.TipoMonitor = 1;
+		        A.VentanaForos(0);
+		        Formatos(Construido(&A), 1, 2);
+	        },
+	        0, FIntPoint(1, 2), 5, 1, FTimespan::FromDays(10.0)},
+	};
+	Carga(3);
+	for (const FRol& R : Roles)
+	{
+		SCOPED_TRACE(R.Que);
+		AGraficoStockActor* A = Monitor(R.Monitor);
+		ASSERT_NE(A, nullptr);
+		R.Pon(*A, A->Motor);
+		const UUserWidGrafico* Pane = Cast<UUserWidGrafico>(A->MyWidgetGra->Widget.Get());
+		FGraficoMotor& M = Pane ? static_cast<FGraficoMotor&>(Pane->GrafCanvas->Motor) : A->Motor;
+		ASSERT_NE(M.Datos, nullptr);
+		M.TipoGrafico = R.TipoGrafico;
+		M.Datos->Historico = R.Historico;
+		M.Datos->FechaInicio = Hasta - R.Rango;
+		M.Datos->FechaFin = Hasta;
+	}
+	Hud->ButSave3d();
+	const FDatosActorGra S = Juego->ActoresGuardados;
+	for (const FRol& R : Roles)
+	{
+		SCOPED_TRACE(R.Que);
+		const int32 I = S.Nombre.IndexOfByPredicate([&](const FString& N) { return N == Monitor(R.Monitor)->PrimeraEtiqueta(); });
+		ASSERT_NE(I, INDEX_NONE);
+		EXPECT_EQ(S.Tipo[I], R.Tipo);
+		EXPECT_EQ(FIntPoint(S.FormatoDark[I], S.FormatoLarge[I]), R.Formatos);
+		EXPECT_EQ(S.TipoGrafico[I], R.TipoGrafico);
+		EXPECT_EQ(S.Intradia[I], R.Historico);
+		EXPECT_EQ(S.Desde[I], Hasta - R.Rango);
+		EXPECT_EQ(S.Hasta[I], Hasta);
+	}
+
+	// The level again: each monitor starts as it was saved.
+	Carga(3);
+	for (const FRol& R : Roles)
+	{
+		SCOPED_TRACE(R.Que);
+		const AGraficoStockActor* A = Monitor(R.Monitor);
+		EXPECT_EQ(A->TipoInicial, R.Tipo);
+		EXPECT_EQ(FIntPoint(A->Motor.FormatoDark, A->Motor.FormatoLarge), R.Formatos);
+		EXPECT_EQ(A->Motor.TipoGrafico, R.TipoGrafico);
+		const FDatosGrafico& D = A->Dibujado();
+		EXPECT_EQ(D.Historico, R.Historico);
+		EXPECT_EQ(D.FechaFin, Hasta);
+		if (R.Historico == 1)
+		{
+			EXPECT_EQ(D.FechaInicio, Hasta - R.Rango);
+		}
+		else if (R.Rango >= FTimespan::FromDays(1.0))
+		{
+			// An intraday range of days starts five days back from today.
+			EXPECT_NEAR((FDateTime::Now() - D.FechaInicio).GetTotalDays(), 5.0, 0.01);
+		}
+	}
+	// The content a market list shows takes the formats back.
+	const UUserWidMercado* Lista = Cast<UUserWidMercado>(Monitor(TEXT("MonitorIBEX"))->MyWidgetGra->Widget.Get());
+	ASSERT_NE(Lista, nullptr);
+	EXPECT_EQ(FIntPoint(Lista->Oscuro, Lista->Grande), FIntPoint(0, 2));
+
+	// A set saved before the formats were kept: zeros and empty dates. The value and kind come back, the
+	// monitor keeps its own formats and view.
+	FDatosActorGra& Viejo = Juego->ActoresGuardados;
+	Viejo = FDatosActorGra();
+	Viejo.Actores = 1;
+	Viejo.Nombre = {TEXT("GraficoWorkPrin2")};
+	Viejo.ISIN = {TEXT("ES0144580Y14")};
+	Viejo.Plaza = {TEXT("55")};
+	Viejo.Tipo = {10};
+	Viejo.Intradia = {0};
+	Viejo.FormatoDark = {0};
+	Viejo.FormatoLarge = {0};
+	Viejo.TipoGrafico = {0};
+	Viejo.Desde = {FDateTime()};
+	Viejo.Hasta = {FDateTime()};
+	FString Json;
+	ASSERT_TRUE(FJsonObjectConverter::UStructToJsonObjectString(Viejo, Json));
+	Viejo = FDatosActorGra();
+	ASSERT_TRUE(FJsonObjectConverter::JsonObjectStringToUStruct(Json, &Viejo));
+	Carga(3);
+	const AGraficoStockActor* A = Monitor(TEXT("MonitorWorkPrin2"));
+	EXPECT_EQ(A->ISIN, TEXT("ES0144580Y14"));
+	EXPECT_EQ(A->TipoInicial, 10);
+	EXPECT_EQ(A->Motor.FormatoDark, 1) << "the monitor's own dark theme";
+	EXPECT_EQ(A->Motor.TipoGrafico, A->TipoGrafico);
+	EXPECT_EQ(A->Dibujado().FechaFin, FDatosGrafico().FechaFin);
+	EXPECT_EQ(A->Dibujado().FechaInicio, FDatosGrafico().FechaInicio);
+	EXPECT_NE(PeticionDe(TEXT("ISIN=ES0144580Y14&")), INDEX_NONE) << "it asks for the saved value";
+}
+
+TEST_F(FMonitores, APaneHandedAnObjectEditsItAndAnOrdinaryOneAsksForItsQuote)
+{
+	Carga(3);
+	AGraficoStockActor* A = Cargado();
+	A->Motor.TipoGrafico = 2;
+	UClass* Clase = A->ClaseGrafico;
+	ASSERT_NE(Clase, nullptr);
+	const auto Vis = [](UUserWidget* W, const TCHAR* Nombre) { return ShellUtil::Hijo(W, Nombre)->GetVisibility(); };
+	struct FCaso
+	{
+		const char* Que;
+		bool bEntregado;
+		bool bDelCreador;
+	};
+	for (const FCaso& C : {FCaso{"handed over for editing", true, false}, FCaso{"opened from the object by its creator", false, true},
+	         FCaso{"an ordinary pane", false, false}})
+	{
+		SCOPED_TRACE(C.Que);
+		Transporte->Reset();
+		Juego->GraficoStockMenu = C.bEntregado ? A : nullptr;
+		UUserWidGrafico* Pane = CreateWidget<UUserWidGrafico>(Mundo(), Clase);
+		ASSERT_NE(Pane, nullptr);
+		EXPECT_FALSE(Juego->GraficoStockMenu.IsValid()) << "taken as the pane is made";
+		if (C.bDelCreador)
+		{
+			Pane->ObjetoOrigen = A;
+		}
+		Pane->DatosValor.ISIN = TEXT("ES0144580Y14");
+		Pane->DatosValor.Plaza = TEXT("55");
+		Pane->AddToViewport(0);
+		ASSERT_NE(Pane->GrafCanvas.Get(), nullptr);
+		const FGraficoMotor& M = Pane->GrafCanvas->Motor;
+		EXPECT_EQ(M.TemaGris, C.bEntregado ? 1 : 0);
+		EXPECT_EQ(Pane->FormatoGrande, C.bEntregado ? 1 : 0);
+		EXPECT_EQ(Pane->EditaObjeto, C.bEntregado);
+		EXPECT_EQ(Vis(Pane, TEXT("BoxCabecera3d")), C.bEntregado ? ESlateVisibility::Visible : ESlateVisibility::Collapsed);
+		const bool bObjeto = C.bEntregado || C.bDelCreador;
+		EXPECT_EQ(Vis(Pane, TEXT("ButAplicar1")), bObjeto ? ESlateVisibility::Visible : ESlateVisibility::Collapsed);
+		EXPECT_EQ(Pane->ObjetoOrigen.Get(), bObjeto ? A : nullptr);
+		if (bObjeto)
+		{
+			// The object's record, bars and all; nothing asked of the servers; the quote row of a 3D object.
+			EXPECT_EQ(Pane->DatosValor.ISIN, TEXT("ES0113900J37"));
+			ASSERT_NE(M.Datos, nullptr);
+			EXPECT_EQ(M.Datos->Intradia.Num(), A->Dibujado().Intradia.Num());
+			EXPECT_EQ(Transporte->Num(), 0);
+			ASSERT_NE(Pane->FilaCotizacion.Get(), nullptr);
+			EXPECT_EQ(Pane->FilaCotizacion->TipoFila, 3);
+			// The object's chart type and theme, not the user's chart defaults.
+			EXPECT_EQ(M.TipoGrafico, 2);
+			EXPECT_EQ(M.FormatoDark, A->Motor.FormatoDark);
+			EXPECT_EQ(Pane->FormatoOscuro, A->Motor.FormatoDark != 0 ? 1 : 0);
+		}
+		else
+		{
+			EXPECT_NE(PeticionDe(TEXT("/ValoresPidoUnreal?Tipo=U&ISIN=ES0144580Y14&Plaza=55")), INDEX_NONE);
+		}
+		Pane->RemoveFromParent();
+	}
+	// The field never keeps an object alive nor points at one that is gone.
+	Juego->GraficoStockMenu = A;
+	A->Destroy();
+	EXPECT_FALSE(Juego->GraficoStockMenu.IsValid());
+	UUserWidGrafico* Huerfano = CreateWidget<UUserWidGrafico>(Mundo(), Clase);
+	Huerfano->AddToViewport(0);
+	EXPECT_FALSE(Huerfano->EditaObjeto);
+	EXPECT_EQ(Huerfano->GrafCanvas->Motor.TemaGris, 0);
+	Huerfano->RemoveFromParent();
+}
+
+TEST_F(FMonitores, TheEditorOnTheSurfaceAppliesToItsObjectAndClosingItTakesTheChartBack)
+{
+	Carga(3);
+	AGraficoStockActor* A = Cargado();
+	A->Tipo = 9;
+	A->Motor.TipoGrafico = 0;
+	A->Motor.Recalcula(0);
+	A->Restaura();
+	EXPECT_FALSE(Juego->GraficoStockMenu.IsValid());
+	UUserWidGrafico* Pane = Cast<UUserWidGrafico>(Construido(A));
+	ASSERT_TRUE(Pane && Pane->GrafCanvas);
+	EXPECT_TRUE(Pane->EditaObjeto);
+	EXPECT_EQ(A->Tipo, 1);
+
+	// Apply: the object takes the pane's chart type.
+	Pane->PonerTipoLinea(2);
+	Pane->ButAplicar();
+	EXPECT_EQ(A->Motor.TipoGrafico, 2);
+	EXPECT_EQ(A->MyWidgetGra->Widget.Get(), Pane) << "applying leaves the editor open";
+
+	// Close: the object's work window closes and the object shows its 3D chart with the pane's set-up.
+	Pane->PonerTipoLinea(4);
+	Pane->ButCerrar();
+	EXPECT_TRUE(Pane->Cerrado);
+	EXPECT_EQ(Pane->GrafCanvas.Get(), nullptr);
+	EXPECT_EQ(A->MyWidgetGra->Widget.Get(), nullptr);
+	EXPECT_EQ(A->MenuAbierto, 0);
+	EXPECT_EQ(A->Tipo, 9);
+	EXPECT_EQ(A->Motor.TipoGrafico, 4);
+	EXPECT_FALSE(A->Motor.PiezasGrafico.IsEmpty()) << "the 3D chart is drawn again";
+
+	// An object destroyed while its editor is open: applying does nothing, closing closes the pane.
+	AGraficoStockActor* B = Monitor(TEXT("MonitorWorkPrin2"));
+	B->Restaura();
+	UUserWidGrafico* Otro = Cast<UUserWidGrafico>(Construido(B));
+	ASSERT_TRUE(Otro && Otro->GrafCanvas);
+	TObjectPtr<UUserWidGrafico> Sujeto = Otro;
+	B->Destroy();
+	Otro->PonerTipoLinea(5);
+	Otro->ButAplicar();
+	Otro->ButCerrar();
+	EXPECT_TRUE(Otro->Cerrado);
+	EXPECT_EQ(Otro->GrafCanvas.Get(), nullptr);
+	FUIDriver::AdvanceTime(2.f / 60.f);
 }

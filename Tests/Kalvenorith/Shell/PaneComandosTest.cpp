@@ -374,7 +374,7 @@ TEST_F(FComandos, ApplyHandsTheSetUpOnlyToTheEditedThreeDChart)
 	EXPECT_EQ(Objeto->ISIN, TEXT("US0378331005"));
 	EXPECT_EQ(Objeto->Motor.TipoGrafico, 2);
 	// The pane that edits it.
-	Pane->ActorGrafico = Objeto;
+	Pane->ObjetoOrigen = Objeto;
 	Pane->ButAplicar();
 	EXPECT_EQ(Objeto->ISIN, TEXT("ES0113900J37"));
 	EXPECT_EQ(Objeto->Plaza, TEXT("55"));
@@ -385,7 +385,7 @@ TEST_F(FComandos, ApplyHandsTheSetUpOnlyToTheEditedThreeDChart)
 	// A 3D chart gone since: nothing to hand over.
 	Objeto->Destroy();
 	Pane->ButAplicar();
-	EXPECT_FALSE(Pane->ActorGrafico.IsValid());
+	EXPECT_FALSE(Pane->ObjetoOrigen.IsValid());
 }
 
 TEST_F(FComandos, MainMenuTogglesAndTheCompactLayoutIsForcedByTheFlagOrTheHomeMode)

@@ -148,3 +148,56 @@ TEST_F(FPickingTest, WidgetComponentGetsTheClickWhereThePointerMeetsIt)
 	EXPECT_NEAR(Pixel.X, 300.0, 1e-6);
 	EXPECT_NEAR(Pixel.Y, 50.0, 1e-6);
 }
+
+// Counts its frames, as a widget with per-frame work would do them.
+class UKalvTickCount : public UUserWidget
+{
+	DECLARE_KALV_CLASS(UKalvTickCount, UUserWidget)
+public:
+	int32 Ticks = 0;
+	FVector2D Size;
+	void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override
+	{
+		Super::NativeTick(MyGeometry, InDeltaTime);
+		++Ticks;
+		Size = MyGeometry.GetLocalSize();
+	}
+};
+
+IMPLEMENT_KALV_CLASS(UKalvTickCount) {}
+
+// A widget on a surface does its per-frame work at the surface's size while it is drawn, and rests a
+// second after it is no longer drawn; one never drawn is neither built nor ticked.
+TEST_F(FPickingTest, AWidgetOnASurfaceTicksWhileItIsDrawn)
+{
+	AActor* Owner = World()->SpawnActor<AActor>(FVector(0, 0, 0), FRotator::ZeroRotator);
+	UWidgetComponent* Panel = NewObject<UWidgetComponent>(Owner, FName(TEXT("Panel")));
+	Owner->SetRootComponent(Panel);
+	Panel->SetDrawSize(FIntPoint(400, 200));
+	Panel->RegisterComponent();
+	Owner->SetActorRotation(FRotator(0, 180, 0));
+	UKalvTickCount* W = CreateWidget<UKalvTickCount>(Panel, UKalvTickCount::StaticClass());
+	ASSERT_NE(W, nullptr);
+	Owner->SetActorHiddenInGame(true);
+	Panel->SetWidget(W);
+	FEngineLoop::Get().AdvanceFrames(5, 1.f / 60.f);
+	EXPECT_FALSE(W->IsConstructed());
+	EXPECT_EQ(W->Ticks, 0) << "not drawn yet";
+
+	Owner->SetActorHiddenInGame(false);
+	FEngineLoop::Get().AdvanceFrames(5, 1.f / 60.f);
+	EXPECT_TRUE(W->IsConstructed());
+	EXPECT_GE(W->Ticks, 4);
+	EXPECT_EQ(W->Size, FVector2D(400, 200));
+
+	// Out of sight: the renderer no longer draws it, and after a second it no longer ticks.
+	Owner->SetActorHiddenInGame(true);
+	FEngineLoop::Get().AdvanceFrames(90, 1.f / 60.f);
+	const int32 Hechos = W->Ticks;
+	FEngineLoop::Get().AdvanceFrames(30, 1.f / 60.f);
+	EXPECT_EQ(W->Ticks, Hechos);
+	// Asked to tick off screen, it does.
+	Panel->SetTickWhenOffscreen(true);
+	FEngineLoop::Get().AdvanceFrames(3, 1.f / 60.f);
+	EXPECT_EQ(W->Ticks, Hechos + 3);
+}

@@ -1,6 +1,7 @@
 #include "../Backend/XvfbTestSupport.h"
 #include "Render3DTestScene.h"
 
+#include "Backend/DisplayGamma.h"
 #include "Backend/SDLBackend.h"
 #include "Backend/UIDriver.h"
 #include "Render2D/Painter.h"
@@ -67,6 +68,29 @@ TEST(SDLWorldWindowTest, WindowDrawsTheWorldUnderTheWidgets)
 	const FColor Border = Pixels[30 * W + W - 10];
 	EXPECT_EQ(FColor(Border.R, Border.G, Border.B), FColor(0x20, 0x60, 0xC0));
 	EXPECT_EQ(FColor(Pixels[(H - 5) * W + 5].R, Pixels[(H - 5) * W + 5].G, Pixels[(H - 5) * W + 5].B), FColor(0, 0, 0));
+
+	// Another display gamma: the last copy into the window takes the world and the widgets through its
+	// table, each channel exactly; what is painted does not change.
+	for (const float Gamma : {1.0f, 3.0f})
+	{
+		GEngine->DisplayGamma = Gamma;
+		FEngineLoop::Get().AdvanceFrames(2, 1.f / 60.f);
+		uint8 Tabla[256];
+		KalvDisplayGamma::BuildTable(Gamma, Tabla);
+		TArray<FColor> Vistos;
+		ASSERT_TRUE(Backend->ReadWindowPixels(Vistos, W, H));
+		const FColor Banda = Vistos[30 * W + W - 10];
+		EXPECT_EQ(FColor(Banda.R, Banda.G, Banda.B), FColor(Tabla[0x20], Tabla[0x60], Tabla[0xC0])) << Gamma;
+		const FColor Cubo = Vistos[(H / 2) * W + W / 2];
+		const FColor Antes = Pixels[(H / 2) * W + W / 2];
+		EXPECT_EQ(FColor(Cubo.R, Cubo.G, Cubo.B), FColor(Tabla[Antes.R], Tabla[Antes.G], Tabla[Antes.B])) << Gamma;
+		EXPECT_EQ(FKalvWidgetLayer::GetFrameSurface().GetPixel(W - 10, 30), FColor(0x20, 0x60, 0xC0));
+	}
+	GEngine->DisplayGamma = 2.2f;
+	FEngineLoop::Get().AdvanceFrames(2, 1.f / 60.f);
+	TArray<FColor> Otra;
+	ASSERT_TRUE(Backend->ReadWindowPixels(Otra, W, H));
+	EXPECT_EQ(Otra[30 * W + W - 10], Pixels[30 * W + W - 10]) << "back at 2.2 the window shows the frame as painted";
 
 	// A screenshot holds the same picture.
 	ASSERT_TRUE(FUIDriver::Screenshot(ScreenshotPath()));

@@ -146,7 +146,9 @@ namespace DataServerTest
 			FieldCursor c(s->Handle(Post(LoginTarget("demo", "demo-pass"))).Body);
 			const std::string id = c.Next();
 			const std::string key = c.Next();
-			const std::string json = "%7B%22avatar%22%3A3%2C%22avatarPelo%22%3A7%2C%22idUser%22%3A99%2C%22nombreUser%22%3A%22x%22%7D";
+			// The terminal's whole user record, its net id a nested object.
+			const std::string json = "%7B%22avatar%22%3A3%2C%22avatarPelo%22%3A7%2C%22idUser%22%3A99%2C%22nombreUser%22%3A%22x%22%2C"
+			                         "%22myReplicatedId%22%3A%7B%22type%22%3A%22NULL%22%2C%22id%22%3A%22ab%22%7D%7D";
 			const std::string path = "/Login?Estado=Perso&Avatar=" + json;
 
 			EXPECT_EQ(s->Handle(Get(path + "&Uk=" + key + "&ik=" + id)).Body, "1[");

@@ -1,6 +1,7 @@
 #include "Engine/Components/WidgetComponent.h"
 
 #include "Engine/GameFramework/Actor.h"
+#include "Engine/GameFramework/World.h"
 
 DEFINE_LOG_CATEGORY_STATIC(LogWidgetComponent, Log, All);
 
@@ -21,6 +22,12 @@ namespace
 	UWidgetComponent::FWidgetFinder& WidgetFinder()
 	{
 		static UWidgetComponent::FWidgetFinder Instance;
+		return Instance;
+	}
+
+	UWidgetComponent::FWidgetTicker& WidgetTicker()
+	{
+		static UWidgetComponent::FWidgetTicker Instance;
 		return Instance;
 	}
 }
@@ -45,6 +52,7 @@ UWidgetComponent::UWidgetComponent()
 {
 	SetCollisionProfileName(FName(TEXT("UI")));
 	SetGenerateOverlapEvents(false);
+	PrimaryComponentTick.bCanEverTick = true;
 }
 
 void UWidgetComponent::SetWidgetFactory(FWidgetFactory InFactory) { Factory() = std::move(InFactory); }
@@ -52,6 +60,36 @@ void UWidgetComponent::SetWidgetFactory(FWidgetFactory InFactory) { Factory() = 
 void UWidgetComponent::SetPointerHandler(FPointerHandler Handler) { PointerHandler() = std::move(Handler); }
 
 void UWidgetComponent::SetWidgetFinder(FWidgetFinder Finder) { WidgetFinder() = std::move(Finder); }
+
+void UWidgetComponent::SetWidgetTicker(FWidgetTicker Ticker) { WidgetTicker() = std::move(Ticker); }
+
+void UWidgetComponent::KalvMarkDrawn()
+{
+	const UWorld* World = GetWorld();
+	LastDrawnTime = World ? World->GetTimeSeconds() : 0.0;
+}
+
+bool UWidgetComponent::WidgetTicks() const
+{
+	if (!Widget || !WidgetTicker())
+	{
+		return false;
+	}
+	const UWorld* World = GetWorld();
+	const double Now = World ? World->GetTimeSeconds() : 0.0;
+	return bTickWhenOffscreen || (LastDrawnTime >= 0.0 && Now - LastDrawnTime <= 1.0);
+}
+
+void UWidgetComponent::TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction)
+{
+	Super::TickComponent(DeltaTime, TickType, ThisTickFunction);
+	if (WidgetTicks())
+	{
+		WidgetTicker()(*this, DeltaTime);
+	}
+}
+
+bool UWidgetComponent::KalvTickCanRest() const { return !WidgetTicks(); }
 
 FVector2D UWidgetComponent::GetWidgetPixelAt(const FVector& WorldLocation) const
 {

@@ -36,6 +36,9 @@ public:
 	// The deepest widget at one of the widget's pixels, or null; set by the widget layer.
 	using FWidgetFinder = TFunction<UObject*(UWidgetComponent& Component, const FVector2D& WidgetPixel)>;
 	static void SetWidgetFinder(FWidgetFinder Finder);
+	// Ticks the widget of a component as the viewport ticks its own; set by the widget layer.
+	using FWidgetTicker = TFunction<void(UWidgetComponent& Component, float DeltaTime)>;
+	static void SetWidgetTicker(FWidgetTicker Ticker);
 
 	UClass* WidgetClass = nullptr;
 	TObjectPtr<UObject> Widget;
@@ -101,7 +104,18 @@ public:
 	// The widget where a trace met this component, or null.
 	UObject* KalvWidgetAt(const FVector& WorldLocation);
 
+	// The renderer drew the widget in this frame.
+	void KalvMarkDrawn();
+
 	FBox GetLocalBox() const override;
 	void BeginPlay() override;
+	void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;
+	bool KalvTickCanRest() const override;
 	void EndPlay(const EEndPlayReason::Type EndPlayReason) override;
+
+private:
+	// World time of the last frame that drew the widget; negative before the first.
+	double LastDrawnTime = -1.0;
+	// Whether the widget ticks now: drawn within the last second, or asked to tick off screen.
+	bool WidgetTicks() const;
 };

@@ -4,6 +4,7 @@
 #include "Engine/GameFramework/PlayerController.h"
 #include "Engine/GameFramework/World.h"
 #include "Engine/Loop/Engine.h"
+#include "Engine/Platform/GenericPlatformMisc.h"
 
 IMPLEMENT_KALV_CLASS(UGameInstance)
 {
@@ -107,6 +108,11 @@ APlayerController* ULocalPlayer::GetPlayerController(const UWorld* InWorld) cons
 }
 
 FString ULocalPlayer::GetNickname() const { return FString(TEXT("Player")); }
+
+FUniqueNetIdRepl ULocalPlayer::GetPreferredUniqueNetId() const
+{
+	return FUniqueNetIdRepl(FName(TEXT("NULL")), FPlatformMisc::GetLoginId());
+}
 
 ULocalPlayerSubsystem* ULocalPlayer::GetSubsystemBase(UClass* SubsystemClass)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreUObject/CoreUObject.h"
+#include "Engine/GameFramework/OnlineReplStructs.h"
 
 class APlayerController;
 class UGameInstance;
@@ -29,6 +30,9 @@ public:
 	UWorld* GetWorld() const override;
 	int32 GetControllerId() const { return ControllerId; }
 	FString GetNickname() const;
+	// The id this player is known by to the engine's networking: without an online service, the
+	// null service's id of the machine's user, the same in every run.
+	FUniqueNetIdRepl GetPreferredUniqueNetId() const;
 
 	// The subsystem of a class, made on first use.
 	ULocalPlayerSubsystem* GetSubsystemBase(UClass* SubsystemClass);

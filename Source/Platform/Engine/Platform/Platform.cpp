@@ -519,6 +519,49 @@ FString FGenericPlatformMisc::GetEnvironmentVariable(const TCHAR* VariableName)
 	return Value ? FString(Value) : FString();
 }
 
+FString FGenericPlatformMisc::GetLoginId()
+{
+	std::string Maquina;
+	for (const char* Archivo : {"/etc/machine-id", "/var/lib/dbus/machine-id"})
+	{
+		const int Fd = ::open(Archivo, O_RDONLY | O_CLOEXEC);
+		if (Fd >= 0)
+		{
+			Maquina = ReadAll(Fd);
+			::close(Fd);
+		}
+		while (!Maquina.empty() && (Maquina.back() == '\n' || Maquina.back() == ' '))
+		{
+			Maquina.pop_back();
+		}
+		if (!Maquina.empty())
+		{
+			break;
+		}
+	}
+	if (Maquina.empty())
+	{
+		char Nombre[256] = {};
+		if (::gethostname(Nombre, sizeof(Nombre) - 1) == 0)
+		{
+			Maquina = Nombre;
+		}
+	}
+	const std::string Fuente = Maquina + "/" + std::to_string(static_cast<unsigned long long>(::getuid()));
+	// Two 64-bit FNV-1a digests of differing offsets: stable, and telling nothing of what went in.
+	const auto Digest = [&Fuente](uint64 Base)
+	{
+		uint64 H = Base;
+		for (const unsigned char C : Fuente)
+		{
+			H = (H ^ C) * 0x100000001b3ull;
+		}
+		return H;
+	};
+	return FString::Printf(TEXT("%016llx%016llx"), static_cast<unsigned long long>(Digest(0xcbf29ce484222325ull)),
+	    static_cast<unsigned long long>(Digest(0x84222325cbf29ce4ull)));
+}
+
 bool IsEngineExitRequested() { return FPlatformServices::Get().IsExitRequested(); }
 
 void RequestEngineExit(const TCHAR* ReasonString) { FPlatformServices::Get().RequestExit(false); }

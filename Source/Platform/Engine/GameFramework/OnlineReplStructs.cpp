@@ -1,0 +1,7 @@
+#include "Engine/GameFramework/OnlineReplStructs.h"
+
+IMPLEMENT_KALV_STRUCT(FUniqueNetIdRepl)
+{
+	KPROP(Type);
+	KPROP(Id);
+}
