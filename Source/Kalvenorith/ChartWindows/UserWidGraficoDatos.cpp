@@ -258,6 +258,15 @@ void UUserWidGrafico::PonerDatos(FDatosGrafico Registro, AGraficoStockActor* Obj
 			IndicadoresPuestos = 1;
 		}
 	}
+	else
+	{
+		// The pane edits the 3D chart as it stands: its record, its chart type and its theme.
+		*M.Datos = Objeto->Dibujado();
+		M.TipoGrafico = Objeto->Motor.TipoGrafico;
+		const bool bOscuro = Objeto->Motor.FormatoDark != 0;
+		bOscuro ? PonerDark() : PonerLight();
+		FormatoOscuro = bOscuro ? 1 : 0;
+	}
 	const int32 TipoFila = Objeto ? 3 : 2;
 	if (Construido && FilaCotizacion)
 	{

@@ -156,6 +156,7 @@ public:
 	TWeakObjectPtr<UUserWidGrafico> GraficoMenu;
 	TWeakObjectPtr<UUserWidMalla> MallaMenu;
 	TWeakObjectPtr<AGraficoStockActor> GraficoStockMenu;
+	TWeakObjectPtr<AActorTicker> TickerMenu;
 	// The drawing the drawing dialog is opened on; not owned, and cleared when that drawing goes.
 	FDatosDibujo* DibujoActual = nullptr;
 	TArray<FDatosServidor> Servidores;

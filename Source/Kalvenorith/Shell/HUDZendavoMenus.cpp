@@ -497,6 +497,23 @@ void AHUDZendavo::EnlazaBusquedas()
 		Fin.BindUFunction(this, FName(E.Fin));
 		Caja->OnTextCommitted.AddUnique(Fin);
 	}
+	// The menu's boxes type into its list: the list's own box would be a second one.
+	if (UUserWidget* Lista = ShellUtil::Hijo<UUserWidget>(MenuArriba, TEXT("WidgetBuscarValor")))
+	{
+		Visibilidad(Lista, TEXT("TextBuscarValor"), Colapsado);
+	}
+}
+
+void AHUDZendavo::VaciaBusquedas()
+{
+	for (const TCHAR* Nombre : {TEXT("TextBuscarValor"), TEXT("TextBuscarUsuario")})
+	{
+		if (UEditableTextBase* Caja = ShellUtil::Hijo<UEditableTextBase>(MenuArriba, Nombre))
+		{
+			Caja->SetText(FText());
+		}
+	}
+	Visibilidad(MenuArriba, TEXT("WidgetBuscarValor"), Colapsado);
 }
 
 void AHUDZendavo::BuscaEnMenu(const FText& Texto, bool Usuarios)
