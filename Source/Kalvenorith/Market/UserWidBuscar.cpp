@@ -595,6 +595,8 @@ void UUserWidBuscar::ButDark()
 		if (UBorder* Borde = ShellUtil::Hijo<UBorder>(this, TEXT("Border3d")))
 		{
 			Borde->SetBrushColor(FLinearColor(FColor::FromHex(TEXT("9CBCFFCC"))));
+			// The title and the captions stay readable on either background.
+			Borde->SetContentColorAndOpacity(FLinearColor(FColor(0x16, 0x32, 0x4f)));
 		}
 	}
 	else
@@ -604,6 +606,7 @@ void UUserWidBuscar::ButDark()
 		if (UBorder* Borde = ShellUtil::Hijo<UBorder>(this, TEXT("Border3d")))
 		{
 			Borde->SetBrushColor(FLinearColor(FColor(100, 100, 100, 255)));
+			Borde->SetContentColorAndOpacity(FLinearColor::White);
 		}
 	}
 	for (int32 I = FilasValores.Num() - 1; I >= 0; --I)
