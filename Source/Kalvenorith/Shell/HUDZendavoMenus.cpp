@@ -497,10 +497,17 @@ void AHUDZendavo::EnlazaBusquedas()
 		Fin.BindUFunction(this, FName(E.Fin));
 		Caja->OnTextCommitted.AddUnique(Fin);
 	}
-	// The menu's boxes type into its list: the list's own box would be a second one.
+	// The menu's boxes type into its list: the list's own box would be a second one. The list
+	// drops down from the boxes instead of standing in the middle like a search window.
 	if (UUserWidget* Lista = ShellUtil::Hijo<UUserWidget>(MenuArriba, TEXT("WidgetBuscarValor")))
 	{
 		Visibilidad(Lista, TEXT("TextBuscarValor"), Colapsado);
+		if (UCanvasPanelSlot* Caja = RanuraLienzo(Lista, TEXT("SizeBoxCaja")))
+		{
+			Caja->SetAnchors(FAnchors(0, 0, 0, 0));
+			Caja->SetAlignment(FVector2D(0, 0));
+			Caja->SetPosition(FVector2D(4, 0));
+		}
 	}
 }
 
