@@ -42,8 +42,6 @@ public:
 	// -1 unset.
 	int32 AnchoGuardado = -1;
 	int32 AltoGuardado = -1;
-	// Set by the HUD on the list its menu holds: closing hides it for the next search.
-	bool bEnMenu = false;
 
 	void NativeConstruct() override;
 

@@ -549,6 +549,8 @@ void AHUDZendavo::BuscaEnMenu(const FText& Texto, bool Usuarios)
 	if (UUserWidBuscar* Lista = ShellUtil::Hijo<UUserWidBuscar>(MenuArriba, TEXT("WidgetBuscarValor")))
 	{
 		Usuarios ? Lista->BuscarUsuarios(Buscado) : Lista->BuscarValores(Buscado);
+		// The list's own box would hide its hint on typing; the menu's boxes type for it.
+		Visibilidad(Lista, TEXT("BorderNoDatos"), Colapsado);
 	}
 }
 

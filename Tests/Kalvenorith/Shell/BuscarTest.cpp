@@ -543,6 +543,7 @@ TEST_F(FBuscar, TheMenusListClosesIntoItsMenuAndServesTheNextSearch)
 		Responde(200, TEXT("1[") + Registro(TEXT("Banco Santander SA"), TEXT("SAN"), TEXT("1"), TEXT("ES0113900J37"), TEXT("55")));
 		ASSERT_EQ(Lista->GetVisibility(), ESlateVisibility::Visible);
 		ASSERT_EQ(Lista->FilasValores.Num(), 1);
+		EXPECT_EQ(Vis(Lista, TEXT("BorderNoDatos")), ESlateVisibility::Collapsed) << "no hint over the results";
 		Lista->SeleccionaValor(0);
 		EXPECT_EQ(Lista->GetVisibility(), ESlateVisibility::Collapsed);
 		EXPECT_EQ(Lista->GetParent() != nullptr, true) << "still in its menu";
