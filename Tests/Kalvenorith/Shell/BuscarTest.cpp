@@ -1,5 +1,4 @@
 #include "Chart/GraficoStockActor.h"
-#include "Json/JsonObjectConverter.h"
 #include "Market/UserWidBuscar.h"
 #include "Market/UserWidBuscarRow.h"
 #include "Market/UserWidBuscarUserRow.h"
@@ -9,6 +8,7 @@
 #include "Shell/ShellUtil.h"
 #include "ShellTestSupport.h"
 #include "Social/UserWidFoto.h"
+#include "Json/JsonObjectConverter.h"
 
 namespace
 {
@@ -134,9 +134,8 @@ TEST_F(FBuscar, EveryKeystrokeSendsOneEncodedSearchAndAnEmptyTextNone)
 	Transporte->Reset();
 	const FString Texto = TEXT("Ibé & c");
 	ASSERT_TRUE(FUIDriver::Type(TEXT("WidgetBuscarValor/TextBuscarValor"), Texto));
-	EXPECT_EQ(Buscados(),
-	    (TArray<FString>{TEXT("BuVa I"), TEXT("BuVa Ib"), TEXT("BuVa Ibé"), TEXT("BuVa Ibé "), TEXT("BuVa Ibé &"), TEXT("BuVa Ibé & "),
-	        TEXT("BuVa Ibé & c")}));
+	EXPECT_EQ(Buscados(), (TArray<FString>{TEXT("BuVa I"), TEXT("BuVa Ib"), TEXT("BuVa Ibé"), TEXT("BuVa Ibé "), TEXT("BuVa Ibé &"),
+	                          TEXT("BuVa Ibé & "), TEXT("BuVa Ibé & c")}));
 	// The text travels encoded as UTF-8: no blank, no "&" of its own in the address.
 	const FHttpTestRequest& Ultima = *Transporte->Last();
 	EXPECT_EQ(Ultima.Url, TEXT("http://datos.prueba/ValoresPidoUnreal?Tipo=BuVa&Buscar=Ib%C3%A9%20%26%20c"));
@@ -571,17 +570,20 @@ TEST_F(FBuscar, DarkAndLargeTogglesAndTheSize)
 	{
 		EXPECT_EQ(F->FormatoDark, 1);
 		EXPECT_EQ(ShellUtil::Hijo<UBorder>(F, TEXT("BorderNombre"))->GetBrushColor(), FLinearColor(Juego->ColoresFilaOscuro[0]));
-		EXPECT_EQ(ShellUtil::Hijo<UBorder>(F, TEXT("BorderNombre"))->GetContentColorAndOpacity(), FLinearColor(Juego->ColoresFilaOscuro[2]));
+		EXPECT_EQ(
+		    ShellUtil::Hijo<UBorder>(F, TEXT("BorderNombre"))->GetContentColorAndOpacity(), FLinearColor(Juego->ColoresFilaOscuro[2]));
 	}
 	// The pointer over a dark row greys it; leaving it gives the theme's background back.
 	B->FilasValores[0]->OnMouseEnterBlu();
 	EXPECT_EQ(ShellUtil::Hijo<UBorder>(B->FilasValores[0], TEXT("BorderTicker"))->GetBrushColor(), FLinearColor(FColor(0x5a, 0x5a, 0x5a)));
 	B->FilasValores[0]->OnMouseLeaveBlu();
-	EXPECT_EQ(ShellUtil::Hijo<UBorder>(B->FilasValores[0], TEXT("BorderTicker"))->GetBrushColor(), FLinearColor(Juego->ColoresFilaOscuro[0]));
+	EXPECT_EQ(
+	    ShellUtil::Hijo<UBorder>(B->FilasValores[0], TEXT("BorderTicker"))->GetBrushColor(), FLinearColor(Juego->ColoresFilaOscuro[0]));
 	B->ButDark();
 	EXPECT_EQ(TextoDe(B, TEXT("TextDark")), TEXT("Dark"));
 	EXPECT_EQ(Fondo->GetBrushColor(), FLinearColor(FColor::FromHex(TEXT("9CBCFFCC"))));
-	EXPECT_EQ(ShellUtil::Hijo<UBorder>(B->FilasValores[1], TEXT("BorderNombre"))->GetBrushColor(), FLinearColor(Juego->ColoresFilaClaro[0]));
+	EXPECT_EQ(
+	    ShellUtil::Hijo<UBorder>(B->FilasValores[1], TEXT("BorderNombre"))->GetBrushColor(), FLinearColor(Juego->ColoresFilaClaro[0]));
 
 	// The large text: 11, or 12 for a 3D chart's window; the unset size leaves the box free.
 	B->AjustaTamano(510, 300);

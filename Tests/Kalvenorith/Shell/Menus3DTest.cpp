@@ -214,8 +214,8 @@ TEST_F(FMenus3D, EachButtonOfTheChartMenuCallsItsActorOperation)
 	// The handlers no button is bound to.
 	AGraficoStockActor* A = NuevoGrafico();
 	UUserWidgetMenuGra* Menu = MenuEnPantalla(A);
-	for (const TPair<const TCHAR*, int32>& P : {TPair<const TCHAR*, int32>{TEXT("OnBut2D"), 2}, TPair<const TCHAR*, int32>{TEXT("OnBut15D"), 15},
-	         TPair<const TCHAR*, int32>{TEXT("OnBut10A"), 120}})
+	for (const TPair<const TCHAR*, int32>& P : {TPair<const TCHAR*, int32>{TEXT("OnBut2D"), 2},
+	         TPair<const TCHAR*, int32>{TEXT("OnBut15D"), 15}, TPair<const TCHAR*, int32>{TEXT("OnBut10A"), 120}})
 	{
 		FOutputDeviceNull Nulo;
 		ASSERT_TRUE(Menu->CallFunctionByNameWithArguments(P.Key, Nulo, nullptr, true));
@@ -284,8 +284,8 @@ TEST_F(FMenus3D, AMenuMadeAfterItsOpenerWentActsOnNothing)
 	Transporte->Reset();
 	const int32 EnPantalla = FSlateApplication::Get().GetViewportWidgets().Num();
 	FOutputDeviceNull Nulo;
-	for (const TCHAR* F : {TEXT("ButGrafico"), TEXT("ButForo"), TEXT("ButTicks2D"), TEXT("ButConfiValor"), TEXT("ButComprar"), TEXT("ButAlarma"),
-	         TEXT("ButMundo"), TEXT("ButLinea"), TEXT("OnBut1D"), TEXT("OnBut6M"), TEXT("ButLight"), TEXT("ButCerrar")})
+	for (const TCHAR* F : {TEXT("ButGrafico"), TEXT("ButForo"), TEXT("ButTicks2D"), TEXT("ButConfiValor"), TEXT("ButComprar"),
+	         TEXT("ButAlarma"), TEXT("ButMundo"), TEXT("ButLinea"), TEXT("OnBut1D"), TEXT("OnBut6M"), TEXT("ButLight"), TEXT("ButCerrar")})
 	{
 		EXPECT_TRUE(MenuGra->CallFunctionByNameWithArguments(F, Nulo, nullptr, true)) << FString(F).ToUtf8();
 		EXPECT_TRUE(MenuTex->CallFunctionByNameWithArguments(F, Nulo, nullptr, true)) << FString(F).ToUtf8();
@@ -376,9 +376,9 @@ TEST_F(FMenus3D, TheTickerWallsMenuOpensOnAClickAndEachButtonCallsTheWall)
 		Pared->Monitor->Llamadas.Reset();
 		// The menu lives on a 3D surface: its buttons are pressed through their handlers.
 		const TMap<FString, FString> Manejador = {{TEXT("But1d"), TEXT("OnBut1D")}, {TEXT("But5d"), TEXT("OnBut5D")},
-		    {TEXT("But30d"), TEXT("OnBut30D")}, {TEXT("But60d"), TEXT("OnBut60D")}, {TEXT("But6M"), TEXT("OnBut6M")}, {TEXT("ButA"), TEXT("OnButA")},
-		    {TEXT("But1A"), TEXT("OnBut1A")}, {TEXT("But2A"), TEXT("OnBut2A")}, {TEXT("But5A"), TEXT("OnBut5A")}, {TEXT("ButALL"), TEXT("OnButALL")},
-		    {TEXT("ButTicks"), TEXT("ButTicks2D")}};
+		    {TEXT("But30d"), TEXT("OnBut30D")}, {TEXT("But60d"), TEXT("OnBut60D")}, {TEXT("But6M"), TEXT("OnBut6M")},
+		    {TEXT("ButA"), TEXT("OnButA")}, {TEXT("But1A"), TEXT("OnBut1A")}, {TEXT("But2A"), TEXT("OnBut2A")},
+		    {TEXT("But5A"), TEXT("OnBut5A")}, {TEXT("ButALL"), TEXT("OnButALL")}, {TEXT("ButTicks"), TEXT("ButTicks2D")}};
 		const FString* Otro = Manejador.Find(C.Boton);
 		FOutputDeviceNull Nulo;
 		ASSERT_TRUE(Menu->CallFunctionByNameWithArguments(Otro ? **Otro : C.Boton, Nulo, nullptr, true));
@@ -443,7 +443,8 @@ TEST_F(FMenus3D, HeadlessScreenshotsOfBothMenus)
 	ASSERT_TRUE(FUIDriver::Screenshot(Captura("menu-grafico-3d.png")));
 	FVector2D Centro;
 	ASSERT_TRUE(FUIDriver::GetCenter(TEXT("MenuGraficoPeq/BorderMenu"), Centro));
-	EXPECT_EQ(FUIDriver::GetPixel(int32(Centro.X) - 177, int32(Centro.Y) - 164), FColor(0x1E, 0x2A, 0x38)) << "the menu's face at its corner";
+	EXPECT_EQ(FUIDriver::GetPixel(int32(Centro.X) - 177, int32(Centro.Y) - 164), FColor(0x1E, 0x2A, 0x38))
+	    << "the menu's face at its corner";
 	Limpia();
 
 	AActorTicker* Pared = Mundo()->SpawnActor<AActorTicker>();

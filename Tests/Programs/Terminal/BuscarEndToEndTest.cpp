@@ -73,7 +73,8 @@ TEST_F(BuscarEndToEnd, TypingPartOfANameFindsTheValueOpensItsChartAndRemembersIt
 	ASSERT_TRUE(EsperaReal(
 	    [&]
 	    {
-		    Fila = Lista->FilasValores.IndexOfByPredicate([](const UUserWidBuscarRow* R) { return R && R->Datos.ISIN == TEXT("ES0113860A34"); });
+		    Fila = Lista->FilasValores.IndexOfByPredicate(
+		        [](const UUserWidBuscarRow* R) { return R && R->Datos.ISIN == TEXT("ES0113860A34"); });
 		    return Fila != INDEX_NONE;
 	    }))
 	    << "no row for " << Parte.ToUtf8();
@@ -85,8 +86,8 @@ TEST_F(BuscarEndToEnd, TypingPartOfANameFindsTheValueOpensItsChartAndRemembersIt
 	ASSERT_TRUE(FUIDriver::Click(FString::Printf(TEXT("WidgetMenuArribaPC/WidgetBuscarValor/ScrollValores/#%d/BorderGrafico"), Fila + 2)));
 	const auto Ventana = [Hud]
 	{
-		return Hud->VentanasAbiertas.ContainsByPredicate(
-		    [](const UUserWidgetVetana* V) { return V && V->Tipo == 1 && V->WindGrafico && V->WindGrafico->DatosValor.ISIN == TEXT("ES0113860A34"); });
+		return Hud->VentanasAbiertas.ContainsByPredicate([](const UUserWidgetVetana* V)
+		    { return V && V->Tipo == 1 && V->WindGrafico && V->WindGrafico->DatosValor.ISIN == TEXT("ES0113860A34"); });
 	};
 	ASSERT_TRUE(EsperaReal(Ventana)) << "no chart window";
 	EXPECT_EQ(Lista->GetVisibility(), ESlateVisibility::Collapsed) << "the list went back into its menu";
