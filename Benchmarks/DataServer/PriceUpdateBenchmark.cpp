@@ -1,7 +1,7 @@
 // The once-a-second price update answered for 500 values: in-process (the handler
 // alone) and over loopback HTTP with a kept-alive connection.
 #include <benchmark/benchmark.h>
-#include <httplib.h>
+#include <curl/curl.h>
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -70,6 +70,53 @@ namespace
 		return now;
 	}
 
+	// A terminal's kept-alive connection, from a loopback address of its own (127.0.0.N): the
+	// server answers at most a few requests of one address at once.
+	class Client
+	{
+	public:
+		Client(int port, int addressIndex)
+		    : Handle(curl_easy_init()), Url("http://127.0.0.1:" + std::to_string(port) + "/ValoresActuUnreal"),
+		      From("host!127.0.0." + std::to_string(10 + addressIndex % 200))
+		{
+			curl_easy_setopt(Handle, CURLOPT_URL, Url.c_str());
+			curl_easy_setopt(Handle, CURLOPT_INTERFACE, From.c_str());
+			curl_easy_setopt(Handle, CURLOPT_TCP_NODELAY, 1L);
+			curl_easy_setopt(Handle, CURLOPT_NOSIGNAL, 1L);
+			curl_easy_setopt(Handle, CURLOPT_TIMEOUT, 30L);
+			curl_easy_setopt(Handle, CURLOPT_WRITEFUNCTION, &Client::Collect);
+			curl_easy_setopt(Handle, CURLOPT_WRITEDATA, &Body);
+		}
+		~Client() { curl_easy_cleanup(Handle); }
+		Client(const Client&) = delete;
+		Client& operator=(const Client&) = delete;
+
+		// Posts the form; false unless answered 200.
+		bool Post(const std::string& form)
+		{
+			Body.clear();
+			curl_easy_setopt(Handle, CURLOPT_POSTFIELDS, form.c_str());
+			curl_easy_setopt(Handle, CURLOPT_POSTFIELDSIZE, static_cast<long>(form.size()));
+			long status = 0;
+			if (curl_easy_perform(Handle) != CURLE_OK)
+				return false;
+			curl_easy_getinfo(Handle, CURLINFO_RESPONSE_CODE, &status);
+			return status == 200;
+		}
+		const std::string& Answer() const { return Body; }
+
+	private:
+		static size_t Collect(char* data, size_t size, size_t count, void* into)
+		{
+			static_cast<std::string*>(into)->append(data, size * count);
+			return size * count;
+		}
+		CURL* Handle;
+		std::string Url;
+		std::string From;
+		std::string Body;
+	};
+
 	void PriceUpdateInProcess(benchmark::State& state)
 	{
 		auto s = MakeService();
@@ -99,9 +146,7 @@ namespace
 		HttpServer http(*s);
 		const int port = http.Bind(0);
 		http.Start();
-		httplib::Client client("127.0.0.1", port);
-		client.set_keep_alive(true);
-		client.set_tcp_nodelay(true);
+		Client client(port, 0);
 		const std::string keys = Keys(s->Values());
 		int64_t i = 0;
 		for (; i < 300; ++i)
@@ -109,14 +154,12 @@ namespace
 		for (auto _ : state)
 		{
 			const LocalSeconds now = Tick(*s, i++);
-			const auto r =
-			    client.Post("/ValoresActuUnreal", Body(keys, DayOf(now) * SecondsPerDay + 7 * 3600), "application/x-www-form-urlencoded");
-			if (!r || r->status != 200)
+			if (!client.Post(Body(keys, DayOf(now) * SecondsPerDay + 7 * 3600)))
 			{
 				state.SkipWithError("request failed");
 				break;
 			}
-			benchmark::DoNotOptimize(r->body.data());
+			benchmark::DoNotOptimize(client.Answer().data());
 		}
 		http.Stop();
 	}
@@ -183,14 +226,12 @@ namespace
 			Shared.Callers.insert(static_cast<pid_t>(syscall(SYS_gettid)));
 		}
 		// The server exists once every thread is inside the loop.
-		std::unique_ptr<httplib::Client> client;
+		std::unique_ptr<Client> client;
 		for (auto _ : state)
 		{
 			if (!client)
 			{
-				client = std::make_unique<httplib::Client>("127.0.0.1", Shared.Http->Port());
-				client->set_keep_alive(true);
-				client->set_tcp_nodelay(true);
+				client = std::make_unique<Client>(Shared.Http->Port(), state.thread_index());
 				if (state.thread_index() == 0)
 				{
 					Shared.CpuAtStart = ServerCpuSeconds(Shared.Callers);
@@ -198,15 +239,14 @@ namespace
 				}
 			}
 			const LocalSeconds now = Shared.App->Time().Now();
-			const auto r = client->Post(
-			    "/ValoresActuUnreal", Body(Shared.Keys, DayOf(now) * SecondsPerDay + 7 * 3600), "application/x-www-form-urlencoded");
-			if (!r || r->status != 200)
+			if (!client->Post(Body(Shared.Keys, DayOf(now) * SecondsPerDay + 7 * 3600)))
 			{
 				state.SkipWithError("request failed");
 				break;
 			}
-			benchmark::DoNotOptimize(r->body.data());
+			benchmark::DoNotOptimize(client->Answer().data());
 		}
+		client.reset();
 		state.SetItemsProcessed(state.iterations());
 		if (state.thread_index() == 0)
 		{

@@ -12,15 +12,13 @@
 #include <thread>
 
 #include "DataServer/HttpServer.h"
+#include "SocketSupport.h"
 #include "TestSupport.h"
 
 namespace DataServerTest
 {
 	namespace
 	{
-
-		using std::chrono::milliseconds;
-		using SteadyClock = std::chrono::steady_clock;
 
 		const char* const Update = "Valores=[ES0SI0000005[55[DE0008469008[22[&Hora=16/12/2026 10:00:00&Cuantos=2&Foro=1&Men=0&IDB=0";
 
@@ -45,64 +43,6 @@ namespace DataServerTest
 			HttpServer Http;
 			int Port = -1;
 		};
-
-		// A socket connected to the server from `from` (any 127.x.y.z address is local), or -1.
-		int ConnectFrom(const char* from, int port)
-		{
-			const int fd = socket(AF_INET, SOCK_STREAM, 0);
-			sockaddr_in local{};
-			local.sin_family = AF_INET;
-			inet_pton(AF_INET, from, &local.sin_addr);
-			sockaddr_in addr{};
-			addr.sin_family = AF_INET;
-			addr.sin_port = htons(static_cast<uint16_t>(port));
-			addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-			if (bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
-			    connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
-			{
-				close(fd);
-				return -1;
-			}
-			return fd;
-		}
-
-		bool Send(int fd, const std::string& bytes)
-		{
-			return send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
-		}
-
-		// Everything the server sends until it closes the connection, waiting at most `limit`.
-		// `closed` tells whether the close came within it.
-		std::string ReadUntilClosed(int fd, milliseconds limit, bool& closed)
-		{
-			std::string got;
-			closed = false;
-			const auto until = SteadyClock::now() + limit;
-			while (SteadyClock::now() < until)
-			{
-				pollfd p{fd, POLLIN, 0};
-				const auto left = std::chrono::duration_cast<milliseconds>(until - SteadyClock::now()).count();
-				if (poll(&p, 1, static_cast<int>(std::max<int64_t>(left, 1))) <= 0)
-					continue;
-				char buf[4096];
-				const ssize_t n = recv(fd, buf, sizeof buf, 0);
-				if (n <= 0)
-				{
-					closed = true;
-					break;
-				}
-				got.append(buf, static_cast<size_t>(n));
-			}
-			return got;
-		}
-
-		// True while the server keeps the connection open and has sent nothing.
-		bool StillOpen(int fd)
-		{
-			char c;
-			const ssize_t n = recv(fd, &c, 1, MSG_DONTWAIT | MSG_PEEK);
-			return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
-		}
 
 		TEST(DataServerLimits, SlowAndIdleClientsDoNotHoldUpOthers)
 		{
@@ -338,20 +278,23 @@ namespace DataServerTest
 			close(fd);
 			EXPECT_NE(answer.find("\r\n\r\n" + s.App->Handle(Post("/ValoresActuUnreal", body)).Body), std::string::npos) << answer;
 
+			// The HTTP library refuses a few inputs before the server sees them, in its own words
+			// rather than the protocol's "0"; the status and the close are the same.
 			struct Case
 			{
 				std::string Request;
 				const char* Status;
+				bool ByLibrary = false;
 			} refused[] = {
 			    {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\nContent-Length: 3\r\n\r\n", "400"},
 			    {"POST / HTTP/1.1\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\n", "400"},
-			    {"POST / HTTP/1.1\r\nContent-Length: -5\r\n\r\n", "400"},
-			    {"POST / HTTP/1.1\r\nContent-Length: 5x\r\n\r\n", "400"},
+			    {"POST / HTTP/1.1\r\nContent-Length: -5\r\n\r\n", "400", true},
+			    {"POST / HTTP/1.1\r\nContent-Length: 5x\r\n\r\n", "400", true},
 			    {"POST / HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\n", "501"},
-			    {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", "400"},
+			    {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", "400", true},
 			    {"POST / HTTP/1.1\r\nContent-Length: 99999999\r\n\r\n", "413"},
 			    {"DELETE / HTTP/1.1\r\n\r\n", "405"},
-			    {"GET / HTTP/2.0\r\n\r\n", "505"},
+			    {"GET / HTTP/2.0\r\n\r\n", "505", true},
 			    {"GET nowhere HTTP/1.1\r\n\r\n", "400"},
 			    {"GET /" + std::string(9000, 'x') + " HTTP/1.1\r\n\r\n", "414"},
 			    {"GET / HTTP/1.1\r\nX: " + std::string(20000, 'x') + "\r\n\r\n", "431"},
@@ -364,7 +307,10 @@ namespace DataServerTest
 				close(r);
 				EXPECT_TRUE(closed) << c.Request.substr(0, 60);
 				EXPECT_EQ(got.rfind(std::string("HTTP/1.1 ") + c.Status + " ", 0), 0u) << c.Request.substr(0, 60) << " -> " << got;
-				EXPECT_NE(got.find("\r\n\r\n0"), std::string::npos);
+				if (!c.ByLibrary)
+				{
+					EXPECT_NE(got.find("\r\n\r\n0"), std::string::npos) << c.Request.substr(0, 60);
+				}
 			}
 			EXPECT_TRUE(s.PriceUpdate());
 		}

@@ -1,29 +1,43 @@
 #include "DataServer/HttpServer.h"
 
 #include <arpa/inet.h>
+#include <linux/tcp.h>
+#include <malloc.h>
+#include <microhttpd.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <charconv>
+#include <cctype>
 #include <chrono>
-#include <condition_variable>
 #include <csignal>
-#include <deque>
+#include <cstdarg>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
-#include <vector>
 
 #include "DataServer/Text.h"
+#include "DataServer/WorkerPool.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KALV_ASAN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KALV_ASAN_ALLOCATOR 1
+#endif
+#endif
+#ifdef KALV_ASAN_ALLOCATOR
+// The address sanitizer's allocator: freed blocks wait in its quarantine until purged.
+extern "C" void __sanitizer_purge_allocator();
+#endif
 
 namespace DataServer
 {
@@ -37,36 +51,15 @@ namespace DataServer
 
 		constexpr uint64_t ListenKey = 0;
 		constexpr uint64_t WakeKey = 1;
+		constexpr uint64_t LibraryKey = 2;
 
-		const char* ReasonOf(int status)
-		{
-			switch (status)
-			{
-			case 200: return "OK";
-			case 400: return "Bad Request";
-			case 403: return "Forbidden";
-			case 404: return "Not Found";
-			case 405: return "Method Not Allowed";
-			case 408: return "Request Timeout";
-			case 413: return "Payload Too Large";
-			case 414: return "URI Too Long";
-			case 415: return "Unsupported Media Type";
-			case 431: return "Request Header Fields Too Large";
-			case 500: return "Internal Server Error";
-			case 501: return "Not Implemented";
-			case 503: return "Service Unavailable";
-			case 505: return "HTTP Version Not Supported";
-			default: return status < 400 ? "OK" : status < 500 ? "Bad Request" : "Server Error";
-			}
-		}
-
-		std::string AddressText(const sockaddr_storage& a)
+		std::string AddressText(const sockaddr* a)
 		{
 			char text[INET6_ADDRSTRLEN] = {};
-			if (a.ss_family == AF_INET)
-				inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(&a)->sin_addr, text, sizeof text);
-			else if (a.ss_family == AF_INET6)
-				inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(&a)->sin6_addr, text, sizeof text);
+			if (a && a->sa_family == AF_INET)
+				inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(a)->sin_addr, text, sizeof text);
+			else if (a && a->sa_family == AF_INET6)
+				inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(a)->sin6_addr, text, sizeof text);
 			return text;
 		}
 
@@ -81,181 +74,63 @@ namespace DataServer
 			return SOMAXCONN;
 		}
 
-		std::string_view Trim(std::string_view s)
+		// Freed memory goes back to the system: every allocator arena is trimmed, not only the
+		// calling thread's, since request bodies are read on the event thread.
+		void ReleaseFreedMemory()
 		{
-			while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-				s.remove_prefix(1);
-			while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-				s.remove_suffix(1);
-			return s;
+#ifdef KALV_ASAN_ALLOCATOR
+			__sanitizer_purge_allocator();
+#else
+			malloc_trim(0);
+#endif
 		}
 
-		std::string_view WithoutCr(std::string_view line)
+		// Bytes the kernel received on the socket so far: tells an idle connection from one
+		// whose request head has begun but not yet reached the library's parser.
+		uint64_t BytesReceived(int fd)
 		{
-			if (!line.empty() && line.back() == '\r')
-				line.remove_suffix(1);
-			return line;
+			tcp_info info{};
+			socklen_t size = sizeof info;
+			if (getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size) != 0)
+				return 0;
+			return info.tcpi_bytes_received;
 		}
 
-		bool ContainsNoCase(std::string_view text, std::string_view word) { return ToLower(text).find(word) != std::string::npos; }
+		bool IsTokenChar(unsigned char c) { return std::isalnum(c) || std::strchr("!#$%&'*+-.^_`|~", c) != nullptr; }
 
-		struct Refusal
+		bool IsFormBody(const std::string& type) { return type.empty() || StartsWithNoCase(type, "application/x-www-form-urlencoded"); }
+
+		std::string OneLine(std::string text)
 		{
-			int Status;
-			const char* Why;
-		};
-
-		struct Head
-		{
-			std::string Method;
-			std::string Target;
-			std::string ContentType;
-			std::optional<size_t> ContentLength;
-			bool Http10 = false;
-			bool Chunked = false;
-			bool KeepAlive = true;
-			bool ExpectContinue = false;
-		};
-
-		std::optional<Refusal> ParseHead(std::string_view text, const HttpLimits& limits, Head& head)
-		{
-			const size_t lineEnd = std::min(text.find('\n'), text.size());
-			const std::string_view line = WithoutCr(text.substr(0, lineEnd));
-			if (line.size() > limits.MaxLineBytes)
-				return Refusal{414, "request line too long"};
-			const size_t sp1 = line.find(' ');
-			const size_t sp2 = line.rfind(' ');
-			if (sp1 == std::string_view::npos || sp2 == sp1)
-				return Refusal{400, "malformed request line"};
-			head.Method = std::string(line.substr(0, sp1));
-			head.Target = std::string(line.substr(sp1 + 1, sp2 - sp1 - 1));
-			const std::string_view version = line.substr(sp2 + 1);
-			if (version == "HTTP/1.0")
-			{
-				head.Http10 = true;
-				head.KeepAlive = false;
-			}
-			else if (version != "HTTP/1.1")
-			{
-				return Refusal{505, "only HTTP/1.0 and HTTP/1.1"};
-			}
-			if (head.Target.empty() || head.Target.front() != '/')
-				return Refusal{400, "malformed request target"};
-
-			for (size_t pos = lineEnd + 1; pos < text.size();)
-			{
-				const size_t end = std::min(text.find('\n', pos), text.size());
-				const std::string_view field = WithoutCr(text.substr(pos, end - pos));
-				pos = end + 1;
-				const size_t colon = field.find(':');
-				if (colon == std::string_view::npos || colon == 0 || field.front() == ' ' || field.front() == '\t')
-					return Refusal{400, "malformed header"};
-				const std::string_view name = field.substr(0, colon);
-				const std::string_view value = Trim(field.substr(colon + 1));
-				if (EqualsNoCase(name, "Content-Length"))
-				{
-					const std::optional<size_t> length = ReadInteger<size_t>(value);
-					// Two different lengths would let a proxy and this server read different requests.
-					if (!length || (head.ContentLength && *head.ContentLength != *length))
-						return Refusal{400, "bad Content-Length"};
-					head.ContentLength = *length;
-				}
-				else if (EqualsNoCase(name, "Transfer-Encoding"))
-				{
-					if (!EqualsNoCase(value, "chunked"))
-						return Refusal{501, "only chunked transfer coding is accepted"};
-					head.Chunked = true;
-				}
-				else if (EqualsNoCase(name, "Connection"))
-				{
-					if (ContainsNoCase(value, "close"))
-						head.KeepAlive = false;
-					else if (ContainsNoCase(value, "keep-alive"))
-						head.KeepAlive = true;
-				}
-				else if (EqualsNoCase(name, "Expect"))
-				{
-					head.ExpectContinue = EqualsNoCase(value, "100-continue");
-				}
-				else if (EqualsNoCase(name, "Content-Type"))
-				{
-					head.ContentType = std::string(value);
-				}
-			}
-			if (head.Chunked && head.ContentLength)
-				return Refusal{400, "both Content-Length and chunked coding"};
-			if (head.ContentLength && *head.ContentLength > limits.MaxBodyBytes)
-				return Refusal{413, "body too large"};
-			if (head.Method != "GET" && head.Method != "POST" && head.Method != "HEAD")
-				return Refusal{405, "only GET, HEAD and POST"};
-			return std::nullopt;
+			std::replace_if(
+			    text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
+			return text;
 		}
 
-		// A chunked body, decoded as its bytes arrive.
-		struct ChunkedReader
+		// The few answers the server sends on a socket the library is not answering: a
+		// connection refused before it was handed over, or a request that ran out of time.
+		std::string RawRefusal(int status, const char* why)
 		{
-			enum class Step
-			{
-				Size,
-				Data,
-				DataEnd,
-				Trailer
-			};
-			Step At = Step::Size;
-			size_t Left = 0;
+			const char* reason = status == 408 ? "Request Timeout" : "Service Unavailable";
+			return "HTTP/1.1 " + std::to_string(status) + " " + reason +
+			       "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: 1\r\nX-Error: " + why + "\r\nConnection: close\r\n\r\n0";
+		}
 
-			enum class Outcome
+		// Counts the non-empty items of a form text as it arrives, without keeping it.
+		struct ParamCounter
+		{
+			size_t Count = 0;
+			bool InItem = false;
+			void Feed(const char* data, size_t size)
 			{
-				More,
-				Done,
-				Bad,
-				TooLarge
-			};
-
-			Outcome Feed(const std::string& in, size_t& pos, std::string& body, size_t maxBody)
-			{
-				while (true)
+				for (size_t i = 0; i < size; ++i)
 				{
-					if (At == Step::Data)
+					if (data[i] == '&')
+						InItem = false;
+					else if (!InItem)
 					{
-						const size_t take = std::min(Left, in.size() - pos);
-						body.append(in, pos, take);
-						pos += take;
-						Left -= take;
-						if (Left > 0)
-							return Outcome::More;
-						At = Step::DataEnd;
-					}
-					const size_t eol = in.find('\n', pos);
-					if (eol == std::string::npos)
-						return in.size() - pos > 1024 ? Outcome::Bad : Outcome::More;
-					std::string_view line = WithoutCr(std::string_view(in).substr(pos, eol - pos));
-					pos = eol + 1;
-					switch (At)
-					{
-					case Step::Size:
-					{
-						line = Trim(line.substr(0, line.find(';')));
-						size_t size = 0;
-						const auto [ptr, ec] = std::from_chars(line.data(), line.data() + line.size(), size, 16);
-						if (line.empty() || ec != std::errc() || ptr != line.data() + line.size())
-							return Outcome::Bad;
-						if (size > maxBody - body.size())
-							return Outcome::TooLarge;
-						At = size == 0 ? Step::Trailer : Step::Data;
-						Left = size;
-						break;
-					}
-					case Step::DataEnd:
-						if (!line.empty())
-							return Outcome::Bad;
-						At = Step::Size;
-						break;
-					case Step::Trailer:
-						if (line.empty())
-							return Outcome::Done;
-						break;
-					case Step::Data: break;
+						InItem = true;
+						++Count;
 					}
 				}
 			}
@@ -264,789 +139,914 @@ namespace DataServer
 		enum class Phase
 		{
 			Idle,     // no byte of a request yet
-			Head,     // reading a request head
-			Body,     // reading its body
-			Handling, // a worker answers it; the connection is not watched meanwhile
+			Head,     // a request head is arriving
+			Body,     // its body is arriving
+			Handling, // a worker answers it; the connection is suspended meanwhile
 			Delayed,  // the answer waits for an injected delay
-			Writing,
-			Draining // a refusal went out; what the client still sends is read and dropped
+			Writing,  // the library sends the answer
+			Refused   // a timeout refusal went out; the connection closes
 		};
 
-		struct Connection
+		// What the event threads share.
+		struct SharedState
 		{
-			uint64_t Key = 0;
-			int Fd = -1;
-			std::string Peer;
-			Phase At = Phase::Idle;
-			TimePoint Deadline;
-			std::string In;
-			size_t Scanned = 0; // bytes of In already searched for the end of the head
-			Head Current;
-			std::string Body;
-			ChunkedReader Chunks;
-			Reply Pending; // an answer held back by an injected delay
-			std::string Out;
-			size_t Sent = 0;
-			bool CloseAfter = false;
-			bool Linger = false;
-			uint32_t Watched = 0; // epoll events asked for, 0 when not in the set
-		};
-
-		struct Job
-		{
-			uint64_t Key = 0;
-			int Fd = -1;
-			bool KeepAlive = true;
-			bool Http10 = false;
-			std::string Method;
-			std::string Target;
-			std::string ContentType;
-			std::string Body;
-			std::string Peer;
-		};
-
-		struct Outcome
-		{
-			uint64_t Key = 0;
-			Reply Answer;
-			bool Drop = false;
-			int DelayMs = 0;
-			// Set when the worker wrote the answer itself (its first bytes at least).
-			bool Written = false;
-			bool KeepAlive = false;
-			std::string Out;
-			size_t Sent = 0;
-		};
-
-		bool IsFormBody(const std::string& type) { return type.empty() || StartsWithNoCase(type, "application/x-www-form-urlencoded"); }
-
-		std::string Serialize(const Reply& r, bool keepAlive, bool http10, bool headOnly)
-		{
-			std::string out;
-			out.reserve(r.Body.size() + 192);
-			out += "HTTP/1.1 " + std::to_string(r.Status) + " " + ReasonOf(r.Status) + "\r\n";
-			out += "Content-Type: " + r.ContentType + "\r\n";
-			out += "Content-Length: " + std::to_string(r.Body.size()) + "\r\n";
-			if (!r.Error.empty())
+			SharedState(Service& service, HttpLimits limits)
+			    : App(service), Faults(service.Settings().Faults), Limits(limits),
+			      Pool(std::max(1, service.Settings().Threads), limits.MaxBusyPerAddress)
 			{
-				std::string why = r.Error;
-				std::replace_if(
-				    why.begin(), why.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-				out += "X-Error: " + why + "\r\n";
 			}
-			if (!keepAlive)
-				out += "Connection: close\r\n";
-			else if (http10)
-				out += "Connection: keep-alive\r\n";
-			out += "\r\n";
-			if (!headOnly)
-				out += r.Body;
-			return out;
-		}
+			Service& App;
+			FaultInjector Faults;
+			HttpLimits Limits;
+			WorkerPool Pool;
+			std::atomic<size_t> Held{0};
+			std::atomic<bool> StopAsked{false};
+			size_t Connections = 0; // under AddressMutex, as PerAddress
+			std::mutex AddressMutex;
+			std::unordered_map<std::string, size_t> PerAddress;
+			int ListenFd = -1;
+		};
+
+		// One event thread with an instance of the library of its own: it accepts connections
+		// from the shared listening socket and reads and writes them, so sending answers is
+		// spread over a few threads.
+		struct EventLoop
+		{
+			struct Exchange;
+
+			struct Conn
+			{
+				MHD_Connection* Mhd = nullptr;
+				int Fd = -1;
+				std::string Peer;
+				Phase At = Phase::Idle;
+				TimePoint Deadline;
+				uint64_t ReceivedMark = 0;
+				Exchange* Current = nullptr;
+				bool ShutDown = false;
+			};
+
+			// One request from its head to its answer.
+			struct Exchange
+			{
+				Conn* Owner = nullptr;
+				MHD_Connection* Mhd = nullptr;
+				std::string Target; // as sent, query included
+				std::string Method;
+				std::string ContentType;
+				bool Started = false;
+				bool Form = true;
+				std::string Body;
+				ParamCounter Params;
+				size_t Reserved = 0; // bytes counted in Held for the body
+				std::optional<Reply> Refusal;
+				const char* RefusalRoute = "(malformed)";
+				bool TimedOut = false;
+				// Filled by the worker before it resumes the connection.
+				std::atomic<bool> Answered{false};
+				Reply Answer;
+				bool Drop = false;
+				int DelayMs = 0;
+				bool DelaySpent = false;
+				bool Suspended = false;
+			};
+
+			// An answer's bytes, owned by the library's response until it has sent them.
+			struct HeldReply
+			{
+				EventLoop* Server;
+				std::string Body;
+			};
+
+			explicit EventLoop(SharedState& shared)
+			    : Common(shared), App(shared.App), Faults(shared.Faults), Limits(shared.Limits), Pool(shared.Pool), Held(shared.Held),
+			      StopAsked(shared.StopAsked), ListenFd(shared.ListenFd)
+			{
+				Epoll = epoll_create1(EPOLL_CLOEXEC);
+				WakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+				epoll_event ev{};
+				ev.events = EPOLLIN;
+				ev.data.u64 = WakeKey;
+				epoll_ctl(Epoll, EPOLL_CTL_ADD, WakeFd, &ev);
+			}
+
+			~EventLoop()
+			{
+				ShutDownLibrary();
+				if (Epoll >= 0)
+					close(Epoll);
+				if (WakeFd >= 0)
+					close(WakeFd);
+			}
+
+			// ---- the library ----
+
+			bool StartLibrary()
+			{
+				// The backstop for a connection the deadlines below somehow miss; they are tighter.
+				const int longest = std::max({Limits.HeadMillis, Limits.BodyMillis, Limits.IdleMillis, Limits.WriteMillis});
+				const unsigned backstop = static_cast<unsigned>(longest / 1000 + 2);
+				// The library keeps a request head, and an entry per query parameter, in the
+				// connection's memory: room for a head well over the limits and for a query of more
+				// parameters than allowed, so that refusing those is ours ("0" and a reason).
+				const size_t memory = 2 * (Limits.MaxLineBytes + Limits.MaxHeadBytes + Limits.MaxParams * 64) + 16384;
+				Daemon = MHD_start_daemon(MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_NO_LISTEN_SOCKET | MHD_USE_ERROR_LOG, 0,
+				    nullptr, nullptr, &EventLoop::OnRequest, this, MHD_OPTION_EXTERNAL_LOGGER, &EventLoop::OnLibraryLog, this,
+				    MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(Limits.MaxConnections), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
+				    static_cast<unsigned>(Limits.MaxPerAddress), MHD_OPTION_CONNECTION_TIMEOUT, backstop,
+				    MHD_OPTION_CONNECTION_MEMORY_LIMIT, memory, MHD_OPTION_CONNECTION_MEMORY_INCREMENT, static_cast<size_t>(32768),
+				    MHD_OPTION_NOTIFY_CONNECTION, &EventLoop::OnConnection, this, MHD_OPTION_NOTIFY_COMPLETED, &EventLoop::OnCompleted,
+				    this, MHD_OPTION_URI_LOG_CALLBACK, &EventLoop::OnRequestLine, this, MHD_OPTION_SIGPIPE_HANDLED_BY_APP, 1,
+				    MHD_OPTION_END);
+				if (!Daemon)
+					return false;
+				const MHD_DaemonInfo* info = MHD_get_daemon_info(Daemon, MHD_DAEMON_INFO_EPOLL_FD);
+				if (!info)
+					return false;
+				epoll_event ev{};
+				ev.events = EPOLLIN;
+				ev.data.u64 = LibraryKey;
+				if (Epoll < 0 || WakeFd < 0 || epoll_ctl(Epoll, EPOLL_CTL_ADD, info->epoll_fd, &ev) != 0)
+					return false;
+				return WatchListener();
+			}
+
+			// One loop is woken per new connection, not all of them.
+			bool WatchListener()
+			{
+				epoll_event ev{};
+				ev.events = EPOLLIN | EPOLLEXCLUSIVE;
+				ev.data.u64 = ListenKey;
+				return epoll_ctl(Epoll, EPOLL_CTL_ADD, ListenFd, &ev) == 0;
+			}
+
+			void ShutDownLibrary()
+			{
+				if (!Daemon)
+					return;
+				// The library refuses to stop with a suspended connection: those whose job never ran
+				// are let go without an answer.
+				for (Conn* c : Conns)
+				{
+					if (c->Current && c->Current->Suspended)
+					{
+						c->Current->Drop = true;
+						c->Current->Suspended = false;
+						MHD_resume_connection(c->Mhd);
+					}
+				}
+				MHD_stop_daemon(Daemon);
+				Daemon = nullptr;
+			}
+
+			static Conn* ConnOf(MHD_Connection* connection)
+			{
+				const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+				return info ? static_cast<Conn*>(info->socket_context) : nullptr;
+			}
+
+			static void OnConnection(void* cls, MHD_Connection* connection, void** context, MHD_ConnectionNotificationCode code)
+			{
+				EventLoop& self = *static_cast<EventLoop*>(cls);
+				if (code == MHD_CONNECTION_NOTIFY_STARTED)
+				{
+					auto* c = new Conn;
+					c->Mhd = connection;
+					if (const MHD_ConnectionInfo* fd = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD))
+						c->Fd = fd->connect_fd;
+					if (const MHD_ConnectionInfo* from = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS))
+						c->Peer = AddressText(from->client_addr);
+					self.SetPhase(*c, Phase::Idle, self.Limits.IdleMillis);
+					self.Conns.insert(c); // counted when accepted
+					*context = c;
+					return;
+				}
+				auto* c = static_cast<Conn*>(*context);
+				if (!c)
+					return;
+				self.Conns.erase(c);
+				self.Leave(c->Peer);
+				delete c;
+				*context = nullptr;
+			}
+
+			// The request line has arrived: a request is under way, with the target as sent.
+			static void* OnRequestLine(void* cls, const char* uri, MHD_Connection* connection)
+			{
+				EventLoop& self = *static_cast<EventLoop*>(cls);
+				auto* ex = new Exchange;
+				ex->Mhd = connection;
+				ex->Target = uri ? uri : "";
+				if (Conn* c = ConnOf(connection))
+				{
+					ex->Owner = c;
+					c->Current = ex;
+					if (c->At == Phase::Idle)
+						self.SetPhase(*c, Phase::Head, self.Limits.HeadMillis);
+				}
+				return ex;
+			}
+
+			static void OnCompleted(void* cls, MHD_Connection*, void** context, MHD_RequestTerminationCode)
+			{
+				EventLoop& self = *static_cast<EventLoop*>(cls);
+				auto* ex = static_cast<Exchange*>(*context);
+				if (!ex)
+					return;
+				*context = nullptr;
+				self.Release(ex->Reserved);
+				if (Conn* c = ex->Owner)
+				{
+					c->Current = nullptr;
+					if (c->At != Phase::Refused)
+					{
+						self.SetPhase(*c, Phase::Idle, self.Limits.IdleMillis);
+						c->ReceivedMark = BytesReceived(c->Fd);
+					}
+				}
+				delete ex;
+			}
+
+			// The library answers a malformed request itself; it says so here, and the request log
+			// records it as the server's own refusals are.
+			static void OnLibraryLog(void* cls, const char* format, va_list args)
+			{
+				static const char prefix[] = "Error processing request (HTTP response code is %u";
+				if (!format || std::strncmp(format, prefix, sizeof prefix - 1) != 0)
+					return;
+				va_list copy;
+				va_copy(copy, args);
+				const unsigned status = va_arg(copy, unsigned);
+				va_end(copy);
+				static_cast<EventLoop*>(cls)->RecordRefusal("", static_cast<int>(status), 0, "(malformed)");
+			}
+
+			static MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char*, const char* method, const char*,
+			    const char* upload, size_t* uploadSize, void** context)
+			{
+				EventLoop& self = *static_cast<EventLoop*>(cls);
+				auto* ex = static_cast<Exchange*>(*context);
+				if (!ex)
+					return MHD_NO; // every request line makes one
+				if (!ex->Started)
+				{
+					ex->Started = true;
+					ex->Method = method ? method : "";
+					return self.BeginRequest(*ex);
+				}
+				if (*uploadSize > 0)
+				{
+					self.TakeBody(*ex, upload, *uploadSize);
+					*uploadSize = 0;
+					return MHD_YES;
+				}
+				return self.CompleteRequest(*ex);
+			}
+
+			// ---- one request ----
+
+			struct HeadCheck
+			{
+				std::optional<size_t> Length;
+				bool Chunked = false;
+				bool OtherCoding = false;
+				bool TwoLengths = false;
+				bool BadLength = false;
+				bool BadField = false;
+				std::string ContentType;
+			};
+
+			static MHD_Result OnField(void* cls, MHD_ValueKind, const char* key, size_t keySize, const char* value, size_t valueSize)
+			{
+				HeadCheck& check = *static_cast<HeadCheck*>(cls);
+				const std::string_view name(key ? key : "", keySize);
+				const std::string_view text(value ? value : "", valueSize);
+				// A blank before the colon, a folded line or a control character in a value lets two
+				// readers of the same head see different fields.
+				const bool badName = name.empty() || !std::all_of(name.begin(), name.end(),
+				                                         [](char c) { return IsTokenChar(static_cast<unsigned char>(c)); });
+				const bool badValue = text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos ||
+				                      (value && std::strlen(value) != valueSize);
+				if (badName || badValue)
+				{
+					check.BadField = true;
+					return MHD_YES;
+				}
+				if (EqualsNoCase(name, "Content-Length"))
+				{
+					const std::optional<size_t> length = ReadInteger<size_t>(Trim(text));
+					if (!length)
+						check.BadLength = true;
+					else if (check.Length && *check.Length != *length)
+						check.TwoLengths = true;
+					else
+						check.Length = *length;
+				}
+				else if (EqualsNoCase(name, "Transfer-Encoding"))
+				{
+					if (EqualsNoCase(Trim(text), "chunked"))
+						check.Chunked = true;
+					else
+						check.OtherCoding = true;
+				}
+				else if (EqualsNoCase(name, "Content-Type"))
+				{
+					check.ContentType = std::string(Trim(text));
+				}
+				return MHD_YES;
+			}
+
+			static std::string_view Trim(std::string_view s)
+			{
+				while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+					s.remove_prefix(1);
+				while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+					s.remove_suffix(1);
+				return s;
+			}
+
+			// The head is whole: refused here, or its body awaited.
+			MHD_Result BeginRequest(Exchange& ex)
+			{
+				if (ex.TimedOut || (ex.Owner && ex.Owner->At == Phase::Refused))
+					return MHD_NO; // its 408 already went out
+				HeadCheck check;
+				MHD_get_connection_values_n(ex.Mhd, MHD_HEADER_KIND, &EventLoop::OnField, &check);
+				size_t headBytes = 0;
+				if (const MHD_ConnectionInfo* info = MHD_get_connection_info(ex.Mhd, MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE))
+					headBytes = info->header_size;
+				ex.ContentType = check.ContentType;
+				const size_t query = ex.Target.find('?');
+				ParamCounter queryParams;
+				if (query != std::string::npos)
+					queryParams.Feed(ex.Target.data() + query + 1, ex.Target.size() - query - 1);
+
+				auto refuse = [&](int status, const char* why, const char* route = "(malformed)")
+				{
+					ex.Refusal = Reply::Refused(status, why);
+					ex.RefusalRoute = route;
+					return Answer(ex, *ex.Refusal, true);
+				};
+				if (ex.Method.size() + ex.Target.size() + 10 > Limits.MaxLineBytes)
+					return refuse(414, "request line too long");
+				if (headBytes > Limits.MaxHeadBytes)
+					return refuse(431, "request head too large");
+				if (ex.Target.empty() || ex.Target.front() != '/')
+					return refuse(400, "malformed request target");
+				if (check.BadField)
+					return refuse(400, "malformed header");
+				if (check.BadLength || check.TwoLengths)
+					return refuse(400, "bad Content-Length");
+				if (check.OtherCoding)
+					return refuse(501, "only chunked transfer coding is accepted");
+				if (check.Chunked && check.Length)
+					return refuse(400, "both Content-Length and chunked coding");
+				if (check.Length && *check.Length > Limits.MaxBodyBytes)
+					return refuse(413, "body too large");
+				if (ex.Method != "GET" && ex.Method != "POST" && ex.Method != "HEAD")
+					return refuse(405, "only GET, HEAD and POST");
+				if (queryParams.Count > Limits.MaxParams)
+					return refuse(413, "too many parameters", "(too many parameters)");
+				const bool post = ex.Method == "POST";
+				if (post && StartsWithNoCase(ex.ContentType, "multipart/form-data"))
+					return refuse(415, "multipart bodies are not accepted");
+				ex.Form = post && IsFormBody(ex.ContentType);
+				ex.Params = queryParams;
+				ex.Params.InItem = false;
+
+				// Bytes count as they arrive, not as promised: heads that promise bodies and send
+				// nothing must not shut others out.
+				const size_t length = check.Length.value_or(0);
+				if (length > 0)
+				{
+					if (Held.load() + length > Limits.MaxHeldBytes)
+						return refuse(503, "too many bytes held for requests under way", "(busy)");
+					ex.Body.reserve(std::min<size_t>(length, 64 * 1024)); // a promise is not memory yet
+				}
+				if (ex.Owner)
+				{
+					if (length > 0 || check.Chunked)
+						SetPhase(*ex.Owner, Phase::Body, Limits.BodyMillis);
+					else
+						ex.Owner->At = Phase::Handling;
+				}
+				return MHD_YES;
+			}
+
+			void TakeBody(Exchange& ex, const char* data, size_t size)
+			{
+				if (ex.Refusal || ex.TimedOut)
+					return; // read and dropped
+				if (ex.Form)
+				{
+					ex.Params.Feed(data, size);
+					if (ex.Params.Count > Limits.MaxParams)
+					{
+						DropBody(ex, Reply::Refused(413, "too many parameters"), "(too many parameters)");
+						return;
+					}
+				}
+				if (ex.Body.size() + size > Limits.MaxBodyBytes)
+				{
+					DropBody(ex, Reply::Refused(413, "body too large"), "(malformed)");
+					return;
+				}
+				if (!Reserve(size))
+				{
+					DropBody(ex, Reply::Refused(503, "too many bytes held for requests under way"), "(busy)");
+					return;
+				}
+				ex.Reserved += size;
+				ex.Body.append(data, size);
+			}
+
+			// The rest of the body is read and dropped; the refusal goes out once it has arrived.
+			void DropBody(Exchange& ex, Reply refusal, const char* route)
+			{
+				ex.Refusal = std::move(refusal);
+				ex.RefusalRoute = route;
+				std::string().swap(ex.Body);
+				Release(ex.Reserved);
+				ex.Reserved = 0;
+			}
+
+			MHD_Result CompleteRequest(Exchange& ex)
+			{
+				Conn* c = ex.Owner;
+				if (ex.TimedOut)
+					return MHD_NO; // its 408 already went out
+				if (ex.Refusal)
+					return Answer(ex, *ex.Refusal, true);
+				if (!ex.Answered.load())
+				{
+					if (c)
+						c->At = Phase::Handling;
+					ex.Suspended = true;
+					MHD_suspend_connection(ex.Mhd);
+					const std::string peer = c ? c->Peer : std::string();
+					Exchange* job = &ex;
+					Pool.Submit(peer, [this, job] { Work(*job); });
+					return MHD_YES;
+				}
+				ex.Suspended = false;
+				if (ex.Drop)
+					return MHD_NO;
+				if (ex.DelayMs > 0 && !ex.DelaySpent && !Stopping)
+				{
+					ex.DelaySpent = true;
+					ex.Suspended = true;
+					if (c)
+						SetPhase(*c, Phase::Delayed, ex.DelayMs);
+					MHD_suspend_connection(ex.Mhd);
+					return MHD_YES;
+				}
+				return Answer(ex, ex.Answer, false);
+			}
+
+			// Queues the answer; a refusal closes the connection after it.
+			MHD_Result Answer(Exchange& ex, Reply& reply, bool refusal)
+			{
+				if (refusal)
+					RecordRefusal(ex.Method, reply.Status, reply.Body.size(), ex.RefusalRoute);
+				// The answer is held until it has gone out.
+				auto* held = new HeldReply{this, std::move(reply.Body)};
+				Add(held->Body.size());
+				MHD_Response* response = MHD_create_response_from_buffer_with_free_callback_cls(
+				    held->Body.size(), held->Body.data(), &EventLoop::FreeReply, held);
+				if (!response)
+				{
+					FreeReply(held);
+					return MHD_NO;
+				}
+				MHD_add_response_header(response, "Content-Type", reply.ContentType.c_str());
+				if (!reply.Error.empty())
+					MHD_add_response_header(response, "X-Error", OneLine(reply.Error).c_str());
+				if (reply.Status == 405)
+					MHD_add_response_header(response, "Allow", "GET, HEAD, POST");
+				if (refusal || Stopping)
+					MHD_add_response_header(response, "Connection", "close");
+				const MHD_Result queued = MHD_queue_response(ex.Mhd, static_cast<unsigned>(reply.Status), response);
+				MHD_destroy_response(response);
+				if (ex.Owner)
+					SetPhase(*ex.Owner, Phase::Writing, Limits.WriteMillis);
+				return queued;
+			}
+
+			static void FreeReply(void* cls)
+			{
+				auto* held = static_cast<HeldReply*>(cls);
+				EventLoop& self = *held->Server;
+				const size_t size = held->Body.size();
+				delete held;
+				self.Release(size);
+				if (size > self.Limits.TrimAfterBytes)
+					ReleaseFreedMemory();
+			}
+
+			// ---- workers ----
+
+			void Work(Exchange& ex)
+			{
+				const auto started = SteadyClock::now();
+				const size_t bodyBytes = ex.Body.size();
+				try
+				{
+					const bool post = ex.Method == "POST";
+					Request request =
+					    Request::From(ex.Method == "HEAD" ? "GET" : ex.Method, ex.Target, ex.Form ? std::move(ex.Body) : std::string());
+					if (post && !ex.Form)
+						request.Body = std::move(ex.Body);
+					request.RemoteAddr = ex.Owner ? ex.Owner->Peer : std::string();
+
+					// The statistics path stays out of the faults, or a test could not read them.
+					const bool internal = request.Path.rfind("/__", 0) == 0;
+					const FaultPlan plan = internal ? FaultPlan{} : Faults.Plan(request.Path);
+
+					RequestLogEntry entry;
+					entry.Time = App.Time().Now();
+					entry.Method = ex.Method;
+					entry.Route = App.RouteName(request);
+					entry.Query = RequestLog::MaskedParams(request);
+					entry.Fault = plan.Describe();
+					if (!plan.Drop)
+					{
+						ex.Answer = App.Handle(request);
+						Faults.Apply(plan, ex.Answer);
+						entry.Status = ex.Answer.Status;
+						entry.Bytes = ex.Answer.Body.size();
+					}
+					ex.Drop = plan.Drop;
+					ex.DelayMs = plan.DelayMs;
+					entry.Millis = std::chrono::duration<double, std::milli>(SteadyClock::now() - started).count() + plan.DelayMs;
+					// Recorded before the answer goes out, so a client that has it (or sees a dropped
+					// connection close) finds the request in the statistics.
+					if (!internal)
+					{
+						if (App.Settings().LogRequests)
+							std::cerr << RequestLog::Line(entry) << '\n';
+						App.Log().Record(std::move(entry));
+					}
+				}
+				catch (const std::exception&)
+				{
+					ex.Answer = Reply::Refused(500, "internal error");
+					ex.Drop = false;
+				}
+				std::string().swap(ex.Body);
+				Release(ex.Reserved);
+				ex.Reserved = 0;
+				if (bodyBytes + ex.Answer.Body.size() > Limits.TrimAfterBytes)
+					ReleaseFreedMemory();
+				ex.Answered.store(true);
+				MHD_resume_connection(ex.Mhd);
+				// The library's own signal does not reach the event thread's wait here.
+				Wake();
+			}
+
+			// ---- bytes held ----
+
+			bool Reserve(size_t bytes)
+			{
+				size_t now = Held.load();
+				do
+				{
+					if (now + bytes > Limits.MaxHeldBytes)
+						return false;
+				} while (!Held.compare_exchange_weak(now, now + bytes));
+				return true;
+			}
+			void Add(size_t bytes) { Held.fetch_add(bytes); }
+			void Release(size_t bytes)
+			{
+				if (bytes > 0)
+					Held.fetch_sub(bytes);
+			}
+
+			void RecordRefusal(const std::string& method, int status, size_t bytes, const char* route)
+			{
+				RequestLogEntry entry;
+				entry.Time = App.Time().Now();
+				entry.Method = method;
+				entry.Route = route;
+				entry.Status = status;
+				entry.Bytes = bytes;
+				if (App.Settings().LogRequests)
+					std::cerr << RequestLog::Line(entry) << '\n';
+				App.Log().Record(std::move(entry));
+			}
+
+			// ---- the event thread ----
+
+			void SetPhase(Conn& c, Phase phase, int millis)
+			{
+				c.At = phase;
+				c.Deadline = After(millis);
+				NextSweep = std::min(NextSweep, c.Deadline);
+			}
+
+			// The library closes a connection once its socket reads as closed.
+			void ShutDown(Conn& c)
+			{
+				if (c.ShutDown)
+					return;
+				c.ShutDown = true;
+				shutdown(c.Fd, SHUT_RDWR);
+			}
+
+			// Takes a place for a connection from that address, when one is left.
+			bool Admit(const std::string& address)
+			{
+				std::lock_guard<std::mutex> lock(Common.AddressMutex);
+				size_t& count = Common.PerAddress[address];
+				if (Common.Connections >= Limits.MaxConnections || count >= Limits.MaxPerAddress)
+				{
+					if (count == 0)
+						Common.PerAddress.erase(address);
+					return false;
+				}
+				++count;
+				++Common.Connections;
+				return true;
+			}
+
+			void Leave(const std::string& address)
+			{
+				std::lock_guard<std::mutex> lock(Common.AddressMutex);
+				--Common.Connections;
+				if (const auto count = Common.PerAddress.find(address); count != Common.PerAddress.end() && --count->second == 0)
+					Common.PerAddress.erase(count);
+			}
+
+			void Accept()
+			{
+				while (true)
+				{
+					sockaddr_storage peer{};
+					socklen_t size = sizeof peer;
+					const int fd = accept4(ListenFd, reinterpret_cast<sockaddr*>(&peer), &size, SOCK_NONBLOCK | SOCK_CLOEXEC);
+					if (fd < 0)
+					{
+						if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+						{
+							// Out of descriptors: stop listening for a moment rather than spin.
+							epoll_ctl(Epoll, EPOLL_CTL_DEL, ListenFd, nullptr);
+							AcceptPausedUntil = After(100);
+							AcceptPaused = true;
+							NextSweep = std::min(NextSweep, AcceptPausedUntil);
+						}
+						return;
+					}
+					// Counted here, before the library takes it: another loop may accept the next
+					// connection from the same address before this one's library has seen it.
+					const std::string address = AddressText(reinterpret_cast<const sockaddr*>(&peer));
+					if (!Admit(address))
+					{
+						static const std::string busy = RawRefusal(503, "too many connections");
+						[[maybe_unused]] const ssize_t n = send(fd, busy.data(), busy.size(), MSG_NOSIGNAL);
+						close(fd);
+						RecordRefusal("", 503, 1, "(too many connections)");
+						continue;
+					}
+					const int one = 1;
+					setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+					// The library closes the socket itself when it cannot take it.
+					if (MHD_add_connection(Daemon, fd, reinterpret_cast<const sockaddr*>(&peer), size) != MHD_YES)
+						Leave(address);
+				}
+			}
+
+			// Acts on connections past their deadline, at most every 100 ms unless a deadline
+			// comes sooner.
+			void Sweep()
+			{
+				const TimePoint now = SteadyClock::now();
+				if (now < NextSweep)
+					return;
+				TimePoint next = now + std::chrono::milliseconds(100);
+				std::vector<Conn*> due;
+				for (Conn* c : Conns)
+				{
+					if (c->At == Phase::Handling || c->ShutDown)
+						continue;
+					if (c->Deadline <= now)
+						due.push_back(c);
+					else
+						next = std::min(next, c->Deadline);
+				}
+				for (Conn* c : due)
+				{
+					switch (c->At)
+					{
+					case Phase::Idle:
+						if (BytesReceived(c->Fd) != c->ReceivedMark && !Stopping)
+						{
+							// A head has begun, too short yet for the library to see.
+							SetPhase(*c, Phase::Head, Limits.HeadMillis);
+							next = std::min(next, c->Deadline);
+						}
+						else
+						{
+							ShutDown(*c);
+						}
+						break;
+					case Phase::Head:
+					case Phase::Body: TimeOut(*c); break;
+					case Phase::Delayed:
+						if (c->Current && c->Current->Suspended)
+						{
+							c->At = Phase::Handling;
+							MHD_resume_connection(c->Mhd);
+						}
+						break;
+					default: ShutDown(*c); break;
+					}
+				}
+				if (AcceptPaused && !Stopping)
+				{
+					if (AcceptPausedUntil <= now)
+					{
+						AcceptPaused = false;
+						WatchListener();
+					}
+					else
+					{
+						next = std::min(next, AcceptPausedUntil);
+					}
+				}
+				NextSweep = next;
+			}
+
+			// A request that took too long to arrive: the library cannot answer a head it has not
+			// finished, so the refusal is written here, on the event thread that owns the socket.
+			void TimeOut(Conn& c)
+			{
+				static const std::string late = RawRefusal(408, "the request took too long to arrive");
+				[[maybe_unused]] const ssize_t n = send(c.Fd, late.data(), late.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+				// Half closed, so the client reads the refusal before the connection goes.
+				shutdown(c.Fd, SHUT_WR);
+				if (c.Current)
+					c.Current->TimedOut = true;
+				RecordRefusal(c.Current ? c.Current->Method : std::string(), 408, 1, "(malformed)");
+				SetPhase(c, Phase::Refused, 500);
+			}
+
+			// Stops listening and drops every connection that has no answer under way; answers
+			// held back by a delay go out at once.
+			void BeginStop()
+			{
+				Stopping = true;
+				StopBy = After(Limits.StopMillis);
+				// Stops listening for every loop; the socket is closed once they have all ended.
+				epoll_ctl(Epoll, EPOLL_CTL_DEL, ListenFd, nullptr);
+				shutdown(ListenFd, SHUT_RD);
+				for (Conn* c : Conns)
+				{
+					if (c->At == Phase::Idle || c->At == Phase::Head || c->At == Phase::Body || c->At == Phase::Refused)
+						ShutDown(*c);
+					else if (c->At == Phase::Delayed && c->Current && c->Current->Suspended)
+					{
+						c->At = Phase::Handling;
+						MHD_resume_connection(c->Mhd);
+					}
+				}
+			}
+
+			bool AnswersUnderWay() const
+			{
+				return std::any_of(Conns.begin(), Conns.end(),
+				    [](const Conn* c)
+				    { return !c->ShutDown && (c->At == Phase::Handling || c->At == Phase::Delayed || c->At == Phase::Writing); });
+			}
+
+			int WaitMillis()
+			{
+				const TimePoint now = SteadyClock::now();
+				auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(NextSweep - now).count() + 1;
+				MHD_UNSIGNED_LONG_LONG library = 0;
+				if (MHD_get_timeout(Daemon, &library) == MHD_YES)
+					wait = std::min<int64_t>(wait, static_cast<int64_t>(library));
+				if (Stopping)
+					wait = std::min<int64_t>(wait, 10);
+				return static_cast<int>(std::clamp<int64_t>(wait, 0, 100));
+			}
+
+			void Run()
+			{
+				epoll_event events[16];
+				while (true)
+				{
+					const int n = epoll_wait(Epoll, events, 16, WaitMillis());
+					if (n < 0 && errno != EINTR)
+						break;
+					for (int i = 0; i < n; ++i)
+					{
+						const uint64_t key = events[i].data.u64;
+						if (key == ListenKey && !Stopping)
+							Accept();
+						else if (key == WakeKey)
+						{
+							uint64_t count = 0;
+							[[maybe_unused]] const ssize_t r = read(WakeFd, &count, sizeof count);
+						}
+					}
+					Sweep();
+					if (StopAsked.load() && !Stopping)
+						BeginStop();
+					MHD_run(Daemon);
+					if (Stopping && (!AnswersUnderWay() || SteadyClock::now() >= StopBy))
+						break;
+				}
+			}
+
+			void Wake() const
+			{
+				const uint64_t one = 1;
+				// A full counter already means "wake up"; nothing to do when the write fails.
+				[[maybe_unused]] const ssize_t n = write(WakeFd, &one, sizeof one);
+			}
+
+			SharedState& Common;
+			Service& App;
+			FaultInjector& Faults;
+			const HttpLimits& Limits;
+			WorkerPool& Pool;
+			std::atomic<size_t>& Held;
+			std::atomic<bool>& StopAsked;
+			const int& ListenFd;
+			MHD_Daemon* Daemon = nullptr;
+
+			int Epoll = -1;
+			int WakeFd = -1;
+			std::atomic<bool> Stopping{false};
+			TimePoint StopBy;
+			TimePoint NextSweep = SteadyClock::now();
+			bool AcceptPaused = false;
+			TimePoint AcceptPausedUntil;
+
+			std::unordered_set<Conn*> Conns;
+		};
 
 	} // namespace
 
 	struct HttpServer::Impl
 	{
-		Impl(Service& service, HttpLimits limits) : App(service), Faults(service.Settings().Faults), Limits(limits) {}
+		Impl(Service& service, HttpLimits limits) : Common(service, limits)
+		{
+			// A few loops share the sending of answers; more would only contend.
+			const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+			for (unsigned i = 0; i < std::clamp(cores / 2, 1u, 8u); ++i)
+				Loops.push_back(std::make_unique<EventLoop>(Common));
+		}
 
 		~Impl()
 		{
-			for (auto& [key, c] : Conns)
-				close(c->Fd);
-			if (ListenFd >= 0)
-				close(ListenFd);
-			if (Epoll >= 0)
-				close(Epoll);
-			if (WakeFd >= 0)
-				close(WakeFd);
+			Common.Pool.Stop();
+			Loops.clear();
+			if (Common.ListenFd >= 0)
+				close(Common.ListenFd);
 		}
 
-		// ---- workers ----
-
-		Outcome Answer(Job& job)
+		bool StartLibraries()
 		{
-			const auto started = SteadyClock::now();
-			Outcome done;
-			done.Key = job.Key;
-			const bool post = job.Method == "POST";
-			if (post && StartsWithNoCase(job.ContentType, "multipart/form-data"))
-			{
-				done.Answer = Reply::Refused(415, "multipart bodies are not accepted");
-				RecordMalformed(job.Method, done.Answer.Status, done.Answer.Body.size());
-				return done;
-			}
-			const bool form = post && IsFormBody(job.ContentType);
-			Request request = Request::From(job.Method == "HEAD" ? "GET" : job.Method, job.Target, form ? job.Body : std::string());
-			if (post && !form)
-				request.Body = std::move(job.Body);
-			request.RemoteAddr = job.Peer;
-
-			// The statistics path stays out of the faults, or a test could not read them.
-			const bool internal = request.Path.rfind("/__", 0) == 0;
-			const FaultPlan plan = internal ? FaultPlan{} : Faults.Plan(request.Path);
-
-			RequestLogEntry entry;
-			entry.Time = App.Time().Now();
-			entry.Method = job.Method;
-			entry.Route = App.RouteName(request);
-			entry.Query = RequestLog::MaskedParams(request);
-			entry.Fault = plan.Describe();
-
-			if (!plan.Drop)
-			{
-				done.Answer = App.Handle(request);
-				Faults.Apply(plan, done.Answer);
-				entry.Status = done.Answer.Status;
-				entry.Bytes = done.Answer.Body.size();
-			}
-			done.Drop = plan.Drop;
-			done.DelayMs = plan.DelayMs;
-			entry.Millis = std::chrono::duration<double, std::milli>(SteadyClock::now() - started).count() + plan.DelayMs;
-			// Recorded before the answer goes out, so a client that has it (or sees a dropped
-			// connection close) finds the request in the statistics.
-			if (!internal)
-			{
-				if (App.Settings().LogRequests)
-					std::cerr << RequestLog::Line(entry) << '\n';
-				App.Log().Record(std::move(entry));
-			}
-			return done;
-		}
-
-		void WorkerLoop()
-		{
-			while (true)
-			{
-				Job job;
-				{
-					std::unique_lock<std::mutex> lock(JobsMutex);
-					JobsReady.wait(lock, [this] { return WorkersStop || !Jobs.empty(); });
-					if (Jobs.empty())
-						return;
-					job = std::move(Jobs.front());
-					Jobs.pop_front();
-				}
-				Outcome done;
-				try
-				{
-					done = Answer(job);
-				}
-				catch (const std::exception&)
-				{
-					done = Outcome{};
-					done.Key = job.Key;
-					done.Answer = Reply::Refused(500, "internal error");
-				}
-				if (!done.Drop && done.DelayMs == 0)
-					SendFromWorker(job, done);
-				{
-					std::lock_guard<std::mutex> lock(DoneMutex);
-					Done.push_back(std::move(done));
-				}
-				Wake();
-			}
-		}
-
-		// The loop leaves a connection alone while its request is answered, so the worker may
-		// write to it: one hand-over less between threads for every answer.
-		void SendFromWorker(const Job& job, Outcome& done)
-		{
-			done.KeepAlive = job.KeepAlive && !StopAsked.load();
-			done.Out = Serialize(done.Answer, done.KeepAlive, job.Http10, job.Method == "HEAD");
-			done.Answer = Reply{};
-			done.Written = true;
-			while (done.Sent < done.Out.size())
-			{
-				const ssize_t n = send(job.Fd, done.Out.data() + done.Sent, done.Out.size() - done.Sent, MSG_NOSIGNAL);
-				if (n > 0)
-					done.Sent += static_cast<size_t>(n);
-				else if (!(n < 0 && errno == EINTR))
-					break; // the loop writes the rest, or finds the error
-			}
-		}
-
-		void StartWorkers()
-		{
-			const int count = std::max(1, App.Settings().Threads);
-			for (int i = 0; i < count; ++i)
-				Workers.emplace_back([this] { WorkerLoop(); });
-		}
-
-		void StopWorkers()
-		{
-			{
-				std::lock_guard<std::mutex> lock(JobsMutex);
-				WorkersStop = true;
-				Jobs.clear();
-			}
-			JobsReady.notify_all();
-			for (std::thread& t : Workers)
-				t.join();
-			Workers.clear();
-		}
-
-		void Wake() const
-		{
-			const uint64_t one = 1;
-			// A full counter already means "wake up"; nothing to do when the write fails.
-			[[maybe_unused]] const ssize_t n = write(WakeFd, &one, sizeof one);
-		}
-
-		void RecordMalformed(const std::string& method, int status, size_t bytes, const char* route = "(malformed)")
-		{
-			RequestLogEntry entry;
-			entry.Time = App.Time().Now();
-			entry.Method = method;
-			entry.Route = route;
-			entry.Status = status;
-			entry.Bytes = bytes;
-			if (App.Settings().LogRequests)
-				std::cerr << RequestLog::Line(entry) << '\n';
-			App.Log().Record(std::move(entry));
-		}
-
-		// ---- the event loop ----
-
-		void SetDeadline(Connection& c, int millis)
-		{
-			c.Deadline = After(millis);
-			NextSweep = std::min(NextSweep, c.Deadline);
-		}
-
-		void Watch(Connection& c, uint32_t events)
-		{
-			if (c.Watched == events)
-				return;
-			epoll_event ev{};
-			ev.events = events;
-			ev.data.u64 = c.Key;
-			if (events == 0)
-				epoll_ctl(Epoll, EPOLL_CTL_DEL, c.Fd, nullptr);
-			else
-				epoll_ctl(Epoll, c.Watched == 0 ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, c.Fd, &ev);
-			c.Watched = events;
-		}
-
-		void CloseConnection(uint64_t key)
-		{
-			const auto it = Conns.find(key);
-			if (it == Conns.end())
-				return;
-			Connection& c = *it->second;
-			if (c.Watched)
-				epoll_ctl(Epoll, EPOLL_CTL_DEL, c.Fd, nullptr);
-			close(c.Fd);
-			if (const auto count = PerAddress.find(c.Peer); count != PerAddress.end() && --count->second == 0)
-				PerAddress.erase(count);
-			Conns.erase(it);
-		}
-
-		void Accept()
-		{
-			while (true)
-			{
-				sockaddr_storage peer{};
-				socklen_t size = sizeof peer;
-				const int fd = accept4(ListenFd, reinterpret_cast<sockaddr*>(&peer), &size, SOCK_NONBLOCK | SOCK_CLOEXEC);
-				if (fd < 0)
-				{
-					if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
-					{
-						// Out of descriptors: stop listening for a moment rather than spin.
-						epoll_ctl(Epoll, EPOLL_CTL_DEL, ListenFd, nullptr);
-						AcceptPausedUntil = After(100);
-						AcceptPaused = true;
-						NextSweep = std::min(NextSweep, AcceptPausedUntil);
-					}
-					return;
-				}
-				std::string address = AddressText(peer);
-				size_t& count = PerAddress[address];
-				if (Conns.size() >= Limits.MaxConnections || count >= Limits.MaxPerAddress)
-				{
-					if (count == 0)
-						PerAddress.erase(address);
-					static const std::string busy = Serialize(Reply::Refused(503, "too many connections"), false, false, false);
-					[[maybe_unused]] const ssize_t n = send(fd, busy.data(), busy.size(), MSG_NOSIGNAL);
-					close(fd);
-					RecordMalformed("", 503, 1, "(too many connections)");
-					continue;
-				}
-				++count;
-				const int one = 1;
-				setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-				auto c = std::make_unique<Connection>();
-				c->Key = NextKey++;
-				c->Fd = fd;
-				c->Peer = std::move(address);
-				SetDeadline(*c, Limits.IdleMillis);
-				Connection& added = *c;
-				Conns.emplace(added.Key, std::move(c));
-				Watch(added, EPOLLIN);
-			}
-		}
-
-		void Refuse(Connection& c, int status, const char* why)
-		{
-			const Reply reply = Reply::Refused(status, why);
-			RecordMalformed(c.Current.Method, status, reply.Body.size());
-			c.CloseAfter = true;
-			c.Linger = true;
-			StartWriting(c, Serialize(reply, false, false, false));
-		}
-
-		void StartWriting(Connection& c, std::string out)
-		{
-			c.Out = std::move(out);
-			c.Sent = 0;
-			c.At = Phase::Writing;
-			SetDeadline(c, Limits.WriteMillis);
-			Write(c);
-		}
-
-		// Returns false when the connection was closed.
-		bool Write(Connection& c)
-		{
-			while (c.Sent < c.Out.size())
-			{
-				const ssize_t n = send(c.Fd, c.Out.data() + c.Sent, c.Out.size() - c.Sent, MSG_NOSIGNAL);
-				if (n > 0)
-				{
-					c.Sent += static_cast<size_t>(n);
-					continue;
-				}
-				if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-				{
-					Watch(c, EPOLLOUT);
-					return true;
-				}
-				if (n < 0 && errno == EINTR)
-					continue;
-				CloseConnection(c.Key);
-				return false;
-			}
-			if (c.Linger && !Stopping)
-			{
-				// Closing with unread bytes would reset the connection, and the client could
-				// lose the refusal before reading it.
-				shutdown(c.Fd, SHUT_WR);
-				c.At = Phase::Draining;
-				SetDeadline(c, 500);
-				Watch(c, EPOLLIN);
-				return false;
-			}
-			if (c.CloseAfter || Stopping)
-			{
-				CloseConnection(c.Key);
-				return false;
-			}
-			c.Out.clear();
-			c.Out.shrink_to_fit();
-			c.Body.clear();
-			c.Body.shrink_to_fit();
-			c.At = Phase::Idle;
-			SetDeadline(c, Limits.IdleMillis);
-			Watch(c, EPOLLIN);
-			return Advance(c);
-		}
-
-		void Read(Connection& c)
-		{
-			const size_t cap = Limits.MaxHeadBytes + Limits.MaxBodyBytes + 65536;
-			char buffer[16384];
-			while (c.In.size() < cap)
-			{
-				const ssize_t n = recv(c.Fd, buffer, sizeof buffer, 0);
-				if (n > 0)
-				{
-					c.In.append(buffer, static_cast<size_t>(n));
-					continue;
-				}
-				if (n < 0 && errno == EINTR)
-					continue;
-				if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-					break;
-				// The client closed its side: what it sent may still be a whole request, which
-				// is answered before the connection closes.
-				const uint64_t key = c.Key;
-				c.CloseAfter = true;
-				Watch(c, 0);
-				if (Advance(c))
-				{
-					const auto it = Conns.find(key);
-					if (it != Conns.end() &&
-					    (it->second->At == Phase::Idle || it->second->At == Phase::Head || it->second->At == Phase::Body))
-						CloseConnection(key);
-				}
-				return;
-			}
-			Advance(c);
-		}
-
-		void Drain(Connection& c)
-		{
-			char buffer[16384];
-			while (true)
-			{
-				const ssize_t n = recv(c.Fd, buffer, sizeof buffer, 0);
-				if (n > 0)
-					continue;
-				if (n < 0 && errno == EINTR)
-					continue;
-				if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-					return;
-				CloseConnection(c.Key);
-				return;
-			}
-		}
-
-		void Dispatch(Connection& c)
-		{
-			c.At = Phase::Handling;
-			Watch(c, 0);
-			Job job;
-			job.Key = c.Key;
-			job.Fd = c.Fd;
-			job.KeepAlive = c.Current.KeepAlive && !c.CloseAfter;
-			job.Http10 = c.Current.Http10;
-			job.Method = c.Current.Method;
-			job.Target = c.Current.Target;
-			job.ContentType = c.Current.ContentType;
-			job.Body = std::move(c.Body);
-			job.Peer = c.Peer;
-			{
-				std::lock_guard<std::mutex> lock(JobsMutex);
-				Jobs.push_back(std::move(job));
-			}
-			JobsReady.notify_one();
-		}
-
-		// Moves a connection on with the bytes it has; false when it was closed.
-		bool Advance(Connection& c)
-		{
-			if (c.At == Phase::Idle)
-			{
-				// Blank lines before a request are allowed and skipped.
-				const size_t start = c.In.find_first_not_of("\r\n");
-				c.In.erase(0, start == std::string::npos ? c.In.size() : start);
-				if (c.In.empty())
-					return true;
-				c.At = Phase::Head;
-				c.Current = Head{};
-				SetDeadline(c, Limits.HeadMillis);
-			}
-			if (c.At == Phase::Head)
-			{
-				// Searched from where the last search stopped: a head sent a byte at a time
-				// must not cost its whole length again for every byte.
-				const size_t from = c.Scanned > 3 ? c.Scanned - 3 : 0;
-				size_t end = c.In.find("\r\n\r\n", from);
-				size_t skip = 4;
-				if (const size_t bare = c.In.find("\n\n", from); bare < end)
-				{
-					end = bare;
-					skip = 2;
-				}
-				c.Scanned = c.In.size();
-				if (end == std::string::npos)
-				{
-					const size_t firstLine = c.In.find('\n');
-					if (firstLine == std::string::npos ? c.In.size() > Limits.MaxLineBytes : firstLine > Limits.MaxLineBytes + 1)
-						Refuse(c, 414, "request line too long");
-					else if (c.In.size() > Limits.MaxHeadBytes)
-						Refuse(c, 431, "request head too large");
-					return true;
-				}
-				if (end > Limits.MaxHeadBytes)
-				{
-					Refuse(c, 431, "request head too large");
-					return true;
-				}
-				const std::string head = c.In.substr(0, end);
-				c.In.erase(0, end + skip);
-				c.Scanned = 0;
-				if (const std::optional<Refusal> refusal = ParseHead(head, Limits, c.Current))
-				{
-					Refuse(c, refusal->Status, refusal->Why);
-					return true;
-				}
-				// A POST without Content-Length or chunked coding has no body.
-				if (!c.Current.Chunked && c.Current.ContentLength.value_or(0) == 0)
-				{
-					Dispatch(c);
-					return true;
-				}
-				c.At = Phase::Body;
-				c.Body.clear();
-				c.Chunks = ChunkedReader{};
-				SetDeadline(c, Limits.BodyMillis);
-				if (c.Current.ExpectContinue && c.In.empty())
-				{
-					static const char continueLine[] = "HTTP/1.1 100 Continue\r\n\r\n";
-					if (send(c.Fd, continueLine, sizeof continueLine - 1, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof continueLine - 1))
-					{
-						CloseConnection(c.Key);
-						return false;
-					}
-				}
-			}
-			if (c.At == Phase::Body)
-			{
-				if (c.Current.Chunked)
-				{
-					size_t pos = 0;
-					const ChunkedReader::Outcome got = c.Chunks.Feed(c.In, pos, c.Body, Limits.MaxBodyBytes);
-					c.In.erase(0, pos);
-					if (got == ChunkedReader::Outcome::More)
-						return true;
-					if (got != ChunkedReader::Outcome::Done)
-					{
-						Refuse(c, got == ChunkedReader::Outcome::TooLarge ? 413 : 400,
-						    got == ChunkedReader::Outcome::TooLarge ? "body too large" : "unreadable body");
-						return true;
-					}
-				}
-				else
-				{
-					const size_t take = std::min(*c.Current.ContentLength - c.Body.size(), c.In.size());
-					c.Body.append(c.In, 0, take);
-					c.In.erase(0, take);
-					if (c.Body.size() < *c.Current.ContentLength)
-						return true;
-				}
-				Dispatch(c);
-			}
-			return true;
-		}
-
-		void Finish(Outcome& done)
-		{
-			const auto it = Conns.find(done.Key);
-			if (it == Conns.end())
-				return;
-			Connection& c = *it->second;
-			if (done.Drop)
-			{
-				CloseConnection(c.Key);
-				return;
-			}
-			if (done.Written)
-			{
-				c.CloseAfter = c.CloseAfter || !done.KeepAlive;
-				c.Out = std::move(done.Out);
-				c.Sent = done.Sent;
-				c.At = Phase::Writing;
-				SetDeadline(c, Limits.WriteMillis);
-				Write(c);
-				return;
-			}
-			if (done.DelayMs > 0 && !Stopping)
-			{
-				c.Pending = std::move(done.Answer);
-				c.At = Phase::Delayed;
-				SetDeadline(c, done.DelayMs);
-				return;
-			}
-			WriteAnswer(c, std::move(done.Answer));
-		}
-
-		// May close the connection: `c` is not to be used after it.
-		void WriteAnswer(Connection& c, Reply answer)
-		{
-			const bool keepAlive = c.Current.KeepAlive && !c.CloseAfter && !Stopping;
-			c.CloseAfter = !keepAlive;
-			StartWriting(c, Serialize(answer, keepAlive, c.Current.Http10, c.Current.Method == "HEAD"));
-		}
-
-		void TakeDone()
-		{
-			std::deque<Outcome> done;
-			{
-				std::lock_guard<std::mutex> lock(DoneMutex);
-				done.swap(Done);
-			}
-			for (Outcome& d : done)
-				Finish(d);
-		}
-
-		// Closes or refuses connections past their deadline, at most every 100 ms unless a
-		// deadline comes sooner; returns the milliseconds until the next sweep.
-		int Sweep()
-		{
-			const TimePoint now = SteadyClock::now();
-			if (now < NextSweep)
-				return WaitUntil(NextSweep, now);
-			TimePoint next = now + std::chrono::milliseconds(100);
-			std::vector<uint64_t> due;
-			for (const auto& [key, c] : Conns)
-			{
-				if (c->At == Phase::Handling)
-					continue;
-				if (c->Deadline <= now)
-					due.push_back(key);
-				else
-					next = std::min(next, c->Deadline);
-			}
-			for (const uint64_t key : due)
-			{
-				const auto it = Conns.find(key);
-				if (it == Conns.end())
-					continue;
-				Connection& c = *it->second;
-				switch (c.At)
-				{
-				case Phase::Head:
-				case Phase::Body: Refuse(c, 408, "the request took too long to arrive"); break;
-				case Phase::Delayed: WriteAnswer(c, std::exchange(c.Pending, Reply{})); break;
-				default: CloseConnection(key); break;
-				}
-			}
-			if (AcceptPaused && !Stopping)
-			{
-				if (AcceptPausedUntil <= now)
-				{
-					AcceptPaused = false;
-					epoll_event ev{};
-					ev.events = EPOLLIN;
-					ev.data.u64 = ListenKey;
-					epoll_ctl(Epoll, EPOLL_CTL_ADD, ListenFd, &ev);
-				}
-				else
-				{
-					next = std::min(next, AcceptPausedUntil);
-				}
-			}
-			NextSweep = next;
-			return WaitUntil(next, now);
-		}
-
-		static int WaitUntil(TimePoint when, TimePoint now)
-		{
-			const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(when - now).count();
-			return static_cast<int>(std::clamp<int64_t>(wait + 1, 1, 100));
-		}
-
-		// Stops listening and drops every connection that has no answer under way.
-		void BeginStop()
-		{
-			Stopping = true;
-			StopBy = After(Limits.StopMillis);
-			epoll_ctl(Epoll, EPOLL_CTL_DEL, ListenFd, nullptr);
-			close(ListenFd);
-			ListenFd = -1;
-			std::vector<uint64_t> idle;
-			for (auto& [key, c] : Conns)
-			{
-				if (c->At == Phase::Idle || c->At == Phase::Head || c->At == Phase::Body || c->At == Phase::Draining)
-					idle.push_back(key);
-				else
-					c->CloseAfter = true;
-			}
-			for (const uint64_t key : idle)
-				CloseConnection(key);
-			std::vector<uint64_t> delayed;
-			for (auto& [key, c] : Conns)
-			{
-				if (c->At == Phase::Delayed)
-					delayed.push_back(key);
-			}
-			for (const uint64_t key : delayed)
-				WriteAnswer(*Conns.at(key), std::exchange(Conns.at(key)->Pending, Reply{}));
+			return std::all_of(Loops.begin(), Loops.end(), [](const auto& loop) { return loop->StartLibrary(); });
 		}
 
 		void Run()
 		{
-			StartWorkers();
-			std::vector<epoll_event> events(256);
-			int timeout = 100;
-			while (true)
-			{
-				const int n = epoll_wait(Epoll, events.data(), static_cast<int>(events.size()), timeout);
-				if (n < 0 && errno != EINTR)
-					break;
-				for (int i = 0; i < n; ++i)
-				{
-					const uint64_t key = events[static_cast<size_t>(i)].data.u64;
-					if (key == ListenKey)
-					{
-						if (!Stopping)
-							Accept();
-						continue;
-					}
-					if (key == WakeKey)
-					{
-						uint64_t count = 0;
-						[[maybe_unused]] const ssize_t r = read(WakeFd, &count, sizeof count);
-						continue;
-					}
-					const auto it = Conns.find(key);
-					if (it == Conns.end())
-						continue;
-					Connection& c = *it->second;
-					if (c.At == Phase::Writing)
-						Write(c);
-					else if (c.At == Phase::Draining)
-						Drain(c);
-					else
-						Read(c);
-				}
-				TakeDone();
-				if (StopAsked.load() && !Stopping)
-					BeginStop();
-				timeout = Sweep();
-				if (Stopping && (Conns.empty() || SteadyClock::now() >= StopBy))
-					break;
-			}
-			StopWorkers();
-			while (!Conns.empty())
-				CloseConnection(Conns.begin()->first);
+			std::vector<std::thread> others;
+			for (size_t i = 1; i < Loops.size(); ++i)
+				others.emplace_back([loop = Loops[i].get()] { loop->Run(); });
+			Loops[0]->Run();
+			for (std::thread& t : others)
+				t.join();
+			// No loop reads a connection any more: the jobs not started are dropped, and every
+			// library instance closes what it still holds.
+			Common.Pool.Stop();
+			for (const auto& loop : Loops)
+				loop->ShutDownLibrary();
 		}
 
-		Service& App;
-		FaultInjector Faults;
-		HttpLimits Limits;
+		void Wake() const
+		{
+			for (const auto& loop : Loops)
+				loop->Wake();
+		}
 
-		int ListenFd = -1;
-		int Epoll = -1;
-		int WakeFd = -1;
-		std::atomic<bool> StopAsked{false};
-		bool Stopping = false;
-		TimePoint StopBy;
-		TimePoint NextSweep = SteadyClock::now();
-		bool AcceptPaused = false;
-		TimePoint AcceptPausedUntil;
-
-		std::unordered_map<uint64_t, std::unique_ptr<Connection>> Conns;
-		std::unordered_map<std::string, size_t> PerAddress;
-		uint64_t NextKey = 2;
-
-		std::vector<std::thread> Workers;
-		std::mutex JobsMutex;
-		std::condition_variable JobsReady;
-		std::deque<Job> Jobs;
-		bool WorkersStop = false;
-		std::mutex DoneMutex;
-		std::deque<Outcome> Done;
+		SharedState Common;
+		std::vector<std::unique_ptr<EventLoop>> Loops;
 	};
 
 	HttpServer::HttpServer(Service& service, HttpLimits limits) : Self(std::make_unique<Impl>(service, limits))
 	{
 		// A client that goes away mid-answer must not end the process.
 		std::signal(SIGPIPE, SIG_IGN);
-		Self->Epoll = epoll_create1(EPOLL_CLOEXEC);
-		Self->WakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-		epoll_event ev{};
-		ev.events = EPOLLIN;
-		ev.data.u64 = WakeKey;
-		epoll_ctl(Self->Epoll, EPOLL_CTL_ADD, Self->WakeFd, &ev);
 	}
 
 	HttpServer::~HttpServer() { Stop(); }
 
 	int HttpServer::Bind(int port)
 	{
-		if (Self->ListenFd >= 0 || Self->Epoll < 0 || Self->WakeFd < 0 || port < 0 || port > 65535)
+		if (Self->Common.ListenFd >= 0 || port < 0 || port > 65535)
 			return -1;
 		const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
 		if (fd < 0)
@@ -1065,11 +1065,9 @@ namespace DataServer
 			close(fd);
 			return -1;
 		}
-		Self->ListenFd = fd;
-		epoll_event ev{};
-		ev.events = EPOLLIN;
-		ev.data.u64 = ListenKey;
-		epoll_ctl(Self->Epoll, EPOLL_CTL_ADD, fd, &ev);
+		Self->Common.ListenFd = fd;
+		if (!Self->StartLibraries())
+			return -1;
 		BoundPort = ntohs(addr.sin_port);
 		return BoundPort;
 	}
@@ -1090,7 +1088,7 @@ namespace DataServer
 
 	void HttpServer::RequestStop()
 	{
-		Self->StopAsked.store(true);
+		Self->Common.StopAsked.store(true);
 		Self->Wake();
 	}
 
@@ -1100,5 +1098,7 @@ namespace DataServer
 		if (Worker.joinable())
 			Worker.join();
 	}
+
+	size_t HttpServer::HeldBytes() const { return Self->Common.Held.load(); }
 
 } // namespace DataServer

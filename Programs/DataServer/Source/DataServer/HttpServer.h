@@ -12,8 +12,8 @@
 namespace DataServer
 {
 
-	// How long and how much a client may take. Connections are read and written by one
-	// event loop, so a slow or idle client holds no worker; these bound what it holds at all.
+	// How long and how much a client may take. Connections are read and written by the
+	// event threads, so a slow or idle client holds no worker; these bound what it holds at all.
 	struct HttpLimits
 	{
 		int HeadMillis = 5000;  // from a request's first byte to the end of its head
@@ -26,10 +26,15 @@ namespace DataServer
 		size_t MaxLineBytes = 8192;
 		size_t MaxHeadBytes = 16384;
 		size_t MaxBodyBytes = 4 * 1024 * 1024;
+		size_t MaxParams = 1000;             // query and form body together
+		size_t MaxBusyPerAddress = 8;        // requests of one address answered at once; the rest wait in order
+		size_t MaxHeldBytes = 256 << 20;     // request and answer bytes held for requests under way, in all
+		size_t TrimAfterBytes = 1024 * 1024; // a request this large gives its memory back when answered
 	};
 
-	// The HTTP/1.1 front of a Service on 127.0.0.1: every GET and POST goes to the router on
-	// a pool of workers, through the fault injector, and is recorded in the request log.
+	// The HTTP/1.1 front of a Service on 127.0.0.1, on libmicrohttpd: a few event threads read
+	// and write the connections, every whole GET and POST goes to the router on a pool of
+	// workers, through the fault injector, and is recorded in the request log.
 	class HttpServer
 	{
 	public:
@@ -52,6 +57,8 @@ namespace DataServer
 		int Port() const { return BoundPort; }
 		// The listen queue length asked of the system.
 		int Backlog() const { return BacklogValue; }
+		// Request and answer bytes held right now for requests under way.
+		size_t HeldBytes() const;
 
 	private:
 		struct Impl;
