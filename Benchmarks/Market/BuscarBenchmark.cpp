@@ -39,6 +39,14 @@ namespace
 
 	constexpr int32 NumFilas = 200;
 
+	// One frame as the terminal shows it: laid out, then painted (painting also ends the frame's
+	// list of widgets to repaint, which would otherwise grow from one iteration to the next).
+	void Fotograma()
+	{
+		FSlateApplication::Get().Tick(1.f / 60.f);
+		FKalvWidgetLayer::PaintNow();
+	}
+
 	FString Respuesta()
 	{
 		FString T = FString::FromInt(NumFilas) + TEXT("[");
@@ -70,7 +78,7 @@ namespace
 		UUserWidBuscar* Suelo = Ventana(FVector2D(540, 0));
 		UClass* ClaseFila = LoadClass<UUserWidget>(nullptr, TEXT("/Game/Geometry/Meshes/WidgetValorBuscar.WidgetValorBuscar_C"));
 		UPanelWidget* ListaSuelo = ShellUtil::Hijo<UPanelWidget>(Suelo, TEXT("ScrollValores"));
-		FSlateApplication::Get().Tick(1.f / 60.f);
+		Fotograma();
 		const FHttpResponsePtr Cuerpo = MakeShared<FRespuestaFija>(Respuesta());
 		std::vector<double> Tiempos;
 		std::vector<double> Suelos;
@@ -86,10 +94,10 @@ namespace
 			{
 				ListaSuelo->AddChild(CreateWidget<UUserWidget>(static_cast<UObject*>(nullptr), ClaseFila));
 			}
-			FSlateApplication::Get().Tick(1.f / 60.f);
+			Fotograma();
 			const auto B = std::chrono::steady_clock::now();
 			Buscar->RespuestaValores(nullptr, Cuerpo, true);
-			FSlateApplication::Get().Tick(1.f / 60.f);
+			Fotograma();
 			const auto C = std::chrono::steady_clock::now();
 			Suelos.push_back(std::chrono::duration<double>(B - A).count());
 			Tiempos.push_back(std::chrono::duration<double>(C - B).count());
