@@ -548,6 +548,8 @@ void AHUDZendavo::BuscaEnMenu(const FText& Texto, bool Usuarios)
 	// Every change asks once; replies are the list's to order.
 	if (UUserWidBuscar* Lista = ShellUtil::Hijo<UUserWidBuscar>(MenuArriba, TEXT("WidgetBuscarValor")))
 	{
+		// Users' rows under the values' headers until the box is committed would mislead.
+		PonModoBuscar(Lista, Usuarios, false);
 		Usuarios ? Lista->BuscarUsuarios(Buscado) : Lista->BuscarValores(Buscado);
 		// The list's own box would hide its hint on typing; the menu's boxes type for it.
 		Visibilidad(Lista, TEXT("BorderNoDatos"), Colapsado);

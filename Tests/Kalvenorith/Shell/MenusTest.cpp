@@ -302,6 +302,8 @@ TEST_F(FMenus, TypingInTheTopSearchBoxesSendsOneSearchPerChange)
 	ASSERT_TRUE(FUIDriver::Type(TEXT("WidgetMenuArribaPC/TextBuscarUsuario"), TEXT("jo")));
 	EXPECT_EQ(Buscados(), (TArray<FString>{TEXT("BuUs j"), TEXT("BuUs jo")}));
 	EXPECT_TRUE(Juego->TecladoShow);
+	EXPECT_EQ(Vis(Lista, TEXT("GridPanelUser")), ESlateVisibility::Visible) << "the users' look while typing";
+	EXPECT_EQ(Texto(TEXT("WidgetMenuArribaPC/WidgetBuscarValor/TextNombre")), TEXT("Buscar Usuario"));
 	// Enter keeps the text and the list, and switches the list to users.
 	FUIDriver::PressKey(EKeys::Enter);
 	EXPECT_EQ(Texto(TEXT("WidgetMenuArribaPC/TextBuscarUsuario")), TEXT("jo"));
