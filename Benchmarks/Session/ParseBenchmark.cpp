@@ -1,9 +1,8 @@
 // The reply parsers against the floor of a plain scan of the same text for "[".
+#include "EscaneoCorchetes.h"
 #include "Session/ZendavoGameInstance.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstring>
 
 namespace
 {
@@ -53,18 +52,6 @@ namespace
 			Salida += bDecimal ? TCHAR(u',') : Fuente[I];
 		}
 		return Salida;
-	}
-
-	int64 CuentaCorchetes(const FString& Texto)
-	{
-		const char* Bytes = reinterpret_cast<const char*>(*Texto);
-		const char* Fin = Bytes + Texto.Len() * sizeof(TCHAR);
-		int64 Cuenta = 0;
-		for (const char* P = Bytes; (P = static_cast<const char*>(std::memchr(P, '[', static_cast<SIZE_T>(Fin - P)))) != nullptr; ++P)
-		{
-			++Cuenta;
-		}
-		return Cuenta;
 	}
 
 	void ParseaLista(benchmark::State& State)

@@ -32,13 +32,7 @@ namespace
 
 void UUserWidGraficoIndiRow::EnlazaComunes()
 {
-	if (UCheckBox* Check = ShellUtil::Hijo<UCheckBox>(this, TEXT("CheckValor")))
-	{
-		Check->SetCursor(EMouseCursor::Hand);
-		FOnCheckBoxComponentStateChanged::FDelegate Enlace;
-		Enlace.BindUFunction(this, FName(TEXT("ButCheck")));
-		Check->OnCheckStateChanged.AddUnique(Enlace);
-	}
+	ShellUtil::EnlazaCasilla(this, TEXT("CheckValor"), this, TEXT("ButCheck"));
 	ShellUtil::EnlazaPulsado(this, TEXT("ButModificar"), this, TEXT("ButModificar"));
 	ShellUtil::EnlazaPulsado(this, TEXT("ButBorrar"), this, TEXT("ButBorrar"));
 }

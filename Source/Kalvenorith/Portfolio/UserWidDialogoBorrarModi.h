@@ -11,5 +11,13 @@ public:
 	TArray<FString> Llamadas;
 
 	void AbrirCrearCartera();
+	// The entry's id and the name the dialog shows.
+	void AbrirBorrarCartera(int32 Id, FString Nombre);
+	void AbrirRenombrarCartera(int32 Id, FString Nombre);
+	void AbrirBorrarValor(int32 Id, FString Nombre);
+	void AbrirBorrarResultado(int32 Id, FString Nombre);
 	void ButCerrar();
+
+private:
+	void Abre(const TCHAR* Modo, int32 Id, const FString& Nombre);
 };

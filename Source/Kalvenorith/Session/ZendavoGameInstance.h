@@ -258,6 +258,8 @@ public:
 
 	// Starts one request to the data server; its reply goes to the handler of Canal.
 	void EnviaPeticion(FString Ruta, int32 Canal);
+	// The address (every space written "%20") and the headers every request to the servers carries.
+	static void PreparaPeticion(IHttpRequest& Peticion, FString Url);
 	// The once-a-second update's form POST; SinRespuesta other than 0 binds no handler.
 	void EnviaFormulario(FString Ruta, FString Cuerpo, int32 SinRespuesta);
 	// Notice dialog: 0 connection failure, 1 information, 5 forced update, 6 update offered, 8 message with a link.
@@ -295,7 +297,8 @@ public:
 	static FDateTime TextoAFecha(const FString& Texto) { return LeeFechaHoraFija(Texto); }
 
 	static FString FormateaPrecio(float Valor, int32 Decimales);
-	// Swaps the separators of a decimal-point number text; Corte 1 keeps seven characters at most.
+	// Swaps the separators of a decimal-point number text; Corte 1 keeps seven characters at most,
+	// or the whole part when that is longer.
 	static FString FormateaNumero(const FString& Texto, int32 Corte);
 	static FString FormateaEntero(int64 Valor);
 	static FString FormateaMiles(double Valor);

@@ -59,11 +59,16 @@ void UZendavoGameInstance::EnviaPeticion(FString Ruta, int32 Canal)
 		break;
 	default: break;
 	}
-	Ruta.ReplaceInline(TEXT(" "), TEXT("%20"), ESearchCase::CaseSensitive);
-	Peticion->SetURL(Ruta);
-	Peticion->SetHeader(TEXT("User-Agent"), TEXT("X-UnrealEngine-Agent"));
-	Peticion->SetHeader(TEXT("Content-Type"), TEXT("application/x-www-form-urlencoded"));
+	PreparaPeticion(*Peticion, Ruta);
 	Peticion->ProcessRequest();
+}
+
+void UZendavoGameInstance::PreparaPeticion(IHttpRequest& Peticion, FString Url)
+{
+	Url.ReplaceInline(TEXT(" "), TEXT("%20"), ESearchCase::CaseSensitive);
+	Peticion.SetURL(Url);
+	Peticion.SetHeader(TEXT("User-Agent"), TEXT("X-UnrealEngine-Agent"));
+	Peticion.SetHeader(TEXT("Content-Type"), TEXT("application/x-www-form-urlencoded"));
 }
 
 void UZendavoGameInstance::EnviaFormulario(FString Ruta, FString Cuerpo, int32 SinRespuestaEsperada)
@@ -75,12 +80,9 @@ void UZendavoGameInstance::EnviaFormulario(FString Ruta, FString Cuerpo, int32 S
 	{
 		Peticion->OnProcessRequestComplete().BindUObject(this, &UZendavoGameInstance::ActualizacionRecibida);
 	}
-	Ruta.ReplaceInline(TEXT(" "), TEXT("%20"), ESearchCase::CaseSensitive);
-	Peticion->SetURL(Ruta);
+	PreparaPeticion(*Peticion, Ruta);
 	Peticion->SetContentAsString(Cuerpo);
 	Peticion->SetVerb(TEXT("POST"));
-	Peticion->SetHeader(TEXT("User-Agent"), TEXT("X-UnrealEngine-Agent"));
-	Peticion->SetHeader(TEXT("Content-Type"), TEXT("application/x-www-form-urlencoded"));
 	Peticion->ProcessRequest();
 }
 

@@ -98,7 +98,13 @@ namespace
 			Panel->ActualizaFavoritos();
 		}
 	}
-	void PanelVerCarteras(AHUDZendavo*) {}
+	void PanelVerCarteras(AHUDZendavo* Hud)
+	{
+		if (UUserWidContenido* Panel = Cast<UUserWidContenido>(Hud->Contenido.Get()))
+		{
+			Panel->VerCarteras();
+		}
+	}
 	// A photo that does not decode leaves the image empty.
 	void MuestraFotoUsuario(AHUDZendavo* Hud, UTexture2D* Foto)
 	{

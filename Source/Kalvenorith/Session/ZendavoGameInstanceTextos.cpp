@@ -402,9 +402,11 @@ FString UZendavoGameInstance::FormateaNumero(const FString& Texto, int32 Corte)
 			C = u',';
 		}
 	}
+	// The cut takes decimals only: the sign and every digit before the decimal comma stay.
 	if (Corte == 1 && Salida.Len() > 7)
 	{
-		Salida.LeftInline(7);
+		const int32 Coma = Salida.Find(TEXT(","));
+		Salida.LeftInline(FMath::Max(7, Coma == INDEX_NONE ? Salida.Len() : Coma));
 	}
 	return Salida;
 }

@@ -15,6 +15,7 @@
 #include "Engine/Platform/CredentialStore.h"
 #include "Engine/Platform/PlatformServices.h"
 #include "Engine/Platform/SWindow.h"
+#include "Market/UserWidContenido.h"
 #include "Render2D/Texture2D.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/HUDZendavoInterno.h"
@@ -433,6 +434,14 @@ void AHUDZendavo::CerrarSesion()
 	J->Logeado = 0;
 	J->FotoUsuario.Empty();
 	CierraVentanas();
+	// The home panel's portfolio summary is left with no rows.
+	if (const UUserWidContenido* Panel = Cast<UUserWidContenido>(Contenido.Get()); Panel && Panel->Cartera)
+	{
+		Panel->Cartera->Carteras.Empty();
+		Panel->Cartera->Valores.Empty();
+		Panel->Cartera->Resultados.Empty();
+		Panel->Cartera->RehacerLista();
+	}
 	J->GuardarPartida();
 	if (J->ServerID == -1)
 	{

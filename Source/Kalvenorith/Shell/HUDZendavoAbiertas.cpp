@@ -37,7 +37,7 @@ namespace
 		case 3: V->WindMercado = Cast<UUserWidMercado>(C); break;
 		case 4:
 			V->WindCartera = Cast<UUserWidCartera>(C);
-			V->WindCartera->VentanaPadre = V;
+			V->WindCartera->Ventana = V;
 			break;
 		case 5:
 			V->WindAlarmas = Cast<UUserWidAlarma>(C);

@@ -57,6 +57,20 @@ namespace ShellUtil
 		return true;
 	}
 
+	bool EnlazaCasilla(const UUserWidget* Widget, const TCHAR* Nombre, UObject* Destino, const TCHAR* Funcion)
+	{
+		UCheckBox* Casilla = Hijo<UCheckBox>(Widget, Nombre);
+		if (Casilla == nullptr || Destino == nullptr)
+		{
+			return false;
+		}
+		Casilla->SetCursor(EMouseCursor::Hand);
+		FOnCheckBoxComponentStateChanged::FDelegate Enlace;
+		Enlace.BindUFunction(Destino, FName(Funcion));
+		Casilla->OnCheckStateChanged.AddUnique(Enlace);
+		return true;
+	}
+
 	void Visibilidad(const UUserWidget* Widget, const TCHAR* Nombre, ESlateVisibility Visible)
 	{
 		if (UWidget* W = Hijo(Widget, Nombre))
@@ -65,9 +79,10 @@ namespace ShellUtil
 		}
 	}
 
-	void PonTexto(const UUserWidget* Widget, const TCHAR* Nombre, const FString& Texto)
+	void PonTexto(const UUserWidget* Widget, const TCHAR* Nombre, const FString& Texto) { PonTexto(Hijo(Widget, Nombre), Texto); }
+
+	void PonTexto(UWidget* W, const FString& Texto)
 	{
-		UWidget* W = Hijo(Widget, Nombre);
 		if (UTextBlock* Bloque = Cast<UTextBlock>(W))
 		{
 			Bloque->SetText(FText::FromString(Texto));
@@ -80,6 +95,59 @@ namespace ShellUtil
 		{
 			Rico->SetText(FText::FromString(Texto));
 		}
+	}
+
+	void PonColorTexto(const UUserWidget* Widget, const TCHAR* Nombre, const FColor& Color)
+	{
+		if (UTextBlock* Bloque = Hijo<UTextBlock>(Widget, Nombre))
+		{
+			Bloque->SetColorAndOpacity(FSlateColor(Color.ReinterpretAsLinear()));
+		}
+	}
+
+	void PonColorFondo(const UUserWidget* Widget, const TCHAR* Nombre, const FColor& Color) { PonColorFondo(Hijo(Widget, Nombre), Color); }
+
+	void PonColorContenido(const UUserWidget* Widget, const TCHAR* Nombre, const FColor& Color)
+	{
+		PonColorContenido(Hijo(Widget, Nombre), Color);
+	}
+
+	void PonColorFondo(UWidget* W, const FColor& Color)
+	{
+		if (UBorder* Borde = Cast<UBorder>(W))
+		{
+			Borde->SetBrushColor(FLinearColor(Color));
+		}
+	}
+
+	void PonColorContenido(UWidget* W, const FColor& Color)
+	{
+		if (UBorder* Borde = Cast<UBorder>(W))
+		{
+			Borde->SetContentColorAndOpacity(FLinearColor(Color));
+		}
+	}
+
+	FHijos::FHijos(const UUserWidget* Widget)
+	{
+		if (IsValid(Widget) && Widget->WidgetTree)
+		{
+			// The first of a name wins, as a look-up by name finds it.
+			Widget->WidgetTree->ForEachWidget(
+			    [this](UWidget* W)
+			    {
+				    if (PorNombre.Find(W->GetFName()) == nullptr)
+				    {
+					    PorNombre.Add(W->GetFName(), W);
+				    }
+			    });
+		}
+	}
+
+	UWidget* FHijos::Busca(const TCHAR* Nombre) const
+	{
+		UWidget* const* W = PorNombre.Find(FName(Nombre));
+		return W && IsValid(*W) ? *W : nullptr;
 	}
 
 	namespace

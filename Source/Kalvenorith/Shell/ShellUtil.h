@@ -23,12 +23,40 @@ namespace ShellUtil
 	bool EnlazaBoton(const UUserWidget* Widget, const TCHAR* Nombre, UObject* Destino, const TCHAR* Funcion);
 	// The same for the button's press rather than its click.
 	bool EnlazaPulsado(const UUserWidget* Widget, const TCHAR* Nombre, UObject* Destino, const TCHAR* Funcion);
+	// The same for a check box's change of state, handed on with the new state.
+	bool EnlazaCasilla(const UUserWidget* Widget, const TCHAR* Nombre, UObject* Destino, const TCHAR* Funcion);
 
 	// Sets the visibility of a named child; a missing child is skipped.
 	void Visibilidad(const UUserWidget* Widget, const TCHAR* Nombre, ESlateVisibility Visibilidad);
 
 	// Sets the text of a named text block or text box; a missing child is skipped.
 	void PonTexto(const UUserWidget* Widget, const TCHAR* Nombre, const FString& Texto);
+	void PonTexto(UWidget* Hijo, const FString& Texto);
+
+	// Colours of named children, a missing one skipped. A text block takes the colour's channels as
+	// linear values; a border's brush and content colours are converted from sRGB.
+	void PonColorTexto(const UUserWidget* Widget, const TCHAR* Nombre, const FColor& Color);
+	void PonColorFondo(const UUserWidget* Widget, const TCHAR* Nombre, const FColor& Color);
+	void PonColorContenido(const UUserWidget* Widget, const TCHAR* Nombre, const FColor& Color);
+	void PonColorFondo(UWidget* Borde, const FColor& Color);
+	void PonColorContenido(UWidget* Borde, const FColor& Color);
+
+	// The named children of a user widget, found in one walk of its tree, for a widget that looks the
+	// same children up again and again (a list row). Children added later are not in it.
+	class FHijos
+	{
+	public:
+		explicit FHijos(const UUserWidget* Widget);
+		UWidget* Busca(const TCHAR* Nombre) const;
+		template <typename T>
+		T* Busca(const TCHAR* Nombre) const
+		{
+			return Cast<T>(Busca(Nombre));
+		}
+
+	private:
+		TMap<FName, UWidget*> PorNombre;
+	};
 
 	// A value code as it may go into an asset path: letters, digits and "_" only, so that a code from a
 	// reply or a room cannot reach another folder.

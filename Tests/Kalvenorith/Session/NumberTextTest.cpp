@@ -110,6 +110,27 @@ TEST(NumberText, FormateaNumeroSwapsSeparatorsAndCuts)
 	EXPECT_EQ(GI::FormateaNumero(TEXT(""), 1), TEXT(""));
 }
 
+TEST(NumberText, TheSevenCharacterCutDropsDecimalsOnly)
+{
+	const struct
+	{
+		const TCHAR* Texto;
+		const TCHAR* Cortado;
+	} Casos[] = {
+	    {TEXT("12345678"), TEXT("12345678")},
+	    {TEXT("-1234567"), TEXT("-1234567")},
+	    {TEXT("1234.5678"), TEXT("1234,56")},
+	    {TEXT("-12345678.25"), TEXT("-12345678")},
+	    {TEXT("12,345,678.5"), TEXT("12.345.678")},
+	    {TEXT("123456.7"), TEXT("123456,")},
+	    {TEXT("-12.5"), TEXT("-12,5")},
+	};
+	for (const auto& C : Casos)
+	{
+		EXPECT_EQ(GI::FormateaNumero(C.Texto, 1), C.Cortado) << FString(C.Texto).ToUtf8();
+	}
+}
+
 TEST(NumberText, FormateaEnteroShowsEveryDigit)
 {
 	struct FCaso

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <tuple>
+
 namespace DataServerTest
 {
 	namespace
@@ -8,24 +10,6 @@ namespace DataServerTest
 		std::string LoginTarget(const std::string& name, const std::string& password, int version = 112)
 		{
 			return "/Login?Estado=LogUnreal&Nombre=" + name + "&Contra=" + password + "&Version=" + std::to_string(version);
-		}
-
-		// A quote record: twenty fields; checks the ones every reader relies on.
-		void ExpectQuoteRecord(FieldCursor& c, const Quote& expected)
-		{
-			const std::vector<std::string> f = c.Take(20);
-			ASSERT_EQ(f.size(), 20u);
-			EXPECT_EQ(f[0], expected.Info->Isin);
-			EXPECT_EQ(f[1], expected.Info->LongName);
-			EXPECT_EQ(f[3], expected.Info->Plaza);
-			EXPECT_EQ(f[4], expected.Info->TipoValor);
-			EXPECT_EQ(f[5], FormatDecimal(expected.Previous, expected.Info->Decimals));
-			EXPECT_EQ(f[6], FormatDecimal(expected.Last, expected.Info->Decimals));
-			EXPECT_EQ(f[9], FormatGrouped(expected.Volume));
-			EXPECT_EQ(f[11], FormatYmdHms(expected.LastTradeTime));
-			EXPECT_EQ(f[13], expected.Info->ShortName);
-			EXPECT_EQ(f[16], FormatDecimal(expected.Asks[0].Price, expected.Info->Decimals));
-			EXPECT_EQ(f[18], FormatDecimal(expected.Bids[0].Price, expected.Info->Decimals));
 		}
 
 		TEST(DataServerLogin, DemoLoginReplyCarriesEverySection)
@@ -66,17 +50,23 @@ namespace DataServerTest
 			}
 			// 12: blocked users; 13: portfolios.
 			EXPECT_EQ(c.Int(), 0);
-			ASSERT_EQ(c.Int(), 1);
-			EXPECT_EQ(c.Next(), "Cartera Demo");
-			const int64_t portfolio = c.Int();
-			// 14: positions, ten fields each.
 			ASSERT_EQ(c.Int(), 2);
-			for (const char* isin : {"ES0113900J37", "ES0113860A34"})
+			EXPECT_EQ(c.Next(), "Cartera Demo");
+			const int64_t first = c.Int();
+			EXPECT_EQ(c.Next(), "Cartera Largo Plazo");
+			const int64_t second = c.Int();
+			// 14: the open positions, ten fields each; the sold ones are not among them.
+			const std::string third = u.List("ES0SI0000005").at(2)->Isin;
+			const std::vector<std::tuple<std::string, int64_t, std::string>> open = {{"ES0113900J37", first, "500"},
+			    {"ES0113860A34", first, "1.000"}, {"ES0113900J37", second, "200"}, {third, second, "12,5000"}};
+			ASSERT_EQ(c.Int(), static_cast<int64_t>(open.size()));
+			for (const auto& [isin, portfolio, shares] : open)
 			{
 				const std::vector<std::string> p = c.Take(10);
 				EXPECT_EQ(std::stoll(p[2]), portfolio);
 				EXPECT_EQ(p[3], isin);
 				EXPECT_EQ(p[4], "55");
+				EXPECT_EQ(p[5], shares);
 				EXPECT_TRUE(ParseDmyHms(p[8]));
 			}
 			// 15: alarms, nine fields each.
@@ -88,8 +78,8 @@ namespace DataServerTest
 			EXPECT_EQ(a2[2], "ES0113900J37");
 			EXPECT_EQ(a2[5], "1");
 			// 16: one quote per value of the positions and alarms.
-			ASSERT_EQ(c.Int(), 3);
-			for (const char* isin : {"ES0113900J37", "ES0113860A34", "ES0SI0000005"})
+			ASSERT_EQ(c.Int(), 4);
+			for (const std::string& isin : {std::string("ES0113900J37"), std::string("ES0113860A34"), third, std::string("ES0SI0000005")})
 			{
 				ExpectQuoteRecord(c, s->Prices().QuoteAt(*u.Find(isin, "55"), now));
 			}

@@ -62,6 +62,7 @@ namespace DataServerTest
 		    {"GET", "/ValoresPidoUnreal?Tipo=1", {"ISIN", "Plaza"}},
 		    {"GET", "/ValoresPidoUnreal?Tipo=4", {"ISIN", "Plaza", "hif"}},
 		    {"GET", "/UsersFavoritosUnreal?Tipo=ServerLista", {"hif", "x"}},
+		    {"GET", "/CarterasUnreal?Tipo=0", {"Uk", "ik"}},
 		};
 
 		std::string Encode(const std::string& text)

@@ -98,6 +98,24 @@ namespace DataServerTest
 		EXPECT_FALSE(r.Error.empty()) << what;
 	}
 
+	// A quote record: twenty fields; checks the ones every reader relies on.
+	inline void ExpectQuoteRecord(FieldCursor& c, const Quote& expected)
+	{
+		const std::vector<std::string> f = c.Take(20);
+		ASSERT_EQ(f.size(), 20u);
+		EXPECT_EQ(f[0], expected.Info->Isin);
+		EXPECT_EQ(f[1], expected.Info->LongName);
+		EXPECT_EQ(f[3], expected.Info->Plaza);
+		EXPECT_EQ(f[4], expected.Info->TipoValor);
+		EXPECT_EQ(f[5], FormatDecimal(expected.Previous, expected.Info->Decimals));
+		EXPECT_EQ(f[6], FormatDecimal(expected.Last, expected.Info->Decimals));
+		EXPECT_EQ(f[9], FormatGrouped(expected.Volume));
+		EXPECT_EQ(f[11], FormatYmdHms(expected.LastTradeTime));
+		EXPECT_EQ(f[13], expected.Info->ShortName);
+		EXPECT_EQ(f[16], FormatDecimal(expected.Asks[0].Price, expected.Info->Decimals));
+		EXPECT_EQ(f[18], FormatDecimal(expected.Bids[0].Price, expected.Info->Decimals));
+	}
+
 	inline Request Get(const std::string& target) { return Request::From("GET", target); }
 	inline Request Post(const std::string& target, const std::string& body = {}) { return Request::From("POST", target, body); }
 

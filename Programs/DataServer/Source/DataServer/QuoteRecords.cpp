@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "DataServer/Store.h"
+
 namespace DataServer
 {
 
@@ -58,6 +60,19 @@ namespace DataServer
 		    .Decimal(q.Bids[0].Price, d)
 		    .Grouped(ClampInt32(q.Bids[0].Volume))
 		    .Int(q.Bids[0].Orders);
+	}
+
+	void QuotedValues::Mention(std::string_view isin, std::string_view plaza)
+	{
+		if (const ValueInfo* v = Values.Find(isin, plaza); v && Ids.insert(v->Id).second)
+			Listed.push_back(v);
+	}
+
+	void QuotedValues::Write(ReplyWriter& out, Market& prices, Store& store, LocalSeconds now) const
+	{
+		out.Int(static_cast<int64_t>(Listed.size()));
+		for (const ValueInfo* v : Listed)
+			WriteQuoteRecord(out, prices.QuoteAt(*v, now), store.ForumMessageCount(v->Isin, v->Plaza));
 	}
 
 } // namespace DataServer

@@ -39,6 +39,7 @@ namespace DataServer
 		RegisterNoticePaths(Routes, *this);
 		RegisterRankingPaths(Routes, *this);
 		RegisterWorldPaths(Routes, *this);
+		RegisterPortfolioPaths(Routes, *this);
 		EnsureDemoAccount();
 		EnsureDemoRooms();
 	}
@@ -80,7 +81,8 @@ namespace DataServer
 			throw DatabaseError("cannot create the demo account '" + Opts.DemoUser + "'");
 		DemoId = *id;
 
-		// Something to show on first login: favourites, a portfolio, two alarms, a forum post.
+		// Something to show on first login: favourites, two portfolios with a value in both, a fraction
+		// of a share, sold positions with their dividends, two alarms, a forum post.
 		const LocalSeconds now = ClockValue.Now();
 		Store& s = *StoreValue;
 		Transaction tx(*DatabaseValue);
@@ -89,19 +91,37 @@ namespace DataServer
 		for (const auto& [isin, plaza] : favourites)
 			s.AddFavourite(DemoId, isin, plaza);
 
-		auto price = [&](const char* isin, const char* plaza, double factor)
+		auto price = [&](const ValueInfo& v, double factor)
 		{
-			const ValueInfo* v = UniverseValue.Find(isin, plaza);
-			const double p = MarketValue.QuoteAt(*v, now).Last * factor;
-			const double scale = std::pow(10.0, v->Decimals);
+			const double p = MarketValue.QuoteAt(v, now).Last * factor;
+			const double scale = std::pow(10.0, v.Decimals);
 			return std::round(p * scale) / scale;
 		};
-		const int64_t portfolio = s.CreatePortfolio(DemoId, "Cartera Demo", now);
-		const LocalSeconds bought = (DayOf(now) - 30) * SecondsPerDay + 10 * 3600 + 30 * 60;
-		s.AddPosition(DemoId, {0, portfolio, "ES0113900J37", "55", 500, price("ES0113900J37", "55", 0.95), 9.95, bought, 0});
-		s.AddPosition(DemoId, {0, portfolio, "ES0113860A34", "55", 1000, price("ES0113860A34", "55", 1.02), 9.95, bought, 0});
-		s.AddAlarm(DemoId, {0, "ES0SI0000005", "55", price("ES0SI0000005", "55", 1.02), 0, {0, 0, 0}}, now);
-		s.AddAlarm(DemoId, {0, "ES0113900J37", "55", price("ES0113900J37", "55", 0.95), 1, {0, 0, 0}}, now);
+		auto daysAgo = [&](int64_t days, int64_t minutes) { return (DayOf(now) - days) * SecondsPerDay + minutes * 60; };
+		// Bought at that share of today's price; a sale price closes the position.
+		auto hold = [&](int64_t portfolio, const ValueInfo& v, double shares, double buy, double commissions, int64_t boughtDays,
+		                double dividends, double sell = 0, int64_t soldDays = 0)
+		{
+			const bool closed = sell > 0;
+			s.AddPosition(DemoId, {0, portfolio, v.Isin, v.Plaza, shares, price(v, buy), commissions, daysAgo(boughtDays, 10 * 60 + 30),
+			                          dividends, closed, closed ? price(v, sell) : 0, closed ? daysAgo(soldDays, 16 * 60 + 15) : 0});
+		};
+		const ValueInfo& santander = *UniverseValue.Find("ES0113900J37", "55");
+		const ValueInfo& sabadell = *UniverseValue.Find("ES0113860A34", "55");
+		const ValueInfo& ibex = *UniverseValue.Find("ES0SI0000005", "55");
+		const std::vector<const ValueInfo*> members = UniverseValue.List("ES0SI0000005");
+
+		const int64_t first = s.CreatePortfolio(DemoId, "Cartera Demo", now);
+		hold(first, santander, 500, 0.95, 9.95, 30, 0);
+		hold(first, sabadell, 1000, 1.02, 9.95, 30, 0);
+		hold(first, *members.at(3), 300, 0.85, 19.9, 150, 27, 0.98, 40);
+		hold(first, sabadell, 400, 1.1, 14.9, 120, 0, 0.96, 60);
+		const int64_t second = s.CreatePortfolio(DemoId, "Cartera Largo Plazo", now);
+		hold(second, santander, 200, 0.9, 9.95, 200, 36);
+		hold(second, *members.at(2), 12.5, 0.97, 4.95, 200, 0);
+		hold(second, *members.at(4), 150, 0.8, 9.95, 300, 52.5, 0.95, 100);
+		s.AddAlarm(DemoId, {0, ibex.Isin, ibex.Plaza, price(ibex, 1.02), 0, {0, 0, 0}}, now);
+		s.AddAlarm(DemoId, {0, santander.Isin, santander.Plaza, price(santander, 0.95), 1, {0, 0, 0}}, now);
 		s.AddForumMessage(DemoId, "ES0SI0000005", "55", "Bienvenido al foro del IBEX 35.", 0, now);
 		tx.Commit();
 	}

@@ -327,23 +327,26 @@ CREATE TABLE IF NOT EXISTS game_rooms (
 		return DbRef.Insert("INSERT INTO portfolios (user_id, name, created) VALUES (?, ?, ?)", userId, name, now);
 	}
 
-	std::vector<PositionRecord> Store::OpenPositions(int64_t userId)
+	std::vector<PositionRecord> Store::Positions(int64_t userId, bool closed)
 	{
 		return DbRef.Rows(
-		    "SELECT id, portfolio_id, isin, plaza, shares, price, commissions, bought_at, dividends FROM positions "
-		    "WHERE user_id = ? AND closed = 0 ORDER BY id",
-		    [](const Database::Statement& st) {
-			    return PositionRecord{
-			        st.Int(0), st.Int(1), st.Text(2), st.Text(3), st.Double(4), st.Double(5), st.Double(6), st.Int(7), st.Double(8)};
+		    "SELECT id, portfolio_id, isin, plaza, shares, price, commissions, bought_at, dividends, closed, "
+		    "COALESCE(sold_price, 0), COALESCE(sold_at, 0) FROM positions WHERE user_id = ? AND closed = ? ORDER BY id",
+		    [](const Database::Statement& st)
+		    {
+			    return PositionRecord{st.Int(0), st.Int(1), st.Text(2), st.Text(3), st.Double(4), st.Double(5), st.Double(6), st.Int(7),
+			        st.Double(8), st.Int(9) != 0, st.Double(10), st.Int(11)};
 		    },
-		    userId);
+		    userId, closed ? 1 : 0);
 	}
 
 	int64_t Store::AddPosition(int64_t userId, const PositionRecord& p)
 	{
 		return DbRef.Insert("INSERT INTO positions (portfolio_id, user_id, isin, plaza, shares, price, commissions, bought_at, "
-		                    "dividends) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-		    p.PortfolioId, userId, p.Isin, p.Plaza, p.Shares, p.Price, p.Commissions, p.BoughtAt, p.Dividends);
+		                    "dividends, closed, sold_price, sold_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, "
+		                    "CASE WHEN ?10 THEN ?11 END, CASE WHEN ?10 THEN ?12 END)",
+		    p.PortfolioId, userId, p.Isin, p.Plaza, p.Shares, p.Price, p.Commissions, p.BoughtAt, p.Dividends, p.Closed ? 1 : 0,
+		    p.SoldPrice, p.SoldAt);
 	}
 
 	std::vector<AlarmRecord> Store::Alarms(int64_t userId)

@@ -75,6 +75,10 @@ namespace DataServer
 		double Commissions = 0;
 		LocalSeconds BoughtAt = 0;
 		double Dividends = 0;
+		// A sold position is a closed result.
+		bool Closed = false;
+		double SoldPrice = 0;
+		LocalSeconds SoldAt = 0;
 	};
 
 	struct AlarmRecord
@@ -174,7 +178,8 @@ namespace DataServer
 		std::vector<int64_t> BlockedUsers(int64_t userId);
 		std::vector<PortfolioRecord> Portfolios(int64_t userId);
 		int64_t CreatePortfolio(int64_t userId, const std::string& name, LocalSeconds now);
-		std::vector<PositionRecord> OpenPositions(int64_t userId);
+		std::vector<PositionRecord> OpenPositions(int64_t userId) { return Positions(userId, false); }
+		std::vector<PositionRecord> ClosedResults(int64_t userId) { return Positions(userId, true); }
 		int64_t AddPosition(int64_t userId, const PositionRecord& position);
 		std::vector<AlarmRecord> Alarms(int64_t userId);
 		int64_t AddAlarm(int64_t userId, const AlarmRecord& alarm, LocalSeconds now);
@@ -200,6 +205,8 @@ namespace DataServer
 
 	private:
 		void CreateSchema();
+		// Open positions or closed results, in the order they were added.
+		std::vector<PositionRecord> Positions(int64_t userId, bool closed);
 		static UserRecord ReadUser(const Database::Statement& row);
 		std::optional<ForumMessageRecord> ReadNewestForumMessage();
 

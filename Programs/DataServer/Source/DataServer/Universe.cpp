@@ -374,6 +374,12 @@ namespace DataServer
 		return &All[static_cast<size_t>(id - 1)];
 	}
 
+	int Universe::DecimalsOf(std::string_view isin, std::string_view plaza) const
+	{
+		const ValueInfo* v = Find(isin, plaza);
+		return v ? v->Decimals : 4;
+	}
+
 	std::vector<const ValueInfo*> Universe::List(std::string_view key) const
 	{
 		std::vector<const ValueInfo*> out;

@@ -52,6 +52,8 @@ namespace DataServer
 		// ISIN and market code compared without regard to case.
 		const ValueInfo* Find(std::string_view isin, std::string_view plaza) const;
 		const ValueInfo* FindById(int id) const;
+		// The decimals of a value's prices; 4 for one it does not know.
+		int DecimalsOf(std::string_view isin, std::string_view plaza) const;
 		// The values of a list key, in universe order.
 		std::vector<const ValueInfo*> List(std::string_view key) const;
 

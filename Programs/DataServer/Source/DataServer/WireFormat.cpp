@@ -22,6 +22,12 @@ namespace DataServer
 
 	} // namespace
 
+	std::string FormatShares(double shares)
+	{
+		const double whole = std::trunc(shares);
+		return FormatDecimal(shares, whole == shares ? 0 : 4);
+	}
+
 	std::string FormatDecimal(double value, int decimals)
 	{
 		if (!std::isfinite(value))

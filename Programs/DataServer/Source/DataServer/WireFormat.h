@@ -14,6 +14,8 @@ namespace DataServer
 	std::string FormatGrouped(int64_t value);
 	// Whole numbers with no separator: ids, counts, kinds.
 	std::string FormatInt(int64_t value);
+	// A share count: whole counts without decimals, fractions with four.
+	std::string FormatShares(double shares);
 
 	// Builds a reply as a run of fields, each ended by "[".
 	class ReplyWriter

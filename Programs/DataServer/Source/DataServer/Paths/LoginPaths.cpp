@@ -1,5 +1,4 @@
 #include <optional>
-#include <set>
 
 #include "DataServer/FlatJson.h"
 #include "DataServer/Paths/PathFamilies.h"
@@ -44,19 +43,6 @@ namespace DataServer
 			return json;
 		}
 
-		int DecimalsOf(const Universe& values, const std::string& isin, const std::string& plaza)
-		{
-			const ValueInfo* v = values.Find(isin, plaza);
-			return v ? v->Decimals : 4;
-		}
-
-		// Whole share counts are written without decimals; fractions keep four.
-		std::string Shares(double shares)
-		{
-			const double whole = static_cast<double>(static_cast<int64_t>(shares));
-			return FormatDecimal(shares, whole == shares ? 0 : 4);
-		}
-
 		std::string LoginReply(Service& s, const UserRecord& user, const SessionGrant& grant)
 		{
 			Store& store = s.Data();
@@ -95,42 +81,29 @@ namespace DataServer
 			for (const PortfolioRecord& p : portfolios)
 				w.Text(p.Name).Int(p.Id);
 
-			// Values whose quotes follow the alarms, each once, in order of first mention.
-			std::vector<const ValueInfo*> quoted;
-			std::set<int> quotedIds;
-			auto mention = [&](const std::string& isin, const std::string& plaza)
-			{
-				if (const ValueInfo* v = values.Find(isin, plaza))
-				{
-					if (quotedIds.insert(v->Id).second)
-						quoted.push_back(v);
-				}
-			};
+			// Values whose quotes follow the alarms.
+			QuotedValues quoted(values);
 
 			const std::vector<PositionRecord> positions = store.OpenPositions(user.Id);
 			w.Int(static_cast<int64_t>(positions.size()));
 			for (const PositionRecord& p : positions)
 			{
-				const int d = DecimalsOf(values, p.Isin, p.Plaza);
-				w.Int(p.Id).Int(0).Int(p.PortfolioId).Text(p.Isin).Text(p.Plaza).Put(Shares(p.Shares)).Decimal(p.Price, d);
+				const int d = values.DecimalsOf(p.Isin, p.Plaza);
+				w.Int(p.Id).Int(0).Int(p.PortfolioId).Text(p.Isin).Text(p.Plaza).Put(FormatShares(p.Shares)).Decimal(p.Price, d);
 				w.Decimal(p.Commissions, 2).Put(FormatDmyHms(p.BoughtAt)).Decimal(p.Dividends, 2);
-				mention(p.Isin, p.Plaza);
+				quoted.Mention(p.Isin, p.Plaza);
 			}
 
 			const std::vector<AlarmRecord> alarms = store.Alarms(user.Id);
 			w.Int(static_cast<int64_t>(alarms.size()));
 			for (const AlarmRecord& a : alarms)
 			{
-				w.Int(a.Id).Int(0).Text(a.Text1).Text(a.Text2).Decimal(a.Threshold, DecimalsOf(values, a.Text1, a.Text2));
+				w.Int(a.Id).Int(0).Text(a.Text1).Text(a.Text2).Decimal(a.Threshold, values.DecimalsOf(a.Text1, a.Text2));
 				w.Int(a.Kind).Int(a.Flags[0]).Int(a.Flags[1]).Int(a.Flags[2]);
-				mention(a.Text1, a.Text2);
+				quoted.Mention(a.Text1, a.Text2);
 			}
 
-			w.Int(static_cast<int64_t>(quoted.size()));
-			for (const ValueInfo* v : quoted)
-			{
-				WriteQuoteRecord(w, s.Prices().QuoteAt(*v, now), store.ForumMessageCount(v->Isin, v->Plaza));
-			}
+			quoted.Write(w, s.Prices(), store, now);
 
 			w.Int(user.DefaultConfig);
 			const std::vector<ConfigRecord> configs = store.Configurations(user.Id);

@@ -28,6 +28,7 @@ namespace DataServer
 	void RegisterRankingPaths(Router& router, Service& service);     // /UsersFavoritosUnreal?Tipo=1, 2, 3, Ping
 	// /UsersFavoritosUnreal?Tipo=0 (a scene's index list), Tipo=ServerLista; /ValoresPidoUnreal?Tipo=1, Tipo=4
 	void RegisterWorldPaths(Router& router, Service& service);
+	void RegisterPortfolioPaths(Router& router, Service& service); // /CarterasUnreal?Tipo=0
 
 	// The user id of a user action's session ("&Uk=" key, "&ik=" user id), if it is live.
 	std::optional<int64_t> SessionUser(Service& service, const Request& request);
