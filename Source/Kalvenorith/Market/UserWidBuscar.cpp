@@ -268,23 +268,27 @@ bool UUserWidBuscar::EsVigente(int32 Numero, const FHttpResponsePtr& Respuesta, 
 		return true;
 	}
 	// An older text's reply would replace the rows of the newer one; its lost connection is still news.
-	if ((!bConectado || !Respuesta.IsValid()) && Juego())
+	if (!bConectado || !Respuesta.IsValid())
 	{
-		Juego()->MuestraAviso(
-		    0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
+		AvisaSinRespuesta();
 	}
 	return false;
+}
+
+void UUserWidBuscar::AvisaSinRespuesta()
+{
+	if (UZendavoGameInstance* J = Juego())
+	{
+		J->MuestraAviso(
+		    0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
+	}
 }
 
 void UUserWidBuscar::RespuestaValores(FHttpRequestPtr, FHttpResponsePtr Respuesta, bool bConectado)
 {
 	if (!bConectado || !Respuesta.IsValid())
 	{
-		if (UZendavoGameInstance* J = Juego())
-		{
-			J->MuestraAviso(
-			    0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
-		}
+		AvisaSinRespuesta();
 		return;
 	}
 	if (Respuesta->GetResponseCode() == 200)
@@ -314,11 +318,7 @@ void UUserWidBuscar::RespuestaUsuarios(FHttpRequestPtr, FHttpResponsePtr Respues
 {
 	if (!bConectado || !Respuesta.IsValid())
 	{
-		if (UZendavoGameInstance* J = Juego())
-		{
-			J->MuestraAviso(
-			    0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
-		}
+		AvisaSinRespuesta();
 		return;
 	}
 	if (Respuesta->GetResponseCode() == 200)

@@ -91,6 +91,8 @@ private:
 	void Cierra();
 	// Whether a reply is still the newest search's; an older one only reports a lost connection.
 	bool EsVigente(int32 Numero, const FHttpResponsePtr& Respuesta, bool bConectado);
+	// The connection-error notice of a search that got no response.
+	void AvisaSinRespuesta();
 
 	FHttpModule* ModuloHttp = nullptr;
 	bool bConstruido = false;
