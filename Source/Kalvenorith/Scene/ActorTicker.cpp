@@ -189,5 +189,5 @@ void AActorTicker::PonTipoGrafico(FString Nombre)
 	Llamadas.Add(TEXT("PonTipoGrafico ") + Nombre);
 	Monitor->PonTipoGrafico(Nombre);
 	// Redrawn with the value it shows; the menu's own button closes the menu.
-	Monitor->ActualizaValor(Monitor->Cotizacion, 1);
+	Monitor->ActualizaValor(Monitor->Datos, 1);
 }

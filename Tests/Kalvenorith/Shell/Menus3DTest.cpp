@@ -304,7 +304,7 @@ TEST_F(FMenus3D, TheTickerWallsMenuOpensOnAClickAndEachButtonCallsTheWall)
 	AActorTicker* Pared = Mundo()->SpawnActor<AActorTicker>();
 	ASSERT_NE(Pared, nullptr);
 	Pared->ValorMonitor = PruebaShell::Valor(TEXT("ES0113900J37"), TEXT("SAN"));
-	Pared->Monitor->Cotizacion = Pared->ValorMonitor;
+	Pared->Monitor->Datos = Pared->ValorMonitor;
 	const auto Pulsa = [&](int64 Unidades)
 	{
 		Pared->Pantalla->DispatchOnClicked(EKeys::LeftMouseButton);
@@ -329,41 +329,44 @@ TEST_F(FMenus3D, TheTickerWallsMenuOpensOnAClickAndEachButtonCallsTheWall)
 	struct FCaso
 	{
 		const TCHAR* Boton;
-		// What the wall or its screen was asked, empty for none.
+		// What the wall was asked, empty for none.
 		const TCHAR* Llamada;
-		const TCHAR* Pantalla;
+		// The screen's chart type afterwards, -1 unchanged; the range whose series it asked for,
+		// -1 none, 0 one day (no range kept while it waits).
+		int32 Tipo;
+		int32 Rango;
 		std::function<void(FMenus3D&)> Comprueba;
 	};
 	const FCaso Casos[] = {
-	    {TEXT("ButGrafico"), TEXT("AbrirGrafico ES0113900J37"), TEXT(""), [](FMenus3D& P) { EXPECT_TRUE(P.AbiertaDeTipo(1)); }},
-	    {TEXT("ButForo"), TEXT("AbrirForo ES0113900J37"), TEXT(""), [](FMenus3D& P) { EXPECT_TRUE(P.AbiertaDeTipo(0)); }},
-	    {TEXT("ButTicks"), TEXT("AbrirTicks ES0113900J37"), TEXT(""), [](FMenus3D& P) { EXPECT_TRUE(P.AbiertaDeTipo(2)); }},
-	    {TEXT("ButMundo"), TEXT("AbrirMundo ES0113900J37"), TEXT(""), [](FMenus3D& P) { EXPECT_EQ(P.Juego->Modo, 5); }},
-	    {TEXT("ButConfiValor"), TEXT(""), TEXT(""),
+	    {TEXT("ButGrafico"), TEXT("AbrirGrafico ES0113900J37"), -1, -1, [](FMenus3D& P) { EXPECT_TRUE(P.AbiertaDeTipo(1)); }},
+	    {TEXT("ButForo"), TEXT("AbrirForo ES0113900J37"), -1, -1, [](FMenus3D& P) { EXPECT_TRUE(P.AbiertaDeTipo(0)); }},
+	    {TEXT("ButTicks"), TEXT("AbrirTicks ES0113900J37"), -1, -1, [](FMenus3D& P) { EXPECT_TRUE(P.AbiertaDeTipo(2)); }},
+	    {TEXT("ButMundo"), TEXT("AbrirMundo ES0113900J37"), -1, -1, [](FMenus3D& P) { EXPECT_EQ(P.Juego->Modo, 5); }},
+	    {TEXT("ButConfiValor"), TEXT(""), -1, -1,
 	        [](FMenus3D& P)
 	        {
 		        UUserWidBuscar* B = P.EnVista<UUserWidBuscar>();
 		        ASSERT_NE(B, nullptr);
 		        EXPECT_TRUE(B->DuenoTicker.IsValid());
 	        }},
-	    {TEXT("ButComprar"), TEXT(""), TEXT(""), [](FMenus3D& P) { EXPECT_NE(P.EnVista<UUserWidDialogoComprar>(), nullptr); }},
-	    {TEXT("ButAlarma"), TEXT(""), TEXT(""), [](FMenus3D& P) { EXPECT_NE(P.EnVista<UUserWidDialogoAlarma>(), nullptr); }},
-	    {TEXT("ButLinea"), TEXT("PonTipoGrafico Linea"), TEXT("PonTipoGrafico Linea"), nullptr},
-	    {TEXT("ButVelas"), TEXT("PonTipoGrafico Velas"), TEXT("PonTipoGrafico Velas"), nullptr},
-	    {TEXT("ButArea"), TEXT("PonTipoGrafico Area"), TEXT("PonTipoGrafico Area"), nullptr},
-	    {TEXT("ButHeiken"), TEXT("PonTipoGrafico Heiken Ashi"), TEXT("PonTipoGrafico Heiken Ashi"), nullptr},
-	    {TEXT("But1d"), TEXT("PonDiasIntradia 1"), TEXT("PonDiasIntradia 1"), nullptr},
-	    {TEXT("But5d"), TEXT("PonDiasIntradia 5"), TEXT("PonDiasIntradia 5"), nullptr},
-	    {TEXT("But30d"), TEXT("PonDiasIntradia 30"), TEXT("PonDiasIntradia 30"), nullptr},
-	    {TEXT("But60d"), TEXT("PonDiasIntradia 60"), TEXT("PonDiasIntradia 60"), nullptr},
-	    {TEXT("But6M"), TEXT("PonPeriodoHistorico 6"), TEXT("PonPeriodoHistorico 6"), nullptr},
-	    {TEXT("ButA"), TEXT("PonPeriodoHistorico 1"), TEXT("PonPeriodoHistorico 1"), nullptr},
-	    {TEXT("But1A"), TEXT("PonPeriodoHistorico 12"), TEXT("PonPeriodoHistorico 12"), nullptr},
-	    {TEXT("But2A"), TEXT("PonPeriodoHistorico 24"), TEXT("PonPeriodoHistorico 24"), nullptr},
-	    {TEXT("But5A"), TEXT("PonPeriodoHistorico 60"), TEXT("PonPeriodoHistorico 60"), nullptr},
-	    {TEXT("ButALL"), TEXT("PonPeriodoHistorico 1000"), TEXT("PonPeriodoHistorico 1000"), nullptr},
-	    {TEXT("ButLight"), TEXT(""), TEXT(""), nullptr},
-	    {TEXT("ButCerrar"), TEXT(""), TEXT(""), nullptr},
+	    {TEXT("ButComprar"), TEXT(""), -1, -1, [](FMenus3D& P) { EXPECT_NE(P.EnVista<UUserWidDialogoComprar>(), nullptr); }},
+	    {TEXT("ButAlarma"), TEXT(""), -1, -1, [](FMenus3D& P) { EXPECT_NE(P.EnVista<UUserWidDialogoAlarma>(), nullptr); }},
+	    {TEXT("ButLinea"), TEXT("PonTipoGrafico Linea"), 0, -1, nullptr},
+	    {TEXT("ButVelas"), TEXT("PonTipoGrafico Velas"), 2, -1, nullptr},
+	    {TEXT("ButArea"), TEXT("PonTipoGrafico Area"), 4, -1, nullptr},
+	    {TEXT("ButHeiken"), TEXT("PonTipoGrafico Heiken Ashi"), 5, -1, nullptr},
+	    {TEXT("But1d"), TEXT("PonDiasIntradia 1"), -1, 0, nullptr},
+	    {TEXT("But5d"), TEXT("PonDiasIntradia 5"), -1, 5, nullptr},
+	    {TEXT("But30d"), TEXT("PonDiasIntradia 30"), -1, 30, nullptr},
+	    {TEXT("But60d"), TEXT("PonDiasIntradia 60"), -1, 60, nullptr},
+	    {TEXT("But6M"), TEXT("PonPeriodoHistorico 6"), -1, 6, nullptr},
+	    {TEXT("ButA"), TEXT("PonPeriodoHistorico 1"), -1, 1, nullptr},
+	    {TEXT("But1A"), TEXT("PonPeriodoHistorico 12"), -1, 12, nullptr},
+	    {TEXT("But2A"), TEXT("PonPeriodoHistorico 24"), -1, 24, nullptr},
+	    {TEXT("But5A"), TEXT("PonPeriodoHistorico 60"), -1, 60, nullptr},
+	    {TEXT("ButALL"), TEXT("PonPeriodoHistorico 1000"), -1, 1000, nullptr},
+	    {TEXT("ButLight"), TEXT(""), -1, -1, nullptr},
+	    {TEXT("ButCerrar"), TEXT(""), -1, -1, nullptr},
 	};
 	for (const FCaso& C : Casos)
 	{
@@ -373,7 +376,10 @@ TEST_F(FMenus3D, TheTickerWallsMenuOpensOnAClickAndEachButtonCallsTheWall)
 		UUserWidgetMenuTextura* Menu = Cast<UUserWidgetMenuTextura>(Pared->WidgetMenu->Widget.Get());
 		ASSERT_NE(Menu, nullptr);
 		Pared->Llamadas.Reset();
-		Pared->Monitor->Llamadas.Reset();
+		Transporte->Reset();
+		// Neither a type nor a range the buttons set.
+		Pared->Monitor->Grafico.TipoGrafico = 3;
+		Pared->Monitor->PeriodoPendiente = -1;
 		// The menu lives on a 3D surface: its buttons are pressed through their handlers.
 		const TMap<FString, FString> Manejador = {{TEXT("But1d"), TEXT("OnBut1D")}, {TEXT("But5d"), TEXT("OnBut5D")},
 		    {TEXT("But30d"), TEXT("OnBut30D")}, {TEXT("But60d"), TEXT("OnBut60D")}, {TEXT("But6M"), TEXT("OnBut6M")},
@@ -386,10 +392,10 @@ TEST_F(FMenus3D, TheTickerWallsMenuOpensOnAClickAndEachButtonCallsTheWall)
 		{
 			EXPECT_TRUE(Pared->Llamadas.Contains(C.Llamada));
 		}
-		if (*C.Pantalla)
-		{
-			EXPECT_TRUE(Pared->Monitor->Llamadas.Contains(C.Pantalla));
-		}
+		EXPECT_EQ(Pared->Monitor->Grafico.TipoGrafico, C.Tipo < 0 ? 3 : C.Tipo);
+		// A series page is named by the ISIN and the market together.
+		EXPECT_EQ(Transporte->FindByUrlPart(TEXT("ES0113900J3755")) != INDEX_NONE, C.Rango >= 0) << "the range's series";
+		EXPECT_EQ(Pared->Monitor->PeriodoPendiente, C.Rango > 0 ? C.Rango : -1);
 		if (C.Comprueba)
 		{
 			C.Comprueba(*this);
@@ -399,12 +405,13 @@ TEST_F(FMenus3D, TheTickerWallsMenuOpensOnAClickAndEachButtonCallsTheWall)
 		Limpia();
 	}
 	// A chart type redraws the screen with the value it shows.
-	Pared->Monitor->Llamadas.Reset();
+	Pared->Monitor->Iniciado = 0;
 	Pared->PonTipoGrafico(TEXT("Heiken Ashi"));
-	EXPECT_EQ(Pared->Monitor->Motor.TipoGrafico, 5);
-	EXPECT_TRUE(Pared->Monitor->Llamadas.Contains(TEXT("ActualizaValor ES0113900J37 1")));
+	EXPECT_EQ(Pared->Monitor->Grafico.TipoGrafico, 5);
+	EXPECT_EQ(Pared->Monitor->Iniciado, 1) << "the screen took its value again";
+	EXPECT_EQ(Pared->Monitor->Datos.ISIN, TEXT("ES0113900J37"));
 	Pared->PonTipoGrafico(TEXT("Velas"));
-	EXPECT_EQ(Pared->Monitor->Motor.TipoGrafico, 2);
+	EXPECT_EQ(Pared->Monitor->Grafico.TipoGrafico, 2);
 }
 
 TEST_F(FMenus3D, APaneEditingAThreeDChartTakesItsChartTypeAndTheme)
