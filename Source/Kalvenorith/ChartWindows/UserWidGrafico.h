@@ -11,6 +11,7 @@ class FXmlNode;
 class UUserWidgetVetana;
 class UUserWidGraficoInfor;
 class UUserWidGraficoIndiRow;
+class UUserWidMalla;
 class UMenuAnchor;
 class UUserWidMercadoRow;
 class UButton;
@@ -99,6 +100,8 @@ public:
 	int32 AnchoPanel = -1;
 	int32 AltoPanel = -1;
 	uint8 ModoMalla = 0;
+	// The grid the pane is a cell of.
+	TWeakObjectPtr<UUserWidMalla> MallaPadre;
 	uint8 MenuVisible = 1;
 	uint8 ModoInicio = 0;
 	uint8 ModoForo = 0;

@@ -1,6 +1,7 @@
 #include "Market/UserWidMalla.h"
 
 #include "ChartWindows/UserWidGrafico.h"
+#include "Engine/GameFramework/World.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/ShellUtil.h"
 #include "Xml/XmlParser.h"
@@ -148,6 +149,71 @@ void UUserWidMalla::LimpiarIndicadores()
 		}
 	}
 	CerrarMenuIndica();
+}
+
+void UUserWidMalla::AnadirGrafico(FDatosGrafico Valor, FString Configuracion)
+{
+	SueltaCerrados();
+	UPanelWidget* Panel = ShellUtil::Hijo<UPanelWidget>(this, TEXT("GridMalla"));
+	if (Graficos.Num() >= MaxGraficos || Panel == nullptr)
+	{
+		return;
+	}
+	UClass* Clase = LoadClass<UUserWidget>(nullptr, TEXT("/Game/Geometry/Meshes/BlueGrafico.BlueGrafico_C"));
+	UUserWidGrafico* Grafico = Clase ? CreateWidget<UUserWidGrafico>(GetWorld(), Clase) : nullptr;
+	if (Grafico == nullptr)
+	{
+		return;
+	}
+	Llamadas.Add(TEXT("AnadirGrafico ") + Valor.ISIN);
+	Grafico->DatosValor = std::move(Valor);
+	Grafico->ModoMalla = 1;
+	Grafico->MallaPadre = this;
+	const UZendavoGameInstance* J = ShellUtil::GetJuego(this);
+	if (!Configuracion.IsEmpty() && !(J && J->Mobile))
+	{
+		Grafico->ConfiguracionPendiente = Configuracion;
+	}
+	Graficos.Add(Grafico);
+	Panel->AddChild(Grafico);
+}
+
+void UUserWidMalla::QuitarGrafico(UUserWidGrafico* Grafico, int32 SinColocar)
+{
+	if (Grafico == nullptr || !Graficos.Contains(Grafico))
+	{
+		return;
+	}
+	Llamadas.Add(FString::Printf(TEXT("QuitarGrafico %s %d"), *Grafico->DatosValor.ISIN, SinColocar));
+	Grafico->LimpiarIndicadores();
+	Grafico->RemoveFromParent();
+	Graficos.Remove(Grafico);
+	if (SinColocar == 0)
+	{
+		Llamadas.Add(TEXT("ColocaGraficos"));
+	}
+}
+
+void UUserWidMalla::CargaFavoritos()
+{
+	CierraAncla(this, TEXT("MenuMallaPre"));
+	SueltaCerrados();
+	for (int32 I = Graficos.Num() - 1; I >= 0; --I)
+	{
+		QuitarGrafico(Graficos[I].Get(), 1);
+	}
+	const UZendavoGameInstance* J = ShellUtil::GetJuego(this);
+	if (J == nullptr)
+	{
+		return;
+	}
+	for (const FDatosGrafico& Favorito : J->Favoritos)
+	{
+		FDatosGrafico Valor;
+		Valor.ISIN = Favorito.ISIN;
+		Valor.Plaza = Favorito.Plaza;
+		AnadirGrafico(std::move(Valor), FString());
+	}
 }
 
 void UUserWidMalla::AjustaTamano(float Ancho, float Alto, int32 Marca) { TamanoAjustado = FVector2D(Ancho, Alto); }

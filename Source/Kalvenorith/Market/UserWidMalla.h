@@ -22,6 +22,15 @@ public:
 	TArray<TObjectPtr<UUserWidGrafico>> Graficos;
 	// The settings the indicator dialog edits for a new indicator on every chart.
 	FGraficoIndicador IndicadorPendiente;
+	// A cell's width in layout units and the height of the last resize; -1 unset.
+	int32 AnchoCelda = -1;
+	int32 AltoMalla = -1;
+	// The next chart of a staged step and the range it asks for; -1 none.
+	int32 PeriodoPendiente = -1;
+	int32 PasoHistorico = -1;
+	int32 PasoIntradia = -1;
+	int32 PasoIndicador = -1;
+	static constexpr int32 MaxGraficos = 12;
 
 	// Lays the content out for a frame of that size (Marca 1) or an embedding (0).
 	void AjustaTamano(float Ancho, float Alto, int32 Marca);
@@ -49,6 +58,13 @@ public:
 	void LimpiarIndicadores();
 	void CerrarMenuIndi();
 	void CerrarMenuIndica();
+	// A chart cell for the value while the grid holds fewer than twelve; an empty configuration is the
+	// default one.
+	void AnadirGrafico(FDatosGrafico Valor, FString Configuracion);
+	// Takes one chart out of the grid; SinColocar 1 leaves the others where they are.
+	void QuitarGrafico(UUserWidGrafico* Grafico, int32 SinColocar);
+	// The grid shows the user's favourites, in their order.
+	void CargaFavoritos();
 
 private:
 	// A chart closed with its own button leaves the grid.

@@ -1,7 +1,10 @@
 #include "Market/UserWidMercadoRow.h"
 
 #include "Chart/GraficoMotor.h"
+#include "ChartWindows/UserWidGrafico.h"
 #include "Engine/GameFramework/World.h"
+#include "Market/UserWidMalla.h"
+#include "Market/UserWidMercado.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/ShellUtil.h"
 #include "UMG/UMG.h"
@@ -10,6 +13,7 @@ IMPLEMENT_KALV_CLASS(UUserWidMercadoRow)
 {
 	KPROP(Valor);
 	KFUNC(ButQuitarFila);
+	KFUNC(ButBorrar);
 }
 
 namespace
@@ -30,6 +34,7 @@ void UUserWidMercadoRow::NativeOnInitialized()
 		ButQuitar->SetVisibility(ESlateVisibility::Collapsed);
 		ShellUtil::EnlazaBoton(this, TEXT("ButQuitar"), this, TEXT("ButQuitarFila"));
 	}
+	ShellUtil::EnlazaBoton(this, TEXT("ButBorrar"), this, TEXT("ButBorrar"));
 }
 
 float UUserWidMercadoRow::Ahora() const
@@ -139,4 +144,21 @@ void UUserWidMercadoRow::RepintaColores()
 	}
 }
 
-void UUserWidMercadoRow::ButQuitarFila() { Llamadas.Add(TEXT("ButQuitar")); }
+void UUserWidMercadoRow::ButQuitarFila()
+{
+	Llamadas.Add(TEXT("ButQuitar"));
+	UUserWidGrafico* Grafico = Cast<UUserWidGrafico>(Dueno.Get());
+	UUserWidMalla* Malla = Grafico && Grafico->ModoMalla ? Grafico->MallaPadre.Get() : nullptr;
+	if (Malla)
+	{
+		Malla->QuitarGrafico(Grafico, 0);
+	}
+}
+
+void UUserWidMercadoRow::ButBorrar()
+{
+	if (UUserWidMercado* L = Lista.Get())
+	{
+		L->BorraFavorito(Indice);
+	}
+}

@@ -4,6 +4,7 @@
 #include "UMG/UserWidget.h"
 
 class UButton;
+class UUserWidMercado;
 
 // One quote row: a value's name, last price, change, range, volume, bid and ask, and time.
 class UUserWidMercadoRow : public UUserWidget
@@ -44,6 +45,15 @@ public:
 	// How long a changed figure stays highlighted.
 	float DuracionFlash = 1.0f;
 	UButton* ButQuitar = nullptr;
+	// The market list of the row and its place there; -1 none.
+	TWeakObjectPtr<UUserWidMercado> Lista;
+	int32 Indice = -1;
+	// Narrower than this the row shows the ticker instead of the long name; its first resize sets it anew.
+	int32 AnchoNombre = 450;
+	// Until the theme is applied.
+	FColor ColorFondo = FColor(0xffffffffu);
+	FColor ColorTexto = FColor(0xff000000u);
+	FColor ColorTexto2 = FColor(0xff505050u);
 	// The value shown.
 	FDatosGrafico Valor;
 	TArray<FString> Llamadas;
@@ -58,7 +68,10 @@ public:
 	void AjustaTamano(int32 Ancho, int32 A, int32 B);
 	// The cell colours again, flashing or not.
 	void RepintaColores();
+	// Takes the chart of a grid cell out of its grid; a row of any other owner does nothing.
 	void ButQuitarFila();
+	// Removes the row's value from the favourites of its market list.
+	void ButBorrar();
 
 private:
 	void PonTexto(const TCHAR* Nombre, const FString& Texto);

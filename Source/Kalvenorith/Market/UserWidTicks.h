@@ -4,6 +4,7 @@
 #include "UMG/UserWidget.h"
 
 class AGraficoStockActor;
+class UUserWidHistoRow;
 class UUserWidgetVetana;
 
 // The trades and daily-history content.
@@ -24,6 +25,18 @@ public:
 	TWeakObjectPtr<AGraficoStockActor> Monitor;
 	int32 Grande = 0;
 	int32 Oscuro = 0;
+	// The view the next grouping builds: 0 trades one by one, 1 seconds, 2 one minute, 3 five
+	// minutes, 4 fifteen, 5 thirty, 6 sixty, 7 by trade size.
+	int32 VistaPendiente = 0;
+	// Minutes of the last grouping.
+	int32 PasoGrupo = 5;
+	// The start of the history period.
+	FDateTime FechaInicioHisto = FDateTime::Now();
+	// -1 unset.
+	int32 Ancho = -1;
+	int32 Alto = -1;
+	// The rows of the history table, in table order.
+	TArray<TObjectPtr<UUserWidHistoRow>> FilasHisto;
 	TArray<FString> Llamadas;
 
 	void AplicaTema();
@@ -39,4 +52,13 @@ public:
 	void ButTicksCambio();
 	void PideTicks(FDateTime Dia, int32 Flag);
 	void OcultaCabecera3d();
+
+	// Handlers bound by name; But15M and But30M only by code, and they change no button's tint.
+	void ButCerrar();
+	void But15M();
+	void But30M();
+	// Builds the trade list for VistaPendiente from the loaded trades.
+	void AgrupaTicks();
+	// The trades of the day of that history row.
+	void AbreDiaHistorico(int32 Indice);
 };

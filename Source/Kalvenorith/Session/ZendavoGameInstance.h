@@ -163,6 +163,7 @@ public:
 	TWeakObjectPtr<AGraficoStockActor> GraficoStockMenu;
 	// The 3D chart whose forum panel is being made: the panel takes it over and clears it.
 	TWeakObjectPtr<AGraficoStockActor> ActorForoPendiente;
+	TWeakObjectPtr<AActorTicker> TickerMenu;
 	// The drawing the drawing dialog is opened on; not owned, and cleared when that drawing goes.
 	FDatosDibujo* DibujoActual = nullptr;
 	TArray<FDatosServidor> Servidores;

@@ -175,6 +175,8 @@ public:
 	int32 AbrirFotos(const FDatosGrafico* Valor);
 	void AbrirDialogoAlarma(const FDatosGrafico* Valor);
 	void AbrirDialogoComprar(const FDatosGrafico* Valor);
+	// Empties the menu's search boxes and hides their list: a result was chosen.
+	void VaciaBusquedas();
 	// The frames of kinds 0, 2, 6 and 8 rebuild their notice toggles.
 	void RefrescaAvisos();
 

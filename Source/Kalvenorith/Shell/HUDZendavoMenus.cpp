@@ -505,6 +505,30 @@ void AHUDZendavo::EnlazaBusquedas()
 		Fin.BindUFunction(this, FName(E.Fin));
 		Caja->OnTextCommitted.AddUnique(Fin);
 	}
+	// The menu's boxes type into its list: the list's own box would be a second one. The list
+	// drops down from the boxes instead of standing in the middle like a search window.
+	if (UUserWidget* Lista = ShellUtil::Hijo<UUserWidget>(MenuArriba, TEXT("WidgetBuscarValor")))
+	{
+		Visibilidad(Lista, TEXT("TextBuscarValor"), Colapsado);
+		if (UCanvasPanelSlot* Caja = RanuraLienzo(Lista, TEXT("SizeBoxCaja")))
+		{
+			Caja->SetAnchors(FAnchors(0, 0, 0, 0));
+			Caja->SetAlignment(FVector2D(0, 0));
+			Caja->SetPosition(FVector2D(4, 0));
+		}
+	}
+}
+
+void AHUDZendavo::VaciaBusquedas()
+{
+	for (const TCHAR* Nombre : {TEXT("TextBuscarValor"), TEXT("TextBuscarUsuario")})
+	{
+		if (UEditableTextBase* Caja = ShellUtil::Hijo<UEditableTextBase>(MenuArriba, Nombre))
+		{
+			Caja->SetText(FText());
+		}
+	}
+	Visibilidad(MenuArriba, TEXT("WidgetBuscarValor"), Colapsado);
 }
 
 void AHUDZendavo::BuscaEnMenu(const FText& Texto, bool Usuarios)
@@ -532,7 +556,11 @@ void AHUDZendavo::BuscaEnMenu(const FText& Texto, bool Usuarios)
 	// Every change asks once; replies are the list's to order.
 	if (UUserWidBuscar* Lista = ShellUtil::Hijo<UUserWidBuscar>(MenuArriba, TEXT("WidgetBuscarValor")))
 	{
+		// Users' rows under the values' headers until the box is committed would mislead.
+		PonModoBuscar(Lista, Usuarios, false);
 		Usuarios ? Lista->BuscarUsuarios(Buscado) : Lista->BuscarValores(Buscado);
+		// The list's own box would hide its hint on typing; the menu's boxes type for it.
+		Visibilidad(Lista, TEXT("BorderNoDatos"), Colapsado);
 	}
 }
 

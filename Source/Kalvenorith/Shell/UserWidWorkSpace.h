@@ -2,7 +2,8 @@
 
 #include "UMG/UserWidget.h"
 
-// The go-to menu (mode 1) and the work-space chooser (mode 0).
+// The work-space chooser (mode 0: how many charts the office keeps) and the go-to menu (mode 1: a
+// level to open).
 class UUserWidWorkSpace : public UUserWidget
 {
 	DECLARE_KALV_CLASS(UUserWidWorkSpace, UUserWidget)
@@ -12,14 +13,17 @@ public:
 
 	void NativeConstruct() override;
 
-	// The go-to menu's level buttons: each opens its level through the HUD's handler of the same name and
-	// closes the menu.
-	void ButWorkSpace();
+	// Each sets the office layout and opens its level by mode, then closes the dialog.
+	void ButtonWork1();
+	void ButtonWork2();
+	void ButtonWork3();
+	void ButtonWork4();
+	void ButCerrar();
+	// The go-to menu's further levels, through the HUD's handlers of the same names.
 	void ButDubai();
-	void ButTvStudio();
-	void ButDowJones();
 	void ButNasdaq();
 
 private:
-	void VaA(const TCHAR* Manejador);
+	// The layout, when given, then the HUD's handler, then the dialog closes.
+	void VaA(int32 EspacioTrabajo, const TCHAR* Manejador);
 };

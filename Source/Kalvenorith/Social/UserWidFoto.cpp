@@ -20,6 +20,13 @@ void UUserWidFoto::PonValor(FString ValorISIN, FString ValorPlaza)
 	Llamadas.Add(TEXT("PonValor ") + ValorISIN + TEXT(" ") + ValorPlaza);
 }
 
+void UUserWidFoto::PonerDestinatario(FDatosGrafico Destino)
+{
+	Llamadas.Add(TEXT("PonerDestinatario ") + Destino.ISIN);
+	Valor = std::move(Destino);
+	ShellUtil::Visibilidad(this, TEXT("BoxEnviar"), ESlateVisibility::Visible);
+}
+
 void UUserWidFoto::VerImagen(int32 InAncho, int32 InAlto, const TArray<FColor>& InPixeles)
 {
 	Llamadas.Add(FString::Printf(TEXT("VerImagen %d %d"), InAncho, InAlto));

@@ -26,6 +26,8 @@ public:
 	FVector2D TamanoAjustado = FVector2D(0, 0);
 
 	void PonValor(FString ValorISIN, FString ValorPlaza);
+	// The value whose forum the photo goes to.
+	void PonerDestinatario(FDatosGrafico Destino);
 	void VerImagen(int32 InAncho, int32 InAlto, const TArray<FColor>& InPixeles);
 	void OcultaCabecera3d();
 };

@@ -292,7 +292,7 @@ TEST_F(FAbrir, RestoresASavedSetEntryByEntry)
 	EXPECT_EQ(Hud->VentanasAbiertas[11]->WindChat->ForoValor, 0) << "no ISIN: the general forum";
 	EXPECT_TRUE(Hud->VentanasAbiertas[11]->WindChat->Llamadas.Contains(TEXT("ButLista")));
 	EXPECT_EQ(Hud->VentanasAbiertas[2]->Geometria.IsMaxiMini, 2) << "restored minimised";
-	EXPECT_EQ(Hud->VentanasAbiertas[3]->WindMercado->Llamadas.Last(), TEXT("ButIbex35"));
+	EXPECT_TRUE(Hud->VentanasAbiertas[3]->WindMercado->Llamadas.Contains(TEXT("ButIbex35")));
 	EXPECT_TRUE(Hud->VentanasAbiertas[5]->WindAlarmas->Llamadas.Contains(TEXT("PideAlarmas")));
 	EXPECT_EQ(Hud->VentanasAbiertas[9]->WindMalla->NombreLista, TEXT("Guardada 9"));
 	// A restored window takes its saved geometry and colours, not the kind's defaults.

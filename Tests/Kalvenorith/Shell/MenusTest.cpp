@@ -270,24 +270,41 @@ TEST_F(FMenus, TypingInTheTopSearchBoxesSendsOneSearchPerChange)
 	UUserWidBuscar* Lista = ShellUtil::Hijo<UUserWidBuscar>(Hud->MenuArriba, TEXT("WidgetBuscarValor"));
 	ASSERT_NE(Lista, nullptr);
 	EXPECT_EQ(Lista->GetVisibility(), ESlateVisibility::Collapsed);
+	// The searches sent, as "kind text".
+	const auto Buscados = [this]
+	{
+		TArray<FString> B;
+		for (const FHttpTestRequest& R : Transporte->Requests())
+		{
+			const FString Tipo = R.GetURLParameter(TEXT("Tipo"));
+			if (Tipo == TEXT("BuVa") || Tipo == TEXT("BuUs"))
+			{
+				B.Add(Tipo + TEXT(" ") + R.GetURLParameter(TEXT("Buscar")));
+			}
+		}
+		return B;
+	};
 
+	Transporte->Reset();
 	ASSERT_TRUE(FUIDriver::Type(TEXT("WidgetMenuArribaPC/TextBuscarValor"), TEXT("san")));
-	EXPECT_EQ(Lista->Llamadas, (TArray<FString>{TEXT("BuscarValores s"), TEXT("BuscarValores sa"), TEXT("BuscarValores san")}));
+	EXPECT_EQ(Buscados(), (TArray<FString>{TEXT("BuVa s"), TEXT("BuVa sa"), TEXT("BuVa san")}));
 	EXPECT_EQ(Lista->GetVisibility(), ESlateVisibility::Visible);
 	// Deleting it all collapses the list and asks nothing for the empty text.
 	for (int32 I = 0; I < 3; ++I)
 	{
 		FUIDriver::PressKey(EKeys::BackSpace);
 	}
-	EXPECT_EQ(Lista->Llamadas.Num(), 5);
-	EXPECT_EQ(Lista->Llamadas.Last(), TEXT("BuscarValores s"));
+	EXPECT_EQ(Buscados().Num(), 5);
+	EXPECT_EQ(Buscados().Last(), TEXT("BuVa s"));
 	EXPECT_EQ(Lista->GetVisibility(), ESlateVisibility::Collapsed);
 
-	Lista->Llamadas.Empty();
+	Transporte->Reset();
 	Juego->TecladoShow = false;
 	ASSERT_TRUE(FUIDriver::Type(TEXT("WidgetMenuArribaPC/TextBuscarUsuario"), TEXT("jo")));
-	EXPECT_EQ(Lista->Llamadas, (TArray<FString>{TEXT("BuscarUsuarios j"), TEXT("BuscarUsuarios jo")}));
+	EXPECT_EQ(Buscados(), (TArray<FString>{TEXT("BuUs j"), TEXT("BuUs jo")}));
 	EXPECT_TRUE(Juego->TecladoShow);
+	EXPECT_EQ(Vis(Lista, TEXT("GridPanelUser")), ESlateVisibility::Visible) << "the users' look while typing";
+	EXPECT_EQ(Texto(TEXT("WidgetMenuArribaPC/WidgetBuscarValor/TextNombre")), TEXT("Buscar Usuario"));
 	// Enter keeps the text and the list, and switches the list to users.
 	FUIDriver::PressKey(EKeys::Enter);
 	EXPECT_EQ(Texto(TEXT("WidgetMenuArribaPC/TextBuscarUsuario")), TEXT("jo"));
@@ -440,8 +457,8 @@ TEST_F(FMenus, HeadlessScreenshotsOfTheWindowsTheMenusCreate)
 		const TCHAR* Raiz;
 		int32 Ancho;
 	};
-	for (const FCaptura& C : {FCaptura{TEXT("ButBuscarUsuario"), "menus-search.png", TEXT("WidgetBuscarValor"), 360},
-	         FCaptura{TEXT("ButGoTo"), "menus-goto.png", TEXT("WidgetGoTo"), 260},
+	// The search window has its own look and shots (BuscarTest).
+	for (const FCaptura& C : {FCaptura{TEXT("ButGoTo"), "menus-goto.png", TEXT("WidgetGoTo"), 260},
 	         FCaptura{TEXT("ButWorkDefino"), "menus-workspace.png", TEXT("WidgetWorkSapace"), 300},
 	         FCaptura{TEXT("ButPersonaje"), "menus-avatar.png", TEXT("WidgetPersonajes"), 360},
 	         FCaptura{TEXT("ButMovimiento"), "menus-dances.png", TEXT("WidgetPersonaMovimientos"), 360},

@@ -20,10 +20,10 @@ namespace
 	};
 
 	const FNivel Niveles[] = {
-	    {TEXT("ButWorkSpace"), 3, TEXT("/Game/Offices/Levels/Room2"), true},
+	    {TEXT("ButtonWork1"), 3, TEXT("/Game/Offices/Levels/Room2"), true},
 	    {TEXT("ButDubai"), 6, TEXT("/Game/Bolsas/BolsaDubai/Levels/BolsaDubai"), true},
-	    {TEXT("ButTvStudio"), 4, TEXT("/Game/TV_Studio/Maps/TV_Studio"), true},
-	    {TEXT("ButDowJones"), 1, TEXT("/Game/BolsasCity/Levels/BolsasCity"), false},
+	    {TEXT("ButtonWork3"), 4, TEXT("/Game/TV_Studio/Maps/TV_Studio"), true},
+	    {TEXT("ButtonWork4"), 1, TEXT("/Game/BolsasCity/Levels/BolsasCity"), false},
 	    {TEXT("ButNasdaq"), 0, TEXT("/Game/Bolsas/BolsaDubai/Levels/BolsaDubai"), true},
 	};
 
@@ -50,7 +50,7 @@ TEST_F(FNiveles, EachGoToButtonOpensItsLevelWithItsScene)
 		// Asked for, not yet open: the scene is set first, and the work space stops the update first.
 		EXPECT_TRUE(FEngineLoop::Get().HasPendingTravel());
 		EXPECT_EQ(Juego->Modo, N.Modo);
-		EXPECT_EQ(Juego->Actualizar, FCString::Strcmp(N.Boton, TEXT("ButWorkSpace")) == 0 ? 0 : 1);
+		EXPECT_EQ(Juego->Actualizar, FCString::Strcmp(N.Boton, TEXT("ButtonWork1")) == 0 ? 0 : 1);
 		EXPECT_EQ(FUIDriver::Find(TEXT("WidgetGoTo")), nullptr) << "the menu closes";
 		FUIDriver::AdvanceTime(3.f / 60.f);
 		EXPECT_EQ(FEngineLoop::Get().GetLastLevelReport().PackageName, N.Paquete);

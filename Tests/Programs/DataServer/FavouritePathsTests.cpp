@@ -95,5 +95,48 @@ namespace DataServerTest
 			EXPECT_EQ(S->Db().Dump(), before);
 		}
 
+		TEST_F(DataServerFavourites, RemovesOnlyTheSessionUsersFavouriteByItsValueId)
+		{
+			ASSERT_EQ(Add("ES0113900J37", "55", Key, Id).size() > 1, true) << LastReply.Error;
+			ASSERT_EQ(Add("ES0113900J37", "55", OtherKey, OtherId).size() > 1, true) << LastReply.Error;
+			const ValueInfo* v = S->Values().Find("ES0113900J37", "55");
+			ASSERT_NE(v, nullptr);
+			const std::string id = std::to_string(v->Id);
+			const auto Remove = [this](const std::string& idVal, const std::string& key, const std::string& user)
+			{ return S->Handle(Get("/CotizacionComprar?Tipo=Unreal&Estado=FavoritoBorro&IdVal=" + idVal + "&Uk=" + key + "&ik=" + user)); };
+			const auto Holds = [this, v](const std::string& user)
+			{
+				const std::vector<FavouriteRecord> f = S->Data().Favourites(std::stoll(user));
+				return std::any_of(f.begin(), f.end(), [v](const FavouriteRecord& r) { return r.Isin == v->Isin && r.Plaza == v->Plaza; });
+			};
+
+			const std::string before = S->Db().Dump();
+			struct Case
+			{
+				const char* What;
+				std::string IdVal, Key, User;
+				int Status;
+			};
+			const std::vector<Case> refused = {
+			    {"another user's key", id, OtherKey, Id, 403},
+			    {"no key", id, "", Id, 403},
+			    {"an id that is no number", id + "x", Key, Id, 400},
+			    {"an id too big for one", "99999999999999999999", Key, Id, 400},
+			    {"an unknown value", "987654", Key, Id, 404},
+			    {"a value that is no favourite", std::to_string(v->Id + 1), Key, Id, 404},
+			};
+			for (const Case& c : refused)
+			{
+				ExpectRefused(Remove(c.IdVal, c.Key, c.User), c.Status, c.What);
+			}
+			EXPECT_EQ(S->Db().Dump(), before);
+
+			const Reply done = Remove(id, Key, Id);
+			EXPECT_EQ(done.Status, 200) << done.Error;
+			EXPECT_FALSE(Holds(Id));
+			EXPECT_TRUE(Holds(OtherId)) << "the other user keeps theirs";
+			EXPECT_EQ(Remove(id, Key, Id).Status, 404) << "a second removal finds nothing";
+		}
+
 	} // namespace
 } // namespace DataServerTest

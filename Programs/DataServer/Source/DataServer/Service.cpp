@@ -35,6 +35,7 @@ namespace DataServer
 		RegisterStatsPaths(Routes, *this);
 		RegisterValuePaths(Routes, *this);
 		RegisterFavouritePaths(Routes, *this);
+		RegisterSearchPaths(Routes, *this);
 		RegisterValueLookupPaths(Routes, *this);
 		RegisterNoticePaths(Routes, *this);
 		RegisterRankingPaths(Routes, *this);

@@ -247,6 +247,18 @@ CREATE TABLE IF NOT EXISTS game_rooms (
 		DbRef.Run("UPDATE users SET default_config = ? WHERE id = ?", configId, userId);
 	}
 
+	std::vector<UserSearchRecord> Store::SearchUsers(const std::string& text, int64_t limit)
+	{
+		// instr, not LIKE: a "%" or "_" the user types is a letter like any other.
+		return DbRef.Rows(
+		    "SELECT u.id, u.name, u.icon, u.last_login, COALESCE((SELECT MAX(s.last_seen) FROM sessions s WHERE s.user_id = u.id), 0) "
+		    "FROM users u WHERE instr(lower(u.name), lower(?)) > 0 ORDER BY u.name COLLATE NOCASE, u.id LIMIT ?",
+		    [](const Database::Statement& st) {
+			    return UserSearchRecord{st.Int(0), st.Text(1), st.Text(2), st.Int(3), st.Int(4)};
+		    },
+		    text, limit);
+	}
+
 	void Store::CreateSession(const std::vector<unsigned char>& keyHash, int64_t userId, int64_t updateToken, LocalSeconds now)
 	{
 		DbRef.Run("INSERT INTO sessions (key_hash, user_id, update_token, created, last_seen) VALUES (?, ?, ?, ?, ?)", keyHash, userId,
@@ -294,6 +306,21 @@ CREATE TABLE IF NOT EXISTS game_rooms (
 		DbRef.Run("INSERT OR IGNORE INTO favourites (user_id, position, isin, plaza) "
 		          "VALUES (?, (SELECT COALESCE(MAX(position), 0) + 1 FROM favourites WHERE user_id = ?), ?, ?)",
 		    userId, userId, isin, plaza);
+	}
+
+	bool Store::RemoveFavourite(int64_t userId, const std::string& isin, const std::string& plaza)
+	{
+		auto lock = DbRef.Lock();
+		auto found = DbRef.Prepare("SELECT 1 FROM favourites WHERE user_id = ? AND isin = ? AND plaza = ?");
+		found.Bind(1, userId).Bind(2, isin).Bind(3, plaza);
+		if (!found.Step())
+			return false;
+		DbRef.Prepare("DELETE FROM favourites WHERE user_id = ? AND isin = ? AND plaza = ?")
+		    .Bind(1, userId)
+		    .Bind(2, isin)
+		    .Bind(3, plaza)
+		    .Run();
+		return true;
 	}
 
 	std::vector<int64_t> Store::BlockedUsers(int64_t userId)

@@ -47,6 +47,17 @@ namespace DataServer
 		std::string Plaza;
 	};
 
+	// One user found by the user search.
+	struct UserSearchRecord
+	{
+		int64_t Id = 0;
+		std::string Name;
+		std::string Icon;
+		LocalSeconds LastLogin = 0;
+		// The latest activity of any of the user's sessions; 0 without one.
+		LocalSeconds LastSeen = 0;
+	};
+
 	struct PortfolioRecord
 	{
 		int64_t Id = 0;
@@ -200,6 +211,8 @@ namespace DataServer
 		void SetLastLogin(int64_t userId, LocalSeconds when);
 		void SetAvatar(int64_t userId, const std::array<int64_t, 8>& avatar);
 		void SetDefaultConfig(int64_t userId, int64_t configId);
+		// Users whose name contains the text (ASCII letters without regard to case), by name, at most limit.
+		std::vector<UserSearchRecord> SearchUsers(const std::string& text, int64_t limit);
 
 		// Sessions, keyed by a hash of the key the client holds.
 		void CreateSession(const std::vector<unsigned char>& keyHash, int64_t userId, int64_t updateToken, LocalSeconds now);
@@ -211,6 +224,8 @@ namespace DataServer
 		// Lists loaded at login.
 		std::vector<FavouriteRecord> Favourites(int64_t userId);
 		void AddFavourite(int64_t userId, const std::string& isin, const std::string& plaza);
+		// Removes one of the user's favourites; false (and nothing removed) when the user has no such favourite.
+		bool RemoveFavourite(int64_t userId, const std::string& isin, const std::string& plaza);
 		std::vector<int64_t> BlockedUsers(int64_t userId);
 		std::vector<PortfolioRecord> Portfolios(int64_t userId);
 		int64_t CreatePortfolio(int64_t userId, const std::string& name, LocalSeconds now);

@@ -1,6 +1,7 @@
 #include "DataServer/Paths/PathFamilies.h"
 #include "DataServer/QuoteRecords.h"
 #include "DataServer/Service.h"
+#include "DataServer/Text.h"
 #include "DataServer/WireFormat.h"
 
 namespace DataServer
@@ -32,6 +33,26 @@ namespace DataServer
 			    WriteQuoteRecord(
 			        w, service.Prices().QuoteAt(*v, service.Time().Now()), service.Data().ForumMessageCount(v->Isin, v->Plaza));
 			    return Reply::Ok(w.Take());
+		    });
+
+		// Removes a value, named by its value id, from the session user's favourites.
+		router.AddSelected("/CotizacionComprar", "Estado", "FavoritoBorro",
+		    [&service](const Request& r)
+		    {
+			    const std::string* tipo = r.Param("Tipo");
+			    if (!tipo || *tipo != "Unreal")
+				    return Reply::Refused(400, "Tipo must be Unreal");
+			    const std::string* idText = r.Param("IdVal");
+			    const std::optional<int> id = idText ? ReadInteger<int>(*idText) : std::nullopt;
+			    if (!id)
+				    return Reply::Refused(400, "IdVal is a whole number");
+			    const std::optional<int64_t> user = SessionUser(service, r);
+			    if (!user)
+				    return Reply::Refused(403, "no valid session");
+			    const ValueInfo* v = service.Values().FindById(*id);
+			    if (!v || !service.Data().RemoveFavourite(*user, v->Isin, v->Plaza))
+				    return Reply::Refused(404, "no such favourite");
+			    return Reply::Ok("1");
 		    });
 	}
 

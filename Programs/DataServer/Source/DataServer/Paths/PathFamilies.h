@@ -25,7 +25,8 @@ namespace DataServer
 	void RegisterChartPagePaths(Router& router, Service& service);   // /GrafHisto/, /GrafIntraPruNu/, /GrafIntraHis/, /DatosIntradia.aspx
 	void RegisterStatsPaths(Router& router, Service& service);       // /__stats (loopback only)
 	void RegisterValuePaths(Router& router, Service& service);       // /ValoresPidoUnreal?Tipo=U
-	void RegisterFavouritePaths(Router& router, Service& service);   // /CotizacionComprar?Tipo=Unreal&Estado=FavoritoAdd
+	void RegisterFavouritePaths(Router& router, Service& service);   // /CotizacionComprar?Tipo=Unreal&Estado=FavoritoAdd, FavoritoBorro
+	void RegisterSearchPaths(Router& router, Service& service);      // /ValoresPidoUnreal?Tipo=BuVa, BuUs
 	void RegisterValueLookupPaths(Router& router, Service& service); // /UsersFavoritosUnreal?Tipo=DatosEmpre
 	void RegisterNoticePaths(Router& router, Service& service);      // /CotizacionComprar?Estado=AlarNue, AlarBor
 	void RegisterRankingPaths(Router& router, Service& service);     // /UsersFavoritosUnreal?Tipo=1, 2, 3, Ping

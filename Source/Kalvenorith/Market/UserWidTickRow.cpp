@@ -1,0 +1,3 @@
+#include "Market/UserWidTickRow.h"
+
+IMPLEMENT_KALV_CLASS(UUserWidTickRow) {}
