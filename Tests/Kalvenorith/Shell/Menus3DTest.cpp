@@ -435,7 +435,7 @@ TEST_F(FMenus3D, APaneEditingAThreeDChartTakesItsChartTypeAndTheme)
 		EXPECT_EQ(Texto(TEXT("WidgetVetanaPC/BlueGrafico/TextDark")), Oscuro ? TEXT("Light") : TEXT("Dark"));
 		ASSERT_NE(M.Datos, nullptr);
 		EXPECT_EQ(M.Datos->Ultimo, 4.25f) << "the 3D chart's record";
-		EXPECT_EQ(Pane->ActorGrafico.Get(), A);
+		EXPECT_EQ(Pane->ObjetoOrigen.Get(), A);
 		EXPECT_EQ(Transporte->Num(), 0) << "nothing asked: the 3D chart's record is the data";
 		A->Destroy();
 	}
