@@ -97,9 +97,11 @@ namespace ShellUtil
 		}
 	}
 
-	void PonColorTexto(const UUserWidget* Widget, const TCHAR* Nombre, const FColor& Color)
+	void PonColorTexto(const UUserWidget* Widget, const TCHAR* Nombre, const FColor& Color) { PonColorTexto(Hijo(Widget, Nombre), Color); }
+
+	void PonColorTexto(UWidget* Texto, const FColor& Color)
 	{
-		if (UTextBlock* Bloque = Hijo<UTextBlock>(Widget, Nombre))
+		if (UTextBlock* Bloque = Cast<UTextBlock>(Texto))
 		{
 			Bloque->SetColorAndOpacity(FSlateColor(Color.ReinterpretAsLinear()));
 		}
@@ -146,8 +148,23 @@ namespace ShellUtil
 
 	UWidget* FHijos::Busca(const TCHAR* Nombre) const
 	{
-		UWidget* const* W = PorNombre.Find(FName(Nombre));
-		return W && IsValid(*W) ? *W : nullptr;
+		if (Nombre == nullptr)
+		{
+			return nullptr;
+		}
+		UWidget* Encontrado = nullptr;
+		const auto Visto = PorTexto.find(Nombre);
+		if (Visto != PorTexto.end() && FCString::Strcmp(*Visto->second.Nombre, Nombre) == 0)
+		{
+			Encontrado = Visto->second.Widget;
+		}
+		else
+		{
+			UWidget* const* W = PorNombre.Find(FName(Nombre));
+			Encontrado = W ? *W : nullptr;
+			PorTexto[Nombre] = FVisto{FString(Nombre), Encontrado};
+		}
+		return Encontrado && IsValid(Encontrado) ? Encontrado : nullptr;
 	}
 
 	namespace
