@@ -15,7 +15,26 @@ namespace
 	const FColor VerdeDestello(0xff009600u);
 	const FColor RojoDestello(0xffeb1414u);
 
-	bool MismoCodigo(const FString& A, const FString& B) { return A.Equals(B, ESearchCase::IgnoreCase); }
+	// Codes compared ignoring case from their last character: the codes of a market share their
+	// first ones, and each quote is compared with every position.
+	bool MismoCodigo(const FString& A, const FString& B)
+	{
+		const int32 N = A.Len();
+		if (N != B.Len())
+		{
+			return false;
+		}
+		const TCHAR* PA = *A;
+		const TCHAR* PB = *B;
+		for (int32 I = N - 1; I >= 0; --I)
+		{
+			if (PA[I] != PB[I] && FChar::ToLower(PA[I]) != FChar::ToLower(PB[I]))
+			{
+				return false;
+			}
+		}
+		return true;
+	}
 
 	float Segundos(const UUserWidget* W)
 	{

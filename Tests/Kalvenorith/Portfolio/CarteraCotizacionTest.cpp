@@ -152,6 +152,31 @@ TEST_F(FCotizacionCartera, TheWidthGivesTheWideOrNarrowColumns)
 	};
 	const USizeBox* Caja = ShellUtil::Hijo<USizeBox>(Ventana, TEXT("SizeBoxTicks"));
 	ASSERT_NE(Caja, nullptr);
+	ASSERT_NE(Marco, nullptr);
+
+	// The frame passes its size on: wide at 800, narrow at its first 600, in both views.
+	Marco->PonerTamano(800, 500);
+	FUIDriver::AdvanceTime(2.f / 60.f);
+	EXPECT_EQ(Ventana->Ancho, 790);
+	EXPECT_FLOAT_EQ(Relleno(Ventana, TEXT("GridPanelValores"), 10), 2.f);
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("cartera-ancha.png")));
+	Ventana->ButResumen();
+	FUIDriver::AdvanceTime(2.f / 60.f);
+	EXPECT_FLOAT_EQ(Relleno(Ventana->Resultados[0].Fila.Get(), TEXT("GridPanel"), 9), 2.f);
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("cartera-ancha-resultados.png")));
+	Ventana->ButValores();
+	Marco->PonerTamano(612, 500);
+	FUIDriver::AdvanceTime(2.f / 60.f);
+	EXPECT_FLOAT_EQ(Relleno(Ventana, TEXT("GridPanelValores"), 10), 2.f) << "just wide";
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("cartera-justa.png")));
+	Ventana->ButResumen();
+	Marco->PonerTamano(600, 500);
+	FUIDriver::AdvanceTime(2.f / 60.f);
+	EXPECT_FLOAT_EQ(Relleno(Ventana->Resultados[0].Fila.Get(), TEXT("GridPanel"), 9), 0.01f);
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("cartera-estrecha-resultados.png")));
+	Ventana->ButValores();
+	FUIDriver::AdvanceTime(2.f / 60.f);
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("cartera-estrecha.png")));
 	const struct
 	{
 		int32 Ancho;
