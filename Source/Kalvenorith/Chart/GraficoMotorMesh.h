@@ -3,7 +3,8 @@
 #include "Chart/GraficoMotor.h"
 
 // The renderer of the 3D quote screen: its host paints the engine onto its own render target, and
-// every text of the chart goes through this renderer's text operation.
+// every text of the chart goes through this renderer's text operation. The screen's chart has a
+// painter of its own (series, volume, frame, grid and levels), placed at the engine's origin.
 class FGraficoMotorMesh : public FGraficoMotor
 {
 public:
@@ -13,6 +14,16 @@ public:
 	void PintaCabecera() override;
 	// Updates RenderTarget when there is one; the quote screen sets none and repaints itself.
 	void Redibuja(int32 A, int32 B) override;
+
+	// The chart onto Destino: frame and grid, volume, series, title line and levels. Nothing
+	// without bars. SinLineasPrecio leaves out the price lines, SinEjeIntradia the intraday axis.
+	void PintaGrafico(UCanvas* Destino, int32 SinLineasPrecio, int32 SinEjeIntradia);
+	// The strips around the panel and its right and bottom edges.
+	void PintaMarco();
+	// The price lines, about one every 120 pixels, and the time axis.
+	void PintaRejilla(int32 SinLineasPrecio, int32 SinEjeIntradia);
+	// The panel colours of the theme in FormatoDark (0 light, 1 dark); any other value leaves them.
+	void PonTema();
 
 	// Where PintaTexto puts a text, from its position, style and content.
 	static FVector2D PosicionTexto(float X0, float Y0, const FString& Texto, int32 Estilo);

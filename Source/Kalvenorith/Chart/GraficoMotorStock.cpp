@@ -13,6 +13,11 @@ namespace
 {
 	constexpr uint32 Gris = 0xff787878u;
 	constexpr int32 NumTextosCabecera = 25;
+	// The header's "Max:" and "Min:" column from the right, the room the best prices leave before
+	// it, and the room between their two sides that a narrow monitor gives up first.
+	constexpr float ColumnaMaximo = 74.0f;
+	constexpr float SeparacionCabecera = 8.0f;
+	constexpr float HuecoMejoresPrecios = 20.0f;
 
 	FString Porcentaje(float Valor, int32 Corte)
 	{
@@ -583,8 +588,8 @@ void FGraficoMotorStock::PintaCabecera()
 	{
 		Pon(9, TextoValor(static_cast<float>(D.Volumen) * D.Ultimo, 0), 90.0f, R + 18.0f, 0.05f, CT, true);
 	}
-	Pon(10, TEXT("Max:"), W - 74.0f, R + 33.0f, 0.05f, CT);
-	Pon(11, TEXT("Min:"), W - 73.0f, R + 18.0f, 0.05f, CT);
+	Pon(10, TEXT("Max:"), W - ColumnaMaximo, R + 33.0f, 0.05f, CT);
+	Pon(11, TEXT("Min:"), W - ColumnaMaximo + 1.0f, R + 18.0f, 0.05f, CT);
 	Pon(12, TextoValor(D.Maximo, 4), W - 2.0f, R + 33.0f, 0.05f, Cambio(D.Maximo, D.Anterior), true);
 	Pon(13, TextoValor(D.Minimo, 4), W - 2.0f, R + 18.0f, 0.05f, Cambio(D.Minimo, D.Anterior), true);
 	Pon(14, Porcentaje(CambioPorCiento(D.Maximo, D.Anterior), 1), W + 43.0f, R + 33.0f, 0.05f, Cambio(D.Maximo, D.Anterior), true);
@@ -593,15 +598,20 @@ void FGraficoMotorStock::PintaCabecera()
 	{
 		return;
 	}
-	Pon(16, TEXT("Venta"), W * 0.5f - 75.0f, R + 33.0f, 0.06f, CT);
-	Pon(17, TEXT("Compra"), W * 0.5f + 70.0f, R + 33.0f, 0.06f, CT);
+	// On a narrow monitor the best prices end before "Max:" and "Min:": the bid's side moves left
+	// into the room between the two sides first, then both sides together.
+	const float Sobra = std::max(0.0f, W * 0.5f + 150.0f - (W - ColumnaMaximo - SeparacionCabecera));
+	const float VC = W * 0.5f - Sobra;
+	const float VV = W * 0.5f - std::max(0.0f, Sobra - HuecoMejoresPrecios);
+	Pon(16, TEXT("Venta"), VV - 75.0f, R + 33.0f, 0.06f, CT);
+	Pon(17, TEXT("Compra"), VC + 70.0f, R + 33.0f, 0.06f, CT);
 	const float Y = R + 20.0f;
-	Pon(18, TextoValor(static_cast<float>(D.VentaVolumen), 0), W * 0.5f - 90.0f, Y, 0.05f, GrisSi(CambioVolumenVenta, CT), true);
+	Pon(18, TextoValor(static_cast<float>(D.VentaVolumen), 0), VV - 90.0f, Y, 0.05f, GrisSi(CambioVolumenVenta, CT), true);
 	const uint32 ColorVenta = GrisSi(CambioVenta, Cambio(D.Venta, D.Ultimo));
-	Pon(19, TextoValor(D.Venta, 4), W * 0.5f - 40.0f, Y, 0.05f, ColorVenta, true);
-	Pon(20, Porcentaje(CambioPorCiento(D.Venta, D.Ultimo), 0), W * 0.5f, Y, 0.05f, ColorVenta, true);
-	Pon(21, TextoValor(static_cast<float>(D.CompraVolumen), 0), W * 0.5f + 63.0f, Y, 0.05f, GrisSi(CambioVolumenCompra, CT), true);
+	Pon(19, TextoValor(D.Venta, 4), VV - 40.0f, Y, 0.05f, ColorVenta, true);
+	Pon(20, Porcentaje(CambioPorCiento(D.Venta, D.Ultimo), 0), VV, Y, 0.05f, ColorVenta, true);
+	Pon(21, TextoValor(static_cast<float>(D.CompraVolumen), 0), VC + 63.0f, Y, 0.05f, GrisSi(CambioVolumenCompra, CT), true);
 	const uint32 ColorCompra = GrisSi(CambioCompra, Cambio(D.Compra, D.Ultimo));
-	Pon(22, TextoValor(D.Compra, 4), W * 0.5f + 110.0f, Y, 0.05f, ColorCompra, true);
-	Pon(23, Porcentaje(CambioPorCiento(D.Compra, D.Ultimo), 0), W * 0.5f + 150.0f, Y, 0.05f, ColorCompra, true);
+	Pon(22, TextoValor(D.Compra, 4), VC + 110.0f, Y, 0.05f, ColorCompra, true);
+	Pon(23, Porcentaje(CambioPorCiento(D.Compra, D.Ultimo), 0), VC + 150.0f, Y, 0.05f, ColorCompra, true);
 }

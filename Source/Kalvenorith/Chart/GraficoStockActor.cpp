@@ -172,7 +172,7 @@ AGraficoStockActor::~AGraficoStockActor()
 	// The quote screen may outlive this actor for a frame: it must not read the records freed here.
 	if (UMeshCotizacion* Pantalla = PantallaLista.Get())
 	{
-		Pantalla->Motor.Datos = &Pantalla->Motor.DatosPropios;
+		Pantalla->Grafico.Datos = &Pantalla->Grafico.DatosPropios;
 	}
 }
 
@@ -400,8 +400,17 @@ void AGraficoStockActor::CreaMateriales()
 		const int32 K = bClaro ? 0 : 1;
 		for (const FMaterial& F : Tabla)
 		{
-			UMaterialInstanceDynamic* Dinamico = UMaterialInstanceDynamic::Create(MatFondoNegroMetal.Get(), this);
-			this->*F.Miembro = Dinamico;
+			// Made once: each theme and quote sets the same instance afresh, so the meshes that show it follow.
+			TObjectPtr<UMaterialInstanceDynamic>& Miembro = this->*F.Miembro;
+			if (Miembro && Miembro->Parent.Get() == MatFondoNegroMetal.Get())
+			{
+				Miembro->ClearParameterValues();
+			}
+			else
+			{
+				Miembro = UMaterialInstanceDynamic::Create(MatFondoNegroMetal.Get(), this);
+			}
+			UMaterialInstanceDynamic* Dinamico = Miembro.Get();
 			if (!Dinamico)
 			{
 				continue;
@@ -618,9 +627,9 @@ void AGraficoStockActor::AdoptaRegistro(const FDatosGrafico& Registro)
 
 void AGraficoStockActor::Repunta(const FDatosGrafico* Viejo, FDatosGrafico* Nuevo)
 {
-	if (UMeshCotizacion* Pantalla = PantallaLista.Get(); Pantalla && Viejo && Pantalla->Motor.Datos == Viejo)
+	if (UMeshCotizacion* Pantalla = PantallaLista.Get(); Pantalla && Viejo && Pantalla->Grafico.Datos == Viejo)
 	{
-		Pantalla->Motor.Datos = Nuevo;
+		Pantalla->Grafico.Datos = Nuevo;
 	}
 }
 
@@ -756,7 +765,7 @@ void AGraficoStockActor::PonTipoGrafico(FString Nombre)
 		if (PantallaLista)
 		{
 			PantallaLista->PonTipoGrafico(Nombre);
-			PantallaLista->ActualizaValor(PantallaLista->Cotizacion, 1);
+			PantallaLista->ActualizaValor(PantallaLista->Datos, 1);
 		}
 		return;
 	}
@@ -1020,7 +1029,7 @@ void AGraficoStockActor::VentanaForos(int32 En2D)
 		VerHijo(TEXT("BoxCabecera3d"), true);
 		if (Tipo == 11 && PantallaLista)
 		{
-			AplicaConfiguracion(&PantallaLista->Motor);
+			AplicaConfiguracion(&PantallaLista->Grafico);
 		}
 		if (Chat)
 		{
@@ -1089,7 +1098,7 @@ void AGraficoStockActor::VentanaTicker(int32 En2D)
 	case 1:
 	{
 		Coloca(FIntPoint(550, 790), FVector(23.05, 11.9, 15.3), FVector(0.06, 0.0905, 0.0435));
-		UUserWidTicks* Ticks = PrimeraMitad(bLista && PantallaLista->Motor.Datos ? *PantallaLista->Motor.Datos : Dibujado());
+		UUserWidTicks* Ticks = PrimeraMitad(bLista && PantallaLista->Grafico.Datos ? *PantallaLista->Grafico.Datos : Dibujado());
 		SegundaMitad(Ticks);
 		if (Ticks)
 		{
@@ -1132,8 +1141,8 @@ void AGraficoStockActor::VentanaTicker(int32 En2D)
 		const FDatosGrafico* Registro = &Dibujado();
 		if (bLista)
 		{
-			AplicaConfiguracion(&PantallaLista->Motor);
-			Registro = &PantallaLista->Cotizacion;
+			AplicaConfiguracion(&PantallaLista->Grafico);
+			Registro = &PantallaLista->Datos;
 		}
 		UUserWidTicks* Ticks = PrimeraMitad(*Registro);
 		SegundaMitad(Ticks);
@@ -1272,14 +1281,15 @@ void AGraficoStockActor::CreaPantallaLista(int32 AltoTextura)
 	UMeshCotizacion* Pantalla = NewObject<UMeshCotizacion>(this);
 	Pantalla->AttachToComponent(Root.Get(), FAttachmentTransformRules::KeepRelativeTransform);
 	Pantalla->RegisterComponent();
-	Pantalla->TipoPantalla = 7;
-	Pantalla->TamanoTextura = FIntPoint(1200, AltoTextura);
+	Pantalla->Tipo = 7;
+	Pantalla->TamaX = 1200;
+	Pantalla->TamaY = AltoTextura;
 	Pantalla->ISIN = ISIN;
 	Pantalla->Plaza = Plaza;
 	if (UMeshCotizacion* Vieja = PantallaLista.Get())
 	{
 		// The old screen goes with this replacement; its engine must not keep our records.
-		Vieja->Motor.Datos = &Vieja->Motor.DatosPropios;
+		Vieja->Grafico.Datos = &Vieja->Grafico.DatosPropios;
 		FGraficoMotor::DestruyeComponente(Vieja);
 	}
 	PantallaLista = Pantalla;
@@ -1305,15 +1315,13 @@ void AGraficoStockActor::ActualizaPantallaLista()
 		return;
 	}
 	const FDatosGrafico Copia = Dibujado();
-	Pantalla->Cotizacion = Copia;
 	Pantalla->PonValor(Copia, 1);
 	if (Motor.Datos)
 	{
-		Pantalla->Motor.Datos = Motor.Datos;
+		Pantalla->Grafico.Datos = Motor.Datos;
 	}
-	Pantalla->Motor.TipoGrafico = Motor.TipoGrafico;
-	Pantalla->Motor.Recalcula(0);
-	Pantalla->PrimeraCotizacion = 0;
+	Pantalla->Grafico.TipoGrafico = Motor.TipoGrafico;
+	Pantalla->Grafico.Recalcula(0);
 	Pantalla->ActualizaValor(Copia, 1);
 }
 
@@ -1344,7 +1352,7 @@ void AGraficoStockActor::CambiaValor()
 		Tipo = TipoInicial = 9;
 		if (PantallaLista)
 		{
-			AplicaConfiguracion(&PantallaLista->Motor);
+			AplicaConfiguracion(&PantallaLista->Grafico);
 		}
 		CreaMateriales();
 		Motor.PintaCabecera();

@@ -26,6 +26,7 @@ class AActorTicker3D;
 class AActorTickerMadrid;
 class AGraficoStockActor;
 class AHUDZendavo;
+class UMeshCotizacion;
 class UNetDriver;
 class UTexture2D;
 class UUserWidget;
@@ -148,6 +149,8 @@ public:
 	TArray<TWeakObjectPtr<AGraficoStockActor>> GraficosMundo;
 	TArray<TWeakObjectPtr<AActorTicker>> TickersMundo;
 	TArray<TWeakObjectPtr<AActorTicker3D>> MonitoresMundo;
+	// Quote screens of actors that hand them no quotes themselves (not walls, boards or monitors).
+	TArray<TWeakObjectPtr<UMeshCotizacion>> PantallasMundo;
 	TArray<FFilaMercado> FilasMundo;
 	FDatosGrafico ValorMundo;
 	TWeakObjectPtr<AActorTickerMadrid> TickerMadrid;
@@ -257,6 +260,8 @@ public:
 
 	// Starts one request to the data server; its reply goes to the handler of Canal.
 	void EnviaPeticion(FString Ruta, int32 Canal);
+	// Whether a request path is an address of its own (an http or https scheme), not a path on the server.
+	static bool EsDireccionAbsoluta(const FString& Ruta);
 	// The address (every space written "%20") and the headers every request to the servers carries.
 	static void PreparaPeticion(IHttpRequest& Peticion, FString Url);
 	// The once-a-second update's form POST; SinRespuesta other than 0 binds no handler.

@@ -191,6 +191,13 @@ bool UZendavoGameInstance::ClavesActualizacion(TArray<FString>& Salida)
 			Claves.Anade(Actor->ISIN, Actor->Plaza);
 		}
 	}
+	for (const TWeakObjectPtr<UMeshCotizacion>& Ref : PantallasMundo)
+	{
+		if (const UMeshCotizacion* Pantalla = Ref.Get())
+		{
+			Claves.Anade(Pantalla->ISIN, Pantalla->Plaza);
+		}
+	}
 	for (const FDatosGrafico& Favorito : Favoritos)
 	{
 		Claves.Anade(Favorito.ISIN, Favorito.Plaza);
@@ -320,7 +327,8 @@ void UZendavoGameInstance::ParseaActualizacion(FString Respuesta)
 	}
 	const UGameViewportClient* Viewport = GEngine ? GEngine->GameViewport : nullptr;
 	const bool bMundoPintado = Viewport == nullptr || !Viewport->bDisableWorldRendering;
-	const bool bEscena = !Hud->Modo2D && bMundoPintado && !GraficosMundo.IsEmpty();
+	// A level of quote screens alone is a scene too.
+	const bool bEscena = !Hud->Modo2D && bMundoPintado && (!GraficosMundo.IsEmpty() || !PantallasMundo.IsEmpty());
 	UUserWidContenido* Panel = Cast<UUserWidContenido>(Hud->Contenido.Get());
 	// A receiver may open or close windows: the walks use a copy of the list.
 	const TArray<TObjectPtr<UUserWidgetVetana>> Ventanas = Hud->VentanasAbiertas;
@@ -359,7 +367,7 @@ void UZendavoGameInstance::ParseaActualizacion(FString Respuesta)
 				if (Actor->Tipo == 11)
 				{
 					UMeshCotizacion* Pantalla = Actor->PantallaLista.Get();
-					if (Pantalla && MismoTexto(Pantalla->Cotizacion.ISIN, Cotizacion.ISIN))
+					if (Pantalla && MismoValor(Pantalla->Datos, Cotizacion))
 					{
 						Pantalla->ActualizaValor(Cotizacion, 0);
 					}
@@ -411,6 +419,13 @@ void UZendavoGameInstance::ParseaActualizacion(FString Respuesta)
 				if (AActorTicker3D* Pantalla = Monitor.Get(); Pantalla && MismoTexto(Pantalla->Valor.ISIN, Cotizacion.ISIN))
 				{
 					Pantalla->ActualizaValor(Cotizacion);
+				}
+			}
+			for (const TWeakObjectPtr<UMeshCotizacion>& Ref : PantallasMundo)
+			{
+				if (UMeshCotizacion* Pantalla = Ref.Get(); Pantalla && Pantalla->Iniciado == 1 && MismoValor(Pantalla->Datos, Cotizacion))
+				{
+					Pantalla->ActualizaValor(Cotizacion, 0);
 				}
 			}
 		}

@@ -11,6 +11,7 @@
 #include "Scene/ActorTicker.h"
 #include "Scene/ActorTicker3D.h"
 #include "Scene/ActorTickerMadrid.h"
+#include "Scene/MeshCotizacion.h"
 #include "Session/LectorCampos.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Session/ZendavoGameInstanceComun.h"
@@ -117,6 +118,25 @@ AActorNoticia* UZendavoGameInstance::BuscaActorNoticia(FString Nombre) { return 
 void UZendavoGameInstance::PreparaMundo()
 {
 	UWorld* Mundo = GetWorld();
+	// The walls, boards and monitors hand their own screens their quotes; the price update hands
+	// them to every other quote screen of the level.
+	PantallasMundo.Empty();
+	for (TActorIterator<AActor> It(Mundo); It; ++It)
+	{
+		AActor* Actor = *It;
+		if (Actor->IsA<AActorTicker>() || Actor->IsA<AActorTickerMadrid>() || Actor->IsA<AActorTicker3D>() ||
+		    Actor->IsA<AGraficoStockActor>())
+		{
+			continue;
+		}
+		for (const TObjectPtr<UActorComponent>& Componente : Actor->OwnedComponents)
+		{
+			if (UMeshCotizacion* Pantalla = Cast<UMeshCotizacion>(Componente.Get()))
+			{
+				PantallasMundo.Add(Pantalla);
+			}
+		}
+	}
 	const auto PideLista = [this](const TCHAR* Plaza, const TCHAR* Indice)
 	{ EnviaPeticion(FString(TEXT("/UsersFavoritosUnreal?Tipo=0&Plaza=")) + Plaza + TEXT("&Merca=") + Indice, 4); };
 	switch (Modo)

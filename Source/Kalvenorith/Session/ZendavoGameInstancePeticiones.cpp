@@ -13,6 +13,8 @@ namespace
 	bool EsCorrecta(const FHttpResponsePtr& Respuesta) { return Respuesta.IsValid() && Respuesta->GetResponseCode() == 200; }
 }
 
+bool UZendavoGameInstance::EsDireccionAbsoluta(const FString& Ruta) { return JuegoComun::EsDireccionAbsoluta(Ruta); }
+
 void UZendavoGameInstance::EnviaPeticion(FString Ruta, int32 Canal)
 {
 	if (!EsDireccionAbsoluta(Ruta))

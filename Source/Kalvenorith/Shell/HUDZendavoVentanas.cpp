@@ -28,7 +28,7 @@ namespace
 	// monitor that has drawn nothing yet gives its value's identity.
 	FDatosGrafico ValorDeActor(const AGraficoStockActor* Actor)
 	{
-		FDatosGrafico Valor = Actor->Tipo == 11 && Actor->PantallaLista ? Actor->PantallaLista->Cotizacion : Actor->Dibujado();
+		FDatosGrafico Valor = Actor->Tipo == 11 && Actor->PantallaLista ? Actor->PantallaLista->Datos : Actor->Dibujado();
 		if (Valor.ISIN.IsEmpty())
 		{
 			Valor.ISIN = Actor->ISIN;

@@ -107,11 +107,43 @@ bool UCanvas::SetLineBatching(bool bEnabled)
 
 bool UCanvas::IsLineBatching() const { return Canvas && Canvas->GetPainter().IsBatchingLines(); }
 
+namespace
+{
+	template <typename T>
+	bool CopyAs(const FCanvasItem& Item, std::vector<std::unique_ptr<FCanvasItem>>& Out)
+	{
+		if (const T* Typed = dynamic_cast<const T*>(&Item))
+		{
+			Out.push_back(std::make_unique<T>(*Typed));
+			return true;
+		}
+		return false;
+	}
+}
+
+void FCanvasItemRecording::Add(const FCanvasItem& Item)
+{
+	CopyAs<FCanvasTextItem>(Item, Recorded) || CopyAs<FCanvasTileItem>(Item, Recorded) || CopyAs<FCanvasLineItem>(Item, Recorded) ||
+	    CopyAs<FCanvasTriangleItem>(Item, Recorded) || CopyAs<FCanvasBoxItem>(Item, Recorded) || CopyAs<FCanvasPolygonItem>(Item, Recorded);
+}
+
+void FCanvasItemRecording::Replay(FCanvas& Target) const
+{
+	for (const std::unique_ptr<FCanvasItem>& I : Recorded)
+	{
+		Target.DrawItem(*I);
+	}
+}
+
 void UCanvas::DrawItem(FCanvasItem& Item)
 {
 	if (Canvas)
 	{
 		Canvas->DrawItem(Item);
+		if (Recording)
+		{
+			Recording->Add(Item);
+		}
 	}
 }
 
@@ -120,6 +152,10 @@ void UCanvas::DrawItem(FCanvasItem& Item, const FVector2D& InPosition)
 	if (Canvas)
 	{
 		Canvas->DrawItem(Item, InPosition);
+		if (Recording)
+		{
+			Recording->Add(Item);
+		}
 	}
 }
 
@@ -128,6 +164,10 @@ void UCanvas::DrawItem(FCanvasItem& Item, float X, float Y)
 	if (Canvas)
 	{
 		Canvas->DrawItem(Item, X, Y);
+		if (Recording)
+		{
+			Recording->Add(Item);
+		}
 	}
 }
 

@@ -59,6 +59,42 @@ public:
 	    TArray<FWrappedStringElement>& OutStrings, FWrappedLineData* const OutWrappedLineData);
 };
 
+// The items a canvas drew, each copied as it was drawn: what a painting put on its target, to be
+// looked at by tests or drawn again elsewhere. Textures and fonts are referred to, not copied, so a
+// recording is replayed while they live.
+class FCanvasItemRecording
+{
+public:
+	FCanvasItemRecording() = default;
+	FCanvasItemRecording(const FCanvasItemRecording&) = delete;
+	FCanvasItemRecording& operator=(const FCanvasItemRecording&) = delete;
+
+	// Items of kinds the canvas does not know are left out.
+	void Add(const FCanvasItem& Item);
+	void Reset() { Recorded.clear(); }
+	int32 Num() const { return static_cast<int32>(Recorded.size()); }
+	const FCanvasItem& operator[](int32 Index) const { return *Recorded[static_cast<size_t>(Index)]; }
+	// The recorded items of one kind, in the order drawn.
+	template <typename T>
+	TArray<const T*> Items() const
+	{
+		TArray<const T*> Out;
+		for (const std::unique_ptr<FCanvasItem>& I : Recorded)
+		{
+			if (const T* Typed = dynamic_cast<const T*>(I.get()))
+			{
+				Out.Add(Typed);
+			}
+		}
+		return Out;
+	}
+	// Draws every item again, in order, onto that canvas.
+	void Replay(FCanvas& Target) const;
+
+private:
+	std::vector<std::unique_ptr<FCanvasItem>> Recorded;
+};
+
 // The canvas a render target is drawn with. One object serves every render target (the game keeps
 // the pointer it is handed and draws through it into whichever target is being painted): SizeX,
 // SizeY, ClipX, ClipY and Canvas describe the target being drawn, and Canvas is null when none is
@@ -136,6 +172,8 @@ public:
 	int32 SizeY = 0;
 	// The target being drawn; null outside drawing.
 	FCanvas* Canvas = nullptr;
+	// While set, every item drawn through this canvas is also copied into it (not owned).
+	FCanvasItemRecording* Recording = nullptr;
 
 	// Drawing into a target opens a level; levels nest (a target repainted while another is being drawn)
 	// and each close brings back the target before it. For the render targets and the rendering

@@ -298,21 +298,28 @@ bool KalvRenderMeshes::MakeBasicShape(const FString& Name, FRenderMesh& Out)
 	return true;
 }
 
-void KalvRenderMeshes::MakeBox(const FBox& Box, FRenderMesh& Out)
+namespace
 {
-	Out = FRenderMesh();
-	const FVector Lo = Box.Min;
-	const FVector Hi = Box.Max;
-	const FVector S = Hi - Lo;
-	// Each face from its top-left corner as seen from outside, across (U) and down (V).
-	Out.AddQuad(FVector(Hi.X, Hi.Y, Hi.Z), FVector(0, -S.Y, 0), FVector(0, 0, -S.Z), FVector(1, 0, 0));
-	Out.AddQuad(FVector(Lo.X, Lo.Y, Hi.Z), FVector(0, S.Y, 0), FVector(0, 0, -S.Z), FVector(-1, 0, 0));
-	Out.AddQuad(FVector(Lo.X, Hi.Y, Hi.Z), FVector(S.X, 0, 0), FVector(0, 0, -S.Z), FVector(0, 1, 0));
-	Out.AddQuad(FVector(Hi.X, Lo.Y, Hi.Z), FVector(-S.X, 0, 0), FVector(0, 0, -S.Z), FVector(0, -1, 0));
-	Out.AddQuad(FVector(Hi.X, Lo.Y, Hi.Z), FVector(0, S.Y, 0), FVector(-S.X, 0, 0), FVector(0, 0, 1));
-	Out.AddQuad(FVector(Lo.X, Lo.Y, Lo.Z), FVector(0, S.Y, 0), FVector(S.X, 0, 0), FVector(0, 0, -1));
-	Out.FinishGeometry();
+	void AddBox(const FBox& Box, int32 FrontSection, FRenderMesh& Out)
+	{
+		Out = FRenderMesh();
+		const FVector Lo = Box.Min;
+		const FVector Hi = Box.Max;
+		const FVector S = Hi - Lo;
+		// Each face from its top-left corner as seen from outside, across (U) and down (V).
+		Out.AddQuad(FVector(Hi.X, Hi.Y, Hi.Z), FVector(0, -S.Y, 0), FVector(0, 0, -S.Z), FVector(1, 0, 0), FrontSection);
+		Out.AddQuad(FVector(Lo.X, Lo.Y, Hi.Z), FVector(0, S.Y, 0), FVector(0, 0, -S.Z), FVector(-1, 0, 0));
+		Out.AddQuad(FVector(Lo.X, Hi.Y, Hi.Z), FVector(S.X, 0, 0), FVector(0, 0, -S.Z), FVector(0, 1, 0));
+		Out.AddQuad(FVector(Hi.X, Lo.Y, Hi.Z), FVector(-S.X, 0, 0), FVector(0, 0, -S.Z), FVector(0, -1, 0));
+		Out.AddQuad(FVector(Hi.X, Lo.Y, Hi.Z), FVector(0, S.Y, 0), FVector(-S.X, 0, 0), FVector(0, 0, 1));
+		Out.AddQuad(FVector(Lo.X, Lo.Y, Lo.Z), FVector(0, S.Y, 0), FVector(S.X, 0, 0), FVector(0, 0, -1));
+		Out.FinishGeometry();
+	}
 }
+
+void KalvRenderMeshes::MakeBox(const FBox& Box, FRenderMesh& Out) { AddBox(Box, 0, Out); }
+
+void KalvRenderMeshes::MakeScreen(const FBox& Box, FRenderMesh& Out) { AddBox(Box, 1, Out); }
 
 FPainterFont KalvRenderMeshes::MakeTextFont(const UTextRenderComponent& Text)
 {
@@ -434,6 +441,11 @@ namespace
 			}
 			if (!Mesh->KalvShape.IsEmpty() && KalvRenderMeshes::MakeBasicShape(Mesh->KalvShape, Out))
 			{
+				return true;
+			}
+			if (Mesh->KalvShape == TEXT("Pantalla"))
+			{
+				KalvRenderMeshes::MakeScreen(Mesh->GetBoundingBox(), Out);
 				return true;
 			}
 			// Until a mesh file gives triangles, a mesh is the box of its bounds.

@@ -73,6 +73,9 @@ namespace KalvRenderMeshes
 	bool MakeBasicShape(const FString& Name, FRenderMesh& Out);
 	// A box with a texture on each face, readable from outside.
 	void MakeBox(const FBox& Box, FRenderMesh& Out);
+	// A screen (the "Pantalla" shape of a mesh file): the same box, its front (+X) face the second
+	// material slot's, so a frame and its picture take a material each.
+	void MakeScreen(const FBox& Box, FRenderMesh& Out);
 	// Pixels per line of text textures: a world size of 26 is drawn 64 pixels high.
 	constexpr int32 TextPixelsPerLine = 64;
 	FRenderTextLayout LayoutText(const UTextRenderComponent& Text);

@@ -364,6 +364,11 @@ void FWorldRenderer::GatherComponent(const UPrimitiveComponent& Component, const
 			FDrawSection D;
 			D.Section = SI;
 			ResolveMaterial(Component.GetMaterial(Mesh->Sections[SI].MaterialIndex), D, Hash);
+			// A see-through colour is drawn over what lies behind it, in the sorted pass.
+			if (D.Color.A < 1.f)
+			{
+				D.Blend = 2;
+			}
 			Item.Sections.Add(D);
 		}
 	}

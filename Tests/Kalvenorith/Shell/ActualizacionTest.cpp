@@ -607,11 +607,28 @@ TEST_F(FActualizacion, SceneObjectsGetQuotesOnlyWhileTheWorldIsPainted)
 		Registro->Ultimo = 20.f;
 		Velas3D->Motor.AdoptaDatos(std::move(Registro));
 	}
+	// Quote screens showing a row of the value at 20: of a chart in list mode, of that chart on
+	// another market, and of an actor that hands its screen nothing.
+	const auto Fila = [](UObject* Dueno, const TCHAR* Plaza)
+	{
+		UMeshCotizacion* P = NewObject<UMeshCotizacion>(Dueno);
+		P->Tipo = 4;
+		P->PonMaterial(0, 0);
+		FDatosGrafico V = Valor(TEXT("es0113900j37"), Plaza);
+		V.Ultimo = 20.f;
+		V.Anterior = 19.f;
+		P->PonValor(V, 0);
+		return P;
+	};
 	AGraficoStockActor* Lista11 = Mundo->SpawnActor<AGraficoStockActor>();
 	Lista11->Tipo = 11;
-	Lista11->PantallaLista = NewObject<UMeshCotizacion>(Lista11);
-	Lista11->PantallaLista->Cotizacion = Valor(TEXT("es0113900j37"), TEXT("55"));
-	Juego->GraficosMundo = {Lista3D, Grafico3D, OtraPlaza3D, Velas3D, Lista11};
+	Lista11->PantallaLista = Fila(Lista11, TEXT("55"));
+	AGraficoStockActor* OtraPlaza11 = Mundo->SpawnActor<AGraficoStockActor>();
+	OtraPlaza11->Tipo = 11;
+	OtraPlaza11->PantallaLista = Fila(OtraPlaza11, TEXT("22"));
+	UMeshCotizacion* Suelta = Fila(Mundo->SpawnActor<AActor>(), TEXT("55"));
+	Juego->PantallasMundo = {Suelta};
+	Juego->GraficosMundo = {Lista3D, Grafico3D, OtraPlaza3D, Velas3D, Lista11, OtraPlaza11};
 	Juego->TickersMundo = {Pared};
 	Juego->MonitoresMundo = {Igual, Otro};
 	Juego->TickerMadrid = Tablero;
@@ -623,6 +640,7 @@ TEST_F(FActualizacion, SceneObjectsGetQuotesOnlyWhileTheWorldIsPainted)
 	ASSERT_TRUE(GEngine->GameViewport->bDisableWorldRendering);
 	Juego->ParseaActualizacion(Una);
 	EXPECT_TRUE(Lista3D->Llamadas.IsEmpty());
+	EXPECT_EQ(Suelta->Datos.Ultimo, 20.f);
 	EXPECT_TRUE(Pared->Llamadas.IsEmpty());
 
 	GEngine->GameViewport->bDisableWorldRendering = false;
@@ -632,8 +650,10 @@ TEST_F(FActualizacion, SceneObjectsGetQuotesOnlyWhileTheWorldIsPainted)
 	EXPECT_TRUE(Pantalla->Llamadas.Contains(TEXT("ActualizarCotizacion 21.0000 7000")));
 	EXPECT_EQ(OtraPlaza->Veces(TEXT("ActualizarCotizacion")), 0);
 	EXPECT_EQ(Velas3D->Motor.Datos->Ultimo, 21.f) << "the candle chart's engine took the tick";
-	EXPECT_EQ(Lista11->PantallaLista->Llamadas.FilterByPredicate([](const FString& L) { return L.StartsWith(TEXT("ActualizaValor")); }),
-	    TArray<FString>({TEXT("ActualizaValor ES0113900J37 0")}));
+	// The quote screens take the quote of their value on their market only.
+	EXPECT_EQ(Lista11->PantallaLista->Datos.Ultimo, 21.f);
+	EXPECT_EQ(OtraPlaza11->PantallaLista->Datos.Ultimo, 20.f);
+	EXPECT_EQ(Suelta->Datos.Ultimo, 21.f);
 	EXPECT_EQ(Tablero->Llamadas, TArray<FString>({TEXT("ActualizaValor ES0113900J37")}));
 	EXPECT_EQ(Pared->Llamadas, TArray<FString>({TEXT("ActualizaValor ES0113900J37")}));
 	EXPECT_EQ(Igual->Llamadas, TArray<FString>({TEXT("ActualizaValor ES0113900J37")}));

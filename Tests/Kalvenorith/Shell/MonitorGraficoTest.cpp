@@ -7,6 +7,7 @@
 #include "CotizacionPrueba.h"
 #include "Engine/Assets/MaterialInstanceDynamic.h"
 #include "Engine/Components/StaticMeshComponent.h"
+#include "Engine/Components/TextRenderComponent.h"
 #include "Engine/Components/WidgetComponent.h"
 #include "Engine/GameFramework/CameraActor.h"
 #include "Engine/GameFramework/GameplayStatics.h"
@@ -18,6 +19,7 @@
 #include "Market/UserWidTicks.h"
 #include "ProceduralMesh/ProceduralMeshComponent.h"
 #include "Render2D/KismetRenderingLibrary.h"
+#include "Render3D/Render3D.h"
 #include "Scene/MeshCotizacion.h"
 #include "Shell/UserWidgetAviso.h"
 #include "ShellTestSupport.h"
@@ -672,11 +674,11 @@ TEST_F(FMonitores, ListModeShowsAQuoteScreenAndTakingTheValueBackReturnsToTheCha
 	UMeshCotizacion* Pantalla = A->PantallaLista.Get();
 	ASSERT_NE(Pantalla, nullptr);
 	EXPECT_TRUE(A->Motor.PiezasGrafico.IsEmpty());
-	EXPECT_EQ(Pantalla->TipoPantalla, 7);
-	EXPECT_EQ(Pantalla->TamanoTextura, FIntPoint(1200, 965));
-	EXPECT_EQ(A->Monitor->GetMaterial(1), Pantalla->MaterialPantalla.Get());
-	EXPECT_EQ(Pantalla->Motor.Datos, A->Motor.Datos) << "the screen draws the monitor's record";
-	EXPECT_FALSE(Pantalla->Motor.Barras.IsEmpty());
+	EXPECT_EQ(Pantalla->Tipo, 7);
+	EXPECT_EQ(FIntPoint(Pantalla->TamaX, Pantalla->TamaY), FIntPoint(1200, 965));
+	EXPECT_EQ(A->Monitor->GetMaterial(1), Pantalla->GetMaterial(1));
+	EXPECT_EQ(Pantalla->Grafico.Datos, A->Motor.Datos) << "the screen draws the monitor's record";
+	EXPECT_FALSE(Pantalla->Grafico.Barras.IsEmpty());
 	EXPECT_TRUE(A->Cabecera->bHiddenInGame);
 	ASSERT_NE(Pantalla->Textura.Get(), nullptr);
 	const FString Png = Captura("MonitorListaPantalla.png");
@@ -685,35 +687,44 @@ TEST_F(FMonitores, ListModeShowsAQuoteScreenAndTakingTheValueBackReturnsToTheCha
 	// The chart's background is painted, not left as the target's clear colour.
 	EXPECT_NE(UKismetRenderingLibrary::ReadRenderTargetPixel(nullptr, Pantalla->Textura.Get(), 600, 700), FColor(0, 0, 0, 0));
 
-	// In list mode the loaders go to the screen.
+	// In list mode the loaders go to the screen: the monitor's record has today's bars only, so
+	// the screen asks for the daily page and the several-day page; the later request keeps its days.
+	Transporte->Reset();
 	A->CargaHistorico(12);
 	A->CargaIntradia(5);
 	A->PonTipoGrafico(TEXT("Velas"));
-	EXPECT_TRUE(Pantalla->Llamadas.Contains(TEXT("PonPeriodoHistorico 12")));
-	EXPECT_TRUE(Pantalla->Llamadas.Contains(TEXT("PonDiasIntradia 5")));
-	EXPECT_EQ(Pantalla->Motor.TipoGrafico, 2);
+	EXPECT_NE(PeticionDe(TEXT("/GrafHisto/GrHES0113900J3755.html")), INDEX_NONE);
+	EXPECT_NE(PeticionDe(TEXT("/GrafIntraHis/InTodNewES0113900J3755.html")), INDEX_NONE);
+	EXPECT_EQ(Pantalla->PeriodoPendiente, 5);
+	EXPECT_EQ(Pantalla->Grafico.TipoGrafico, 2);
 
-	// A quote reply replaces the drawn record: the screen's engine follows it before the old one goes.
+	// A quote reply in list mode makes the monitor's screen again, which asks for its own quote; the
+	// new screen draws the monitor's record once it is brought up to date.
 	FDatosGrafico Valor;
 	Valor.ISIN = TEXT("ES0113900J37");
 	Valor.Plaza = TEXT("55");
 	A->Tipo = 9;
 	A->PideValor(Valor);
 	A->Tipo = 11;
-	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("/ValoresPidoUnreal?"), 200, Cotizacion(TEXT("ES0113900J37"), TEXT("55"))));
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("/ValoresPidoUnreal?Tipo=U"), 200, Cotizacion(TEXT("ES0113900J37"), TEXT("55"))));
 	Entrega();
-	EXPECT_EQ(Pantalla->Motor.Datos, A->Motor.Datos);
+	Pantalla = A->PantallaLista.Get();
+	ASSERT_NE(Pantalla, nullptr);
+	EXPECT_NE(PeticionDe(TEXT("/ValoresPidoUnreal?Tipo=4&&ISIN=ES0113900J37&Plaza=55&hif=1")), INDEX_NONE);
+	A->ActualizaPantallaLista();
+	EXPECT_EQ(Pantalla->Grafico.Datos, A->Motor.Datos);
+	A->PonTipoGrafico(TEXT("Velas"));
 
 	// Back to the chart with the screen's value and settings.
-	Pantalla->Motor.ISIN = TEXT("ES0144580Y14");
-	Pantalla->Motor.Plaza = TEXT("55");
+	Pantalla->Grafico.ISIN = TEXT("ES0144580Y14");
+	Pantalla->Grafico.Plaza = TEXT("55");
 	A->CambiaValor();
 	EXPECT_EQ(A->Tipo, 9);
 	EXPECT_EQ(A->TipoInicial, 9);
 	EXPECT_EQ(A->ISIN, TEXT("ES0144580Y14"));
 	EXPECT_EQ(A->Motor.TipoGrafico, 2);
 	// The monitor shows a copy of its own, and the screen follows it.
-	EXPECT_EQ(A->Motor.Datos, Pantalla->Motor.Datos);
+	EXPECT_EQ(A->Motor.Datos, Pantalla->Grafico.Datos);
 	EXPECT_EQ(A->Motor.Componentes.Num(), 25);
 	EXPECT_TRUE(A->MyWidgetGra->bHiddenInGame);
 
@@ -754,6 +765,23 @@ TEST_F(FMonitores, TheChartOfAValueIsBuiltOfPiecesInTheScene)
 	A->Motor.TipoGrafico = 2;
 	A->Motor.Recalcula(0);
 	ASSERT_FALSE(A->Motor.PiezasGrafico.IsEmpty());
+	// The header's best prices end before "Max:" and "Min:", and its two sides keep apart: the
+	// bid's texts are right-aligned at their x, the others start there.
+	ASSERT_EQ(A->Motor.Componentes.Num(), 25);
+	const auto X = [&](int32 I)
+	{
+		const UTextRenderComponent* T = Cast<UTextRenderComponent>(A->Motor.Componentes[I].Get());
+		return T ? (T->GetRelativeLocation().X + A->Motor.AjuXpan) * A->Motor.EscalaPiezas : 0.0;
+	};
+	EXPECT_LT(X(23), X(10) - 5.0);
+	EXPECT_LT(X(23), X(11) - 5.0);
+	EXPECT_GT(X(21) - X(20), 30.0);
+	// A 3D chart drawn by the world renderer, then the same monitor in list mode; without GL
+	// there is nothing to look at.
+	if (!FRender3D::Get().GetRenderer())
+	{
+		GTEST_SKIP() << "no GL here: " << FRender3D::Get().GetFailure().ToUtf8();
+	}
 	ACameraActor* Camara = nullptr;
 	TArray<AActor*> Camaras;
 	UGameplayStatics::GetAllActorsOfClass(Mundo(), ACameraActor::StaticClass(), Camaras);
@@ -764,6 +792,81 @@ TEST_F(FMonitores, TheChartOfAValueIsBuiltOfPiecesInTheScene)
 	GEngine->GameViewport->bDisableWorldRendering = false;
 	FUIDriver::AdvanceTime(2.f / 60.f);
 	ASSERT_TRUE(FUIDriver::Screenshot(Captura("MonitorGrafico3D.png")));
+}
+
+TEST_F(FMonitores, ThemeSwitchesAndQuoteRepliesSetTheSameMaterialInstancesAfresh)
+{
+	Carga(3);
+	AGraficoStockActor* A = Cargado();
+	using FMiembro = TObjectPtr<UMaterialInstanceDynamic> AGraficoStockActor::*;
+	const FMiembro Miembros[] = {&AGraficoStockActor::MatFondo, &AGraficoStockActor::MatFondoLineas, &AGraficoStockActor::MatFondoTitulo,
+	    &AGraficoStockActor::MaterialRojo, &AGraficoStockActor::MaterialVerde, &AGraficoStockActor::MaterialAzul};
+	const FName Color(TEXT("Color"));
+	const FName Specular(TEXT("Specular"));
+	const FName Roughness(TEXT("Roughness"));
+	const auto Tema = [&](int32 Oscuro)
+	{
+		A->Motor.FormatoDark = Oscuro;
+		A->AplicaTema();
+	};
+	// The light theme sets a roughness on the background that the dark one does not: switching to
+	// dark leaves none behind, and the colours and specular of each theme are its own.
+	Tema(0);
+	EXPECT_FLOAT_EQ(A->MatFondo->K2_GetScalarParameterValue(Roughness), 0.0f);
+	EXPECT_FLOAT_EQ(A->MatFondo->K2_GetScalarParameterValue(Specular), 0.5f);
+	EXPECT_EQ(A->MatFondo->K2_GetVectorParameterValue(Color), FLinearColor(0.47f, 0.47f, 0.47f, 1.0f));
+	EXPECT_FLOAT_EQ(A->MatFondoLineas->K2_GetScalarParameterValue(Roughness), 1.0f);
+	Tema(1);
+	EXPECT_FALSE(A->MatFondo->ScalarParameters.Contains(Roughness));
+	EXPECT_FLOAT_EQ(A->MatFondo->K2_GetScalarParameterValue(Specular), 0.3f);
+	EXPECT_EQ(A->MatFondo->K2_GetVectorParameterValue(Color), FLinearColor(0.0f, 0.0f, 0.0f, 1.0f));
+	EXPECT_FLOAT_EQ(A->MatFondoLineas->K2_GetScalarParameterValue(Roughness), 0.0f);
+	EXPECT_FALSE(A->MaterialAzul->ScalarParameters.Contains(Roughness));
+	EXPECT_EQ(A->Monitor->GetMaterial(1), static_cast<UMaterialInterface*>(A->MatFondo.Get()));
+	EXPECT_EQ(A->Cabecera->GetMaterial(0), static_cast<UMaterialInterface*>(A->MatFondoTitulo.Get()));
+
+	// A hundred theme switches and quote replies make no new instance.
+	TArray<const UMaterialInstanceDynamic*> Antes;
+	for (FMiembro M : Miembros)
+	{
+		ASSERT_NE((A->*M).Get(), nullptr);
+		Antes.Add((A->*M).Get());
+	}
+	const FString Cuerpo = Cotizacion(TEXT("ES0113900J37"), TEXT("55"));
+	for (int32 I = 0; I < 100; ++I)
+	{
+		Tema(I % 2);
+		A->RespuestaCotizacion(Cuerpo, 200, true);
+	}
+	for (int32 I = 0; I < static_cast<int32>(std::size(Miembros)); ++I)
+	{
+		EXPECT_EQ((A->*Miembros[I]).Get(), Antes[I]) << "material " << I;
+	}
+	EXPECT_EQ(A->Monitor->GetMaterial(1), static_cast<UMaterialInterface*>(A->MatFondo.Get()));
+}
+
+TEST_F(FMonitores, InListModeTheMonitorShowsItsQuoteScreenInTheScene)
+{
+	Carga(3);
+	AGraficoStockActor* A = Cargado();
+	A->ModoLista();
+	ASSERT_NE(A->PantallaLista.Get(), nullptr);
+	EXPECT_EQ(A->Monitor->GetMaterial(1), A->PantallaLista->GetMaterial(1));
+	if (!FRender3D::Get().GetRenderer())
+	{
+		GTEST_SKIP() << "no GL here: " << FRender3D::Get().GetFailure().ToUtf8();
+	}
+	TArray<AActor*> Camaras;
+	UGameplayStatics::GetAllActorsOfClass(Mundo(), ACameraActor::StaticClass(), Camaras);
+	ASSERT_EQ(Camaras.Num(), 1);
+	Mundo()->GetFirstPlayerController()->SetViewTarget(Cast<ACameraActor>(Camaras[0]));
+	FSlateApplication::Get().RemoveAllViewportWidgets();
+	GEngine->GameViewport->bDisableWorldRendering = false;
+	FUIDriver::AdvanceTime(2.f / 60.f);
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("MonitorLista3D.png")));
+	// The screen's face shows the painted texture (its rising stripe), not the frame's plastic.
+	const FColor Franja = FUIDriver::GetPixel(303, 300);
+	EXPECT_GT(Franja.G, Franja.R + 40) << Franja.ToString().ToUtf8();
 }
 
 TEST_F(FMonitores, ASavedSetEntryGivesItsMonitorTheValueAndView)

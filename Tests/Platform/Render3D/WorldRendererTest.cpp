@@ -27,6 +27,21 @@ TEST_F(FRender3DScene, RedCubeStandsInFrontOfBluePlane)
 	EXPECT_EQ(Pixel(2, 2), FColor(0, 0, 0, 255));
 }
 
+TEST_F(FRender3DScene, AMaterialOfPartialAlphaShowsWhatLiesBehindIt)
+{
+	Spawn(TEXT("Plane"), FVector(200, 0, 0), FRotator(90, 0, 0), FVector(10, 10, 1), FLinearColor(0, 0, 1, 1));
+	Spawn(TEXT("Cube"), FVector(0, 0, 0), FRotator::ZeroRotator, FVector(1, 1, 1), FLinearColor(1, 0, 0, 0.45f));
+	ASSERT_TRUE(Shot("translucent-cube.png"));
+	// Red over blue: both show, where an opaque cube would be red alone.
+	const FColor Mitad = Pixel(Width / 2, Height / 2);
+	EXPECT_GT(Mitad.R, 60) << Mitad.ToString().ToUtf8();
+	EXPECT_GT(Mitad.B, 60) << Mitad.ToString().ToUtf8();
+	// An opaque one hides the plane.
+	Spawn(TEXT("Cube"), FVector(-100, 0, 0), FRotator::ZeroRotator, FVector(0.5, 0.5, 0.5), FLinearColor(1, 0, 0, 1));
+	ASSERT_TRUE(Shot("opaque-cube.png"));
+	EXPECT_TRUE(IsReddish(Pixel(Width / 2, Height / 2))) << Pixel(Width / 2, Height / 2).ToString().ToUtf8();
+}
+
 TEST_F(FRender3DScene, DepthOrderFollowsTheCamera)
 {
 	Spawn(TEXT("Cube"), FVector(0, 0, 0), FRotator::ZeroRotator, FVector(1, 1, 1), FLinearColor(1, 0, 0, 1));

@@ -163,7 +163,7 @@ TEST_F(MonitorGraficoServidor, TheMonitorFetchesItsValueAndEachLoaderRebuildsIt)
 	UMeshCotizacion* Pantalla = Monitor->PantallaLista.Get();
 	ASSERT_NE(Pantalla, nullptr);
 	ASSERT_NE(Pantalla->Textura.Get(), nullptr);
-	EXPECT_FALSE(Pantalla->Motor.Barras.IsEmpty());
+	EXPECT_FALSE(Pantalla->Grafico.Barras.IsEmpty());
 	const FString Carpeta(PruebaShell::CarpetaCapturas(Dir).c_str());
 	EXPECT_TRUE(UKismetRenderingLibrary::ExportRenderTarget(nullptr, Pantalla->Textura.Get(), Carpeta, TEXT("MonitorListaServidor.png")));
 	EXPECT_TRUE(std::filesystem::exists((Carpeta + TEXT("/MonitorListaServidor.png")).ToUtf8()));
