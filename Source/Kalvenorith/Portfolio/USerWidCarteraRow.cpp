@@ -84,17 +84,9 @@ void UUSerWidCarteraRow::PonerDetalle(int32 Valor)
 void UUSerWidCarteraRow::Pinta(FColor Fondo)
 {
 	const UUserWidCartera* Ventana = Lista.Get();
-	auto Cambio = [Ventana](float A, float B)
-	{
-		FColor Color(0xff1b62b8u);
-		return Ventana ? Ventana->ColorCambio(Color, A, B, 0) : Color;
-	};
+	auto Cambio = [Ventana](float A, float B) { return UUserWidCartera::CambioDe(Ventana, A, B); };
 	auto Celda = [this](const TCHAR* Nombre, const FColor& Brocha, const FColor& Contenido)
-	{
-		UWidget* Borde = Hijo(Nombre);
-		ShellUtil::PonColorFondo(Borde, Brocha);
-		ShellUtil::PonColorContenido(Borde, Contenido);
-	};
+	{ ShellUtil::PonColoresCelda(Hijo(Nombre), Brocha, Contenido); };
 	const FColor Ganancia = Cambio(Importes.Valor, Importes.Coste);
 	const FColor Dia = Cambio(Importes.Valor, Importes.ValorAyer);
 	Celda(TEXT("BorderNombre"), Fondo, ColorTexto);

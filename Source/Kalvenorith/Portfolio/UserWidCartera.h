@@ -148,6 +148,8 @@ public:
 	// The colour of A against its reference B in the window's theme; Estilo 1 marks a rise in
 	// dark green on light and a fall in dark red on dark.
 	FColor& ColorCambio(FColor& Out, float A, float B, int32 Estilo) const;
+	// The rows' change colour of A against B; the unchanged blue for a row without its window.
+	static FColor CambioDe(const UUserWidCartera* Ventana, float A, float B);
 
 	// The number texts of the window and its rows: a whole amount with "." every three digits, and
 	// a percent with two decimals after a comma.

@@ -102,17 +102,9 @@ void UUserWidCarteraResRow::PonerDetalle(int32 Valor)
 
 void UUserWidCarteraResRow::Pinta(FColor Fondo)
 {
-	FColor Ganancia(0xff1b62b8u);
-	if (const UUserWidCartera* Ventana = Lista.Get())
-	{
-		Ventana->ColorCambio(Ganancia, Importes.Valor, Importes.Coste, 0);
-	}
+	const FColor Ganancia = UUserWidCartera::CambioDe(Lista.Get(), Importes.Valor, Importes.Coste);
 	auto Celda = [this, &Fondo](const TCHAR* Nombre, const FColor& Contenido)
-	{
-		UWidget* Borde = Hijo(Nombre);
-		ShellUtil::PonColorFondo(Borde, Fondo);
-		ShellUtil::PonColorContenido(Borde, Contenido);
-	};
+	{ ShellUtil::PonColoresCelda(Hijo(Nombre), Fondo, Contenido); };
 	Celda(TEXT("BorderNombre"), ColorTexto);
 	Celda(TEXT("BorderCheck"), FColor(200, 200, 200, 255));
 	Celda(TEXT("BorderPlusvalias"), Ganancia);

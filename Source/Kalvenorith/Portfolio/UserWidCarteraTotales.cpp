@@ -107,6 +107,12 @@ FColor& UUserWidCartera::ColorCambio(FColor& Out, float A, float B, int32 Estilo
 	return Out;
 }
 
+FColor UUserWidCartera::CambioDe(const UUserWidCartera* Ventana, float A, float B)
+{
+	FColor Color(0xff1b62b8u);
+	return Ventana ? Ventana->ColorCambio(Color, A, B, 0) : Color;
+}
+
 void UUserWidCartera::ButValores()
 {
 	VerOperaciones = 0;

@@ -127,17 +127,9 @@ void UUserWidCarteraValorRow::PonerDetalle(int32 Valor)
 void UUserWidCarteraValorRow::Pinta(FColor Fondo)
 {
 	const UUserWidCartera* Ventana = Lista.Get();
-	auto Cambio = [Ventana](float A, float B)
-	{
-		FColor Color(0xff1b62b8u);
-		return Ventana ? Ventana->ColorCambio(Color, A, B, 0) : Color;
-	};
+	auto Cambio = [Ventana](float A, float B) { return UUserWidCartera::CambioDe(Ventana, A, B); };
 	auto Celda = [this](const TCHAR* Nombre, const FColor& Brocha, const FColor& Contenido)
-	{
-		UWidget* Borde = Hijo(Nombre);
-		ShellUtil::PonColorFondo(Borde, Brocha);
-		ShellUtil::PonColorContenido(Borde, Contenido);
-	};
+	{ ShellUtil::PonColoresCelda(Hijo(Nombre), Brocha, Contenido); };
 	const bool Destello = FinDestello != 0.0f;
 	const bool DestelloHora = FinDestelloHora != 0.0f;
 	const FColor FondoPrecio = Destello ? ColorDestello : Fondo;

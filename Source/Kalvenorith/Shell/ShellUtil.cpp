@@ -99,6 +99,12 @@ namespace ShellUtil
 
 	void PonColorTexto(const UUserWidget* Widget, const TCHAR* Nombre, const FColor& Color) { PonColorTexto(Hijo(Widget, Nombre), Color); }
 
+	void PonColoresCelda(UWidget* Borde, const FColor& Fondo, const FColor& Contenido)
+	{
+		PonColorFondo(Borde, Fondo);
+		PonColorContenido(Borde, Contenido);
+	}
+
 	void PonColorTexto(UWidget* Texto, const FColor& Color)
 	{
 		if (UTextBlock* Bloque = Cast<UTextBlock>(Texto))

@@ -43,6 +43,8 @@ namespace ShellUtil
 	void PonColorTexto(UWidget* Texto, const FColor& Color);
 	void PonColorFondo(UWidget* Borde, const FColor& Color);
 	void PonColorContenido(UWidget* Borde, const FColor& Color);
+	// A cell: its border's brush and the colour of what it holds.
+	void PonColoresCelda(UWidget* Borde, const FColor& Fondo, const FColor& Contenido);
 
 	// The named children of a user widget, found in one walk of its tree, for a widget that looks the
 	// same children up again and again (a list row). Children added later are not in it.
