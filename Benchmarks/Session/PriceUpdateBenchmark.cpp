@@ -117,7 +117,6 @@ namespace
 		Juego->UltimoForo = 12;
 		TArray<UUserWidGrafico*> Graficos;
 		TArray<UUserWidAlarma*> Alarmas;
-		TArray<UUserWidCartera*> Carteras;
 		TArray<UUserWidgetVetana*> Marcos;
 		auto Ventana = [&](int32 Tipo)
 		{
@@ -157,7 +156,6 @@ namespace
 			Ventana(5)->WindAlarmas = NewObject<UUserWidAlarma>(Mundo);
 			Alarmas.Add(Hud->VentanasAbiertas.Last()->WindAlarmas.Get());
 			Ventana(4)->WindCartera = NewObject<UUserWidCartera>(Mundo);
-			Carteras.Add(Hud->VentanasAbiertas.Last()->WindCartera.Get());
 		}
 		if (TipoRanking != 0)
 		{
@@ -184,10 +182,6 @@ namespace
 			for (UUserWidAlarma* A : Alarmas)
 			{
 				A->Llamadas.Reset();
-			}
-			for (UUserWidCartera* C : Carteras)
-			{
-				C->Llamadas.Reset();
 			}
 			for (UUserWidgetVetana* V : Marcos)
 			{

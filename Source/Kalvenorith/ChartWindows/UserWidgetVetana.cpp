@@ -138,6 +138,10 @@ namespace
 		{
 			return &Foto->Oscuro;
 		}
+		if (UUserWidCartera* Cartera = Cast<UUserWidCartera>(Contenido))
+		{
+			return &Cartera->Oscuro;
+		}
 		return nullptr;
 	}
 }
@@ -1560,6 +1564,10 @@ void UUserWidgetVetana::ButDark()
 	FormatoDark = Nuevo;
 	ColoresFrame();
 	ShellUtil::PonTexto(this, TEXT("TextDark"), Nuevo == 1 ? TEXT("light") : TEXT("Dark"));
+	if (Tipo == 4 && WindCartera)
+	{
+		WindCartera->AplicaTema();
+	}
 	if (UZendavoGameInstance* J = Juego())
 	{
 		if (FVentanasDef* Apariencia = AHUDZendavo::AparienciaDe(*J, Tipo))
@@ -1582,6 +1590,12 @@ void UUserWidgetVetana::ButLArge()
 	if (WindGrafico)
 	{
 		WindGrafico->TamanoTexto = FormatoLarge;
+	}
+	// The portfolio window has two sizes: medium and large are its large one.
+	if (Tipo == 4 && WindCartera)
+	{
+		WindCartera->TextoGrande = FormatoLarge >= 1 ? 1 : 0;
+		WindCartera->AplicaTamano();
 	}
 	if (UZendavoGameInstance* J = Juego())
 	{

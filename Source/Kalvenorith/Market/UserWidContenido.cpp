@@ -26,6 +26,10 @@ void UUserWidContenido::ActualizaValor(FDatosGrafico& Cotizacion)
 	{
 		GrafCanvas0->RecibeCotizacion(Cotizacion);
 	}
+	if (Cartera)
+	{
+		Cartera->ActualizaValor(Cotizacion);
+	}
 }
 
 void UUserWidContenido::NuevoMensajeForo(FMensajeForo Mensaje)
@@ -64,6 +68,7 @@ void UUserWidContenido::VerCarteras()
 		Cartera->AjustaTamano(Tamano.X, Tamano.Y, 0);
 	}
 	Cartera->PideCarteras();
+	Cartera->AplicaTema();
 }
 
 void UUserWidContenido::PideCarteras()

@@ -35,6 +35,10 @@ IMPLEMENT_KALV_CLASS(UUserWidCartera)
 	KFUNC(ButValorRes);
 	KFUNC(ButPlusRes);
 	KFUNC(ButRentaRes);
+	KFUNC(ButDark);
+	KFUNC(ButLarge);
+	KFUNC(AplicaTema);
+	KFUNC(AplicaTamano);
 }
 
 namespace
@@ -103,6 +107,15 @@ namespace
 
 UZendavoGameInstance* UUserWidCartera::Juego() const { return ShellUtil::GetJuego(this); }
 
+UWidget* UUserWidCartera::Hijo(const TCHAR* Nombre) const
+{
+	if (!Hijos)
+	{
+		Hijos = MakeUnique<ShellUtil::FHijos>(this);
+	}
+	return Hijos->Busca(Nombre);
+}
+
 UUserWidget* UUserWidCartera::PanelInicio() const
 {
 	if (!Incrustado)
@@ -142,7 +155,7 @@ void UUserWidCartera::NativeConstruct()
 	    {TEXT("ButEuros_1"), TEXT("ButEuros")}, {TEXT("ButTitulos"), TEXT("ButTitulos")}, {TEXT("ButTitulos_1"), TEXT("ButTitulos")},
 	    {TEXT("ButDifAyer"), TEXT("ButDifAyer")}, {TEXT("ButDifAyer_1"), TEXT("ButDifAyer")}, {TEXT("ButRenta"), TEXT("ButRenta")},
 	    {TEXT("ButRenta_1"), TEXT("ButRenta")}, {TEXT("ButValorRes"), TEXT("ButValorRes")}, {TEXT("ButPlusRes"), TEXT("ButPlusRes")},
-	    {TEXT("ButRentaRes"), TEXT("ButRentaRes")}};
+	    {TEXT("ButRentaRes"), TEXT("ButRentaRes")}, {TEXT("ButDark"), TEXT("ButDark")}, {TEXT("ButLArge"), TEXT("ButLarge")}};
 	for (const FEnlace& E : Despues)
 	{
 		ShellUtil::EnlazaPulsado(this, E.Control, this, E.Funcion);
@@ -558,11 +571,3 @@ void UUserWidCartera::OcultarCartera()
 }
 
 void UUserWidCartera::ButCerrar() {}
-
-void UUserWidCartera::ActualizaValor(FDatosGrafico Cotizacion) { Llamadas.Add(TEXT("ActualizaValor ") + Cotizacion.ISIN); }
-
-void UUserWidCartera::AjustaTamano(float AnchoNuevo, float AltoNuevo, int32)
-{
-	Ancho = FMath::RoundToInt(AnchoNuevo);
-	Alto = FMath::RoundToInt(AltoNuevo);
-}

@@ -2,8 +2,13 @@
 
 #include "Http/HttpModule.h"
 #include "Session/DatosCartera.h"
+#include "Shell/ShellUtil.h"
 #include "UMG/UserWidget.h"
 
+#include <initializer_list>
+
+class UGridPanel;
+class UImage;
 class UUSerWidCarteraRow;
 class UUserWidCarteraResRow;
 class UUserWidCarteraValorRow;
@@ -19,6 +24,8 @@ struct FImportesCartera
 	float ValorAyer = 0.0f;
 	float DifAyer = 0.0f;
 	float Coste = 0.0f;
+
+	bool operator==(const FImportesCartera&) const = default;
 };
 
 // One portfolio; its record carries the portfolio's id in IdPosicion and IdCartera alike.
@@ -85,10 +92,10 @@ public:
 	int32 Alto = -1;
 	// Table rows under a column header; false: cards under a sort bar.
 	bool ModoLista = true;
-	// What the live quotes brought, for the tests until they are applied.
-	TArray<FString> Llamadas;
 
 	void NativeConstruct() override;
+	// Ends the rows' flashes.
+	void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
 
 	// The request and its reply.
 	void PideCarteras();
@@ -141,18 +148,38 @@ public:
 	// The colour of A against its reference B in the window's theme; Estilo 1 marks a rise in
 	// dark green on light and a fall in dark red on dark.
 	FColor& ColorCambio(FColor& Out, float A, float B, int32 Estilo) const;
+	// The rows' change colour of A against B; the unchanged blue for a row without its window.
+	static FColor CambioDe(const UUserWidCartera* Ventana, float A, float B);
 
 	// The number texts of the window and its rows: a whole amount with "." every three digits, and
 	// a percent with two decimals after a comma.
 	static FString TextoMiles(double Valor);
 	static FString TextoPorCiento(float Valor);
 
+	// A live quote: the positions of that value take its price and time, their rows flash, the
+	// totals and the portfolio rows follow. Nothing while the closed results are shown.
 	void ActualizaValor(FDatosGrafico Cotizacion);
-	// Lays the content out for a frame of that size (Marca 1) or an embedding (0).
+	// Theme and text size, of the window and of every row.
+	void ButDark();
+	void AplicaTema();
+	void ButLarge();
+	void AplicaTamano();
+	// Lays the content out for a frame of that size (Marca 1) or an embedding (0); the columns of
+	// the figures shrink to nothing below 600 units of the interface scale.
 	void AjustaTamano(float AnchoNuevo, float AltoNuevo, int32 Marca);
+
+	// What the rows share of the theme and the size: the separator's tint, a font size (one point
+	// more on a phone), the fill of the columns that give way at a width, and setting it.
+	static void TinteSeparador(UImage* Separador, int32 O);
+	static float TamanoFuenteFila(const UObject* Contexto, float Tamano);
+	static float Relleno(const UObject* Contexto, float Ancho);
+	static void RellenaColumnas(UGridPanel* Rejilla, std::initializer_list<int32> Columnas, float Valor);
 
 private:
 	UZendavoGameInstance* Juego() const;
+	// The window's own named children, found once: the totals are written after every live quote.
+	UWidget* Hijo(const TCHAR* Nombre) const;
+	mutable TUniquePtr<ShellUtil::FHijos> Hijos;
 	// The home panel this window is the summary of; null unless embedded.
 	UUserWidget* PanelInicio() const;
 	// Sorts a list by a key in the direction the toggle gives, then rebuilds the rows.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Portfolio/UserWidCartera.h"
+#include "Shell/ShellUtil.h"
 #include "UMG/UserWidget.h"
 
 // One closed result of the portfolio window, with its tick that filters the results' totals.
@@ -20,15 +21,32 @@ public:
 	int32 Detalle = 0;
 	int32 Iniciada = 0;
 	int32 Oscuro = 0;
+	FColor ColorFondo = FColor(0xffffffffu);
+	FColor ColorTexto = FColor(0xff282828u);
+
+	void NativeOnMouseEnter(const FGeometry& InGeometry, const FPointerEvent& InMouseEvent) override;
+	void NativeOnMouseLeave(const FPointerEvent& InMouseEvent) override;
 
 	void PonerDatos(const FDatosCartera& Resultado, const FImportesCartera& Importes, FDatosGrafico& Cotizacion);
-	// The row's painting comes with its figures; until then a refresh leaves it as it is.
 	void Refresca(int32 Estilo);
+	void AplicaTema(int32 O);
+	void AplicaTamano();
+	void AjustaTamano(int32 Ancho);
 	void PonerDetalle(int32 Valor);
+	void Pinta(FColor Fondo);
 
 	void ButCheck(bool Che);
 	void ButModificar();
 	void ButBorrar();
 	// A press on the row opens or closes its detail panel.
 	FEventReply OnMouseDowRow(FGeometry MyGeometry, const FPointerEvent& MouseEvent);
+	FEventReply OnMouseEnterBlu(FGeometry MyGeometry, const FPointerEvent& MouseEvent);
+	FEventReply OnMouseLeaveBlu(FGeometry MyGeometry, const FPointerEvent& MouseEvent);
+
+private:
+	UWidget* Hijo(const TCHAR* Nombre);
+
+	TUniquePtr<ShellUtil::FHijos> Hijos;
+	// The size of the figures' fonts last given; 0 none yet. A refresh at the same size keeps them.
+	float TamanoFuente = 0.0f;
 };

@@ -107,6 +107,12 @@ FColor& UUserWidCartera::ColorCambio(FColor& Out, float A, float B, int32 Estilo
 	return Out;
 }
 
+FColor UUserWidCartera::CambioDe(const UUserWidCartera* Ventana, float A, float B)
+{
+	FColor Color(0xff1b62b8u);
+	return Ventana ? Ventana->ColorCambio(Color, A, B, 0) : Color;
+}
+
 void UUserWidCartera::ButValores()
 {
 	VerOperaciones = 0;
@@ -295,10 +301,10 @@ void UUserWidCartera::CalculaTotales()
 	const FString Euros = TextoMiles(V);
 	const FString Renta = TextoPorCiento(R);
 	const FString Hoy = UZendavoGameInstance::FormateaPrecio(S - Y, 0);
-	ShellUtil::PonTexto(this, TEXT("TextPlusvalias"), Plusvalias);
-	ShellUtil::PonTexto(this, TEXT("TextEuros"), Euros);
-	ShellUtil::PonTexto(this, TEXT("TextRenta"), Renta);
-	ShellUtil::PonColorTexto(this, TEXT("TextRenta"), ColorRentaTexto);
+	ShellUtil::PonTexto(Hijo(TEXT("TextPlusvalias")), Plusvalias);
+	ShellUtil::PonTexto(Hijo(TEXT("TextEuros")), Euros);
+	ShellUtil::PonTexto(Hijo(TEXT("TextRenta")), Renta);
+	ShellUtil::PonColorTexto(Hijo(TEXT("TextRenta")), ColorRentaTexto);
 	if (UUserWidget* Panel = PanelInicio())
 	{
 		FColor Color;
@@ -312,14 +318,14 @@ void UUserWidCartera::CalculaTotales()
 		ShellUtil::PonTexto(Panel, TEXT("TextCarteraHoyDif"), TextoPorCiento(PorCiento(S, Y)));
 		ShellUtil::PonColorTexto(Panel, TEXT("TextCarteraHoyDif"), Y == 0.0f ? Igual : Color);
 	}
-	ShellUtil::PonTexto(this, TEXT("TextDifAyer"), Hoy);
-	ShellUtil::PonTexto(this, TEXT("TextComisiones"), TextoMiles(K));
-	ShellUtil::PonTexto(this, TEXT("TextDividendos"), TextoMiles(D));
-	ShellUtil::PonTexto(this, TEXT("TextTitulos"), TextoMiles(T));
-	ShellUtil::PonTexto(this, TEXT("TextPreMedio"), Decimales4(T == 0 ? 0.0f : P / static_cast<float>(T)));
-	ShellUtil::PonColorContenido(this, TEXT("BorderPlusvalias"), ColorRenta);
-	ShellUtil::PonColorContenido(this, TEXT("BorderRenta"), ColorRentaTexto);
-	ShellUtil::PonColorContenido(this, TEXT("BorderDifAyer"), ColorHoy);
+	ShellUtil::PonTexto(Hijo(TEXT("TextDifAyer")), Hoy);
+	ShellUtil::PonTexto(Hijo(TEXT("TextComisiones")), TextoMiles(K));
+	ShellUtil::PonTexto(Hijo(TEXT("TextDividendos")), TextoMiles(D));
+	ShellUtil::PonTexto(Hijo(TEXT("TextTitulos")), TextoMiles(T));
+	ShellUtil::PonTexto(Hijo(TEXT("TextPreMedio")), Decimales4(T == 0 ? 0.0f : P / static_cast<float>(T)));
+	ShellUtil::PonColorContenido(Hijo(TEXT("BorderPlusvalias")), ColorRenta);
+	ShellUtil::PonColorContenido(Hijo(TEXT("BorderRenta")), ColorRentaTexto);
+	ShellUtil::PonColorContenido(Hijo(TEXT("BorderDifAyer")), ColorHoy);
 }
 
 void UUserWidCartera::CalculaTotalesRes()
@@ -381,16 +387,16 @@ void UUserWidCartera::CalculaTotalesRes()
 	const float R = V == 0.0f ? 0.0f : V * 100.0f / P - 100.0f;
 	FColor ColorRenta;
 	ColorCambio(ColorRenta, V, P, 0);
-	ShellUtil::PonTexto(this, TEXT("TextPlusvalias"), UZendavoGameInstance::FormateaNumero(FString::Printf(TEXT("%.0f"), V - P), 1));
-	ShellUtil::PonTexto(this, TEXT("TextEuros"), TextoMiles(V));
-	ShellUtil::PonTexto(this, TEXT("TextRenta"), TextoPorCiento(R));
-	ShellUtil::PonColorTexto(this, TEXT("TextRenta"), ColorRenta);
-	ShellUtil::PonTexto(this, TEXT("TextDifAyer"), TextoMiles(N));
-	ShellUtil::PonTexto(this, TEXT("TextTitulos"), TextoMiles(T));
-	ShellUtil::PonTexto(this, TEXT("TextComisiones"), TextoMiles(K));
-	ShellUtil::PonTexto(this, TEXT("TextDividendos"), TextoMiles(D));
-	ShellUtil::PonTexto(this, TEXT("TextPreMedio"), Decimales4(P / static_cast<float>(T == 0 ? 1 : T)));
-	ShellUtil::PonColorContenido(this, TEXT("BorderPlusvalias"), ColorRenta);
-	ShellUtil::PonColorContenido(this, TEXT("BorderRenta"), ColorRenta);
-	ShellUtil::PonColorContenido(this, TEXT("BorderDifAyer"), FColor(0, 0, 0, 255));
+	ShellUtil::PonTexto(Hijo(TEXT("TextPlusvalias")), UZendavoGameInstance::FormateaNumero(FString::Printf(TEXT("%.0f"), V - P), 1));
+	ShellUtil::PonTexto(Hijo(TEXT("TextEuros")), TextoMiles(V));
+	ShellUtil::PonTexto(Hijo(TEXT("TextRenta")), TextoPorCiento(R));
+	ShellUtil::PonColorTexto(Hijo(TEXT("TextRenta")), ColorRenta);
+	ShellUtil::PonTexto(Hijo(TEXT("TextDifAyer")), TextoMiles(N));
+	ShellUtil::PonTexto(Hijo(TEXT("TextTitulos")), TextoMiles(T));
+	ShellUtil::PonTexto(Hijo(TEXT("TextComisiones")), TextoMiles(K));
+	ShellUtil::PonTexto(Hijo(TEXT("TextDividendos")), TextoMiles(D));
+	ShellUtil::PonTexto(Hijo(TEXT("TextPreMedio")), Decimales4(P / static_cast<float>(T == 0 ? 1 : T)));
+	ShellUtil::PonColorContenido(Hijo(TEXT("BorderPlusvalias")), ColorRenta);
+	ShellUtil::PonColorContenido(Hijo(TEXT("BorderRenta")), ColorRenta);
+	ShellUtil::PonColorContenido(Hijo(TEXT("BorderDifAyer")), FColor(0, 0, 0, 255));
 }

@@ -101,8 +101,8 @@ void UUserWidCarteraValorRow::PonerDatos(const FDatosCartera& Posicion, const FI
 	Iniciada = 1;
 	ShellUtil::PonTexto(Hijo(TEXT("TextDividendos")), UZendavoGameInstance::FormateaPrecio(Posicion.Dividendos, 0));
 
+	// The theme paints the row last; a painting before it would be overwritten unseen.
 	PonerDetalle(Detalle);
-	Pinta(ColorFondo);
 	AplicaTamano();
 	AplicaTema(Oscuro);
 }
@@ -127,17 +127,9 @@ void UUserWidCarteraValorRow::PonerDetalle(int32 Valor)
 void UUserWidCarteraValorRow::Pinta(FColor Fondo)
 {
 	const UUserWidCartera* Ventana = Lista.Get();
-	auto Cambio = [Ventana](float A, float B)
-	{
-		FColor Color(0xff1b62b8u);
-		return Ventana ? Ventana->ColorCambio(Color, A, B, 0) : Color;
-	};
+	auto Cambio = [Ventana](float A, float B) { return UUserWidCartera::CambioDe(Ventana, A, B); };
 	auto Celda = [this](const TCHAR* Nombre, const FColor& Brocha, const FColor& Contenido)
-	{
-		UWidget* Borde = Hijo(Nombre);
-		ShellUtil::PonColorFondo(Borde, Brocha);
-		ShellUtil::PonColorContenido(Borde, Contenido);
-	};
+	{ ShellUtil::PonColoresCelda(Hijo(Nombre), Brocha, Contenido); };
 	const bool Destello = FinDestello != 0.0f;
 	const bool DestelloHora = FinDestelloHora != 0.0f;
 	const FColor FondoPrecio = Destello ? ColorDestello : Fondo;
@@ -194,6 +186,13 @@ void UUserWidCarteraValorRow::AplicaTamano()
 	const UUserWidCartera* Ventana = Lista.Get();
 	const bool Grande = Ventana && Ventana->TextoGrande == 1;
 	const float Mas = EsMovil() ? 1.0f : 0.0f;
+	// Every live quote fills the row again: the fonts are set only when their sizes or layout change.
+	const int32 Clave = (Grande ? 1 : 0) | (Mas > 0.0f ? 2 : 0) | (EsTabla() ? 4 : 0) | 8;
+	if (Clave == FuentesPuestas)
+	{
+		return;
+	}
+	FuentesPuestas = Clave;
 	auto Fuente = [Mas, Grande](bool Negrita, float Normal, float ConGrande)
 	{
 		return FSlateFontInfo(
@@ -232,16 +231,8 @@ void UUserWidCarteraValorRow::AjustaTamano(int32 Ancho)
 	{
 		return;
 	}
-	const UZendavoGameInstance* J = ShellUtil::GetJuego(this);
-	const float Escala = J ? J->EscalaActual : 1.0f;
-	const float Relleno = static_cast<float>(Ancho) >= 600.0f * Escala ? 2.0f : 0.01f;
-	if (UGridPanel* Columnas = Cast<UGridPanel>(Hijo(TEXT("GridPanel"))))
-	{
-		for (const int32 Columna : {3, 8, 9, 10})
-		{
-			Columnas->SetColumnFill(Columna, Relleno);
-		}
-	}
+	UUserWidCartera::RellenaColumnas(
+	    Cast<UGridPanel>(Hijo(TEXT("GridPanel"))), {3, 8, 9, 10}, UUserWidCartera::Relleno(this, static_cast<float>(Ancho)));
 }
 
 void UUserWidCarteraValorRow::ButCheck(bool Che)

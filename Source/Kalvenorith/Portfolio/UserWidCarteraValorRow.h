@@ -62,4 +62,6 @@ private:
 	UWidget* Hijo(const TCHAR* Nombre);
 
 	TUniquePtr<ShellUtil::FHijos> Hijos;
+	// What the fonts were last set for (text size, phone, table); 0 not yet.
+	int32 FuentesPuestas = 0;
 };

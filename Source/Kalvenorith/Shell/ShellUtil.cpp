@@ -100,9 +100,17 @@ namespace ShellUtil
 		}
 	}
 
-	void PonColorTexto(const UUserWidget* Widget, const TCHAR* Nombre, const FColor& Color)
+	void PonColorTexto(const UUserWidget* Widget, const TCHAR* Nombre, const FColor& Color) { PonColorTexto(Hijo(Widget, Nombre), Color); }
+
+	void PonColoresCelda(UWidget* Borde, const FColor& Fondo, const FColor& Contenido)
 	{
-		if (UTextBlock* Bloque = Hijo<UTextBlock>(Widget, Nombre))
+		PonColorFondo(Borde, Fondo);
+		PonColorContenido(Borde, Contenido);
+	}
+
+	void PonColorTexto(UWidget* Texto, const FColor& Color)
+	{
+		if (UTextBlock* Bloque = Cast<UTextBlock>(Texto))
 		{
 			Bloque->SetColorAndOpacity(FSlateColor(Color.ReinterpretAsLinear()));
 		}
@@ -149,8 +157,23 @@ namespace ShellUtil
 
 	UWidget* FHijos::Busca(const TCHAR* Nombre) const
 	{
-		UWidget* const* W = PorNombre.Find(FName(Nombre));
-		return W && IsValid(*W) ? *W : nullptr;
+		if (Nombre == nullptr)
+		{
+			return nullptr;
+		}
+		UWidget* Encontrado = nullptr;
+		const auto Visto = PorTexto.find(Nombre);
+		if (Visto != PorTexto.end() && FCString::Strcmp(*Visto->second.Nombre, Nombre) == 0)
+		{
+			Encontrado = Visto->second.Widget;
+		}
+		else
+		{
+			UWidget* const* W = PorNombre.Find(FName(Nombre));
+			Encontrado = W ? *W : nullptr;
+			PorTexto[Nombre] = FVisto{FString(Nombre), Encontrado};
+		}
+		return Encontrado && IsValid(Encontrado) ? Encontrado : nullptr;
 	}
 
 	namespace

@@ -2,6 +2,8 @@
 
 #include "UMG/UMG.h"
 
+#include <unordered_map>
+
 class UZendavoGameInstance;
 
 // Helpers the shell's widgets and actors share: named children, bound buttons, visibilities.
@@ -38,8 +40,11 @@ namespace ShellUtil
 	void PonColorTexto(const UUserWidget* Widget, const TCHAR* Nombre, const FColor& Color);
 	void PonColorFondo(const UUserWidget* Widget, const TCHAR* Nombre, const FColor& Color);
 	void PonColorContenido(const UUserWidget* Widget, const TCHAR* Nombre, const FColor& Color);
+	void PonColorTexto(UWidget* Texto, const FColor& Color);
 	void PonColorFondo(UWidget* Borde, const FColor& Color);
 	void PonColorContenido(UWidget* Borde, const FColor& Color);
+	// A cell: its border's brush and the colour of what it holds.
+	void PonColoresCelda(UWidget* Borde, const FColor& Fondo, const FColor& Contenido);
 
 	// The named children of a user widget, found in one walk of its tree, for a widget that looks the
 	// same children up again and again (a list row). Children added later are not in it.
@@ -56,6 +61,14 @@ namespace ShellUtil
 
 	private:
 		TMap<FName, UWidget*> PorNombre;
+		// Callers pass the same literals again and again: the text's address finds them without
+		// making a name. The text is compared too, so a reused buffer never finds another's child.
+		struct FVisto
+		{
+			FString Nombre;
+			UWidget* Widget = nullptr;
+		};
+		mutable std::unordered_map<const TCHAR*, FVisto> PorTexto;
 	};
 
 	// A value code as it may go into an asset path: letters, digits and "_" only, so that a code from a

@@ -216,6 +216,10 @@ TEST_F(FActualizacion, EveryOpenWindowGetsTheQuoteItShowsAndAnOlderLateReplyChan
 	Abre(Hud, 12, Malla);
 	UUserWidCartera* Cartera = Crea<UUserWidCartera>(TEXT("/Game/Geometry/Meshes/WidgetCartera.WidgetCartera_C"));
 	Abre(Hud, 4, Cartera);
+	FFilaValorCartera Posicion;
+	Posicion.Datos.Titulos = 10;
+	Posicion.Datos.Grafico = Valor(TEXT("ES0113900J37"), TEXT("55"), 20.f);
+	Cartera->Valores.Add(Posicion);
 	UUserWidTicks* Ticks = Crea<UUserWidTicks>(TEXT("/Game/Geometry/Meshes/WidgetTicks.WidgetTicks_C"));
 	Ticks->Valor = Valor(TEXT("ES0113900J37"), TEXT("55"));
 	UUserWidgetVetana* VentanaTicks = Abre(Hud, 2, Ticks);
@@ -249,7 +253,7 @@ TEST_F(FActualizacion, EveryOpenWindowGetsTheQuoteItShowsAndAnOlderLateReplyChan
 	EXPECT_FLOAT_EQ(Chart->GraficoInfor->Mercado->Filas[0].Ultimo, 21.f) << "the chart's side list";
 	EXPECT_FLOAT_EQ(Lista->Filas[0].Ultimo, 21.f);
 	EXPECT_TRUE(Malla->Llamadas.Contains(TEXT("ActualizaValor ES0113900J37"))) << Malla->Llamadas.Num();
-	EXPECT_EQ(Cartera->Llamadas.Num(), 1);
+	EXPECT_FLOAT_EQ(Cartera->Valores[0].Datos.Grafico.Ultimo, 21.f) << "the portfolio window's position takes the quote";
 	EXPECT_TRUE(VentanaTicks->Llamadas.Contains(TEXT("VerDiferencia ES0113900J37 21.0000")));
 	EXPECT_EQ(Panel->Llamadas, TArray<FString>({TEXT("ActualizaValor ES0113900J37")}));
 	EXPECT_EQ(Entrada->Llamadas, TArray<FString>({TEXT("Inicia ES0113900J37 21.0000")}));

@@ -6,6 +6,7 @@
 #include "ChartWindows/UserWidgetVetana.h"
 #include "DataServer/Database.h"
 #include "DataServer/Store.h"
+#include "Market/UserWidContenido.h"
 #include "Portfolio/USerWidCarteraRow.h"
 #include "Portfolio/UserWidCartera.h"
 #include "Portfolio/UserWidCarteraResRow.h"
@@ -13,6 +14,7 @@
 #include "Shell/ShellUtil.h"
 
 #include <map>
+#include <set>
 
 namespace
 {
@@ -188,4 +190,100 @@ TEST_F(CarterasEndToEnd, TheDemoUsersPortfoliosComeFromTheServerAndAddUp)
 	// The window's layouts and icons are all there (other parts of the desktop may still miss theirs).
 	EXPECT_FALSE(Log.ContainsByPredicate([](const FString& L)
 	    { return L.Contains(TEXT("Missing asset")) && (L.Contains(TEXT("Cartera")) || L.Contains(TEXT("show_chart"))); }));
+}
+
+TEST_F(CarterasEndToEnd, LiveQuotesMoveThePositionsAndTheHomeSummaryInEitherThemeAndSize)
+{
+	CreaDirectorio("carteras-vivo-e2e");
+	std::string Error;
+	// The market runs in real time, so that the price update moves the prices.
+	ASSERT_TRUE(ArrancaServidor(Server, {"--now", "16/12/2026 11:00:00", "--quiet"}, Error)) << Error;
+	IniciaTerminal();
+	EntraComoDemo();
+	ASSERT_TRUE(EsperaReal([this] { return Juego->Logeado == 1; })) << "no session";
+	AHUDZendavo* Hud = Juego->HUD.Get();
+	ASSERT_NE(Hud, nullptr);
+
+	// The home panel with its summary texts and the box of its embedded window.
+	UUserWidContenido* Panel = CreateWidget<UUserWidContenido>(Hud->GetWorld(), UUserWidContenido::StaticClass());
+	ASSERT_NE(Panel, nullptr);
+	UVerticalBox* Raiz = Panel->WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), TEXT("VerticalBoxPanel"));
+	Panel->WidgetTree->RootWidget = Raiz;
+	for (const TCHAR* Nombre : {TEXT("TextCarteraEuros"), TEXT("TextCarteraPlus"), TEXT("TextCarteraDif"), TEXT("TextCarteraHoy"),
+	         TEXT("TextCarteraHoyDif"), TEXT("TextVerCartera1")})
+	{
+		Raiz->AddChild(Panel->WidgetTree->ConstructWidget<UTextBlock>(UTextBlock::StaticClass(), Nombre));
+	}
+	Raiz->AddChild(Panel->WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), TEXT("VerticalBoxCartera")));
+	Hud->Contenido = Panel;
+	Panel->VerCarteras();
+	ASSERT_TRUE(EsperaReal([Panel] { return Panel->Cartera && !Panel->Cartera->Valores.IsEmpty(); })) << "the home summary's portfolios";
+
+	ASSERT_TRUE(Pulsa(TEXT("WidgetMenuAbajo/ButCarteras")));
+	ASSERT_TRUE(EsperaReal([this] { return Ventana() && !Ventana()->Valores.IsEmpty(); })) << "the portfolios did not come";
+	UUserWidCartera* V = Ventana();
+
+	// One portfolio ticked, then the results view, as a user does; the results in the light theme.
+	ASSERT_TRUE(Pulsa(TEXT("WidgetVetanaPC/VerticalBoxCartera/#0/CheckValor")));
+	EXPECT_TRUE(V->Carteras[0].Fila->Marcada);
+	ASSERT_TRUE(Pulsa(TEXT("WidgetVetanaPC/WidgetCartera/ButResumen")));
+	EXPECT_EQ(V->VerOperaciones, 1);
+	EXPECT_EQ(Filas(V, TEXT("VerticalBoxValoresCartera")), V->Resultados.Num());
+	EXPECT_EQ(Texto(V->Resultados[0].Fila.Get(), TEXT("TextFechaCompra")).Len(), 10);
+	FUIDriver::AdvanceTime(3.f / 60.f);
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("carteras-resultados.png")));
+	ASSERT_TRUE(Pulsa(TEXT("WidgetVetanaPC/WidgetCartera/ButValores")));
+
+	// The card layout, dark from the frame's switch; the frame's size switch from medium to large,
+	// small and back to medium.
+	ASSERT_TRUE(Pulsa(TEXT("WidgetVetanaPC/WidgetCartera/ButModoLista")));
+	ASSERT_TRUE(EsperaReal([V] { return !V->Valores.IsEmpty() && V->Valores[0].Fila && !V->Valores[0].Fila->EsTabla(); }))
+	    << "the cards did not come";
+	ASSERT_TRUE(Pulsa(TEXT("WidgetVetanaPC/ButDark")));
+	EXPECT_EQ(V->Oscuro, 1);
+	EXPECT_EQ(V->Valores[0].Fila->ColorFondo, FColor(0xff000000u));
+	EXPECT_EQ(V->Carteras[0].Fila->ColorFondo, Juego->ColoresFilaOscuro[1]);
+	for (const int32 Grande : {1, 0, 1})
+	{
+		ASSERT_TRUE(Pulsa(TEXT("WidgetVetanaPC/ButLArge")));
+		EXPECT_EQ(V->TextoGrande, Grande);
+	}
+
+	// Twenty seconds of price updates: SANTANDER, a favourite held in both portfolios, moves.
+	int32 Santander = INDEX_NONE;
+	for (int32 I = 0; I < V->Valores.Num(); ++I)
+	{
+		if (V->Valores[I].Datos.Grafico.ISIN == TEXT("ES0113900J37"))
+		{
+			Santander = I;
+		}
+	}
+	ASSERT_NE(Santander, INDEX_NONE);
+	std::set<std::string> Precios;
+	std::set<std::string> Resumen;
+	Juego->Actualizar = 1;
+	ASSERT_TRUE(EsperaReal([this] { return Juego->HoraServidorLeida; })) << "no price update";
+	bool Destello = false;
+	for (int32 Segundo = 0; Segundo < 20; ++Segundo)
+	{
+		const FDateTime Antes = Juego->UltimaHora;
+		FUIDriver::AdvanceTime(1.0, 0.1f);
+		ASSERT_TRUE(EsperaReal([&] { return Juego->UltimaHora > Antes; })) << "no newer update in second " << Segundo;
+		Destello = Destello || V->Valores[Santander].Fila->FinDestello != 0.f;
+		Precios.insert(Texto(V->Valores[Santander].Fila.Get(), TEXT("TextUltimo")).ToUtf8());
+		Resumen.insert(Texto(Panel, TEXT("TextCarteraEuros")).ToUtf8());
+	}
+	EXPECT_GE(Precios.size(), 2u) << "the position row's price did not move";
+	EXPECT_GE(Resumen.size(), 2u) << "the home summary did not move";
+	EXPECT_TRUE(Destello) << "the row flashed";
+	ASSERT_EQ(Panel->Cartera->Valores.Num(), V->Valores.Num());
+	EXPECT_FLOAT_EQ(V->Valores[Santander].Datos.Grafico.Ultimo, Panel->Cartera->Valores[Santander].Datos.Grafico.Ultimo)
+	    << "both windows hold the same price";
+	// The last flash ends.
+	FUIDriver::AdvanceTime(0.6, 0.1f);
+	EXPECT_EQ(V->Valores[Santander].Fila->FinDestello, 0.f);
+	Juego->Actualizar = 0;
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("carteras-tarjetas-oscuro.png")));
+	EXPECT_FALSE(
+	    Log.ContainsByPredicate([](const FString& L) { return L.Contains(TEXT("Missing asset")) && L.Contains(TEXT("Cartera")); }));
 }
