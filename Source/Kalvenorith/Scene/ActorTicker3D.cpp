@@ -73,7 +73,8 @@ namespace
 
 AActorTicker3D::AActorTicker3D()
 {
-	PrimaryActorTick.bCanEverTick = true;
+	// Nothing happens per frame: a ticking monitor would only keep the idle loop from resting.
+	PrimaryActorTick.bCanEverTick = false;
 	Root = CreateDefaultSubobject<USceneComponent>(TEXT("Root"));
 	RootComponent = Root.Get();
 	Monitor = CreateDefaultSubobject<UStaticMeshComponent>(TEXT("Monitor"));
