@@ -1,7 +1,8 @@
 // What the chart pane costs per live quote and per idle frame.
 // ActualizarCotizacion: one tick a second on a pane of 30,000 one-minute bars with the default
 // indicators (two EMAs and the Bollinger bands), through the recalculation and the repaint it
-// asks for, against the engine's own ActualizaTick on the same bars and ticks in the same run.
+// asks for, against the same pane's repaint alone of the same view between the ticks
+// ("repintar_us"); "x_motor" is the tick over the engine's own ActualizaTick on a copy of the bars.
 // NativeTick: one frame of twelve idle panes laid out as a full grid, against a plain loop that
 // reads each canvas's size and compares it with the kept one; the frame must lay nothing out and
 // allocate nothing. "x_suelo" is the median time over the floor's.
@@ -177,6 +178,8 @@ namespace
 		}
 		std::vector<double> Tiempos;
 		std::vector<double> Suelos;
+		std::vector<double> Repintes;
+		bool bSinRepintar = false;
 		const int32 Antes = Pane->Repintados;
 		const int32 BarrasAntes = Canvas->Motor.Barras.Num();
 		const float Base = Pane->DatosValor.Ultimo;
@@ -190,8 +193,14 @@ namespace
 			const auto B = std::chrono::steady_clock::now();
 			Pane->ActualizarCotizacion(P.Precio, P.Volumen, P.Hora, P.Precio + 1.0f, P.Precio - 1.0f, P.Precio, 10, P.Precio, 10);
 			const auto C = std::chrono::steady_clock::now();
+			// The floor: the same view painted again with nothing changed.
+			const int32 Pintados = Pane->Repintados;
+			Pane->Repintar();
+			bSinRepintar |= Pane->Repintados == Pintados;
+			const auto E = std::chrono::steady_clock::now();
 			Suelos.push_back(std::chrono::duration<double>(B - A).count());
 			Tiempos.push_back(std::chrono::duration<double>(C - B).count());
+			Repintes.push_back(std::chrono::duration<double>(E - C).count());
 			Estado.SetIterationTime(Tiempos.back());
 			++K;
 		}
@@ -199,9 +208,16 @@ namespace
 		{
 			Estado.SkipWithError("the ticks neither repainted nor extended the chart");
 		}
+		if (bSinRepintar)
+		{
+			Estado.SkipWithError("a repaint between the ticks painted nothing");
+		}
 		const double S = Suelo::Mediana(Suelos);
-		Estado.counters["suelo_us"] = S * 1e6;
-		Estado.counters["x_suelo"] = S > 0.0 ? Suelo::Mediana(Tiempos) / S : 0.0;
+		const double R = Suelo::Mediana(Repintes);
+		Estado.counters["motor_us"] = S * 1e6;
+		Estado.counters["x_motor"] = S > 0.0 ? Suelo::Mediana(Tiempos) / S : 0.0;
+		Estado.counters["repintar_us"] = R * 1e6;
+		Estado.counters["x_suelo"] = R > 0.0 ? Suelo::Mediana(Tiempos) / R : 0.0;
 		Estado.counters["barras"] = Canvas->Motor.Barras.Num();
 		Estado.counters["repintados"] = Pane->Repintados - Antes;
 		Pane->RemoveFromRoot();

@@ -16,9 +16,8 @@
 
 namespace Suelo
 {
-	// How many points the indicator left in each of its output arrays, the kept input copy
-	// included; empty arrays are left out.
-	inline std::vector<int32> Tamanos(const FGraficoIndicador& I)
+	// Every output array of the indicator, the kept input copy included.
+	inline std::vector<const TArray<FBarraGrafico>*> Salidas(const FGraficoIndicador& I)
 	{
 		std::vector<const TArray<FBarraGrafico>*> Todas = {&I.Puntos, &I.Puntos2, &I.Barras};
 		if (const FIndicadorICHIMOKU* X = dynamic_cast<const FIndicadorICHIMOKU*>(&I))
@@ -33,8 +32,14 @@ namespace Suelo
 		{
 			Todas.insert(Todas.end(), {&X->Puntos3, &X->Puntos4});
 		}
+		return Todas;
+	}
+
+	// How many points the indicator left in each of its output arrays; empty arrays are left out.
+	inline std::vector<int32> Tamanos(const FGraficoIndicador& I)
+	{
 		std::vector<int32> Salida;
-		for (const TArray<FBarraGrafico>* S : Todas)
+		for (const TArray<FBarraGrafico>* S : Salidas(I))
 		{
 			if (!S->IsEmpty())
 			{

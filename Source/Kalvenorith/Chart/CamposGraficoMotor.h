@@ -162,6 +162,25 @@ struct FCamposGraficoMotor
 	int32 ArrastreX = 0;
 	// The steps of Barras on the time axis, shared by the indicators while they calculate.
 	FPosicionesSerie PosicionesBarras;
+	// What live ticks changed in Barras since they were built, for the indicators to catch up with
+	// (FGraficoMotor::CalculaIndicador).
+	struct FCambiosBarras
+	{
+		static constexpr int32 Memoria = 32;
+		// The series Barras hold: a number of its own each time they are built again.
+		uint64 Serie = 0;
+		// The changes made to it, and the bar each of the last Memoria of them changed.
+		int64 Numero = 0;
+		int32 Barra[Memoria] = {};
+		// Bars after the last change: a count that moved otherwise makes a new series.
+		int32 NumBarras = 0;
+		// No bar of the series starts before the one before it.
+		bool bEnOrden = false;
+	};
+	FCambiosBarras CambiosBarras;
+	// The series and its changes PosicionesBarras were measured on.
+	uint64 SeriePosiciones = 0;
+	int64 CambiosPosiciones = 0;
 
 protected:
 	// Set while ConstruyeIntradia runs over intraday bars in time order: an empty slot then

@@ -2,6 +2,7 @@
 
 #include "Chart/GraficoCanvas.h"
 #include "Chart/PosicionesSerie.h"
+#include "Chart/TrazoColumnas.h"
 #include "Render2D/Canvas.h"
 #include "Render2D/CanvasItem.h"
 #include "Render2D/Font.h"
@@ -9,6 +10,7 @@
 #include "Session/DatosGrafico.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -58,6 +60,53 @@ namespace
 }
 
 void FGraficoIndicador::Calcula(const TArray<FBarraGrafico>& Serie) {}
+
+bool FGraficoIndicador::CalculaDesde(const TArray<FBarraGrafico>& Serie, int32 Desde) { return false; }
+
+namespace
+{
+	uint32 Bits(float Valor) { return std::bit_cast<uint32>(Valor); }
+}
+
+void FGraficoIndicador::Sella(uint64 Serie, int64 Cambios, int32 NumBarras)
+{
+	Sello.Serie = Serie;
+	Sello.Cambios = Cambios;
+	Sello.NumBarras = NumBarras;
+	Sello.Datos = Datos;
+	if (Datos)
+	{
+		Sello.Historico = Datos->Historico;
+		Sello.Periodo = Datos->Periodo;
+		Sello.Intervalo = Datos->Intervalo;
+		Sello.Apertura = Datos->AperturaSesion;
+		Sello.Cierre = Datos->CierreSesion;
+		Sello.Plaza = Datos->Plaza;
+	}
+	for (int32 L = 0; L < NumLineas; ++L)
+	{
+		Sello.Valores[2 * L] = Bits(Lineas[L].Valor);
+		Sello.Valores[2 * L + 1] = Bits(Lineas[L].ValorSecundario);
+	}
+}
+
+bool FGraficoIndicador::MismosAjustes() const
+{
+	if (Sello.Serie == 0 || Sello.Datos != Datos)
+	{
+		return false;
+	}
+	for (int32 L = 0; L < NumLineas; ++L)
+	{
+		if (Sello.Valores[2 * L] != Bits(Lineas[L].Valor) || Sello.Valores[2 * L + 1] != Bits(Lineas[L].ValorSecundario))
+		{
+			return false;
+		}
+	}
+	return !Datos || (Sello.Historico == Datos->Historico && Sello.Periodo == Datos->Periodo && Sello.Intervalo == Datos->Intervalo &&
+	                     Sello.Apertura == Datos->AperturaSesion && Sello.Cierre == Datos->CierreSesion &&
+	                     Sello.Plaza.Equals(Datos->Plaza, ESearchCase::CaseSensitive));
+}
 
 namespace
 {
@@ -140,8 +189,8 @@ void FGraficoIndicador::PintaSerie(UCanvas* Canvas, TArray<FBarraGrafico>& Serie
 void FGraficoIndicador::PintaTramos(UCanvas* Canvas, TArray<FBarraGrafico>& Serie, const FLineaIndicador& Linea, bool Lineal, bool bSuelo)
 {
 	const FLinearColor Color = ColorDeLinea(Linea);
-	bool bPrevio = false;
-	FVector2D Previo;
+	TTrazoColumnas Trazo(PorColumnas,
+	    [&](const FVector2D& Desde, const FVector2D& Hasta, int32) { PintaLinea(Canvas, Desde, Hasta, Color, Linea.Grosor, 1); });
 	for (FBarraGrafico& Punto : Serie)
 	{
 		const float X = XPunto(Punto);
@@ -150,23 +199,14 @@ void FGraficoIndicador::PintaTramos(UCanvas* Canvas, TArray<FBarraGrafico>& Seri
 		{
 			continue;
 		}
-		if (!bPrevio)
-		{
-			Previo = FVector2D(X, Y);
-			bPrevio = true;
-		}
-		else if (X < Previo.X)
+		if ((Trazo.Empezado() && X < Trazo.Ultimo().X) || X > DerechaPanel)
 		{
 			break;
 		}
-		if (X > DerechaPanel)
-		{
-			break;
-		}
-		PintaLinea(Canvas, Previo, FVector2D(X, Y), Color, Linea.Grosor, 1);
+		Trazo.Punto(FVector2D(X, Y), 0);
 		MarcaPunto(Punto, X, Y);
-		Previo = FVector2D(X, Y);
 	}
+	Trazo.Termina();
 }
 
 void FGraficoIndicador::PintaRelleno(UCanvas* Canvas, TArray<FBarraGrafico>& SerieA, const TArray<FBarraGrafico>& SerieB,
@@ -181,8 +221,22 @@ void FGraficoIndicador::PintaRelleno(UCanvas* Canvas, TArray<FBarraGrafico>& Ser
 	const FLinearColor ColorB = FLinearColor(FColor(LineaB.Color));
 	const float Fondo = ArribaPanel + AltoPanel;
 	TArray<FCanvasUVTri> Banda;
+	TTrazoColumnas TrazoA(PorColumnas,
+	    [&](const FVector2D& Desde, const FVector2D& Hasta, int32) { PintaLinea(Canvas, Desde, Hasta, ColorA, LineaA.Grosor, 1); });
+	TTrazoColumnas TrazoB(PorColumnas,
+	    [&](const FVector2D& Desde, const FVector2D& Hasta, int32) { PintaLinea(Canvas, Desde, Hasta, ColorB, LineaB.Grosor, 1); });
+	// The band between the point before and this one; by columns, between the last points of
+	// neighbouring columns, which covers the same ground.
+	const auto Franja = [&](float XP, float YAP, float YBP, float X, float YA, float YB)
+	{
+		AnadeTriangulo(Banda, FVector2D(XP, YAP), FVector2D(X, YA), FVector2D(XP, YBP), YAP > YBP ? ColorAbajo : ColorArriba);
+		AnadeTriangulo(Banda, FVector2D(XP, YBP), FVector2D(X, YB), FVector2D(X, YA), YA > YB ? ColorAbajo : ColorArriba);
+	};
 	bool bPrevio = false;
 	float XP = 0.0f, YAP = 0.0f, YBP = 0.0f;
+	// The last point of the column being filled, not yet joined.
+	bool bPendiente = false;
+	float XU = 0.0f, YAU = 0.0f, YBU = 0.0f;
 	const int32 N = std::min(SerieA.Num(), SerieB.Num());
 	for (int32 I = 0; I < N; ++I)
 	{
@@ -206,15 +260,37 @@ void FGraficoIndicador::PintaRelleno(UCanvas* Canvas, TArray<FBarraGrafico>& Ser
 			YBP = YB;
 			bPrevio = true;
 		}
-		AnadeTriangulo(Banda, FVector2D(XP, YAP), FVector2D(X, YA), FVector2D(XP, YBP), YAP > YBP ? ColorAbajo : ColorArriba);
-		AnadeTriangulo(Banda, FVector2D(XP, YBP), FVector2D(X, YB), FVector2D(X, YA), YA > YB ? ColorAbajo : ColorArriba);
-		PintaLinea(Canvas, FVector2D(XP, YAP), FVector2D(X, YA), ColorA, LineaA.Grosor, 1);
-		PintaLinea(Canvas, FVector2D(XP, YBP), FVector2D(X, YB), ColorB, LineaB.Grosor, 1);
+		if (!PorColumnas)
+		{
+			Franja(XP, YAP, YBP, X, YA, YB);
+			XP = X;
+			YAP = YA;
+			YBP = YB;
+		}
+		else
+		{
+			if (bPendiente && std::floor(X) != std::floor(XU))
+			{
+				Franja(XP, YAP, YBP, XU, YAU, YBU);
+				XP = XU;
+				YAP = YAU;
+				YBP = YBU;
+			}
+			bPendiente = true;
+			XU = X;
+			YAU = YA;
+			YBU = YB;
+		}
+		TrazoA.Punto(FVector2D(X, YA), I);
+		TrazoB.Punto(FVector2D(X, YB), I);
 		MarcaPunto(SerieA[I], X, 0.0f);
-		XP = X;
-		YAP = YA;
-		YBP = YB;
 	}
+	if (bPendiente)
+	{
+		Franja(XP, YAP, YBP, XU, YAU, YBU);
+	}
+	TrazoA.Termina();
+	TrazoB.Termina();
 	PintaTriangulos(Canvas, Banda);
 }
 
@@ -693,26 +769,37 @@ float FGraficoIndicador::PosicionSiguiente(
 	return PosicionAnterior + Datos->SegundosHabiles(Fecha, FechaAnterior, Datos->AperturaSesion, Datos->CierreSesion);
 }
 
-void FGraficoIndicador::PonPosiciones(TArray<FBarraGrafico>& Serie) const
+void FGraficoIndicador::PonPosiciones(TArray<FBarraGrafico>& Serie, int32 Desde) const
 {
 	if (Posiciones != nullptr && Posiciones->Vale(Datos))
 	{
-		Posiciones->PonPosiciones(Serie);
+		Posiciones->PonPosiciones(Serie, Desde);
 		return;
 	}
 	// The market is classified once for the whole series.
 	FPosicionesSerie Propias;
 	Propias.Resuelve(Datos);
-	Propias.PonPosiciones(Serie);
+	Propias.PonPosiciones(Serie, Desde);
 }
 
-void FGraficoIndicador::CopiaPosiciones(TArray<FBarraGrafico>& Serie, const TArray<FBarraGrafico>& Modelo)
+void FGraficoIndicador::CopiaPosiciones(TArray<FBarraGrafico>& Serie, const TArray<FBarraGrafico>& Modelo, int32 Desde)
 {
 	const int32 N = Serie.Num() < Modelo.Num() ? Serie.Num() : Modelo.Num();
-	for (int32 I = 0; I < N; ++I)
+	for (int32 I = std::max(Desde, 0); I < N; ++I)
 	{
 		Serie.GetData()[I].PosicionX = Modelo.GetData()[I].PosicionX;
 	}
+}
+
+void FGraficoIndicador::CopiaSerie(const TArray<FBarraGrafico>& Serie, int32 Desde)
+{
+	if (Desde <= 0 || Desde > Barras.Num())
+	{
+		Barras = Serie;
+		return;
+	}
+	Barras.SetNum(std::min(Desde, Serie.Num()));
+	Barras.Append(Serie.GetData() + Barras.Num(), Serie.Num() - Barras.Num());
 }
 
 FBarraGrafico& FGraficoIndicador::AnadePunto(TArray<FBarraGrafico>& Serie, float Valor, const FDateTime& Fecha)
@@ -723,20 +810,63 @@ FBarraGrafico& FGraficoIndicador::AnadePunto(TArray<FBarraGrafico>& Serie, float
 	return P;
 }
 
-void FGraficoIndicador::MediaSimple(const TArray<FBarraGrafico>& Serie, float Periodo, TArray<FBarraGrafico>& Salida)
+namespace
 {
-	Salida.Reset();
+	// Where a routine starts: at R's element with its state and the outputs before it, or at the
+	// first element with none. Without a state to pick up R keeps none until the routine saves one.
+	template <typename TEstado>
+	int32 Empieza(FGraficoIndicador::TReanuda<TEstado>* R, int32 Desde, int32 N, TArray<FBarraGrafico>& Salida, TEstado& Estado)
+	{
+		if (R && R->Sirve(Desde, N, Salida))
+		{
+			Salida.SetNum(R->Salidas);
+			Estado = R->Estado;
+			return R->Entrada;
+		}
+		Salida.Reset();
+		if (R)
+		{
+			R->Entrada = INDEX_NONE;
+		}
+		return 0;
+	}
+
+	// No output and no state: a routine that has nothing to calculate.
+	template <typename TEstado>
+	int32 SinSalida(FGraficoIndicador::TReanuda<TEstado>* R, TArray<FBarraGrafico>& Salida)
+	{
+		Salida.Reset();
+		if (R)
+		{
+			R->Entrada = INDEX_NONE;
+		}
+		return 0;
+	}
+}
+
+int32 FGraficoIndicador::MediaSimple(
+    const TArray<FBarraGrafico>& Serie, float Periodo, TArray<FBarraGrafico>& Salida, TReanuda<float>* R, int32 Desde, int32 Corte)
+{
 	// A negative period would take values back out of the sum from beyond the series.
 	if (!(Periodo > 0.0f))
 	{
-		return;
+		return SinSalida(R, Salida);
 	}
 	const FBarraGrafico* S = Serie.GetData();
 	const int32 N = Serie.Num();
-	Salida.Reserve(N);
 	float Suma = 0.0f;
-	for (int32 I = 0; I < N; ++I)
+	const int32 Inicio = Empieza(R, Desde, N, Salida, Suma);
+	const int32 Primera = Salida.Num();
+	if (Inicio == 0)
 	{
+		Salida.Reserve(N);
+	}
+	for (int32 I = Inicio; I < N; ++I)
+	{
+		if (R && I == Corte)
+		{
+			R->Guarda(I, Salida.Num(), Suma);
+		}
 		// The point at bar i averages the bars before it: the chart draws it one bar late, as the
 		// users have always seen it.
 		if (static_cast<float>(I) >= Periodo)
@@ -747,32 +877,51 @@ void FGraficoIndicador::MediaSimple(const TArray<FBarraGrafico>& Serie, float Pe
 		}
 		Suma += S[I].Cierre;
 	}
+	return Primera;
 }
 
-void FGraficoIndicador::MediaExponencial(const TArray<FBarraGrafico>& Serie, float Periodo, TArray<FBarraGrafico>& Salida)
+int32 FGraficoIndicador::MediaExponencial(
+    const TArray<FBarraGrafico>& Serie, float Periodo, TArray<FBarraGrafico>& Salida, TReanuda<float>* R, int32 Desde, int32 Corte)
 {
-	Salida.Reset();
-	Salida.Reserve(Serie.Num());
-	const float Alfa = 2.0f / (Periodo + 1.0f);
+	const int32 N = Serie.Num();
 	float E = 0.0f;
-	for (int32 I = 0; I < Serie.Num(); ++I)
+	const int32 Inicio = Empieza(R, Desde, N, Salida, E);
+	const int32 Primera = Salida.Num();
+	if (Inicio == 0)
 	{
+		Salida.Reserve(N);
+	}
+	const float Alfa = 2.0f / (Periodo + 1.0f);
+	for (int32 I = Inicio; I < N; ++I)
+	{
+		if (R && I == Corte)
+		{
+			R->Guarda(I, Salida.Num(), E);
+		}
 		const FBarraGrafico& B = Serie.GetData()[I];
 		E = I == 0 ? B.Cierre : (1.0f - Alfa) * E + Alfa * B.Cierre;
 		FBarraGrafico& P = AnadePunto(Salida, E, B.Fecha);
 		P.Apertura = B.Cierre;
 		P.IndiceBarra = I;
 	}
+	if (R && Corte == N)
+	{
+		R->Guarda(N, Salida.Num(), E);
+	}
+	return Primera;
 }
 
-void FGraficoIndicador::PrecioTipico(const TArray<FBarraGrafico>& Barras, TArray<FBarraGrafico>& Salida)
+int32 FGraficoIndicador::PrecioTipico(const TArray<FBarraGrafico>& Barras, TArray<FBarraGrafico>& Salida, int32 Desde)
 {
-	Salida.Reset();
+	const int32 Primera = std::clamp(Desde, 0, std::min(Salida.Num(), Barras.Num()));
+	Salida.SetNum(Primera);
 	Salida.Reserve(Barras.Num());
-	for (const FBarraGrafico& B : Barras)
+	for (int32 I = Primera; I < Barras.Num(); ++I)
 	{
+		const FBarraGrafico& B = Barras.GetData()[I];
 		AnadePunto(Salida, (B.Minimo + B.Maximo + B.Cierre) * 0.33333334f, B.Fecha);
 	}
+	return Primera;
 }
 
 float FGraficoIndicador::RangoVerdadero(const FBarraGrafico& Barra, float CierreAnterior)
@@ -792,102 +941,191 @@ float FGraficoIndicador::RangoVerdadero(const FBarraGrafico& Barra, float Cierre
 	return Mayor;
 }
 
-void FGraficoIndicador::IndicesExtremos(
-    const TArray<FBarraGrafico>& Serie, int32 Ancho, TArray<int32>& IndiceMaximo, TArray<int32>& IndiceMinimo)
+namespace
+{
+	// The window extremes of bar T from those of the window's bars before it, kept in a
+	// calculation that picked up late: a bar that beats the kept extreme strictly takes its place,
+	// as it would push every other bar out of the queue.
+	template <bool bMaximo>
+	int32 ConUltima(const FBarraGrafico* S, int32 Parcial, int32 T)
+	{
+		const float V = TColaExtremo<bMaximo>::Valor(S[T]);
+		if (std::isnan(V))
+		{
+			return Parcial;
+		}
+		return Parcial == INDEX_NONE || TColaExtremo<bMaximo>::Gana(V, TColaExtremo<bMaximo>::Valor(S[Parcial])) ? T : Parcial;
+	}
+
+	// The extreme of bars Desde ... Hasta as the queue would give it: the older bar wins a tie and
+	// NaN values never count.
+	template <bool bMaximo>
+	int32 ExtremoDe(const FBarraGrafico* S, int32 Desde, int32 Hasta)
+	{
+		int32 Mejor = INDEX_NONE;
+		for (int32 I = std::max(Desde, 0); I <= Hasta; ++I)
+		{
+			Mejor = ConUltima<bMaximo>(S, Mejor, I);
+		}
+		return Mejor;
+	}
+
+	// The extremes of the window of T bars wide ending at bar T, without bar T itself.
+	FGraficoIndicador::FExtremos ExtremosAntes(const FBarraGrafico* S, int32 T, int32 Ancho)
+	{
+		return {ExtremoDe<true>(S, T - Ancho + 1, T - 1), ExtremoDe<false>(S, T - Ancho + 1, T - 1)};
+	}
+
+	// Walks the windows of Ancho bars ending at every bar from the first to calculate on, with the
+	// queues for a whole calculation and from the kept extremes for one that picked up late;
+	// Paso gets each bar's extremes. The state is kept before bar Corte, with the count of Salida's
+	// outputs (one per bar without it).
+	template <typename FPaso>
+	void RecorreVentanas(const TArray<FBarraGrafico>& Serie, int32 Ancho, int32 Inicio, const FGraficoIndicador::FExtremos& Kept,
+	    FGraficoIndicador::TReanuda<FGraficoIndicador::FExtremos>* R, int32 Corte, const TArray<FBarraGrafico>* Salida, FPaso&& Paso)
+	{
+		const int32 N = Serie.Num();
+		const FBarraGrafico* S = Serie.GetData();
+		if (Inicio == 0)
+		{
+			TColaExtremo<true> ColaMax(N);
+			TColaExtremo<false> ColaMin(N);
+			for (int32 T = 0; T < N; ++T)
+			{
+				if (R && T == Corte)
+				{
+					R->Guarda(T, Salida ? Salida->Num() : T, {ColaMax.Frente(T - Ancho + 1), ColaMin.Frente(T - Ancho + 1)});
+				}
+				ColaMax.Entra(S, T);
+				ColaMin.Entra(S, T);
+				Paso(T, ColaMax.Frente(T - Ancho + 1), ColaMin.Frente(T - Ancho + 1));
+			}
+			return;
+		}
+		for (int32 T = Inicio; T < N; ++T)
+		{
+			const FGraficoIndicador::FExtremos Antes = T == Inicio ? Kept : ExtremosAntes(S, T, Ancho);
+			if (R && T == Corte)
+			{
+				R->Guarda(T, Salida ? Salida->Num() : T, Antes);
+			}
+			Paso(T, ConUltima<true>(S, Antes.Maximo, T), ConUltima<false>(S, Antes.Minimo, T));
+		}
+	}
+}
+
+int32 FGraficoIndicador::IndicesExtremos(const TArray<FBarraGrafico>& Serie, int32 Ancho, TArray<int32>& IndiceMaximo,
+    TArray<int32>& IndiceMinimo, TReanuda<FExtremos>* R, int32 Desde, int32 Corte)
 {
 	const int32 N = Serie.Num();
-	IndiceMaximo.SetNum(N);
-	IndiceMinimo.SetNum(N);
-	if (N == 0)
-	{
-		return;
-	}
 	if (Ancho < 1)
 	{
 		Ancho = 1;
 	}
-	const FBarraGrafico* S = Serie.GetData();
-	TColaExtremo<true> ColaMax(N);
-	TColaExtremo<false> ColaMin(N);
+	int32 Inicio = 0;
+	FExtremos Kept;
+	if (R && R->Entrada != INDEX_NONE && Desde >= R->Entrada && R->Entrada <= N && R->Entrada <= IndiceMaximo.Num() &&
+	    R->Entrada <= IndiceMinimo.Num())
+	{
+		Inicio = R->Entrada;
+		Kept = R->Estado;
+	}
+	else if (R)
+	{
+		R->Entrada = INDEX_NONE;
+	}
+	IndiceMaximo.SetNum(N);
+	IndiceMinimo.SetNum(N);
 	int32* Maximos = IndiceMaximo.GetData();
 	int32* Minimos = IndiceMinimo.GetData();
-	for (int32 T = 0; T < N; ++T)
-	{
-		ColaMax.Entra(S, T);
-		ColaMin.Entra(S, T);
-		Maximos[T] = ColaMax.Frente(T - Ancho + 1);
-		Minimos[T] = ColaMin.Frente(T - Ancho + 1);
-	}
+	RecorreVentanas(Serie, Ancho, Inicio, Kept, R, Corte, nullptr,
+	    [&](int32 T, int32 Maximo, int32 Minimo)
+	    {
+		    Maximos[T] = Maximo;
+		    Minimos[T] = Minimo;
+	    });
+	return Inicio;
 }
 
-void FGraficoIndicador::ValorVentanas(const TArray<FBarraGrafico>& Serie, float Periodo,
-    float (*Valor)(float Alto, float Bajo, float Cierre), TArray<FBarraGrafico>& Salida, bool bEnExtremos)
+int32 FGraficoIndicador::ValorVentanas(const TArray<FBarraGrafico>& Serie, float Periodo,
+    float (*Valor)(float Alto, float Bajo, float Cierre), TArray<FBarraGrafico>& Salida, bool bEnExtremos, TReanuda<FExtremos>* R,
+    int32 Desde, int32 Corte)
 {
-	Salida.Reset();
 	const int32 P = PeriodoEntero(Periodo);
 	const int32 N = Serie.Num();
 	if (P == 0 || P >= N)
 	{
-		return;
+		return SinSalida(R, Salida);
 	}
 	// The windows' extremes as IndicesExtremos finds them, taken in the same pass over the bars.
-	const FBarraGrafico* S = Serie.GetData();
-	TColaExtremo<true> ColaMax(N);
-	TColaExtremo<false> ColaMin(N);
-	Salida.Reserve(N - P);
-	for (int32 T = 0; T < N; ++T)
+	FExtremos Kept;
+	const int32 Inicio = Empieza(R, Desde, N, Salida, Kept);
+	const int32 Primera = Salida.Num();
+	if (Inicio == 0)
 	{
-		ColaMax.Entra(S, T);
-		ColaMin.Entra(S, T);
-		const int32 IndiceMaximo = ColaMax.Frente(T - P + 1);
-		const int32 IndiceMinimo = ColaMin.Frente(T - P + 1);
-		if (T < P)
-		{
-			continue;
-		}
-		float Alto = 0.0f;
-		if (IndiceMaximo >= 0 && S[IndiceMaximo].Maximo > Alto)
-		{
-			Alto = S[IndiceMaximo].Maximo;
-		}
-		if (IndiceMinimo < 0)
-		{
-			continue;
-		}
-		const float Bajo = S[IndiceMinimo].Minimo;
-		if (Alto != Bajo)
-		{
-			const float V = Valor(Alto, Bajo, S[T].Cierre);
-			FBarraGrafico& Punto = AnadePunto(Salida, V, S[T].Fecha);
-			if (bEnExtremos)
-			{
-				Punto.Maximo = V;
-				Punto.Minimo = V;
-			}
-		}
+		Salida.Reserve(N - P);
 	}
+	const FBarraGrafico* S = Serie.GetData();
+	RecorreVentanas(Serie, P, Inicio, Kept, R, Corte, &Salida,
+	    [&](int32 T, int32 IndiceMaximo, int32 IndiceMinimo)
+	    {
+		    if (T < P)
+		    {
+			    return;
+		    }
+		    float Alto = 0.0f;
+		    if (IndiceMaximo >= 0 && S[IndiceMaximo].Maximo > Alto)
+		    {
+			    Alto = S[IndiceMaximo].Maximo;
+		    }
+		    if (IndiceMinimo < 0)
+		    {
+			    return;
+		    }
+		    const float Bajo = S[IndiceMinimo].Minimo;
+		    if (Alto != Bajo)
+		    {
+			    const float V = Valor(Alto, Bajo, S[T].Cierre);
+			    FBarraGrafico& Punto = AnadePunto(Salida, V, S[T].Fecha);
+			    if (bEnExtremos)
+			    {
+				    Punto.Maximo = V;
+				    Punto.Minimo = V;
+			    }
+		    }
+	    });
+	return Primera;
 }
 
-void FGraficoIndicador::IndiceVolumen(const TArray<FBarraGrafico>& Barras, float Inicial, bool bSube, TArray<FBarraGrafico>& Salida)
+int32 FGraficoIndicador::IndiceVolumen(const TArray<FBarraGrafico>& Barras, float Inicial, bool bSube, TArray<FBarraGrafico>& Salida,
+    TReanuda<float>* R, int32 Desde, int32 Corte)
 {
-	Salida.Reset();
 	const int32 N = Barras.Num();
 	if (N == 0)
 	{
-		return;
+		return SinSalida(R, Salida);
 	}
 	const FBarraGrafico* S = Barras.GetData();
 	float Valor = static_cast<float>(Truncado(Inicial));
-	Salida.Reserve(N);
-	AnadePunto(Salida, Valor, S[0].Fecha);
-	for (int32 T = 1; T < N; ++T)
+	const int32 Inicio = Empieza(R, Desde, N, Salida, Valor);
+	const int32 Primera = Salida.Num();
+	if (Inicio == 0)
 	{
-		if (bSube ? S[T].Volumen > S[T - 1].Volumen : S[T].Volumen < S[T - 1].Volumen)
+		Salida.Reserve(N);
+	}
+	for (int32 T = Inicio; T < N; ++T)
+	{
+		if (R && T == Corte)
+		{
+			R->Guarda(T, Salida.Num(), Valor);
+		}
+		if (T > 0 && (bSube ? S[T].Volumen > S[T - 1].Volumen : S[T].Volumen < S[T - 1].Volumen))
 		{
 			Valor = Valor * ((S[T].Cierre - S[T - 1].Cierre) / S[T - 1].Cierre + 1.0f);
 		}
 		AnadePunto(Salida, Valor, S[T].Fecha);
 	}
+	return Primera;
 }
 
 int32 FGraficoIndicador::Truncado(float Valor)

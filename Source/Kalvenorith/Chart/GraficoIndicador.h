@@ -70,6 +70,12 @@ public:
 	// Rebuilds the outputs from the series the chart shows (oldest bar first). Datos must point
 	// at the chart's value record; without one, positions on the time axis stay 0.
 	virtual void Calcula(const TArray<FBarraGrafico>& Serie);
+	// The same outputs after the bars from Desde on changed or were added, those before it being
+	// the ones of the last calculation, with the same settings and record: each kind takes up its
+	// running sums, recursions and windows where they stood and rewrites only the points the
+	// changed bars reach; what it cannot take up it calculates whole. False for a kind that only
+	// calculates whole, which the caller then asks for Calcula.
+	virtual bool CalculaDesde(const TArray<FBarraGrafico>& Serie, int32 Desde);
 	// Legend label over the price pane; returns the horizontal room it takes.
 	virtual int32 PintaEtiqueta(UCanvas* Canvas, int32 X, int32 Y);
 	// 3D ribbon of the outputs into Pieza3D.
@@ -110,6 +116,9 @@ public:
 	float EscalaMaxima = 0.0f;
 	float EscalaMinima = 0.0f;
 	bool Activo = true;
+	// Lines of many points a pixel column are drawn a column at a time (see TTrazoColumnas); the
+	// engine sets it from its own setting before each paint.
+	bool PorColumnas = true;
 	// The chart's value record; not owned.
 	FDatosGrafico* Datos = nullptr;
 	// The steps of the input series on the time axis, measured by the engine for all of its
@@ -123,40 +132,122 @@ public:
 	// Depth at which PintaPanel would place its quads.
 	float Profundidad = 11.31f;
 
+	// What the outputs were last calculated from, so that the engine can ask for only what a live
+	// tick changed (see FGraficoMotor::CalculaIndicador).
+	struct FSello
+	{
+		// The engine's bar series and how many of its changes the outputs have seen.
+		uint64 Serie = 0;
+		int64 Cambios = 0;
+		int32 NumBarras = 0;
+		// The record and its settings the positions and the projections depend on.
+		const FDatosGrafico* Datos = nullptr;
+		int32 Historico = 0;
+		int32 Periodo = 0;
+		int32 Intervalo = 0;
+		FDateTime Apertura;
+		FDateTime Cierre;
+		FString Plaza;
+		// The lines' periods, bit for bit.
+		uint32 Valores[NumLineas * 2] = {};
+	};
+	FSello Sello;
+	// The seal of a calculation of Serie's bars (changes seen up to Cambios) with the settings of now.
+	void Sella(uint64 Serie, int64 Cambios, int32 NumBarras);
+	// Whether the settings and the record are those the outputs were sealed with.
+	bool MismosAjustes() const;
+
+	// Where a running calculation over a series stood before one of its elements, so that a later
+	// calculation whose input changed only from there on picks it up instead of starting over.
+	template <typename TEstado>
+	struct TReanuda
+	{
+		// The element the state was taken before; INDEX_NONE when none was kept.
+		int32 Entrada = INDEX_NONE;
+		// How many outputs had been written before it.
+		int32 Salidas = 0;
+		TEstado Estado{};
+
+		// A calculation of N elements whose input changed from Desde on can pick up here with
+		// Salida's first outputs.
+		bool Sirve(int32 Desde, int32 N, const TArray<FBarraGrafico>& Salida) const
+		{
+			return Entrada != INDEX_NONE && Desde >= Entrada && Entrada <= N && Salidas <= Salida.Num();
+		}
+		void Guarda(int32 Elemento, int32 NumSalidas, const TEstado& E)
+		{
+			Entrada = Elemento;
+			Salidas = NumSalidas;
+			Estado = E;
+		}
+	};
+	// The state of a window's extremes: the bars of the highest high and the lowest low of the
+	// window's bars before its last one (INDEX_NONE for none).
+	struct FExtremos
+	{
+		int32 Maximo = INDEX_NONE;
+		int32 Minimo = INDEX_NONE;
+	};
+
 	// Position of a point on the time axis from the point before it in the same series: trading
 	// days in historic views, trading seconds of the axis session intraday.
 	float PosicionSiguiente(float PosicionAnterior, const FDateTime& FechaAnterior, const FDateTime& Fecha, int32 PuntosPrevios) const;
-	// Gives every point of a series its position, the first one 0.
-	void PonPosiciones(TArray<FBarraGrafico>& Serie) const;
-	// For a series with the same times as Modelo: the positions are Modelo's, with no calendar work.
-	static void CopiaPosiciones(TArray<FBarraGrafico>& Serie, const TArray<FBarraGrafico>& Modelo);
+	// Gives every point of a series from Desde on its position, the first one 0.
+	void PonPosiciones(TArray<FBarraGrafico>& Serie, int32 Desde = 0) const;
+	// For a series with the same times as Modelo: the positions from Desde on are Modelo's, with
+	// no calendar work.
+	static void CopiaPosiciones(TArray<FBarraGrafico>& Serie, const TArray<FBarraGrafico>& Modelo, int32 Desde = 0);
 
 	// The averaging routines shared by the kinds. They give their points no position; the kinds
 	// place their outputs once they are complete.
 	//
+	// Each may keep its state in R: before element Corte (none when it is negative) for the next
+	// calculation, and, when R holds a state from before an element at or below Desde (the first
+	// element that changed since), it picks up there instead of starting over. They return the
+	// first output they wrote: the ones before it are as they were.
+	//
 	// Simple average of Cierre over the p values before each point: the first point is at element
 	// p and the last element enters no average.
-	static void MediaSimple(const TArray<FBarraGrafico>& Serie, float Periodo, TArray<FBarraGrafico>& Salida);
+	static int32 MediaSimple(const TArray<FBarraGrafico>& Serie, float Periodo, TArray<FBarraGrafico>& Salida, TReanuda<float>* R = nullptr,
+	    int32 Desde = INDEX_NONE, int32 Corte = INDEX_NONE);
 	// Exponential average with alpha 2 / (p + 1), started at the first value; one point per element.
-	static void MediaExponencial(const TArray<FBarraGrafico>& Serie, float Periodo, TArray<FBarraGrafico>& Salida);
-	// (Minimo + Maximo + Cierre) / 3 of every bar, at position 0.
-	static void PrecioTipico(const TArray<FBarraGrafico>& Barras, TArray<FBarraGrafico>& Salida);
+	static int32 MediaExponencial(const TArray<FBarraGrafico>& Serie, float Periodo, TArray<FBarraGrafico>& Salida,
+	    TReanuda<float>* R = nullptr, int32 Desde = INDEX_NONE, int32 Corte = INDEX_NONE);
+	// (Minimo + Maximo + Cierre) / 3 of every bar from Desde on (every bar for a negative Desde),
+	// at position 0; returns the first point written.
+	static int32 PrecioTipico(const TArray<FBarraGrafico>& Barras, TArray<FBarraGrafico>& Salida, int32 Desde = INDEX_NONE);
 	// The largest of the bar's range and its distances to the previous close.
 	static float RangoVerdadero(const FBarraGrafico& Barra, float CierreAnterior);
 
 	// For every element t, the index of the largest Maximo and of the smallest Minimo among the
 	// Ancho elements ending at t (fewer at the start); the older element wins a tie, NaN values
-	// never count, and -1 marks a window without any value.
-	static void IndicesExtremos(const TArray<FBarraGrafico>& Serie, int32 Ancho, TArray<int32>& IndiceMaximo, TArray<int32>& IndiceMinimo);
+	// never count, and -1 marks a window without any value. With R, the elements from its state
+	// on are found again from the extremes kept of the window before it; returns the first
+	// element written.
+	static int32 IndicesExtremos(const TArray<FBarraGrafico>& Serie, int32 Ancho, TArray<int32>& IndiceMaximo, TArray<int32>& IndiceMinimo,
+	    TReanuda<FExtremos>* R = nullptr, int32 Desde = INDEX_NONE, int32 Corte = INDEX_NONE);
 	// One point per bar t from the whole period on, valued by Valor from the highest high (never
 	// below 0) and the lowest low of the period's bars ending at t and the bar's close. A window
 	// without a low, or a flat one, gives no point; a period below one bar or not shorter than
 	// the series gives none at all. bEnExtremos puts the value in Maximo and Minimo too.
-	static void ValorVentanas(const TArray<FBarraGrafico>& Serie, float Periodo, float (*Valor)(float Alto, float Bajo, float Cierre),
-	    TArray<FBarraGrafico>& Salida, bool bEnExtremos = false);
+	static int32 ValorVentanas(const TArray<FBarraGrafico>& Serie, float Periodo, float (*Valor)(float Alto, float Bajo, float Cierre),
+	    TArray<FBarraGrafico>& Salida, bool bEnExtremos = false, TReanuda<FExtremos>* R = nullptr, int32 Desde = INDEX_NONE,
+	    int32 Corte = INDEX_NONE);
 	// Volume index started at the whole part of Inicial: it follows the closes only on the bars
 	// whose volume rises (bSube) or falls against the bar before.
-	static void IndiceVolumen(const TArray<FBarraGrafico>& Barras, float Inicial, bool bSube, TArray<FBarraGrafico>& Salida);
+	static int32 IndiceVolumen(const TArray<FBarraGrafico>& Barras, float Inicial, bool bSube, TArray<FBarraGrafico>& Salida,
+	    TReanuda<float>* R = nullptr, int32 Desde = INDEX_NONE, int32 Corte = INDEX_NONE);
+	// Barras as a copy of Serie, whose bars before Desde are those it holds already.
+	void CopiaSerie(const TArray<FBarraGrafico>& Serie, int32 Desde);
+	// The element before which a calculation over Serie keeps its state: its last one.
+	static int32 Ultimo(const TArray<FBarraGrafico>& Serie) { return Serie.Num() - 1; }
+	// The element before which a stage over the outputs of R's stage keeps its state: the first
+	// output R's stage will write next time, so that the two pick up together.
+	template <typename TEstado>
+	static int32 CorteTras(const TReanuda<TEstado>& R)
+	{
+		return R.Entrada != INDEX_NONE ? R.Salidas : INDEX_NONE;
+	}
 
 	// A period converted to whole bars toward zero; NaN gives 0 and huge values saturate.
 	static int32 Truncado(float Valor);

@@ -213,6 +213,111 @@ void FGraficoMotor::BorraPiezas()
 
 FColor FGraficoMotor::ColorCambio2(float Valor, float Referencia) { return FGraficoMotor::ColorCambio(Valor, Referencia); }
 
+namespace
+{
+	// Series numbers are never reused, by any engine: an indicator moved to another engine never
+	// mistakes its series for the one it saw.
+	uint64 NuevoNumeroSerie()
+	{
+		static uint64 Ultimo = 0;
+		return ++Ultimo;
+	}
+}
+
+void FGraficoMotor::NuevaSerie()
+{
+	FCambiosBarras& C = CambiosBarras;
+	C.Serie = NuevoNumeroSerie();
+	C.Numero = 0;
+	C.NumBarras = Barras.Num();
+	C.bEnOrden = true;
+	for (int32 I = 1; I < Barras.Num() && C.bEnOrden; ++I)
+	{
+		C.bEnOrden = !(Barras.GetData()[I].Fecha < Barras.GetData()[I - 1].Fecha);
+	}
+}
+
+void FGraficoMotor::CambiaBarra(int32 Indice)
+{
+	FCambiosBarras& C = CambiosBarras;
+	if (C.Serie == 0)
+	{
+		NuevaSerie();
+		return;
+	}
+	C.Barra[C.Numero % FCambiosBarras::Memoria] = Indice;
+	++C.Numero;
+	if (Barras.Num() != C.NumBarras && Indice == Barras.Num() - 1 && Indice > 0)
+	{
+		C.bEnOrden = C.bEnOrden && !(Barras[Indice].Fecha < Barras[Indice - 1].Fecha);
+	}
+	C.NumBarras = Barras.Num();
+}
+
+int32 FGraficoMotor::PrimeraCambiada(int64 Vistos) const
+{
+	const FCambiosBarras& C = CambiosBarras;
+	if (Vistos < 0 || Vistos > C.Numero || C.Numero - Vistos > FCambiosBarras::Memoria)
+	{
+		return INDEX_NONE;
+	}
+	int32 Primera = Barras.Num();
+	for (int64 K = Vistos; K < C.Numero; ++K)
+	{
+		Primera = std::min(Primera, C.Barra[K % FCambiosBarras::Memoria]);
+	}
+	return std::max(Primera, 0);
+}
+
+void FGraficoMotor::CalculaIndicador(FGraficoIndicador* Indicador)
+{
+	if (!Indicador)
+	{
+		return;
+	}
+	// Bars added or taken out other than by a tick are a series of their own.
+	if (CambiosBarras.Serie == 0 || Barras.Num() != CambiosBarras.NumBarras)
+	{
+		NuevaSerie();
+	}
+	const FCambiosBarras& C = CambiosBarras;
+	// The bars' steps on the time axis are measured once and read by every indicator; after a tick
+	// only those of the bars it changed.
+	if (SeriePosiciones != C.Serie || CambiosPosiciones != C.Numero || !PosicionesBarras.Vale(Datos))
+	{
+		const int32 Desde = SeriePosiciones == C.Serie ? PrimeraCambiada(CambiosPosiciones) : INDEX_NONE;
+		if (Desde == INDEX_NONE)
+		{
+			PosicionesBarras.Mide(Barras, Datos);
+		}
+		else
+		{
+			PosicionesBarras.MideDesde(Barras, Datos, Desde);
+		}
+		SeriePosiciones = C.Serie;
+		CambiosPosiciones = C.Numero;
+	}
+	Indicador->Datos = Datos;
+	Indicador->Posiciones = &PosicionesBarras;
+	const FGraficoIndicador::FSello& Sello = Indicador->Sello;
+	const int32 Desde = Sello.Serie == C.Serie && Sello.NumBarras <= Barras.Num() && Indicador->MismosAjustes()
+	                        ? PrimeraCambiada(Sello.Cambios)
+	                        : INDEX_NONE;
+	if (Desde == INDEX_NONE)
+	{
+		Indicador->Calcula(Barras);
+	}
+	else if (Desde < Barras.Num() || Sello.NumBarras != Barras.Num())
+	{
+		if (!Indicador->CalculaDesde(Barras, Desde))
+		{
+			Indicador->Calcula(Barras);
+		}
+	}
+	Indicador->Posiciones = nullptr;
+	Indicador->Sella(C.Serie, C.Numero, Barras.Num());
+}
+
 FGraficoIndicador* FGraficoMotor::CreaIndicador(const FGraficoIndicador& Plantilla)
 {
 	FGraficoIndicador* Nuevo = CreaIndicadorDeTipo(Plantilla);
@@ -426,6 +531,55 @@ bool FGraficoMotor::MargenAutomatico() const
 	return std::string_view(Texto) == "0.15";
 }
 
+int32 FGraficoMotor::BarraDeHora(const FDateTime& Hora, const FTimespan& Intervalo) const
+{
+	const int32 N = Barras.Num();
+	const FBarraGrafico* B = Barras.GetData();
+	const auto Contiene = [&](int32 I) { return !(Hora < B[I].Fecha) && Hora < B[I].Fecha + Intervalo; };
+	const FCambiosBarras& C = CambiosBarras;
+	if (C.Serie != 0 && C.bEnOrden && C.NumBarras == N && Intervalo >= FTimespan(0))
+	{
+		// In time order the bars holding Hora follow each other, and the first of them is the first
+		// bar whose interval ends after it. A live trade mostly falls in the last bar or past it.
+		const auto Termina = [&](int32 I) { return Hora < B[I].Fecha + Intervalo; };
+		int32 Primera = N;
+		if (N > 0 && Termina(N - 1))
+		{
+			if (N == 1 || !Termina(N - 2))
+			{
+				Primera = N - 1;
+			}
+			else
+			{
+				int32 Desde = 0;
+				int32 Hasta = N - 2;
+				while (Desde < Hasta)
+				{
+					const int32 Medio = Desde + (Hasta - Desde) / 2;
+					if (Termina(Medio))
+					{
+						Hasta = Medio;
+					}
+					else
+					{
+						Desde = Medio + 1;
+					}
+				}
+				Primera = Desde;
+			}
+		}
+		return Primera < N && Contiene(Primera) ? Primera : INDEX_NONE;
+	}
+	for (int32 I = 0; I < N; ++I)
+	{
+		if (Contiene(I))
+		{
+			return I;
+		}
+	}
+	return INDEX_NONE;
+}
+
 float FGraficoMotor::XDeBarra(const FBarraGrafico& Barra) const
 {
 	const float Desplazamiento = Datos ? Datos->DesplazamientoX : 0.0f;
@@ -441,21 +595,10 @@ void FGraficoMotor::Recalcula(int32 SoloGeometria)
 	FDatosGrafico& D = *Datos;
 	const auto CalculaIndicadores = [this]()
 	{
-		if (Indicadores.IsEmpty())
-		{
-			return;
-		}
-		// The bars' steps on the time axis are measured once and read by every indicator.
-		PosicionesBarras.Mide(Barras, Datos);
+		NuevaSerie();
 		for (FGraficoIndicador* Indicador : Indicadores)
 		{
-			if (Indicador)
-			{
-				Indicador->Datos = Datos;
-				Indicador->Posiciones = &PosicionesBarras;
-				Indicador->Calcula(Barras);
-				Indicador->Posiciones = nullptr;
-			}
+			CalculaIndicador(Indicador);
 		}
 	};
 	const auto Escalas = [this]()
@@ -1617,6 +1760,7 @@ int32 FGraficoMotor::ActualizaTick(float Precio, int64 Volumen, FDateTime Hora, 
 			Ultima.Maximo = FMath::Max(Ultima.Maximo, Precio);
 			Ultima.Minimo = FMath::Min(Ultima.Minimo, Precio);
 			Ultima.Volumen += Paso;
+			CambiaBarra(Barras.Num() - 1);
 		}
 		return Resultado;
 	}
@@ -1644,15 +1788,7 @@ int32 FGraficoMotor::ActualizaTick(float Precio, int64 Volumen, FDateTime Hora, 
 	}
 
 	const FTimespan Intervalo = Minutos(D.Intervalo);
-	int32 Encontrada = INDEX_NONE;
-	for (int32 I = 0; I < Barras.Num(); ++I)
-	{
-		if (!(Hora < Barras[I].Fecha) && Hora < Barras[I].Fecha + Intervalo)
-		{
-			Encontrada = I;
-			break;
-		}
-	}
+	const int32 Encontrada = BarraDeHora(Hora, Intervalo);
 	if (Encontrada != INDEX_NONE)
 	{
 		FBarraGrafico& Barra = Barras[Encontrada];
@@ -1672,6 +1808,7 @@ int32 FGraficoMotor::ActualizaTick(float Precio, int64 Volumen, FDateTime Hora, 
 		Barra.Maximo = FMath::Max(Barra.Maximo, Precio);
 		Barra.Minimo = FMath::Min(Barra.Minimo, Precio);
 		Barra.Volumen += Paso;
+		CambiaBarra(Encontrada);
 		D.VolumenMaximo = FMath::Max(D.VolumenMaximo, Barra.Volumen);
 		if (Encontrada > 2)
 		{
@@ -1718,6 +1855,7 @@ int32 FGraficoMotor::ActualizaTick(float Precio, int64 Volumen, FDateTime Hora, 
 			CalculaHeikinAshi(Nueva, 1);
 			Barras.Add(std::move(Nueva));
 		}
+		CambiaBarra(Barras.Num() - 1);
 		Resultado = 1;
 	}
 	if (Precio > MaximoVisible)

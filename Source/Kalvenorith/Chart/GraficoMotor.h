@@ -58,6 +58,18 @@ public:
 	// TipoGrafico from a type's name, letter case ignored; a name of no type leaves it as it is.
 	void PonTipoPorNombre(const FString& Nombre);
 
+	// Barras were built again: every indicator calculates all of its points next time.
+	void NuevaSerie();
+	// A live tick changed bar Indice of Barras (an added bar counts as a change at its index).
+	void CambiaBarra(int32 Indice);
+	// The first bar changed since the series had Vistos changes; INDEX_NONE when too many changes
+	// were made since to tell, Barras.Num() when none.
+	int32 PrimeraCambiada(int64 Vistos) const;
+	// Brings one indicator, of this engine or of a pane drawn on its bars, up to date with Barras:
+	// when it last saw this series with the same settings and record, it only recomputes the points
+	// the ticks since then reach (nothing when there were none); otherwise all of them.
+	void CalculaIndicador(FGraficoIndicador* Indicador);
+
 	// A new indicator of the template's kind appended to Indicadores, or null for a kind that is
 	// not built. The engine owns it until BorraIndicador or LiberaIndicadores.
 	FGraficoIndicador* CreaIndicador(const FGraficoIndicador& Plantilla);
@@ -171,6 +183,9 @@ public:
 	// (see UCanvas::SetLineBatching); false draws every line on its own, to compare with. The
 	// engine's own setting, kept when a fresh engine is moved into it.
 	bool AgruparTrazos = true;
+	// Series of more bars than pixel columns are painted a column at a time, the indicators' lines
+	// too; false paints every bar, to compare with.
+	bool PintarPorColumnas = true;
 
 protected:
 	// Components a renderer keeps aside for reuse, destroyed with the chart.
@@ -192,4 +207,6 @@ private:
 	bool MargenAutomatico() const;
 	// The x of a bar in pixels.
 	float XDeBarra(const FBarraGrafico& Barra) const;
+	// The first bar whose interval from its start holds Hora, or INDEX_NONE.
+	int32 BarraDeHora(const FDateTime& Hora, const FTimespan& Intervalo) const;
 };

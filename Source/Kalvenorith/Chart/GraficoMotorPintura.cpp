@@ -4,6 +4,7 @@
 #include "Chart/DatosDibujo.h"
 #include "Chart/GraficoIndicador.h"
 #include "Chart/GraficoMotor.h"
+#include "Chart/TrazoColumnas.h"
 #include "Render2D/Canvas.h"
 #include "Render2D/CanvasItem.h"
 #include "Render2D/Font.h"
@@ -39,6 +40,94 @@ namespace
 	{
 		return std::isfinite(A) && std::isfinite(B) && std::isfinite(C) && std::isfinite(D);
 	}
+
+	// The one-pixel wicks of one pixel column, in the order they are drawn.
+	class FMechasColumna
+	{
+	public:
+		int32 Columna() const { return bHay ? X : INT32_MIN; }
+
+		void Anade(int32 NuevaX, int32 Arriba, int32 Abajo, const FLinearColor& Color)
+		{
+			X = NuevaX;
+			bHay = true;
+			Mechas.push_back({std::min<int64>(Arriba, Abajo), std::max<int64>(Arriba, Abajo), Color});
+		}
+
+		// Hands every piece of the wicks that no later one covers to Pinta(X, Arriba, Abajo, Color), the
+		// rows from Arriba to Abajo both included, and empties the column.
+		template <typename FPinta>
+		void Resuelve(FPinta&& Pinta)
+		{
+			Tapado.clear();
+			for (auto M = Mechas.rbegin(); M != Mechas.rend(); ++M)
+			{
+				int64 Desde = M->Arriba;
+				for (const FTramo& C : Tapado)
+				{
+					if (C.Abajo < Desde)
+					{
+						continue;
+					}
+					if (C.Arriba > M->Abajo)
+					{
+						break;
+					}
+					if (C.Arriba > Desde)
+					{
+						Pinta(X, static_cast<double>(Desde), static_cast<double>(C.Arriba - 1), M->Color);
+					}
+					Desde = C.Abajo + 1;
+					if (Desde > M->Abajo)
+					{
+						break;
+					}
+				}
+				if (Desde <= M->Abajo)
+				{
+					Pinta(X, static_cast<double>(Desde), static_cast<double>(M->Abajo), M->Color);
+				}
+				Cubre(M->Arriba, M->Abajo);
+			}
+			Mechas.clear();
+			bHay = false;
+		}
+
+	private:
+		struct FMecha
+		{
+			int64 Arriba, Abajo;
+			FLinearColor Color;
+		};
+		struct FTramo
+		{
+			int64 Arriba, Abajo;
+		};
+
+		// Rows Arriba to Abajo join the covered ones, kept in order and apart.
+		void Cubre(int64 Arriba, int64 Abajo)
+		{
+			size_t I = 0;
+			while (I < Tapado.size() && Tapado[I].Abajo + 1 < Arriba)
+			{
+				++I;
+			}
+			size_t J = I;
+			while (J < Tapado.size() && Tapado[J].Arriba <= Abajo + 1)
+			{
+				Arriba = std::min(Arriba, Tapado[J].Arriba);
+				Abajo = std::max(Abajo, Tapado[J].Abajo);
+				++J;
+			}
+			Tapado.erase(Tapado.begin() + static_cast<std::ptrdiff_t>(I), Tapado.begin() + static_cast<std::ptrdiff_t>(J));
+			Tapado.insert(Tapado.begin() + static_cast<std::ptrdiff_t>(I), {Arriba, Abajo});
+		}
+
+		int32 X = 0;
+		bool bHay = false;
+		std::vector<FMecha> Mechas;
+		std::vector<FTramo> Tapado;
+	};
 
 	FLinearColor Lineal(uint32 Color) { return FLinearColor(FColor(Color)); }
 	FLinearColor Lineal(const FColor& Color) { return FLinearColor(Color); }
@@ -826,6 +915,7 @@ void FGraficoMotor::PintaGrafico(UCanvas* Destino, int32 A, int32 B)
 			return;
 		}
 		Indicador->EscalaTexto = S;
+		Indicador->PorColumnas = PintarPorColumnas;
 		for (const int32 Pasada : {0, 1})
 		{
 			// The bars handed over are not drawn from: the kinds draw their own points.
@@ -882,6 +972,7 @@ void FGraficoMotor::PintaGrafico(UCanvas* Destino, int32 A, int32 B)
 			}
 			D.Escala = Escala;
 			Indicador->EscalaTexto = S;
+			Indicador->PorColumnas = PintarPorColumnas;
 			Indicador->PintaLineas(Destino, TArray<FBarraGrafico>(), Ancho, Alto, PrecioArriba, PrecioAbajo,
 			    static_cast<float>(MargenSuperior), FormatoDark, 0.0f, 0);
 			X0 += Indicador->PintaEtiqueta(Destino, X0, MargenSuperior + 5);
@@ -1055,6 +1146,17 @@ void FGraficoMotor::PintaGrafico(UCanvas* Destino, int32 A, int32 B)
 		TArray<FCanvasUVTri> Relleno;
 		int32 XP = 0;
 		float YP = 0.0f;
+		TTrazoColumnas Trazo(PintarPorColumnas,
+		    [&](const FVector2D& Desde, const FVector2D& Hasta, int32 J)
+		    {
+			    if (bArea)
+			    {
+				    Linea(Canvas, Desde.X, Desde.Y, Hasta.X, Hasta.Y, T, Contorno, SE_BLEND_Translucent);
+				    return;
+			    }
+			    const FColor& Color = TipoGrafico == 0 ? ColorLinea : (PrecioReferencia >= Barra[J].Cierre ? ColorRojo : ColorVerde);
+			    Linea(Canvas, Desde.X, Desde.Y, Hasta.X, Hasta.Y, T, Lineal(Color));
+		    });
 		for (int32 I = std::max(0, PrimeraBarraVisible); I < N; ++I)
 		{
 			const int32 X = XBarra(I);
@@ -1088,26 +1190,23 @@ void FGraficoMotor::PintaGrafico(UCanvas* Destino, int32 A, int32 B)
 			{
 				XP = I == 0 ? X : XBarra(I - 1);
 				YP = I == 0 ? Y : PrecioAY(Barra[I - 1].Cierre);
-			}
-			if (bArea)
-			{
-				Linea(Canvas, XP, YP, X, Y, T, Contorno, SE_BLEND_Translucent);
-				// Bars in the same pixel column as the one before add no area.
-				if (X != XP)
+				if (!Trazo.Empezado())
 				{
-					AnadeTriangulo(Relleno, FVector2D(XP, YP), FVector2D(X, Y), FVector2D(XP, Fondo), ColorRelleno);
-					AnadeTriangulo(Relleno, FVector2D(X, Y), FVector2D(X, Fondo), FVector2D(XP, Fondo), ColorRelleno);
+					Trazo.Empieza(FVector2D(XP, YP), I);
 				}
 			}
-			else
+			Trazo.Punto(FVector2D(X, Y), I);
+			// Bars in the same pixel column as the one before add no area.
+			if (bArea && X != XP)
 			{
-				const FColor& Color = TipoGrafico == 0 ? ColorLinea : (PrecioReferencia >= Barra[I].Cierre ? ColorRojo : ColorVerde);
-				Linea(Canvas, XP, YP, X, Y, T, Lineal(Color));
+				AnadeTriangulo(Relleno, FVector2D(XP, YP), FVector2D(X, Y), FVector2D(XP, Fondo), ColorRelleno);
+				AnadeTriangulo(Relleno, FVector2D(X, Y), FVector2D(X, Fondo), FVector2D(XP, Fondo), ColorRelleno);
 			}
 			MarcaBarra(Barra[I], X, X, Entero(Y), 0);
 			XP = X;
 			YP = Y;
 		}
+		Trazo.Termina();
 		PintaTriangulos(Canvas, Relleno, SE_BLEND_Translucent);
 	}
 	else if ((TipoGrafico == 2 && SinVelas == 0) || TipoGrafico == 5)
@@ -1119,6 +1218,14 @@ void FGraficoMotor::PintaGrafico(UCanvas* Destino, int32 A, int32 B)
 		}
 		TArray<FCanvasUVTri> Cuerpos;
 		XPrevio = 0;
+		// One-pixel wicks of one column overlap: by columns, each column's are cut to what the
+		// later ones leave showing, as the canvas would show them, and drawn a piece each.
+		FMechasColumna Mechas;
+		const bool bMechas = PintarPorColumnas && W == 1 && T == 1 && !bRegla && Canvas && Canvas->IsLineBatching();
+		const auto PintaMechas = [&]() {
+			Mechas.Resuelve(
+			    [&](int32 X, int32 Arriba, int32 Abajo, const FLinearColor& Color) { Linea(Canvas, X, Arriba, X, Abajo, T, Color); });
+		};
 		for (int32 I = std::max(0, PrimeraBarraVisible); I < N; ++I)
 		{
 			const int32 X = ReglaHueco(XBarra(I));
@@ -1137,7 +1244,18 @@ void FGraficoMotor::PintaGrafico(UCanvas* Destino, int32 A, int32 B)
 				FijaReferencia(Cierra);
 			}
 			const FLinearColor Color = Lineal(Cierra >= Abre ? ColorVerde : ColorRojo);
-			Linea(Canvas, X, Entero(PrecioAY(Sube)), X, Entero(PrecioAY(Baja)), T, Color);
+			if (bMechas)
+			{
+				if (Mechas.Columna() != X)
+				{
+					PintaMechas();
+				}
+				Mechas.Anade(X, Entero(PrecioAY(Sube)), Entero(PrecioAY(Baja)), Color);
+			}
+			else
+			{
+				Linea(Canvas, X, Entero(PrecioAY(Sube)), X, Entero(PrecioAY(Baja)), T, Color);
+			}
 			PosicionAuxY = PrecioAY(Cierra);
 			if (W >= 2)
 			{
@@ -1149,6 +1267,7 @@ void FGraficoMotor::PintaGrafico(UCanvas* Destino, int32 A, int32 B)
 			}
 			MarcaBarra(Barra[I], X - Desfase + W / 2, X - Desfase, Entero(PosicionAuxY), W);
 		}
+		PintaMechas();
 		PintaTriangulos(Canvas, Cuerpos, bHA ? SE_BLEND_Opaque : SE_BLEND_Translucent);
 	}
 

@@ -23,17 +23,44 @@ void FIndicadorACD::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 0);
 	Puntos2.Reset();
-	AcumulacionDistribucion(Serie, Puntos);
-	PonPosiciones(Puntos);
+	PonPosiciones(Puntos, AcumulacionDistribucion(Serie, Puntos, &Linea));
 }
 
-void FIndicadorACD::AcumulacionDistribucion(const TArray<FBarraGrafico>& Barras, TArray<FBarraGrafico>& Salida)
+bool FIndicadorACD::CalculaDesde(const TArray<FBarraGrafico>& Serie, int32 Desde)
 {
-	Salida.Reset();
-	Salida.Reserve(Barras.Num());
+	PonPosiciones(Puntos, AcumulacionDistribucion(Serie, Puntos, &Linea, Desde));
+	return true;
+}
+
+int32 FIndicadorACD::AcumulacionDistribucion(
+    const TArray<FBarraGrafico>& Barras, TArray<FBarraGrafico>& Salida, TReanuda<float>* R, int32 Desde)
+{
+	const int32 N = Barras.Num();
 	float Valor = 0.0f;
-	for (const FBarraGrafico& B : Barras)
+	int32 Inicio = 0;
+	if (R && R->Sirve(Desde, N, Salida))
 	{
+		Inicio = R->Entrada;
+		Valor = R->Estado;
+		Salida.SetNum(R->Salidas);
+	}
+	else
+	{
+		Salida.Reset();
+		Salida.Reserve(N);
+	}
+	if (R)
+	{
+		R->Entrada = INDEX_NONE;
+	}
+	const int32 Primera = Salida.Num();
+	for (int32 I = Inicio; I < N; ++I)
+	{
+		if (R && I == N - 1)
+		{
+			R->Guarda(I, Salida.Num(), Valor);
+		}
+		const FBarraGrafico& B = Barras.GetData()[I];
 		// Where the close lies in the bar's range, from -1 at the low to 1 at the high; a bar
 		// without range moves the line neither way.
 		const float Rango = B.Maximo - B.Minimo;
@@ -42,6 +69,7 @@ void FIndicadorACD::AcumulacionDistribucion(const TArray<FBarraGrafico>& Barras,
 		Valor += Posicion * static_cast<float>(B.Volumen);
 		AnadePunto(Salida, Valor, B.Fecha);
 	}
+	return Primera;
 }
 
 void FIndicadorACD::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,

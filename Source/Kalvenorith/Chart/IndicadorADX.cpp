@@ -11,22 +11,49 @@ namespace
 
 	// +DI or -DI in Wilder's smoothing: the seed at bar p is the plain sum of the movements and of
 	// the true ranges of bars 1 ... p, and every later bar adds its own to the decayed sums.
-	void Direccional(const TArray<FBarraGrafico>& Barras, float Periodo, bool bMas, TArray<FBarraGrafico>& Salida)
+	void Direccional(const TArray<FBarraGrafico>& Barras, float Periodo, bool bMas, TArray<FBarraGrafico>& Salida,
+	    FGraficoIndicador::TReanuda<FIndicadorADX::FSumas>* R, int32 Desde, int32& Primera)
 	{
-		Salida.Reset();
+		Primera = 0;
 		const int32 P = FGraficoIndicador::PeriodoEntero(Periodo);
 		const int32 N = Barras.Num();
 		if (P == 0 || P >= N)
 		{
+			Salida.Reset();
+			if (R)
+			{
+				R->Entrada = INDEX_NONE;
+			}
 			return;
 		}
 		const FBarraGrafico* S = Barras.GetData();
 		const float Inverso = 1.0f / static_cast<float>(P);
-		float Movimiento = 0.0f;
-		float Rango = 0.0f;
-		Salida.Reserve(N - P);
-		for (int32 T = 1; T < N; ++T)
+		FIndicadorADX::FSumas Sumas;
+		int32 Inicio = 1;
+		if (R && R->Sirve(Desde, N, Salida))
 		{
+			Inicio = R->Entrada;
+			Sumas = R->Estado;
+			Salida.SetNum(R->Salidas);
+		}
+		else
+		{
+			Salida.Reset();
+			Salida.Reserve(N - P);
+		}
+		if (R)
+		{
+			R->Entrada = INDEX_NONE;
+		}
+		Primera = Salida.Num();
+		float& Movimiento = Sumas.Movimiento;
+		float& Rango = Sumas.Rango;
+		for (int32 T = Inicio; T < N; ++T)
+		{
+			if (R && T == N - 1)
+			{
+				R->Guarda(T, Salida.Num(), Sumas);
+			}
 			const float Verdadero = FGraficoIndicador::RangoVerdadero(S[T], S[T - 1].Cierre);
 			const float Sube = S[T].Maximo - S[T - 1].Maximo;
 			const float Baja = S[T - 1].Minimo - S[T].Minimo;
@@ -80,24 +107,59 @@ void FIndicadorADX::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1
 void FIndicadorADX::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
+	Actualiza(Serie, INDEX_NONE);
+}
+
+bool FIndicadorADX::CalculaDesde(const TArray<FBarraGrafico>& Serie, int32 Desde)
+{
+	Actualiza(Serie, Desde);
+	return true;
+}
+
+void FIndicadorADX::Actualiza(const TArray<FBarraGrafico>& Serie, int32 Desde)
+{
 	const float Periodo = Lineas[0].Valor;
-	DireccionalMas(Serie, Periodo, Puntos3);
-	DireccionalMenos(Serie, Periodo, Puntos4);
-	PonPosiciones(Puntos3);
-	CopiaPosiciones(Puntos4, Puntos3);
-	Puntos.Reset();
+	int32 Primera = DireccionalMas(Serie, Periodo, Puntos3, &SumasMas, Desde);
+	if (DireccionalMenos(Serie, Periodo, Puntos4, &SumasMenos, Desde) != Primera)
+	{
+		// The two lines did not pick up together: both again.
+		Primera = DireccionalMas(Serie, Periodo, Puntos3, &SumasMas);
+		DireccionalMenos(Serie, Periodo, Puntos4, &SumasMenos);
+	}
+	PonPosiciones(Puntos3, Primera);
+	CopiaPosiciones(Puntos4, Puntos3, Primera);
 	const int32 P = PeriodoEntero(Periodo);
 	if (P == 0)
 	{
+		Puntos.Reset();
+		Indice.Entrada = INDEX_NONE;
 		return;
 	}
 	const float PF = static_cast<float>(P);
-	float Suma = 0.0f;
-	float Adx = 0.0f;
 	// The first ADX is the mean of the first p DX values and each later one is smoothed in; the
 	// points keep the positions of the directional lines.
-	for (int32 I = 0; I < Puntos3.Num() && I < Puntos4.Num(); ++I)
+	FIndice Estado;
+	int32 Inicio = 0;
+	if (Primera > 0 && Indice.Sirve(Primera, Puntos3.Num(), Puntos))
 	{
+		Inicio = Indice.Entrada;
+		Estado = Indice.Estado;
+		Puntos.SetNum(Indice.Salidas);
+	}
+	else
+	{
+		Puntos.Reset();
+	}
+	Indice.Entrada = INDEX_NONE;
+	const int32 Corte = CorteTras(SumasMas);
+	float& Suma = Estado.Suma;
+	float& Adx = Estado.Adx;
+	for (int32 I = Inicio; I < Puntos3.Num() && I < Puntos4.Num(); ++I)
+	{
+		if (I == Corte)
+		{
+			Indice.Guarda(I, Puntos.Num(), Estado);
+		}
 		const FBarraGrafico& Mas = Puntos3.GetData()[I];
 		const float Menos = Puntos4.GetData()[I].Cierre;
 		const float Dx = std::fabs(Mas.Cierre - Menos) / (Mas.Cierre + Menos) * 100.0f;
@@ -119,14 +181,20 @@ void FIndicadorADX::Calcula(const TArray<FBarraGrafico>& Serie)
 	}
 }
 
-void FIndicadorADX::DireccionalMas(const TArray<FBarraGrafico>& Barras, float Periodo, TArray<FBarraGrafico>& Salida)
+int32 FIndicadorADX::DireccionalMas(
+    const TArray<FBarraGrafico>& Barras, float Periodo, TArray<FBarraGrafico>& Salida, TReanuda<FSumas>* R, int32 Desde)
 {
-	Direccional(Barras, Periodo, true, Salida);
+	int32 Primera = 0;
+	Direccional(Barras, Periodo, true, Salida, R, Desde, Primera);
+	return Primera;
 }
 
-void FIndicadorADX::DireccionalMenos(const TArray<FBarraGrafico>& Barras, float Periodo, TArray<FBarraGrafico>& Salida)
+int32 FIndicadorADX::DireccionalMenos(
+    const TArray<FBarraGrafico>& Barras, float Periodo, TArray<FBarraGrafico>& Salida, TReanuda<FSumas>* R, int32 Desde)
 {
-	Direccional(Barras, Periodo, false, Salida);
+	int32 Primera = 0;
+	Direccional(Barras, Periodo, false, Salida, R, Desde, Primera);
+	return Primera;
 }
 
 void FIndicadorADX::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,

@@ -2,6 +2,8 @@
 
 #include "Chart/TablaIndicadores.h"
 
+#include <algorithm>
+
 namespace
 {
 	const TCHAR* const Formato = TEXT("AROON (%.0f)");
@@ -24,18 +26,36 @@ void FIndicadorAROON::PonParametros(FLineaIndicador Linea0, FLineaIndicador Line
 void FIndicadorAROON::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
+	Actualiza(Serie, INDEX_NONE);
+}
+
+bool FIndicadorAROON::CalculaDesde(const TArray<FBarraGrafico>& Serie, int32 Desde)
+{
+	Actualiza(Serie, Desde);
+	return true;
+}
+
+void FIndicadorAROON::Actualiza(const TArray<FBarraGrafico>& Serie, int32 Desde)
+{
 	// One scan of the windows' extremes serves both lines.
 	const int32 P = PeriodoEntero(Lineas[0].Valor);
-	TArray<int32> IndiceMaximo;
-	TArray<int32> IndiceMinimo;
+	int32 Primera = 0;
 	if (P != 0 && P < Serie.Num())
 	{
-		IndicesExtremos(Serie, P, IndiceMaximo, IndiceMinimo);
+		Primera = IndicesExtremos(Serie, P, IndiceMaximo, IndiceMinimo, &Ventanas, Desde, Ultimo(Serie));
 	}
-	AroonDeExtremos(Serie, P, IndiceMaximo, IndiceMinimo, true, Puntos);
-	AroonDeExtremos(Serie, P, IndiceMaximo, IndiceMinimo, false, Puntos2);
-	PonPosiciones(Puntos);
-	CopiaPosiciones(Puntos2, Puntos);
+	else
+	{
+		IndiceMaximo.Reset();
+		IndiceMinimo.Reset();
+		Ventanas.Entrada = INDEX_NONE;
+	}
+	// A point reads the extremes of the bar before it.
+	AroonDeExtremos(Serie, P, IndiceMaximo, IndiceMinimo, true, Puntos, Primera);
+	AroonDeExtremos(Serie, P, IndiceMaximo, IndiceMinimo, false, Puntos2, Primera);
+	const int32 PrimerPunto = std::max(Primera - P, 0);
+	PonPosiciones(Puntos, PrimerPunto);
+	CopiaPosiciones(Puntos2, Puntos, PrimerPunto);
 }
 
 void FIndicadorAROON::Aroon(const TArray<FBarraGrafico>& Barras, float Periodo, bool bArriba, TArray<FBarraGrafico>& Salida)
@@ -54,20 +74,23 @@ void FIndicadorAROON::Aroon(const TArray<FBarraGrafico>& Barras, float Periodo, 
 }
 
 void FIndicadorAROON::AroonDeExtremos(const TArray<FBarraGrafico>& Barras, int32 P, const TArray<int32>& IndiceMaximo,
-    const TArray<int32>& IndiceMinimo, bool bArriba, TArray<FBarraGrafico>& Salida)
+    const TArray<int32>& IndiceMinimo, bool bArriba, TArray<FBarraGrafico>& Salida, int32 Desde)
 {
-	Salida.Reset();
 	const int32 N = Barras.Num();
 	if (P == 0 || P >= N)
 	{
+		Salida.Reset();
 		return;
 	}
+	// Point i belongs to bar p + i.
+	const int32 Inicio = std::clamp(Desde, P, P + Salida.Num());
+	Salida.SetNum(Inicio - P);
+	Salida.Reserve(N - P);
 	const FBarraGrafico* S = Barras.GetData();
 	const float PF = static_cast<float>(P);
-	Salida.Reserve(N - P);
 	// The window of bar t is the p bars before it; the distance counts bars back from t - 1, and a
 	// tie keeps the older bar.
-	for (int32 T = P; T < N; ++T)
+	for (int32 T = Inicio; T < N; ++T)
 	{
 		int32 Distancia = 0;
 		if (bArriba)

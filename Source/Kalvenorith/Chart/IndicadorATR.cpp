@@ -19,29 +19,61 @@ void FIndicadorATR::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
 	Puntos2.Reset();
-	MediaRangoVerdadero(Serie, Lineas[0].Valor, Puntos);
-	PonPosiciones(Puntos);
+	PonPosiciones(Puntos, MediaRangoVerdadero(Serie, Lineas[0].Valor, Puntos, &Media));
 }
 
-void FIndicadorATR::MediaRangoVerdadero(const TArray<FBarraGrafico>& Barras, float Periodo, TArray<FBarraGrafico>& Salida)
+bool FIndicadorATR::CalculaDesde(const TArray<FBarraGrafico>& Serie, int32 Desde)
 {
-	Salida.Reset();
+	PonPosiciones(Puntos, MediaRangoVerdadero(Serie, Lineas[0].Valor, Puntos, &Media, Desde));
+	return true;
+}
+
+int32 FIndicadorATR::MediaRangoVerdadero(
+    const TArray<FBarraGrafico>& Barras, float Periodo, TArray<FBarraGrafico>& Salida, TReanuda<FMedia>* R, int32 Desde)
+{
 	const int32 P = PeriodoEntero(Periodo);
 	const int32 N = Barras.Num();
 	if (P == 0 || P >= N - 1)
 	{
-		return;
+		Salida.Reset();
+		if (R)
+		{
+			R->Entrada = INDEX_NONE;
+		}
+		return 0;
 	}
 	const FBarraGrafico* S = Barras.GetData();
 	const float PF = static_cast<float>(P);
-	float Suma = 0.0f;
-	float Media = 0.0f;
-	Salida.Reserve(N - P - 1);
 	// True range I belongs to bar I + 1. The first value, at bar p + 1, averages the ranges of bars
 	// 1 ... p, and the range of bar p + 1 itself only shows in Apertura: the line has always been
-	// smoothed so.
-	for (int32 I = 0; I + 1 < N; ++I)
+	// smoothed so. Range I reads bars I and I + 1, so the first one a changed bar reaches is the one
+	// before it.
+	FMedia Estado;
+	int32 Inicio = 0;
+	if (R && Desde >= 0 && R->Sirve(Desde - 1, N - 1, Salida))
 	{
+		Inicio = R->Entrada;
+		Estado = R->Estado;
+		Salida.SetNum(R->Salidas);
+	}
+	else
+	{
+		Salida.Reset();
+		Salida.Reserve(N - P - 1);
+	}
+	if (R)
+	{
+		R->Entrada = INDEX_NONE;
+	}
+	const int32 Primera = Salida.Num();
+	float& Suma = Estado.Suma;
+	float& Media = Estado.Media;
+	for (int32 I = Inicio; I + 1 < N; ++I)
+	{
+		if (R && I + 1 == N - 1)
+		{
+			R->Guarda(I, Salida.Num(), Estado);
+		}
 		const FBarraGrafico& B = S[I + 1];
 		const float Rango = RangoVerdadero(B, S[I].Cierre);
 		if (I < P)
@@ -52,6 +84,7 @@ void FIndicadorATR::MediaRangoVerdadero(const TArray<FBarraGrafico>& Barras, flo
 		Media = I == P ? Suma / PF : (1.0f / PF) * ((PF - 1.0f) * Media + Rango);
 		AnadePunto(Salida, Media, B.Fecha).Apertura = Rango;
 	}
+	return Primera;
 }
 
 void FIndicadorATR::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,

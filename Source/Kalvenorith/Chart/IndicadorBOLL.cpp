@@ -1,6 +1,7 @@
 #include "Chart/IndicadorBOLL.h"
 
 #include "Chart/TablaIndicadores.h"
+#include "Chart/TrazoColumnas.h"
 #include "Render2D/Canvas.h"
 #include "Render2D/CanvasItem.h"
 #include "Session/DatosGrafico.h"
@@ -26,35 +27,64 @@ void FIndicadorBOLL::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea
 
 void FIndicadorBOLL::Calcula(const TArray<FBarraGrafico>& Serie)
 {
-	BandasBollinger(Serie, Lineas[0].Valor, Lineas[1].Valor, Lineas[2].Valor, Puntos);
-	PonPosiciones(Puntos);
+	PonPosiciones(Puntos, BandasBollinger(Serie, Lineas[0].Valor, Lineas[1].Valor, Lineas[2].Valor, Puntos, &Estado));
 	Barras = Serie;
 }
 
-void FIndicadorBOLL::BandasBollinger(
-    const TArray<FBarraGrafico>& Serie, float Periodo, float Superior, float Inferior, TArray<FBarraGrafico>& Salida)
+bool FIndicadorBOLL::CalculaDesde(const TArray<FBarraGrafico>& Serie, int32 Desde)
+{
+	PonPosiciones(Puntos, BandasBollinger(Serie, Lineas[0].Valor, Lineas[1].Valor, Lineas[2].Valor, Puntos, &Estado, Desde));
+	CopiaSerie(Serie, Desde);
+	return true;
+}
+
+int32 FIndicadorBOLL::BandasBollinger(const TArray<FBarraGrafico>& Serie, float Periodo, float Superior, float Inferior,
+    TArray<FBarraGrafico>& Salida, FEstado* Estado, int32 Desde)
 {
 	const int32 Q = PeriodoEntero(Periodo);
 	if (Q == 0)
 	{
 		Salida.Reset();
-		return;
+		if (Estado)
+		{
+			Estado->Media.Entrada = INDEX_NONE;
+			Estado->Bandas.Entrada = INDEX_NONE;
+		}
+		return 0;
 	}
 	const float K1 = static_cast<float>(Truncado(Superior));
 	const float K2 = static_cast<float>(Truncado(Inferior));
 	// The middle line is the simple average of the q closes before each bar, one bar late like the
 	// simple average itself, and the bands use the same window.
-	MediaSimple(Serie, static_cast<float>(Q), Salida);
+	const int32 Primera = MediaSimple(Serie, static_cast<float>(Q), Salida, Estado ? &Estado->Media : nullptr, Desde, Ultimo(Serie));
 	const FBarraGrafico* S = Serie.GetData();
 	// The squared deviations come from sums of the closes and of their squares, taken from an anchor
 	// near the window's mean and slid from one window to the next; they are formed afresh every q
-	// windows, and a window that holds a non-finite close is summed on its own.
-	double Ancla = 0.0;
-	double Suma = 0.0;
-	double Cuadrados = 0.0;
-	int32 NoFinitos = 0;
-	for (int32 M = 0; M < Salida.Num(); ++M)
+	// windows, and a window that holds a non-finite close is summed on its own. The bands of a point
+	// read the bars before it only, so they are taken up again with the sums they had.
+	FSumas Sumas;
+	int32 Inicio = 0;
+	TReanuda<FSumas>* R = Estado ? &Estado->Bandas : nullptr;
+	if (R && R->Entrada != INDEX_NONE && R->Entrada <= Primera && R->Entrada <= Salida.Num())
 	{
+		Inicio = R->Entrada;
+		Sumas = R->Estado;
+	}
+	const int32 Corte = Estado ? CorteTras(Estado->Media) : INDEX_NONE;
+	if (R)
+	{
+		R->Entrada = INDEX_NONE;
+	}
+	double& Ancla = Sumas.Ancla;
+	double& Suma = Sumas.Suma;
+	double& Cuadrados = Sumas.Cuadrados;
+	int32& NoFinitos = Sumas.NoFinitos;
+	for (int32 M = Inicio; M < Salida.Num(); ++M)
+	{
+		if (R && M == Corte)
+		{
+			R->Guarda(M, M, Sumas);
+		}
 		if (M % Q == 0)
 		{
 			Suma = 0.0;
@@ -136,6 +166,11 @@ void FIndicadorBOLL::BandasBollinger(
 		P.Maximo = P.Cierre + K1 * Sigma;
 		P.Minimo = P.Cierre + K2 * Sigma;
 	}
+	if (R && Corte == Salida.Num())
+	{
+		R->Guarda(Corte, Corte, Sumas);
+	}
+	return Primera;
 }
 
 void FIndicadorBOLL::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,
@@ -181,8 +216,14 @@ void FIndicadorBOLL::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, 
 	TArray<FCanvasUVTri> Banda;
 	FBanda Franja;
 	Franja.bReducida = Canvas && Canvas->IsLineBatching();
-	bool bPrevio = false;
-	FVector2D PM, PU, PL;
+	const FLinearColor ColorArriba = FLinearColor(FColor(Lineas[1].Color));
+	const FLinearColor ColorAbajo = FLinearColor(FColor(Lineas[2].Color));
+	TTrazoColumnas TrazoArriba(
+	    PorColumnas, [&](const FVector2D& Desde, const FVector2D& Hasta, int32) { Segmento(Desde, Hasta, ColorArriba, Lineas[1].Grosor); });
+	TTrazoColumnas TrazoAbajo(
+	    PorColumnas, [&](const FVector2D& Desde, const FVector2D& Hasta, int32) { Segmento(Desde, Hasta, ColorAbajo, Lineas[2].Grosor); });
+	TTrazoColumnas TrazoMedia(
+	    PorColumnas, [&](const FVector2D& Desde, const FVector2D& Hasta, int32) { Segmento(Desde, Hasta, ColorMedia, Media.Grosor); });
 	for (FBarraGrafico& Punto : Puntos)
 	{
 		const float X = XPunto(Punto);
@@ -203,14 +244,7 @@ void FIndicadorBOLL::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, 
 		}
 		YL = std::min(YL, Arriba + Alto);
 		const FVector2D M(X, YM), U(X, YU), L(X, YL);
-		if (!bPrevio)
-		{
-			PM = M;
-			PU = U;
-			PL = L;
-			bPrevio = true;
-		}
-		else if (X < PM.X)
+		if (TrazoMedia.Empezado() && X < TrazoMedia.Ultimo().X)
 		{
 			break;
 		}
@@ -220,18 +254,18 @@ void FIndicadorBOLL::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, 
 		}
 		if (Lineas[1].Visible)
 		{
-			Segmento(PU, U, FLinearColor(FColor(Lineas[1].Color)), Lineas[1].Grosor);
+			TrazoArriba.Punto(U, 0);
 		}
 		if (Lineas[2].Visible)
 		{
-			Segmento(PL, L, FLinearColor(FColor(Lineas[2].Color)), Lineas[2].Grosor);
+			TrazoAbajo.Punto(L, 0);
 		}
-		Segmento(PM, M, ColorMedia, Media.Grosor);
+		TrazoMedia.Punto(M, 0);
 		MarcaPunto(Punto, X, YM);
-		PM = M;
-		PU = U;
-		PL = L;
 	}
+	TrazoArriba.Termina();
+	TrazoAbajo.Termina();
+	TrazoMedia.Termina();
 	Franja.Anade(Canvas, Banda, Relleno);
 	PintaTriangulos(Canvas, Banda);
 }

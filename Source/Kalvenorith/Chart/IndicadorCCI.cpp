@@ -2,6 +2,7 @@
 
 #include "Chart/TablaIndicadores.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -25,47 +26,88 @@ void FIndicadorCCI::PonParametros(FLineaIndicador Linea0)
 void FIndicadorCCI::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
-	PrecioTipico(Serie, Puntos2);
-	Puntos.Reset();
-	const int32 P = PeriodoEntero(Lineas[0].Valor);
-	const int32 N = Puntos2.Num();
-	if (P == 0 || P >= N)
-	{
-		return;
-	}
-	// The typical prices once in plain floats: every window reads them twice. Average j is that of
-	// the typical prices j ... j + p - 1, each window summed on its own in double precision: a
-	// running sum may end a rounding step away from a constant price, and the index divides that
-	// step by a deviation of the same size (a flat series would read +-66.67 instead of 0).
-	std::vector<float> Tipicos(static_cast<SIZE_T>(N));
-	for (int32 I = 0; I < N; ++I)
-	{
-		Tipicos[static_cast<SIZE_T>(I)] = Puntos2.GetData()[I].Cierre;
-	}
-	const float* T = Tipicos.data();
-	const float Inverso = 1.0f / static_cast<float>(P);
-	Puntos.Reserve(N - P);
-	for (int32 J = 0; J < N - P; ++J)
+	Actualiza(Serie, INDEX_NONE);
+}
+
+bool FIndicadorCCI::CalculaDesde(const TArray<FBarraGrafico>& Serie, int32 Desde)
+{
+	Actualiza(Serie, Desde);
+	return true;
+}
+
+namespace
+{
+	// The index of the window of typical prices J ... J + p - 1, each window summed on its own in
+	// double precision: a running sum may end a rounding step away from a constant price, and the
+	// index divides that step by a deviation of the same size (a flat series would read +-66.67
+	// instead of 0).
+	template <typename FTipico>
+	float IndiceVentana(const FTipico& T, int32 J, int32 P, float Inverso)
 	{
 		double Suma = 0.0;
 		for (int32 K = J; K < J + P; ++K)
 		{
-			Suma += T[K];
+			Suma += T(K);
 		}
 		const float Media = static_cast<float>(Suma / P);
 		float Absolutas = 0.0f;
 		for (int32 K = J; K < J + P; ++K)
 		{
-			Absolutas += std::fabs(Media - T[K]);
+			Absolutas += std::fabs(Media - T(K));
 		}
 		// Against the newest typical price of the average's window.
-		const double Diferencia = T[J + P - 1] - Media;
+		const double Diferencia = T(J + P - 1) - Media;
 		const double Desviacion = Absolutas * Inverso;
 		// 66.67 is 1 / 0.015; without any deviation the difference is not divided.
 		const double Valor = Desviacion != 0.0 ? Diferencia * (66.66666666666667 / Desviacion) : Diferencia * 66.66666666666667;
-		AnadePunto(Puntos, static_cast<float>(Valor), Puntos2.GetData()[J + P].Fecha);
+		return static_cast<float>(Valor);
 	}
-	PonPosiciones(Puntos);
+}
+
+void FIndicadorCCI::Actualiza(const TArray<FBarraGrafico>& Serie, int32 Desde)
+{
+	// A point reads the typical prices of its window and the date of the bar after it: the first
+	// one a changed bar reaches is p before it.
+	const int32 PrimeraTipica = PrecioTipico(Serie, Puntos2, Desde);
+	const int32 P = PeriodoEntero(Lineas[0].Valor);
+	const int32 N = Puntos2.Num();
+	if (P == 0 || P >= N)
+	{
+		Puntos.Reset();
+		return;
+	}
+	const int32 Inicio = std::clamp(PrimeraTipica - P, 0, std::min(Puntos.Num(), N - P));
+	if (Inicio == 0)
+	{
+		Puntos.Reset(N - P);
+	}
+	Puntos.SetNum(Inicio);
+	const float Inverso = 1.0f / static_cast<float>(P);
+	const FBarraGrafico* Tipicas = Puntos2.GetData();
+	if (Inicio == 0)
+	{
+		// The typical prices once in plain floats: every window reads them twice.
+		std::vector<float> Tipicos(static_cast<SIZE_T>(N));
+		for (int32 I = 0; I < N; ++I)
+		{
+			Tipicos[static_cast<SIZE_T>(I)] = Tipicas[I].Cierre;
+		}
+		const float* T = Tipicos.data();
+		const auto Tipico = [T](int32 K) { return T[K]; };
+		for (int32 J = 0; J < N - P; ++J)
+		{
+			AnadePunto(Puntos, IndiceVentana(Tipico, J, P, Inverso), Tipicas[J + P].Fecha);
+		}
+	}
+	else
+	{
+		const auto Tipico = [Tipicas](int32 K) { return Tipicas[K].Cierre; };
+		for (int32 J = Inicio; J < N - P; ++J)
+		{
+			AnadePunto(Puntos, IndiceVentana(Tipico, J, P, Inverso), Tipicas[J + P].Fecha);
+		}
+	}
+	PonPosiciones(Puntos, Inicio);
 }
 
 void FIndicadorCCI::DesviacionMedia(

@@ -18,8 +18,18 @@ void FIndicadorEMA::PonParametros(FLineaIndicador Linea0)
 void FIndicadorEMA::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
-	MediaExponencial(Serie, Lineas[0].Valor, Puntos);
-	PonPosiciones(Puntos);
+	Actualiza(Serie, INDEX_NONE);
+}
+
+bool FIndicadorEMA::CalculaDesde(const TArray<FBarraGrafico>& Serie, int32 Desde)
+{
+	Actualiza(Serie, Desde);
+	return true;
+}
+
+void FIndicadorEMA::Actualiza(const TArray<FBarraGrafico>& Serie, int32 Desde)
+{
+	PonPosiciones(Puntos, MediaExponencial(Serie, Lineas[0].Valor, Puntos, &Media, Desde, Ultimo(Serie)));
 }
 
 void FIndicadorEMA::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,

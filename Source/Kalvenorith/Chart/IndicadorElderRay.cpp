@@ -2,6 +2,8 @@
 
 #include "Chart/TablaIndicadores.h"
 
+#include <algorithm>
+
 namespace
 {
 	const TCHAR* const Formato = TEXT("ElderRay (%.0f)");
@@ -20,25 +22,49 @@ void FIndicadorElderRay::PonParametros(FLineaIndicador Linea0, FLineaIndicador L
 void FIndicadorElderRay::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
+	Actualiza(Serie, INDEX_NONE);
+}
+
+bool FIndicadorElderRay::CalculaDesde(const TArray<FBarraGrafico>& Serie, int32 Desde)
+{
+	if (!Actualiza(Serie, Desde))
+	{
+		Actualiza(Serie, INDEX_NONE);
+	}
+	return true;
+}
+
+bool FIndicadorElderRay::Actualiza(const TArray<FBarraGrafico>& Serie, int32 Desde)
+{
+	// Both averages pass through Puntos3, which keeps the second: they pick up at the same point
+	// or not at all.
+	if (Desde >= 0 && !(Toro.Sirve(Desde, Serie.Num(), Puntos3) && Oso.Sirve(Desde, Serie.Num(), Puntos3) && Toro.Entrada == Oso.Entrada &&
+	                      Toro.Salidas == Oso.Salidas))
+	{
+		return false;
+	}
 	const FBarraGrafico* S = Serie.GetData();
 	// Bull power: the high above the average.
-	MediaExponencial(Serie, Lineas[0].Valor, Puntos3);
-	PonPosiciones(Puntos3);
-	Puntos.Reset(Puntos3.Num());
-	for (int32 I = 0; I < Puntos3.Num(); ++I)
+	const int32 Primera = MediaExponencial(Serie, Lineas[0].Valor, Puntos3, &Toro, Desde, Ultimo(Serie));
+	PonPosiciones(Puntos3, Primera);
+	Puntos.SetNum(std::min(Primera, Puntos.Num()));
+	Puntos.Reserve(Puntos3.Num());
+	for (int32 I = Puntos.Num(); I < Puntos3.Num(); ++I)
 	{
 		const FBarraGrafico& E = Puntos3.GetData()[I];
 		AnadePunto(Puntos, S[I].Maximo - E.Cierre, E.Fecha).PosicionX = E.PosicionX;
 	}
 	// Bear power: the low against the second average, which stays in Puntos3.
-	MediaExponencial(Serie, Lineas[1].Valor, Puntos3);
-	CopiaPosiciones(Puntos3, Puntos);
-	Puntos2.Reset(Puntos3.Num());
-	for (int32 I = 0; I < Puntos3.Num(); ++I)
+	MediaExponencial(Serie, Lineas[1].Valor, Puntos3, &Oso, Desde, Ultimo(Serie));
+	CopiaPosiciones(Puntos3, Puntos, Primera);
+	Puntos2.SetNum(std::min(Primera, Puntos2.Num()));
+	Puntos2.Reserve(Puntos3.Num());
+	for (int32 I = Puntos2.Num(); I < Puntos3.Num(); ++I)
 	{
 		const FBarraGrafico& E = Puntos3.GetData()[I];
 		AnadePunto(Puntos2, S[I].Minimo - E.Cierre, E.Fecha).PosicionX = E.PosicionX;
 	}
+	return true;
 }
 
 void FIndicadorElderRay::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,

@@ -8,7 +8,7 @@ namespace
 	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorIVN, 3>(ETipoIndicador::IVN, Formato);
 }
 
-FIndicadorIVN::FIndicadorIVN() : FIndicadorIndiceVolumen(ETipoIndicador::IVN, Formato, &VolumenNegativo) {}
+FIndicadorIVN::FIndicadorIVN() : FIndicadorIndiceVolumen(ETipoIndicador::IVN, Formato, false) {}
 
 void FIndicadorIVN::VolumenNegativo(const TArray<FBarraGrafico>& Barras, float Inicial, TArray<FBarraGrafico>& Salida)
 {

@@ -8,7 +8,7 @@ namespace
 	[[maybe_unused]] const bool bRegistrado = FTablaIndicadores::Registra<FIndicadorIVP, 3>(ETipoIndicador::IVP, Formato);
 }
 
-FIndicadorIVP::FIndicadorIVP() : FIndicadorIndiceVolumen(ETipoIndicador::IVP, Formato, &VolumenPositivo) {}
+FIndicadorIVP::FIndicadorIVP() : FIndicadorIndiceVolumen(ETipoIndicador::IVP, Formato, true) {}
 
 void FIndicadorIVP::VolumenPositivo(const TArray<FBarraGrafico>& Barras, float Inicial, TArray<FBarraGrafico>& Salida)
 {

@@ -1,7 +1,7 @@
 #include "Chart/IndicadorIndiceVolumen.h"
 
-FIndicadorIndiceVolumen::FIndicadorIndiceVolumen(int32 InTipo, const TCHAR* InFormato, FIndice InIndice)
-    : TipoIndice(InTipo), FormatoNombre(InFormato), CalculaIndice(InIndice)
+FIndicadorIndiceVolumen::FIndicadorIndiceVolumen(int32 InTipo, const TCHAR* InFormato, bool bSube)
+    : TipoIndice(InTipo), FormatoNombre(InFormato), bSigueSubidas(bSube)
 {
 }
 
@@ -17,10 +17,20 @@ void FIndicadorIndiceVolumen::PonParametros(FLineaIndicador Linea0, FLineaIndica
 void FIndicadorIndiceVolumen::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(FormatoNombre, 1);
-	CalculaIndice(Serie, Lineas[0].Valor, Puntos);
-	PonPosiciones(Puntos);
-	MediaExponencial(Puntos, Lineas[1].Valor, Puntos2);
-	CopiaPosiciones(Puntos2, Puntos);
+	Actualiza(Serie, INDEX_NONE);
+}
+
+bool FIndicadorIndiceVolumen::CalculaDesde(const TArray<FBarraGrafico>& Serie, int32 Desde)
+{
+	Actualiza(Serie, Desde);
+	return true;
+}
+
+void FIndicadorIndiceVolumen::Actualiza(const TArray<FBarraGrafico>& Serie, int32 Desde)
+{
+	const int32 Primera = IndiceVolumen(Serie, Lineas[0].Valor, bSigueSubidas, Puntos, &Indice, Desde, Ultimo(Serie));
+	PonPosiciones(Puntos, Primera);
+	CopiaPosiciones(Puntos2, Puntos, MediaExponencial(Puntos, Lineas[1].Valor, Puntos2, &Senal, Primera, CorteTras(Indice)));
 }
 
 void FIndicadorIndiceVolumen::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo,

@@ -10,6 +10,7 @@ public:
 	void PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1, FLineaIndicador Linea2);
 
 	void Calcula(const TArray<FBarraGrafico>& Serie) override;
+	bool CalculaDesde(const TArray<FBarraGrafico>& Serie, int32 Desde) override;
 	void PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Arriba,
 	    int32 Tema, float Izquierda, int32 Pasada) override;
 	void TextoValor(UCanvas* Canvas) override;
@@ -21,12 +22,16 @@ public:
 	TArray<FBarraGrafico> Puntos4;
 
 protected:
-	using FIndice = void (*)(const TArray<FBarraGrafico>& Barras, float Inicial, TArray<FBarraGrafico>& Salida);
-	// Formato names the indicator from its initial value.
-	FIndicadorIndiceVolumen(int32 Tipo, const TCHAR* Formato, FIndice Indice);
+	// Formato names the indicator from its initial value; bSube follows the closes on the bars whose
+	// volume rises, otherwise on those whose volume falls (IndiceVolumen).
+	FIndicadorIndiceVolumen(int32 Tipo, const TCHAR* Formato, bool bSube);
 
 private:
+	void Actualiza(const TArray<FBarraGrafico>& Serie, int32 Desde);
+
 	int32 TipoIndice;
 	const TCHAR* FormatoNombre;
-	FIndice CalculaIndice;
+	bool bSigueSubidas;
+	TReanuda<float> Indice;
+	TReanuda<float> Senal;
 };

@@ -22,21 +22,43 @@ void FIndicadorMACD::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea
 void FIndicadorMACD::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 3);
-	MediaExponencial(Serie, Lineas[0].Valor, Puntos);
-	// Both averages have one point per bar; the long one is taken in a plain float, with the steps
-	// of MediaExponencial, and the line keeps the bar's close in Apertura.
-	const float Alfa = 2.0f / (Lineas[1].Valor + 1.0f);
-	float Larga = 0.0f;
-	for (int32 I = 0; I < Puntos.Num(); ++I)
+	Actualiza(Serie, INDEX_NONE);
+}
+
+bool FIndicadorMACD::CalculaDesde(const TArray<FBarraGrafico>& Serie, int32 Desde)
+{
+	Actualiza(Serie, Desde);
+	return true;
+}
+
+void FIndicadorMACD::Actualiza(const TArray<FBarraGrafico>& Serie, int32 Desde)
+{
+	int32 Primera = MediaExponencial(Serie, Lineas[0].Valor, Puntos, &Corta, Desde, Ultimo(Serie));
+	if (Primera > 0 && Larga.Entrada != Primera)
 	{
-		const float Cierre = Serie.GetData()[I].Cierre;
-		Larga = I == 0 ? Cierre : (1.0f - Alfa) * Larga + Alfa * Cierre;
-		Puntos.GetData()[I].Cierre -= Larga;
+		// The short average picked up with no long one to go on from: everything again.
+		Primera = MediaExponencial(Serie, Lineas[0].Valor, Puntos, &Corta, INDEX_NONE, Ultimo(Serie));
 	}
-	PonPosiciones(Puntos);
+	// Both averages have one point per bar; the long one is taken in a plain float, with the steps
+	// of MediaExponencial, and the line keeps the bar's close in Apertura. It is taken off the
+	// short average in place, so it picks up exactly where the new points start.
+	const float Alfa = 2.0f / (Lineas[1].Valor + 1.0f);
+	float L = Primera > 0 ? Larga.Estado : 0.0f;
+	const int32 Corte = CorteTras(Corta);
+	Larga.Entrada = INDEX_NONE;
+	for (int32 I = Primera; I < Puntos.Num(); ++I)
+	{
+		if (I == Corte)
+		{
+			Larga.Guarda(I, I, L);
+		}
+		const float Cierre = Serie.GetData()[I].Cierre;
+		L = I == 0 ? Cierre : (1.0f - Alfa) * L + Alfa * Cierre;
+		Puntos.GetData()[I].Cierre -= L;
+	}
+	PonPosiciones(Puntos, Primera);
 	// The signal line holds the MACD value in Apertura.
-	MediaExponencial(Puntos, Lineas[2].Valor, Puntos2);
-	CopiaPosiciones(Puntos2, Puntos);
+	CopiaPosiciones(Puntos2, Puntos, MediaExponencial(Puntos, Lineas[2].Valor, Puntos2, &Senal, Primera, Corte));
 }
 
 void FIndicadorMACD::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,

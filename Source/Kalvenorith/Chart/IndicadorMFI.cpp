@@ -2,6 +2,7 @@
 
 #include "Chart/TablaIndicadores.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -24,56 +25,83 @@ void FIndicadorMFI::PonParametros(FLineaIndicador Linea0)
 void FIndicadorMFI::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
-	Puntos.Reset();
-	PrecioTipico(Serie, Puntos2);
+	Actualiza(Serie, INDEX_NONE);
+}
+
+bool FIndicadorMFI::CalculaDesde(const TArray<FBarraGrafico>& Serie, int32 Desde)
+{
+	Actualiza(Serie, Desde);
+	return true;
+}
+
+void FIndicadorMFI::Actualiza(const TArray<FBarraGrafico>& Serie, int32 Desde)
+{
+	const int32 PrimeraTipica = PrecioTipico(Serie, Puntos2, Desde);
 	const int32 P = PeriodoEntero(Lineas[0].Valor);
 	const int32 N = Serie.Num();
 	if (P == 0 || P >= N - 1)
 	{
+		Puntos.Reset();
 		return;
 	}
 	const FBarraGrafico* S = Serie.GetData();
 	const FBarraGrafico* Tipicos = Puntos2.GetData();
 	// The flow of a bar counts as positive when its typical price rose, as negative when it fell,
-	// and as neither when it stayed.
-	std::vector<float> Positivo(static_cast<SIZE_T>(N), 0.0f);
-	std::vector<float> Negativo(static_cast<SIZE_T>(N), 0.0f);
-	for (int32 T = 1; T < N; ++T)
+	// and as neither when it stayed; it reads the typical price before it, so the first point a
+	// changed bar reaches is its own. Point i belongs to bar p + 1 + i.
+	const auto Flujo = [S, Tipicos](int32 T, bool bPositivo)
 	{
-		const float Flujo = static_cast<float>(S[T].Volumen) * Tipicos[T].Cierre;
-		if (Tipicos[T].Cierre > Tipicos[T - 1].Cierre)
-		{
-			Positivo[static_cast<SIZE_T>(T)] = Flujo;
-		}
-		else if (Tipicos[T].Cierre < Tipicos[T - 1].Cierre)
-		{
-			Negativo[static_cast<SIZE_T>(T)] = Flujo;
-		}
-	}
-	Puntos.Reserve(N - P - 1);
-	for (int32 T = P + 1; T < N; ++T)
+		const float F = static_cast<float>(S[T].Volumen) * Tipicos[T].Cierre;
+		return (bPositivo ? Tipicos[T].Cierre > Tipicos[T - 1].Cierre : Tipicos[T].Cierre < Tipicos[T - 1].Cierre) ? F : 0.0f;
+	};
+	const int32 Inicio = std::clamp(PrimeraTipica, P + 1, P + 1 + Puntos.Num());
+	Puntos.SetNum(Inicio - P - 1);
+	const auto Indice = [&](const auto& Positivo, const auto& Negativo)
 	{
-		float Positivos = 0.0f;
-		float Negativos = 0.0f;
-		for (int32 K = T - P + 1; K <= T; ++K)
+		for (int32 T = Inicio; T < N; ++T)
 		{
-			Positivos += Positivo[static_cast<SIZE_T>(K)];
-			Negativos += Negativo[static_cast<SIZE_T>(K)];
+			float Positivos = 0.0f;
+			float Negativos = 0.0f;
+			for (int32 K = T - P + 1; K <= T; ++K)
+			{
+				Positivos += Positivo(K);
+				Negativos += Negativo(K);
+			}
+			// A positive flow without a negative one puts the index at its top; a window without any
+			// flow takes ratio 1, the neutral 50.
+			float Valor = 50.0f;
+			if (Negativos != 0.0f)
+			{
+				Valor = 100.0f - 100.0f / (Positivos / Negativos + 1.0f);
+			}
+			else if (Positivos != 0.0f)
+			{
+				Valor = 100.0f;
+			}
+			AnadePunto(Puntos, Valor, S[T].Fecha);
 		}
-		// A positive flow without a negative one puts the index at its top; a window without any
-		// flow takes ratio 1, the neutral 50.
-		float Valor = 50.0f;
-		if (Negativos != 0.0f)
-		{
-			Valor = 100.0f - 100.0f / (Positivos / Negativos + 1.0f);
-		}
-		else if (Positivos != 0.0f)
-		{
-			Valor = 100.0f;
-		}
-		AnadePunto(Puntos, Valor, S[T].Fecha);
+	};
+	if (Inicio > P + 1)
+	{
+		// A few points: the flows straight from the bars.
+		Indice([&Flujo](int32 K) { return Flujo(K, true); }, [&Flujo](int32 K) { return Flujo(K, false); });
 	}
-	PonPosiciones(Puntos);
+	else
+	{
+		// The flows once, in plain floats: every window reads them.
+		std::vector<float> Positivo(static_cast<SIZE_T>(N), 0.0f);
+		std::vector<float> Negativo(static_cast<SIZE_T>(N), 0.0f);
+		for (int32 T = 1; T < N; ++T)
+		{
+			Positivo[static_cast<SIZE_T>(T)] = Flujo(T, true);
+			Negativo[static_cast<SIZE_T>(T)] = Flujo(T, false);
+		}
+		Puntos.Reserve(N - P - 1);
+		const float* Pos = Positivo.data();
+		const float* Neg = Negativo.data();
+		Indice([Pos](int32 K) { return Pos[K]; }, [Neg](int32 K) { return Neg[K]; });
+	}
+	PonPosiciones(Puntos, Inicio - P - 1);
 }
 
 void FIndicadorMFI::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,

@@ -20,31 +20,63 @@ void FIndicadorMMP::PonParametros(FLineaIndicador Linea0)
 void FIndicadorMMP::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
-	MediaPonderada(Serie, Lineas[0].Valor, Puntos);
-	PonPosiciones(Puntos);
+	PonPosiciones(Puntos, MediaPonderada(Serie, Lineas[0].Valor, Puntos, &Sumas));
 }
 
-void FIndicadorMMP::MediaPonderada(const TArray<FBarraGrafico>& Serie, float Periodo, TArray<FBarraGrafico>& Salida)
+bool FIndicadorMMP::CalculaDesde(const TArray<FBarraGrafico>& Serie, int32 Desde)
 {
-	Salida.Reset();
+	PonPosiciones(Puntos, MediaPonderada(Serie, Lineas[0].Valor, Puntos, &Sumas, Desde));
+	return true;
+}
+
+int32 FIndicadorMMP::MediaPonderada(
+    const TArray<FBarraGrafico>& Serie, float Periodo, TArray<FBarraGrafico>& Salida, TReanuda<FSumas>* R, int32 Desde)
+{
 	const int32 P = PeriodoEntero(Periodo);
 	const int32 N = Serie.Num();
 	if (P == 0 || P >= N)
 	{
-		return;
+		Salida.Reset();
+		if (R)
+		{
+			R->Entrada = INDEX_NONE;
+		}
+		return 0;
 	}
 	const FBarraGrafico* S = Serie.GetData();
 	const float Pesos = static_cast<float>(static_cast<double>(P) * (static_cast<double>(P) + 1.0) * 0.5);
-	Salida.Reserve(N - P);
 	// The point at bar i + p weighs the p closes before it, like the simple average, one bar late.
 	// The plain and the weighted sums slide from one window to the next; they are formed afresh every
 	// p windows so that rounding cannot build up, and a window that holds a non-finite close (which
-	// could not be taken back out of a sum) is summed on its own.
-	double Suma = 0.0;
-	double Ponderada = 0.0;
-	int32 NoFinitos = 0;
-	for (int32 I = 0; I + P < N; ++I)
+	// could not be taken back out of a sum) is summed on its own. Window i is counted from its
+	// first bar, so the one a changed bar first enters is p before it.
+	FSumas Estado;
+	int32 Inicio = 0;
+	if (R && Desde >= 0 && R->Sirve(Desde - P, N - P, Salida))
 	{
+		Inicio = R->Entrada;
+		Estado = R->Estado;
+		Salida.SetNum(R->Salidas);
+	}
+	else
+	{
+		Salida.Reset();
+		Salida.Reserve(N - P);
+		if (R)
+		{
+			R->Entrada = INDEX_NONE;
+		}
+	}
+	const int32 Primera = Salida.Num();
+	double& Suma = Estado.Suma;
+	double& Ponderada = Estado.Ponderada;
+	int32& NoFinitos = Estado.NoFinitos;
+	for (int32 I = Inicio; I + P < N; ++I)
+	{
+		if (R && I + P == N - 1)
+		{
+			R->Guarda(I, Salida.Num(), Estado);
+		}
 		if (I % P == 0)
 		{
 			Suma = 0.0;
@@ -104,6 +136,7 @@ void FIndicadorMMP::MediaPonderada(const TArray<FBarraGrafico>& Serie, float Per
 		}
 		AnadePunto(Salida, Valor, S[I + P].Fecha).Apertura = S[I].Cierre;
 	}
+	return Primera;
 }
 
 void FIndicadorMMP::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,

@@ -2,6 +2,8 @@
 
 #include "Chart/TablaIndicadores.h"
 
+#include <algorithm>
+
 namespace
 {
 	const TCHAR* const Formato = TEXT("MOM (%.0f)");
@@ -18,12 +20,39 @@ void FIndicadorMOM::PonParametros(FLineaIndicador Linea0)
 void FIndicadorMOM::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
+	Actualiza(Serie, INDEX_NONE);
+}
+
+bool FIndicadorMOM::CalculaDesde(const TArray<FBarraGrafico>& Serie, int32 Desde)
+{
+	Actualiza(Serie, Desde);
+	return true;
+}
+
+void FIndicadorMOM::Actualiza(const TArray<FBarraGrafico>& Serie, int32 Desde)
+{
 	const float Periodo = Lineas[0].Valor;
 	const int32 N = Serie.Num();
 	const FBarraGrafico* S = Serie.GetData();
-	Puntos.Reset();
-	for (int32 T = 0; T < N; ++T)
+	int32 Inicio = 0;
+	// A negative period reads later closes, which a late pick-up would miss: those start over.
+	if (Periodo >= 0.0f && Diferencias.Sirve(Desde, N, Puntos))
 	{
+		Inicio = Diferencias.Entrada;
+		Puntos.SetNum(Diferencias.Salidas);
+	}
+	else
+	{
+		Puntos.Reset();
+	}
+	Diferencias.Entrada = INDEX_NONE;
+	const int32 Primera = Puntos.Num();
+	for (int32 T = Inicio; T < N; ++T)
+	{
+		if (T == N - 1 && Periodo >= 0.0f)
+		{
+			Diferencias.Guarda(T, Puntos.Num(), true);
+		}
 		if (static_cast<float>(T) >= Periodo)
 		{
 			const int32 Origen = Truncado(static_cast<float>(T) - Periodo);
@@ -33,12 +62,14 @@ void FIndicadorMOM::Calcula(const TArray<FBarraGrafico>& Serie)
 			}
 		}
 	}
-	PonPosiciones(Puntos);
+	PonPosiciones(Puntos, Primera);
 	// The zero line, one point per value, all at position 0.
-	Puntos2.Reset(Puntos.Num());
-	for (const FBarraGrafico& P : Puntos)
+	const int32 Cero = std::min(Primera, Puntos2.Num());
+	Puntos2.SetNum(Cero);
+	Puntos2.Reserve(Puntos.Num());
+	for (int32 I = Cero; I < Puntos.Num(); ++I)
 	{
-		AnadePunto(Puntos2, 0.0f, P.Fecha);
+		AnadePunto(Puntos2, 0.0f, Puntos.GetData()[I].Fecha);
 	}
 }
 

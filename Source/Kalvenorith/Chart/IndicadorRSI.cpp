@@ -23,45 +23,79 @@ void FIndicadorRSI::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
 	Puntos2.Reset();
-	FuerzaRelativa(Serie, Lineas[0].Valor, Puntos);
-	PonPosiciones(Puntos);
+	PonPosiciones(Puntos, FuerzaRelativa(Serie, Lineas[0].Valor, Puntos, &Medias));
 }
 
-void FIndicadorRSI::FuerzaRelativa(const TArray<FBarraGrafico>& Barras, float Periodo, TArray<FBarraGrafico>& Salida)
+bool FIndicadorRSI::CalculaDesde(const TArray<FBarraGrafico>& Serie, int32 Desde)
 {
-	Salida.Reset();
+	PonPosiciones(Puntos, FuerzaRelativa(Serie, Lineas[0].Valor, Puntos, &Medias, Desde));
+	return true;
+}
+
+int32 FIndicadorRSI::FuerzaRelativa(
+    const TArray<FBarraGrafico>& Barras, float Periodo, TArray<FBarraGrafico>& Salida, TReanuda<FMedias>* R, int32 Desde)
+{
 	const int32 P = PeriodoEntero(Periodo);
 	const int32 N = Barras.Num();
 	// The seed is taken at bar p + 1 and the first value at the bar after it.
 	if (P == 0 || P >= N - 2)
 	{
-		return;
+		Salida.Reset();
+		if (R)
+		{
+			R->Entrada = INDEX_NONE;
+		}
+		return 0;
 	}
 	const int32 Semilla = P + 1;
 	const FBarraGrafico* S = Barras.GetData();
 	const float PF = static_cast<float>(P);
 	const float Inverso = 1.0f / PF;
-	float Ganancias = 0.0f;
-	float Perdidas = 0.0f;
-	for (int32 T = Semilla - P; T < Semilla; ++T)
+	FMedias Medias;
+	int32 Inicio = 0;
+	if (R && R->Sirve(Desde, N, Salida))
 	{
-		const float Cambio = S[T].Cierre - S[T - 1].Cierre;
-		if (Cambio > 0.0f)
-		{
-			Ganancias += Cambio;
-		}
-		else if (Cambio <= 0.0f)
-		{
-			Perdidas -= Cambio;
-		}
+		Salida.SetNum(R->Salidas);
+		Medias = R->Estado;
+		Inicio = R->Entrada;
 	}
-	float Ganancia = Ganancias * Inverso;
-	float Perdida = Perdidas * Inverso;
-	// The change into the seed bar itself enters neither the seed nor the smoothing; the index has
-	// always been computed so.
-	Salida.Reserve(N - Semilla - 1);
-	for (int32 T = Semilla + 1; T < N; ++T)
+	else
 	{
+		Salida.Reset();
+		if (R)
+		{
+			R->Entrada = INDEX_NONE;
+		}
+		float Ganancias = 0.0f;
+		float Perdidas = 0.0f;
+		for (int32 T = Semilla - P; T < Semilla; ++T)
+		{
+			const float Cambio = S[T].Cierre - S[T - 1].Cierre;
+			if (Cambio > 0.0f)
+			{
+				Ganancias += Cambio;
+			}
+			else if (Cambio <= 0.0f)
+			{
+				Perdidas -= Cambio;
+			}
+		}
+		Medias.Ganancia = Ganancias * Inverso;
+		Medias.Perdida = Perdidas * Inverso;
+		// The change into the seed bar itself enters neither the seed nor the smoothing; the index has
+		// always been computed so.
+		Inicio = Semilla + 1;
+		Salida.Reserve(N - Semilla - 1);
+	}
+	const int32 Primera = Salida.Num();
+	float& Ganancia = Medias.Ganancia;
+	float& Perdida = Medias.Perdida;
+	for (int32 T = Inicio; T < N; ++T)
+	{
+		if (R && T == N - 1)
+		{
+			R->Guarda(T, Salida.Num(), Medias);
+		}
 		const float Cambio = S[T].Cierre - S[T - 1].Cierre;
 		const float Sube = Cambio > 0.0f ? Cambio : 0.0f;
 		const float Baja = Cambio <= 0.0f ? -Cambio : 0.0f;
@@ -84,6 +118,7 @@ void FIndicadorRSI::FuerzaRelativa(const TArray<FBarraGrafico>& Barras, float Pe
 		Resultado.Minimo = Valor;
 		Resultado.IndiceBarra = T;
 	}
+	return Primera;
 }
 
 void FIndicadorRSI::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,

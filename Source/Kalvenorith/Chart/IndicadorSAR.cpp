@@ -27,32 +27,67 @@ void FIndicadorSAR::PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1
 
 void FIndicadorSAR::Calcula(const TArray<FBarraGrafico>& Serie)
 {
-	ParabolicoSAR(Serie, Lineas[0].Valor, Lineas[0].ValorSecundario, Puntos);
-	PonPosiciones(Puntos);
+	PonPosiciones(Puntos, ParabolicoSAR(Serie, Lineas[0].Valor, Lineas[0].ValorSecundario, Puntos, &Tendencia));
 }
 
-void FIndicadorSAR::ParabolicoSAR(const TArray<FBarraGrafico>& Serie, float Paso, float Maximo, TArray<FBarraGrafico>& Salida)
+bool FIndicadorSAR::CalculaDesde(const TArray<FBarraGrafico>& Serie, int32 Desde)
 {
-	Salida.Reset();
+	PonPosiciones(Puntos, ParabolicoSAR(Serie, Lineas[0].Valor, Lineas[0].ValorSecundario, Puntos, &Tendencia, Desde));
+	return true;
+}
+
+int32 FIndicadorSAR::ParabolicoSAR(
+    const TArray<FBarraGrafico>& Serie, float Paso, float Maximo, TArray<FBarraGrafico>& Salida, TReanuda<FTendencia>* R, int32 Desde)
+{
 	const int32 N = Serie.Num();
 	if (N < 4)
 	{
-		return;
+		Salida.Reset();
+		if (R)
+		{
+			R->Entrada = INDEX_NONE;
+		}
+		return 0;
 	}
 	const FBarraGrafico* S = Serie.GetData();
-	bool bSube = true;
-	float Sar = S[0].Minimo;
-	float ExtremoAlto = S[0].Maximo;
-	float ExtremoBajo = S[0].Minimo;
-	float Factor = Paso;
+	FTendencia Estado;
+	// Bar 1 only serves as a previous bar.
+	int32 Inicio = 2;
+	if (R && R->Sirve(Desde, N, Salida))
+	{
+		Inicio = R->Entrada;
+		Estado = R->Estado;
+		Salida.SetNum(R->Salidas);
+	}
+	else
+	{
+		Salida.Reset();
+		Salida.Reserve(N - 2);
+		Estado.Sar = S[0].Minimo;
+		Estado.ExtremoAlto = S[0].Maximo;
+		Estado.ExtremoBajo = S[0].Minimo;
+		Estado.Factor = Paso;
+	}
+	if (R)
+	{
+		R->Entrada = INDEX_NONE;
+	}
+	const int32 Primera = Salida.Num();
+	bool& bSube = Estado.bSube;
+	float& Sar = Estado.Sar;
+	float& ExtremoAlto = Estado.ExtremoAlto;
+	float& ExtremoBajo = Estado.ExtremoBajo;
+	float& Factor = Estado.Factor;
+	int32& Pasos = Estado.Pasos;
 	// The steps are counted, not compared as a float sum: 0.02 added ten times stays below 0.2, and
 	// an eleventh step would pass a maximum that is a whole multiple of the step.
 	const int32 Tope = PasosHastaMaximo(Paso, Maximo);
-	int32 Pasos = 0;
-	Salida.Reserve(N - 2);
-	// Bar 1 only serves as a previous bar.
-	for (int32 T = 2; T < N; ++T)
+	for (int32 T = Inicio; T < N; ++T)
 	{
+		if (R && T == N - 1)
+		{
+			R->Guarda(T, Salida.Num(), Estado);
+		}
 		const FBarraGrafico& B = S[T];
 		if (bSube)
 		{
@@ -126,6 +161,7 @@ void FIndicadorSAR::ParabolicoSAR(const TArray<FBarraGrafico>& Serie, float Paso
 		FBarraGrafico& P = AnadePunto(Salida, Sar, B.Fecha);
 		P.Maximo = bSube ? 0.0f : 1.0f;
 	}
+	return Primera;
 }
 
 int32 FIndicadorSAR::PasosHastaMaximo(float Paso, float Maximo)

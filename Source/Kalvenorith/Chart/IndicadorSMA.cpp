@@ -18,8 +18,18 @@ void FIndicadorSMA::PonParametros(FLineaIndicador Linea0)
 void FIndicadorSMA::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
-	MediaSimple(Serie, Lineas[0].Valor, Puntos);
-	PonPosiciones(Puntos);
+	Actualiza(Serie, INDEX_NONE);
+}
+
+bool FIndicadorSMA::CalculaDesde(const TArray<FBarraGrafico>& Serie, int32 Desde)
+{
+	Actualiza(Serie, Desde);
+	return true;
+}
+
+void FIndicadorSMA::Actualiza(const TArray<FBarraGrafico>& Serie, int32 Desde)
+{
+	PonPosiciones(Puntos, MediaSimple(Serie, Lineas[0].Valor, Puntos, &Media, Desde, Ultimo(Serie)));
 }
 
 void FIndicadorSMA::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,

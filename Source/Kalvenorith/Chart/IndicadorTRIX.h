@@ -9,6 +9,7 @@ public:
 	void PonParametros(FLineaIndicador Linea0, FLineaIndicador Linea1);
 
 	void Calcula(const TArray<FBarraGrafico>& Serie) override;
+	bool CalculaDesde(const TArray<FBarraGrafico>& Serie, int32 Desde) override;
 	void PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo, float Arriba,
 	    int32 Tema, float Izquierda, int32 Pasada) override;
 	void TextoValor(UCanvas* Canvas) override;
@@ -18,4 +19,17 @@ public:
 	int32 NivelBajo = 30;
 	TArray<FBarraGrafico> Puntos3;
 	TArray<FBarraGrafico> Puntos4;
+
+private:
+	void Actualiza(const TArray<FBarraGrafico>& Serie, int32 Desde);
+
+	// The three averages.
+	struct FMedias
+	{
+		float E1 = 0.0f;
+		float E2 = 0.0f;
+		float E3 = 0.0f;
+	};
+	TReanuda<FMedias> Medias;
+	TReanuda<float> Senal;
 };

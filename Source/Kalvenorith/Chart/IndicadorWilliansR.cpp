@@ -23,14 +23,21 @@ void FIndicadorWilliansR::Calcula(const TArray<FBarraGrafico>& Serie)
 {
 	PonNombre(Formato, 1);
 	Puntos2.Reset();
-	PorcentajeR(Serie, Lineas[0].Valor, Puntos);
-	PonPosiciones(Puntos);
+	PonPosiciones(Puntos, PorcentajeR(Serie, Lineas[0].Valor, Puntos, &Ventanas));
 }
 
-void FIndicadorWilliansR::PorcentajeR(const TArray<FBarraGrafico>& Barras, float Periodo, TArray<FBarraGrafico>& Salida)
+bool FIndicadorWilliansR::CalculaDesde(const TArray<FBarraGrafico>& Serie, int32 Desde)
 {
-	ValorVentanas(
-	    Barras, Periodo, [](float Alto, float Bajo, float Cierre) { return (Alto - Cierre) / (Alto - Bajo) * -100.0f; }, Salida, true);
+	PonPosiciones(Puntos, PorcentajeR(Serie, Lineas[0].Valor, Puntos, &Ventanas, Desde));
+	return true;
+}
+
+int32 FIndicadorWilliansR::PorcentajeR(
+    const TArray<FBarraGrafico>& Barras, float Periodo, TArray<FBarraGrafico>& Salida, TReanuda<FExtremos>* R, int32 Desde)
+{
+	return ValorVentanas(
+	    Barras, Periodo, [](float Alto, float Bajo, float Cierre) { return (Alto - Cierre) / (Alto - Bajo) * -100.0f; }, Salida, true, R,
+	    Desde, Ultimo(Barras));
 }
 
 void FIndicadorWilliansR::PintaLineas(UCanvas* Canvas, TArray<FBarraGrafico> Barras, float Ancho, float Alto, float Maximo, float Minimo,

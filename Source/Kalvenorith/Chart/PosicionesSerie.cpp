@@ -2,6 +2,8 @@
 
 #include "Session/DatosGrafico.h"
 
+#include <algorithm>
+
 void FPosicionesSerie::Resuelve(const FDatosGrafico* NuevosDatos)
 {
 	Datos = NuevosDatos;
@@ -23,13 +25,24 @@ void FPosicionesSerie::Resuelve(const FDatosGrafico* NuevosDatos)
 void FPosicionesSerie::Mide(const TArray<FBarraGrafico>& Serie, const FDatosGrafico* NuevosDatos)
 {
 	Resuelve(NuevosDatos);
+	MideDesde(Serie, NuevosDatos, 0);
+}
+
+void FPosicionesSerie::MideDesde(const TArray<FBarraGrafico>& Serie, const FDatosGrafico* NuevosDatos, int32 Desde)
+{
+	if (Desde < 0 || Desde > Fechas.Num() || !Vale(NuevosDatos))
+	{
+		Resuelve(NuevosDatos);
+		Desde = 0;
+	}
 	const int32 N = Serie.Num();
+	Desde = std::min(Desde, N);
 	Fechas.SetNum(N);
 	Pasos.SetNum(N);
 	const FBarraGrafico* S = Serie.GetData();
 	FDateTime* F = Fechas.GetData();
 	float* P = Pasos.GetData();
-	for (int32 I = 0; I < N; ++I)
+	for (int32 I = Desde; I < N; ++I)
 	{
 		F[I] = S[I].Fecha;
 		P[I] = I == 0 ? 0.0f : Paso(S[I - 1].Fecha, S[I].Fecha);
@@ -63,18 +76,23 @@ float FPosicionesSerie::Paso(const FDateTime& Anterior, const FDateTime& Fecha) 
 	return static_cast<float>(FCalendarioMercado::SegundosHabiles(Fecha, Anterior, Apertura, Cierre, Calendario));
 }
 
-void FPosicionesSerie::PonPosiciones(TArray<FBarraGrafico>& Puntos) const
+void FPosicionesSerie::PonPosiciones(TArray<FBarraGrafico>& Puntos, int32 Desde) const
 {
 	const int32 NumPuntos = Puntos.Num();
-	if (NumPuntos == 0)
+	Desde = std::max(Desde, 0);
+	if (Desde >= NumPuntos)
 	{
 		return;
 	}
 	FBarraGrafico* P = Puntos.GetData();
-	P[0].PosicionX = 0.0f;
+	if (Desde == 0)
+	{
+		P[0].PosicionX = 0.0f;
+		Desde = 1;
+	}
 	if (Datos == nullptr)
 	{
-		for (int32 I = 1; I < NumPuntos; ++I)
+		for (int32 I = Desde; I < NumPuntos; ++I)
 		{
 			P[I].PosicionX = 0.0f;
 		}
@@ -84,11 +102,22 @@ void FPosicionesSerie::PonPosiciones(TArray<FBarraGrafico>& Puntos) const
 	const float* Pas = Pasos.GetData();
 	const int32 N = Fechas.Num();
 	// The first measured bar not before the point looked at; points come in time order, so it
-	// only moves forward.
+	// only moves forward. A step depends on the two dates alone, so the table gives the same one
+	// the calendar would.
 	int32 J = 0;
-	FDateTime Anterior = P[0].Fecha;
-	float Posicion = 0.0f;
-	for (int32 I = 1; I < NumPuntos; ++I)
+	if (Desde > 1)
+	{
+		// Points picked up late in a series lie near its end.
+		J = N;
+		const FDateTime Primera = P[Desde].Fecha;
+		while (J > 0 && !(F[J - 1] < Primera))
+		{
+			--J;
+		}
+	}
+	FDateTime Anterior = P[Desde - 1].Fecha;
+	float Posicion = P[Desde - 1].PosicionX;
+	for (int32 I = Desde; I < NumPuntos; ++I)
 	{
 		const FDateTime Fecha = P[I].Fecha;
 		while (J < N && F[J] < Fecha)

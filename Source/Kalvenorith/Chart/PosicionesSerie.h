@@ -25,8 +25,12 @@ public:
 	// What the axis advances from one date to the next: trading days in historic views, trading
 	// seconds of the axis session intraday.
 	float Paso(const FDateTime& Anterior, const FDateTime& Fecha) const;
-	// Gives every point of a series its position, the first 0, each from the point before it.
-	void PonPosiciones(TArray<FBarraGrafico>& Puntos) const;
+	// Gives every point of a series from Desde on its position, the first 0, each from the point
+	// before it; the points before Desde keep theirs.
+	void PonPosiciones(TArray<FBarraGrafico>& Puntos, int32 Desde = 0) const;
+	// Mide after the bars from Desde on changed or were added, those before it as measured last
+	// time with the same settings: only their steps are measured again.
+	void MideDesde(const TArray<FBarraGrafico>& Serie, const FDatosGrafico* Datos, int32 Desde);
 
 private:
 	const FDatosGrafico* Datos = nullptr;

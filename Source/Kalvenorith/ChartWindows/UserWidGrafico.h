@@ -257,6 +257,9 @@ private:
 	// The user's chart display defaults into the engine.
 	void CopiaDefectos();
 	UZendavoGameInstance* Juego() const;
+	// Every indicator of the chart and of its panes up to date with the chart's bars, only what
+	// the live ticks changed where that is all; nothing is repainted. False while a reply is awaited.
+	bool CalculaIndicadores();
 	// Engine recalculation, label, indicators and repaint after a series arrived.
 	void Refresca();
 	bool EsMovil() const;

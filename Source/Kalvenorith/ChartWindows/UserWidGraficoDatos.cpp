@@ -526,36 +526,39 @@ void UUserWidGrafico::Refresca()
 	Repintar();
 }
 
-void UUserWidGrafico::RecalcularIndicadores()
+bool UUserWidGrafico::CalculaIndicadores()
 {
 	if (Esperando || !GrafCanvas || !GrafCanvas->Motor.Datos)
+	{
+		return false;
+	}
+	FGraficoMotor& M = GrafCanvas->Motor;
+	// Every indicator reads the engine's bars in place: nothing changes them until all are done.
+	for (FGraficoIndicador* Indicador : M.Indicadores)
+	{
+		M.CalculaIndicador(Indicador);
+	}
+	for (UGraficoCanvas* Panel : CanvasArray)
+	{
+		if (Panel && !Panel->Motor.Indicadores.IsEmpty() && !M.Barras.IsEmpty())
+		{
+			M.CalculaIndicador(Panel->Motor.Indicadores[0]);
+		}
+	}
+	return true;
+}
+
+void UUserWidGrafico::RecalcularIndicadores()
+{
+	if (!CalculaIndicadores())
 	{
 		return;
 	}
 	Llamadas.Add(TEXT("RecalcularIndicadores"));
-	FGraficoMotor& M = GrafCanvas->Motor;
-	// Every indicator reads the engine's bars in place: nothing changes them until all are done.
-	const TArray<FBarraGrafico>& Barras = M.Barras;
-	const auto Calcula = [&M, &Barras](FGraficoIndicador* Indicador, FPosicionesSerie& Posiciones)
-	{
-		if (Indicador)
-		{
-			Indicador->Datos = M.Datos;
-			Indicador->Posiciones = &Posiciones;
-			Indicador->Calcula(Barras);
-			Indicador->Posiciones = nullptr;
-		}
-	};
-	M.PosicionesBarras.Mide(Barras, M.Datos);
-	for (FGraficoIndicador* Indicador : M.Indicadores)
-	{
-		Calcula(Indicador, M.PosicionesBarras);
-	}
 	for (UGraficoCanvas* Panel : CanvasArray)
 	{
-		if (Panel && !Panel->Motor.Indicadores.IsEmpty() && !Barras.IsEmpty())
+		if (Panel && !Panel->Motor.Indicadores.IsEmpty() && !GrafCanvas->Motor.Barras.IsEmpty())
 		{
-			Calcula(Panel->Motor.Indicadores[0], M.PosicionesBarras);
 			for (UCanvasRenderTarget2D* T : {Panel->CanvasGrafico.Get(), Panel->CanvasRender.Get()})
 			{
 				if (T)
@@ -674,7 +677,15 @@ void UUserWidGrafico::ActualizarCotizacion(float Ultimo, int32 Volumen, FDateTim
 	const int64 Minutos = (Ahora - HoraUltimaRespuesta).GetTicks() / 600000000LL;
 	if (Minutos < 11)
 	{
+		const uint64 Serie = M.CambiosBarras.Serie;
+		const int64 Cambios = M.CambiosBarras.Numero;
 		const int32 Cambio = M.ActualizaTick(Ultimo, Volumen, Hora, Maximo, Minimo, Venta, VolumenVenta, Compra, VolumenCompra);
+		// The indicators follow every tick that changed a bar, before anything is painted; only
+		// the points the tick reaches are calculated again.
+		if (M.CambiosBarras.Serie != Serie || M.CambiosBarras.Numero != Cambios)
+		{
+			CalculaIndicadores();
+		}
 		if (Cambio == 1)
 		{
 			if (!RepintadoSuspendido)

@@ -494,79 +494,95 @@ TEST(GraficoPintura, EntradasDegeneradasPintanSinCoordenadasRotas)
 
 TEST(GraficoPintura, MuchasBarrasPorColumnaPintanLoQueBarraABarra)
 {
-	struct FCaso
+	struct FTipo
 	{
 		int32 Tipo;
 		const char* Nombre;
 	};
-	const FCaso Casos[] = {{2, "velas"}, {0, "linea"}, {3, "dos-colores"}, {4, "area"}};
-	for (const FCaso& Caso : Casos)
+	struct FVista
 	{
-		SCOPED_TRACE(Caso.Nombre);
-		float PrecioPico = 0.0f;
-		const auto Pinta = [&](bool bAgrupa, FLienzo& L, int32& XPico, int32& YPico)
+		int32 Barras, Ancho, Alto;
+		std::vector<FTipo> Tipos;
+	};
+	// Ten bars a pixel column, and thirty thousand bars in a wide pane: every kind of chart.
+	const FVista Vistas[] = {
+	    {4000, 420, 260, {{2, "velas"}, {0, "linea"}, {3, "dos-colores"}, {4, "area"}}},
+	    {30000, 990, 520, {{2, "velas"}, {0, "linea"}, {3, "dos-colores"}, {4, "area"}, {5, "heikin-ashi"}}},
+	};
+	for (const FVista& V : Vistas)
+	{
+		for (const FTipo& Caso : V.Tipos)
 		{
-			FGrafico G(420, 260);
-			G.Motor.TipoGrafico = Caso.Tipo;
-			G.Motor.CheckTiempo = 1;
-			G.Motor.AgruparTrazos = bAgrupa;
-			SerieAleatoria(G.D, 4000);
-			float Maximo = 0.0f;
-			for (const FBarraGrafico& B : G.D.Diarias)
+			SCOPED_TRACE(testing::Message() << V.Barras << " bars, " << Caso.Nombre);
+			float PrecioPico = 0.0f;
+			// Bar by bar: every bar and every point drawn on its own; else the canvas batches the lines
+			// and the painters go a pixel column at a time.
+			const auto Pinta = [&](bool bAgrupa, FLienzo& L, int32& XPico, int32& YPico)
 			{
-				Maximo = std::max(Maximo, B.Maximo);
-			}
-			// One bar among the many of its column reaches far above the rest.
-			FBarraGrafico& Pico = G.D.Diarias[2500];
-			Pico.Cierre = Pico.Maximo = PrecioPico = Maximo * 1.3f;
-			G.D.FechaInicio = G.D.Diarias[0].Fecha;
-			G.D.FechaFin = G.D.Diarias.Last().Fecha + FTimespan::FromDays(5);
-			G.Motor.Recalcula(0);
-			if (Caso.Tipo == 2)
-			{
-				Indicador(G.Motor, ETipoIndicador::EMA, {Linea(20, 0xff2580e0u)});
-				FGraficoIndicador* B =
-				    Indicador(G.Motor, ETipoIndicador::BOLL, {Linea(20, 0xff000000u), Linea(2, 0xffe08000u), Linea(-2, 0xffe08000u)});
-				B->Lineas[0].Rellenar = true;
+				FGrafico G(V.Ancho, V.Alto);
+				G.Motor.TipoGrafico = Caso.Tipo;
+				G.Motor.CheckTiempo = 1;
+				G.Motor.AgruparTrazos = bAgrupa;
+				G.Motor.PintarPorColumnas = bAgrupa;
+				SerieAleatoria(G.D, V.Barras);
+				float Maximo = 0.0f;
+				for (const FBarraGrafico& B : G.D.Diarias)
+				{
+					Maximo = std::max(Maximo, B.Maximo);
+				}
+				// One bar among the many of its column reaches far above the rest.
+				FBarraGrafico& Pico = G.D.Diarias[V.Barras * 5 / 8];
+				Pico.Cierre = Pico.Maximo = PrecioPico = Maximo * 1.3f;
+				G.D.FechaInicio = G.D.Diarias[0].Fecha;
+				G.D.FechaFin = G.D.Diarias.Last().Fecha + FTimespan::FromDays(5);
 				G.Motor.Recalcula(0);
-			}
-			ASSERT_GT(G.Motor.Barras.Num(), 6 * static_cast<int32>(G.Motor.Ancho)) << "several bars in every pixel column";
-			G.Pinta(L);
-			const FBarraGrafico* B = G.Motor.Barras.FindByPredicate([&](const FBarraGrafico& X) { return X.Maximo == PrecioPico; });
-			ASSERT_NE(B, nullptr);
-			XPico = B->PixelX;
-			YPico = G.Y(PrecioPico);
-		};
-		FLienzo PorBarra(420, 260), Agrupado(420, 260);
-		int32 X = 0, Y = 0, X2 = 0, Y2 = 0;
-		Pinta(false, PorBarra, X, Y);
-		Pinta(true, Agrupado, X2, Y2);
-		ASSERT_EQ(X, X2);
-		PorBarra.Guarda(std::string("muchas-barras-") + Caso.Nombre + "-por-barra.png");
-		Agrupado.Guarda(std::string("muchas-barras-") + Caso.Nombre + "-agrupado.png");
-		// Only anti-aliased pixels where lines meet or cross may differ, by little on the whole.
-		int32 Distintos = 0;
-		double Suma = 0.0;
-		for (int32 I = 0; I < PorBarra.Pixeles.Num(); ++I)
-		{
-			const FColor P = PorBarra.Pixeles[I], Q = Agrupado.Pixeles[I];
-			Suma += std::abs(P.R - Q.R) + std::abs(P.G - Q.G) + std::abs(P.B - Q.B);
-			Distintos += Cerca(P, Q, 40) ? 0 : 1;
-		}
-		const double Media = Suma / (3.0 * PorBarra.Pixeles.Num());
-		EXPECT_LE(Distintos, PorBarra.Pixeles.Num() / 100) << Distintos << " pixels apart";
-		EXPECT_LT(Media, 1.0);
-		// The spike stands in both, a pixel below its top.
-		const auto Pico = [&](const FLienzo& L)
-		{
-			bool bPintado = false;
-			for (int32 DX = -1; DX <= 1; ++DX)
+				if (Caso.Tipo == 2 || V.Barras > 4000)
+				{
+					Indicador(G.Motor, ETipoIndicador::EMA, {Linea(20, 0xff2580e0u)});
+					FGraficoIndicador* B =
+					    Indicador(G.Motor, ETipoIndicador::BOLL, {Linea(20, 0xff000000u), Linea(2, 0xffe08000u), Linea(-2, 0xffe08000u)});
+					B->Lineas[0].Rellenar = true;
+					G.Motor.Recalcula(0);
+				}
+				ASSERT_GT(G.Motor.Barras.Num(), 6 * static_cast<int32>(G.Motor.Ancho)) << "several bars in every pixel column";
+				G.Pinta(L);
+				const FBarraGrafico* B = G.Motor.Barras.FindByPredicate([&](const FBarraGrafico& X) { return X.Maximo == PrecioPico; });
+				ASSERT_NE(B, nullptr);
+				XPico = B->PixelX;
+				YPico = G.Y(Caso.Tipo == 5 ? B->HAMaximo : PrecioPico);
+			};
+			FLienzo PorBarra(V.Ancho, V.Alto), Agrupado(V.Ancho, V.Alto);
+			int32 X = 0, Y = 0, X2 = 0, Y2 = 0;
+			Pinta(false, PorBarra, X, Y);
+			Pinta(true, Agrupado, X2, Y2);
+			ASSERT_EQ(X, X2);
+			const std::string Nombre = std::string("muchas-barras-") + std::to_string(V.Barras) + "-" + Caso.Nombre;
+			PorBarra.Guarda(Nombre + "-por-barra.png");
+			Agrupado.Guarda(Nombre + "-por-columna.png");
+			// Only anti-aliased pixels where lines meet or cross may differ, by little on the whole.
+			int32 Distintos = 0;
+			double Suma = 0.0;
+			for (int32 I = 0; I < PorBarra.Pixeles.Num(); ++I)
 			{
-				bPintado |= !Cerca(L.En(X + DX, Y + 1), FGraficoMotor().ColorFondo, 40);
+				const FColor P = PorBarra.Pixeles[I], Q = Agrupado.Pixeles[I];
+				Suma += std::abs(P.R - Q.R) + std::abs(P.G - Q.G) + std::abs(P.B - Q.B);
+				Distintos += Cerca(P, Q, 40) ? 0 : 1;
 			}
-			return bPintado;
-		};
-		EXPECT_TRUE(Pico(PorBarra));
-		EXPECT_TRUE(Pico(Agrupado)) << "at " << X << "," << Y + 1;
+			const double Media = Suma / (3.0 * PorBarra.Pixeles.Num());
+			EXPECT_LE(Distintos, PorBarra.Pixeles.Num() / 100) << Distintos << " pixels apart";
+			EXPECT_LT(Media, 1.0);
+			// The spike stands in both, a pixel below its top.
+			const auto Pico = [&](const FLienzo& L)
+			{
+				bool bPintado = false;
+				for (int32 DX = -1; DX <= 1; ++DX)
+				{
+					bPintado |= !Cerca(L.En(X + DX, Y + 1), FGraficoMotor().ColorFondo, 40);
+				}
+				return bPintado;
+			};
+			EXPECT_TRUE(Pico(PorBarra));
+			EXPECT_TRUE(Pico(Agrupado)) << "at " << X << "," << Y + 1;
+		}
 	}
 }

@@ -918,3 +918,74 @@ TEST_F(FPanelGrafico, OnlyTheSameIsinOnTheSameMarketReachesAPane)
 		}
 	}
 }
+
+TEST_F(FPanelGrafico, HalfAMinuteOfTicksPaintsWhatAPaneRebuiltFromTheFinalBarsPaints)
+{
+	UUserWidGrafico* Pane = AbreGrafico(TEXT("ES0113900J37"), TEXT("55"));
+	ASSERT_NE(Pane, nullptr);
+	ASSERT_TRUE(Transporte->Respond(0, 200, Cotizacion(TEXT("ES0113900J37"), TEXT("55"), TEXT("2024-03-05 15:04:45"))));
+	Entrega();
+	float Precio = 4.4f;
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("/GrafIntraPruNu/"), 200,
+	    PruebaShell::PaginaIntradia(PruebaShell::MinutosDesdeLasNueve(361),
+	        [&Precio](int32 I)
+	        {
+		        Precio += I % 7 < 4 ? 0.01f : -0.012f;
+		        return Precio;
+	        })));
+	Entrega();
+	Transporte->Reset();
+	FGraficoMotor& M = Pane->GrafCanvas->Motor;
+	ASSERT_EQ(M.Indicadores.Num(), 3) << "the default indicators";
+	// An indicator pane follows the same bars.
+	FGraficoIndicador Ajustes;
+	Ajustes.Indicador = ETipoIndicador::RSI;
+	Ajustes.Lineas[0].Valor = 14;
+	Pane->AnadirIndicador(&Ajustes);
+	ASSERT_EQ(Pane->CanvasArray.Num(), 1);
+	UGraficoCanvas* Panel = Pane->CanvasArray[0];
+	FUIDriver::AdvanceTime(2.f / 60.f);
+
+	const auto Pixeles = [&]()
+	{
+		std::vector<TArray<FColor>> P(2);
+		EXPECT_TRUE(Pane->GrafCanvas->CanvasGrafico->ReadPixels(P[0]));
+		EXPECT_TRUE(Panel->CanvasGrafico->ReadPixels(P[1]));
+		return P;
+	};
+	const std::vector<TArray<FColor>> Inicial = Pixeles();
+	const int32 BarrasAntes = M.Barras.Num();
+	// A tick a second, the price wandering; a five-minute bar opens half-way.
+	for (int32 K = 1; K <= 30; ++K)
+	{
+		FDatosGrafico Q = Tick(*Pane, FTimespan::FromSeconds(1), (K % 5 < 3 ? 0.01f : -0.015f));
+		Q.Volumen = Pane->DatosValor.Volumen + 100 * K;
+		ASSERT_TRUE(Pane->RecibeCotizacion(Q));
+		FUIDriver::AdvanceTime(1.f);
+	}
+	FUIDriver::AdvanceTime(2.f / 60.f);
+	ASSERT_EQ(M.Barras.Num(), BarrasAntes + 1);
+	Pane->Repintar();
+	const std::vector<TArray<FColor>> Vivo = Pixeles();
+	ASSERT_TRUE(FUIDriver::Screenshot(Captura("panel-grafico-ticks.png")));
+
+	// The same pane made again from the bars the ticks left.
+	Pane->Recalcular(0);
+	Pane->RecalcularIndicadores();
+	Pane->Repintar();
+	FUIDriver::AdvanceTime(2.f / 60.f);
+	const std::vector<TArray<FColor>> Rehecho = Pixeles();
+	for (SIZE_T I = 0; I < Vivo.size(); ++I)
+	{
+		SCOPED_TRACE(I == 0 ? "chart" : "indicator pane");
+		ASSERT_EQ(Vivo[I].Num(), Rehecho[I].Num());
+		ASSERT_GT(Vivo[I].Num(), 0);
+		EXPECT_NE(Vivo[I], Inicial[I]) << "the ticks changed the picture";
+		int32 Distintos = 0;
+		for (int32 P = 0; P < Vivo[I].Num(); ++P)
+		{
+			Distintos += Vivo[I][P] == Rehecho[I][P] ? 0 : 1;
+		}
+		EXPECT_EQ(Distintos, 0);
+	}
+}
