@@ -416,7 +416,7 @@ void UZendavoGameInstance::ParseaActualizacion(FString Respuesta)
 			}
 			for (const TWeakObjectPtr<AActorTicker3D>& Monitor : MonitoresMundo)
 			{
-				if (AActorTicker3D* Pantalla = Monitor.Get(); Pantalla && MismoTexto(Pantalla->Valor.ISIN, Cotizacion.ISIN))
+				if (AActorTicker3D* Pantalla = Monitor.Get(); Pantalla && Pantalla->EsSuValor(Cotizacion))
 				{
 					Pantalla->ActualizaValor(Cotizacion);
 				}

@@ -598,9 +598,14 @@ TEST_F(FActualizacion, SceneObjectsGetQuotesOnlyWhileTheWorldIsPainted)
 	AActorTicker* Pared = Mundo->SpawnActor<AActorTicker>();
 	AActorTickerMadrid* Tablero = Mundo->SpawnActor<AActorTickerMadrid>();
 	AActorTicker3D* Igual = Mundo->SpawnActor<AActorTicker3D>();
-	Igual->Valor = Valor(TEXT("ES0113900J37"), TEXT("55"));
+	Igual->ISIN = TEXT("ES0113900J37");
+	Igual->Plaza = TEXT("55");
 	AActorTicker3D* Otro = Mundo->SpawnActor<AActorTicker3D>();
-	Otro->Valor = Valor(TEXT("OTRO"), TEXT("55"));
+	Otro->ISIN = TEXT("OTRO");
+	Otro->Plaza = TEXT("55");
+	// The same ISIN on another market is another value.
+	AActorTicker3D* OtraPlazaMonitor = Mundo->SpawnActor<AActorTicker3D>();
+	OtraPlazaMonitor->ActualizaValor(Valor(TEXT("ES0113900J37"), TEXT("22")));
 	// A 3D candle chart drawn by its own engine, and a quote screen.
 	AGraficoStockActor* Velas3D = Mundo->SpawnActor<AGraficoStockActor>();
 	Velas3D->Tipo = 9;
@@ -633,7 +638,7 @@ TEST_F(FActualizacion, SceneObjectsGetQuotesOnlyWhileTheWorldIsPainted)
 	Juego->PantallasMundo = {Suelta};
 	Juego->GraficosMundo = {Lista3D, Grafico3D, OtraPlaza3D, Velas3D, Lista11, OtraPlaza11};
 	Juego->TickersMundo = {Pared};
-	Juego->MonitoresMundo = {Igual, Otro};
+	Juego->MonitoresMundo = {Igual, Otro, OtraPlazaMonitor};
 	Juego->TickerMadrid = Tablero;
 	Hud->Modo2D = false;
 	Juego->HoraRespuesta = FDateTime::Now();
@@ -661,6 +666,7 @@ TEST_F(FActualizacion, SceneObjectsGetQuotesOnlyWhileTheWorldIsPainted)
 	EXPECT_EQ(Pared->Llamadas, TArray<FString>({TEXT("ActualizaValor ES0113900J37")}));
 	EXPECT_EQ(Igual->Llamadas, TArray<FString>({TEXT("ActualizaValor ES0113900J37")}));
 	EXPECT_TRUE(Otro->Llamadas.IsEmpty());
+	EXPECT_EQ(OtraPlazaMonitor->Llamadas.Num(), 1);
 	// A single-value monitor adds no key of its own.
 	EXPECT_FALSE(Juego->CuerpoActualizacion().Contains(TEXT("[OTRO[")));
 	GEngine->GameViewport->bDisableWorldRendering = true;

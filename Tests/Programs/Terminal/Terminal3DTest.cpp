@@ -43,6 +43,14 @@ namespace
 			Env.push_back("LSAN_OPTIONS=detect_leaks=0");
 			Args = {"timeout", "-k", "5", "90", "xvfb-run", "-a", "-s", "-screen 0 1280x720x24"};
 		}
+		else
+		{
+			// The software GL driver keeps a few blocks of its own past exit now and then; leaks
+			// anywhere else still fail the run.
+			const std::string Supresiones = Dir + "/lsan-gl.supp";
+			std::ofstream(Supresiones) << "leak:swrast_dri.so\n";
+			Env.push_back("LSAN_OPTIONS=suppressions=" + Supresiones);
+		}
 		const std::vector<std::string> Terminal = {KALV_TERMINAL_EXE, bWindowed ? "--windowed" : "--headless", "--3d", "--after-login",
 		    "--seconds", "1", "--fixed-step", "0.1", "--data-server", KALV_DATASERVER_EXE, "--saved-dir", Dir + "/saved", "--screenshots",
 		    Dir + "/shots"};
