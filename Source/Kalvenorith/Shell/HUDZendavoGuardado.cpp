@@ -28,6 +28,14 @@ namespace
 		const T* Panel = Cast<T>(Contenido);
 		return Panel ? FIntPoint(Panel->Oscuro, Panel->Grande) : FIntPoint(0, 0);
 	}
+
+	// The forum panel names its flags apart: its theme and its text-size step.
+	template <>
+	FIntPoint FormatosDe<UUserWidChat>(const UObject* Contenido)
+	{
+		const UUserWidChat* Panel = Cast<UUserWidChat>(Contenido);
+		return Panel ? FIntPoint(Panel->Dark, Panel->TamanoTexto) : FIntPoint(0, 0);
+	}
 }
 
 void AHUDZendavo::RestauraVentanas()

@@ -8,6 +8,7 @@
 #include "Engine/GameFramework/CameraActor.h"
 #include "Engine/GameFramework/GameplayStatics.h"
 #include "Engine/GameFramework/PlayerController.h"
+#include "Render2D/Texture2D.h"
 #include "Render3D/Render3D.h"
 #include "Scene/ActorTicker3D.h"
 #include "Shell/ShellUtil.h"
@@ -122,7 +123,8 @@ TEST_F(FMonitorValor, ARecordFillsTheTextsAgainstTheKeptClose)
 	EXPECT_TRUE(M->Logo->IsVisible());
 	M->ActualizaValor(Cotizacion(1.0f, 1.0f, TEXT("XX0000000000")));
 	EXPECT_TRUE(M->Logo->IsVisible()) << "a value without its own logo shows the generic one";
-	EXPECT_EQ(M->MaterialLogo->K2_GetTextureParameterValue(FName(TEXT("Base Texture"))), ShellUtil::LogoDeValor(TEXT("Generico")));
+	EXPECT_EQ(M->MaterialLogo->K2_GetTextureParameterValue(FName(TEXT("Base Texture"))),
+	    static_cast<UTexture*>(ShellUtil::LogoDeValor(TEXT("Generico"))));
 
 	// A kept close of zero reads as no change.
 	AActorTicker3D* SinCierre = Monitor(0);

@@ -990,8 +990,8 @@ TEST_F(FMonitores, ASavedSetGivesEachMonitorBackItsFormatsAndView)
 		}
 		else if (UUserWidChat* C = Cast<UUserWidChat>(W))
 		{
-			C->Oscuro = Oscuro;
-			C->Grande = Grande;
+			C->Dark = Oscuro;
+			C->TamanoTexto = Grande;
 		}
 		else if (UUserWidMercado* L = Cast<UUserWidMercado>(W))
 		{
