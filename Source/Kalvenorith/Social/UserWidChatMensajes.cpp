@@ -684,12 +684,12 @@ void UUserWidChatMensajes::AnadirMensaje(FMensajeForo Mensaje, int32 Modo, int32
 		ShellUtil::PonTexto(Widget, TEXT("RespuetasNum"), TEXT("Respuestas (") + Mensaje.NumeroRespuestas + TEXT(")"));
 		if (URichTextBlock* Citado = ShellUtil::Hijo<URichTextBlock>(Widget, TEXT("RichMensajeRespuesta")))
 		{
-			Citado->SetText(FText::FromString(FTextoForo::EscapaTextoRico(Mensaje.TextoRespuesta)));
+			Citado->SetText(FText::FromString(TextoRico(Mensaje.TextoRespuesta)));
 		}
 	}
 	if (Fila.Texto)
 	{
-		Fila.Texto->SetText(FText::FromString(FTextoForo::EscapaTextoRico(Mensaje.TextoMensaje)));
+		Fila.Texto->SetText(FText::FromString(TextoRico(Mensaje.TextoMensaje)));
 	}
 
 	if (Tipo == 10)
@@ -715,6 +715,7 @@ void UUserWidChatMensajes::AnadirMensaje(FMensajeForo Mensaje, int32 Modo, int32
 		Mensaje.AvatarUsuario.Reset();
 	}
 	Widget->Mensaje = Mensaje;
+	AplicaAspecto(Widget, Modo);
 
 	switch (Tipo)
 	{
@@ -860,7 +861,11 @@ int32 UUserWidChatMensajes::MostrarFilas()
 	return 1;
 }
 
-void UUserWidChatMensajes::TickMensajes() { MostrarFilas(); }
+void UUserWidChatMensajes::TickMensajes()
+{
+	MostrarFilas();
+	Desvanece();
+}
 
 void UUserWidChatMensajes::BorrarMensajes()
 {
