@@ -74,7 +74,9 @@ FString UUserWidChat::TextoCambio(float Ultimo, float Anterior)
 {
 	// Without a previous close there is no change to show: it reads as none.
 	const double Cambio = Anterior != 0.0f ? double(Ultimo) * 100.0 / double(Anterior) - 100.0 : 0.0;
-	return FString::Printf(TEXT("%.2f%%"), FMath::IsFinite(Cambio) ? Cambio : 0.0);
+	// A change that rounds to nothing shows without a sign.
+	const double Mostrado = FMath::IsFinite(Cambio) && FMath::Abs(Cambio) >= 0.005 ? Cambio : 0.0;
+	return FString::Printf(TEXT("%.2f%%"), Mostrado);
 }
 
 int32 UUserWidChat::TendenciaDe(const FString& Cambio)
@@ -329,12 +331,24 @@ UUserWidListaChat* UUserWidChat::FilaSala(const FSala& Sala)
 	ShellUtil::PonTexto(Fila, TEXT("ChatPorcentaje"), TEXT("(") + Sala.Cambio + TEXT("%)"));
 	ShellUtil::PonTexto(Fila, TEXT("ChatNumMensajes"), Sala.Mensajes);
 	ShellUtil::PonTexto(Fila, TEXT("TextHora"), Sala.Hora);
-	ShellUtil::PonTexto(Fila, TEXT("TextMesaje"), Sala.Texto);
+	// A plain text block: the server's emoji spans have no picture there and are left out.
+	FString Texto = Sala.Texto;
+	for (int32 N = 1; N <= FTextoForo::NumEmojis; ++N)
+	{
+		Texto.ReplaceInline(FTextoForo::SpanEmoji(N), FString(), ESearchCase::IgnoreCase);
+	}
+	ShellUtil::PonTexto(Fila, TEXT("TextMesaje"), Texto);
 	ShellUtil::PonTexto(Fila, TEXT("TextUserName"), Sala.Autor);
 	if (UImage* Logo = ShellUtil::Hijo<UImage>(Fila, TEXT("ImageValor")))
 	{
 		FSlateBrush Pincel = Logo->GetBrush();
-		Pincel.SetResourceObject(LogoSala(Sala.ISIN));
+		UTexture2D* Textura = LogoSala(Sala.ISIN);
+		Pincel.SetResourceObject(Textura);
+		// The layout's empty logo is clear; a logo shows as it is.
+		if (Textura)
+		{
+			Pincel.TintColor = FSlateColor(FLinearColor::White);
+		}
 		Pincel.ImageSize = FVector2D(50, 50);
 		Logo->SetBrush(Pincel);
 	}

@@ -189,6 +189,14 @@ TEST_F(FAspectoForo, TheStyleTablesFollowSizeThemeAndHighlight)
 			EXPECT_EQ(Citado->GetTextStyleSet(), Tabla(bDestacado ? C.RespuestaDestacada : C.Respuesta)) << bDestacado;
 		}
 		EXPECT_EQ(L->Dark, C.bOscuro ? 1 : 0);
+		// What is drawn follows the table: its default row's font.
+		const FRichTextStyleRow* Fila = Tabla(C.Mensaje)->FindRow<FRichTextStyleRow>(FName(TEXT("Default")), FString(), false);
+		ASSERT_NE(Fila, nullptr);
+		const FFilaMensaje* Normal_ = L->Filas.FindByPredicate([](const FFilaMensaje& F) { return F.Widget->Mensaje.MarcaAutor == 0; });
+		ASSERT_FALSE(Normal_->Texto->GetRuns().IsEmpty());
+		EXPECT_EQ(Normal_->Texto->GetRuns()[0].Style.Font.Size, Fila->TextStyle.Font.Size);
+		EXPECT_EQ(
+		    Normal_->Texto->GetRuns()[0].Style.ColorAndOpacity.GetSpecifiedColor(), Fila->TextStyle.ColorAndOpacity.GetSpecifiedColor());
 	}
 	// One size on its own, whatever size the list holds.
 	L->TamanoTexto = 0;
@@ -337,9 +345,11 @@ TEST_F(FAspectoForo, AThreadsAnswersTakeTheirThemesBorder)
 
 TEST_F(FAspectoForo, TheSocialLayoutsLoadWithTheirClassesAndDecorators)
 {
-	for (const TCHAR* Ruta : {TEXT("/Game/Geometry/Meshes/WidgetMenChat.WidgetMenChat_C"), TEXT("/Game/Geometry/Meshes/WidgetChat.WidgetChat_C"),
-	         TEXT("/Game/Geometry/Meshes/WidgetMenPrivado.WidgetMenPrivado_C"), TEXT("/Game/Geometry/Meshes/WidgetMenNoticia.WidgetMenNoticia_C"),
-	         TEXT("/Game/Geometry/Meshes/WidgetListaChat.WidgetListaChat_C"), TEXT("/Game/Geometry/Meshes/WidgetBotonChat.WidgetBotonChat_C")})
+	for (const TCHAR* Ruta : {TEXT("/Game/Geometry/Meshes/WidgetMenChat.WidgetMenChat_C"),
+	         TEXT("/Game/Geometry/Meshes/WidgetChat.WidgetChat_C"), TEXT("/Game/Geometry/Meshes/WidgetMenPrivado.WidgetMenPrivado_C"),
+	         TEXT("/Game/Geometry/Meshes/WidgetMenNoticia.WidgetMenNoticia_C"),
+	         TEXT("/Game/Geometry/Meshes/WidgetListaChat.WidgetListaChat_C"),
+	         TEXT("/Game/Geometry/Meshes/WidgetBotonChat.WidgetBotonChat_C")})
 	{
 		UClass* Clase = LoadClass<UUserWidget>(nullptr, Ruta);
 		ASSERT_NE(Clase, nullptr) << FString(Ruta).ToUtf8();
