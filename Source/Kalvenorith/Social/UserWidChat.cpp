@@ -78,14 +78,6 @@ namespace
 		}
 	}
 
-	void AvisoSinRespuesta(const UObject* Contexto)
-	{
-		if (UZendavoGameInstance* J = ShellUtil::GetJuego(Contexto))
-		{
-			J->MuestraAviso(
-			    0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
-		}
-	}
 }
 
 void UUserWidChat::NativeOnInitialized()
@@ -417,7 +409,7 @@ void UUserWidChat::RespuestaMensaje(int32 Caja, FHttpResponsePtr Respuesta, bool
 	const bool bRespuesta = bConectado && Respuesta.IsValid();
 	if (!bRespuesta)
 	{
-		AvisoSinRespuesta(this);
+		FTextoForo::AvisoSinRespuesta(this);
 	}
 	const bool bBien = bRespuesta && Respuesta->GetResponseCode() == 200 && Respuesta->GetContentAsString() == TEXT("1");
 	// Only the box that sent shows its result; without a reply it is a refusal, the text kept.

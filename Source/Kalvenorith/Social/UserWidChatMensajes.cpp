@@ -175,14 +175,7 @@ bool UUserWidChatMensajes::AnfitrionEn3D() const
 	return Chat && Chat->ActorGrafico.IsValid();
 }
 
-void UUserWidChatMensajes::AvisoSinRespuesta() const
-{
-	if (UZendavoGameInstance* J = ShellUtil::GetJuego(this))
-	{
-		J->MuestraAviso(
-		    0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
-	}
-}
+void UUserWidChatMensajes::AvisoSinRespuesta() const { FTextoForo::AvisoSinRespuesta(this); }
 
 void UUserWidChatMensajes::EnviarPeticion(FString Ruta, int32 TipoPeticion)
 {

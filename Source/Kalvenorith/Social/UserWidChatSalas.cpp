@@ -36,15 +36,6 @@ namespace
 
 	void Ver(const UUserWidget* W, const TCHAR* Nombre, ESlateVisibility V) { ShellUtil::Visibilidad(W, Nombre, V); }
 
-	void AvisoSinRespuesta(const UObject* Contexto)
-	{
-		if (UZendavoGameInstance* J = ShellUtil::GetJuego(Contexto))
-		{
-			J->MuestraAviso(
-			    0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
-		}
-	}
-
 	// The room's logo, only for a code that can name an asset as it is; no logo otherwise.
 	UTexture2D* LogoSala(const FString& ISIN)
 	{
@@ -376,7 +367,7 @@ void UUserWidChat::RespuestaListaSalas(FHttpResponsePtr Respuesta, bool bConecta
 	Ver(this, TEXT("BorderCargando"), ESlateVisibility::Collapsed);
 	if (!bConectado || !Respuesta.IsValid())
 	{
-		AvisoSinRespuesta(this);
+		FTextoForo::AvisoSinRespuesta(this);
 		return;
 	}
 	FilasSalas.Empty();

@@ -145,11 +145,7 @@ void UUserWidMenChat::RespuestaEnvio(FHttpRequestPtr, FHttpResponsePtr Respuesta
 {
 	if (!bConectado || !Respuesta.IsValid())
 	{
-		if (UZendavoGameInstance* J = ShellUtil::GetJuego(this))
-		{
-			J->MuestraAviso(
-			    0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
-		}
+		FTextoForo::AvisoSinRespuesta(this);
 		return;
 	}
 	if (Respuesta->GetResponseCode() == 200)

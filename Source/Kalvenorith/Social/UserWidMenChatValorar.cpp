@@ -5,6 +5,7 @@
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/HUDZendavo.h"
 #include "Shell/ShellUtil.h"
+#include "Social/TextoForo.h"
 #include "Social/UserWidMenChat.h"
 #include "Social/UserWidMenPrivado.h"
 #include "UMG/UMG.h"
@@ -14,15 +15,6 @@ namespace
 	constexpr const TCHAR* ClaseVoto = TEXT("/Game/Geometry/Meshes/WidgetMenPrivado.WidgetMenPrivado_C");
 
 	void Ver(const UUserWidget* W, const TCHAR* Nombre, ESlateVisibility V) { ShellUtil::Visibilidad(W, Nombre, V); }
-
-	void AvisoSinRespuesta(const UObject* Contexto)
-	{
-		if (UZendavoGameInstance* J = ShellUtil::GetJuego(Contexto))
-		{
-			J->MuestraAviso(
-			    0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
-		}
-	}
 
 	FString Ruta(const TCHAR* Tipo, int32 IdMen, const FString& Medio, const UZendavoGameInstance& J)
 	{
@@ -86,7 +78,7 @@ void UUserWidMenChat::RespuestaVerVotos(FHttpRequestPtr, FHttpResponsePtr Respue
 {
 	if (!bConectado || !Respuesta.IsValid())
 	{
-		AvisoSinRespuesta(this);
+		FTextoForo::AvisoSinRespuesta(this);
 		return;
 	}
 	const FString Cuerpo = Respuesta->GetContentAsString();
@@ -156,7 +148,11 @@ void UUserWidMenChat::EligeEstrellas(int32 N)
 		if (UButton* Estrella = ShellUtil::Hijo<UButton>(this, *FString::Printf(TEXT("Button%dValorar"), E)))
 		{
 			FButtonStyle Estilo = Estrella->GetStyle();
-			Estilo.Normal.SetResourceObject(E <= N ? TexturaEstrellaBu.Get() : TexturaEstrellaVa.Get());
+			UTexture2D* Textura = E <= N ? TexturaEstrellaBu.Get() : TexturaEstrellaVa.Get();
+			Estilo.Normal.SetResourceObject(Textura);
+			// The star under the pointer shows the choice too.
+			Estilo.Hovered.SetResourceObject(Textura);
+			Estilo.Pressed.SetResourceObject(Textura);
 			Estrella->SetStyle(Estilo);
 		}
 	}
@@ -189,7 +185,7 @@ void UUserWidMenChat::RespuestaVotar(FHttpRequestPtr, FHttpResponsePtr Respuesta
 {
 	if (!bConectado || !Respuesta.IsValid())
 	{
-		AvisoSinRespuesta(this);
+		FTextoForo::AvisoSinRespuesta(this);
 		return;
 	}
 	if (Respuesta->GetResponseCode() != 200)

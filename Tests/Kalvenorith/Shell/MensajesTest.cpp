@@ -25,6 +25,7 @@ namespace
 				FDatosGrafico F;
 				F.ISIN = I == 0 || I == 6 ? Santander.ISIN : FString::Printf(TEXT("ES000000000%d"), I);
 				F.Plaza = TEXT("55");
+				F.Nombre = FString::Printf(TEXT("V%d"), I);
 				Juego->Favoritos.Add(F);
 			}
 			Hud->AbrirForo(nullptr, &Santander, -1);
