@@ -159,7 +159,7 @@ void AHUDZendavo::NuevoMensajeForo(FMensajeForo Mensaje)
 		if (V->Tipo == 6 && V->WindUser)
 		{
 			UUserWidChatMensajes* Lista = V->WindUser->ChatMensajes.Get();
-			if (Lista && V->WindUser->ModoLista == 1 && Igual(V->WindUser->NombreUsuario, Mensaje.NombreUsuario))
+			if (Lista && V->WindUser->Modo == 0 && Igual(V->WindUser->NombreUsuario, Mensaje.NombreUsuario))
 			{
 				if (Lista->Desplazamiento() > 300.0f)
 				{
@@ -235,11 +235,12 @@ void AHUDZendavo::NuevoMensajePrivado(FMensajeForo Mensaje)
 	{
 		UUserWidgetVetana* V = Entrada.Get();
 		UUserWidUser* Pagina = V && V->Tipo == 6 ? V->WindUser.Get() : nullptr;
-		if (Pagina == nullptr || Pagina->ScrollMensajes == nullptr || !Igual(Pagina->NombreUsuario, Mensaje.EnlaceMensaje))
+		// Only the open conversation with the sender takes the message.
+		if (Pagina == nullptr || Pagina->ScrollMensajes == nullptr || Pagina->Modo != 1 || !Igual(Pagina->NombreUsuario, Mensaje.EnlaceMensaje))
 		{
 			continue;
 		}
-		Pagina->MuestraPrivados(Mensaje, 0, 1);
+		Pagina->MuestraPrivados(Mensaje, 0);
 		Entregado = true;
 		if (V->Geometria.IsMaxiMini == 2)
 		{

@@ -134,7 +134,7 @@ TEST_F(FMensajes, UserPagesTakeTheirUsersForumAndPrivateMessages)
 	UUserWidgetVetana* Pagina = Hud->VentanasAbiertas.Last().Get();
 	UUserWidUser* Usuario = Pagina->WindUser.Get();
 	ASSERT_NE(Usuario, nullptr);
-	Usuario->ModoLista = 1;
+	Usuario->Modo = 0;
 	Hud->NuevoMensajeForo(Mensaje(Santander.ISIN, 1, TEXT("ANA")));
 	Hud->NuevoMensajeForo(Mensaje(Santander.ISIN, 2, TEXT("luis")));
 	EXPECT_EQ(Usuario->ChatMensajes->Filas.Num(), 1);
@@ -145,8 +145,17 @@ TEST_F(FMensajes, UserPagesTakeTheirUsersForumAndPrivateMessages)
 	FMensajeForo Privado;
 	Privado.IdMensaje = 9;
 	Privado.EnlaceMensaje = TEXT("ana");
+	// The page shows the user's messages, not the conversation: the bottom menu counts it.
 	Hud->NuevoMensajePrivado(Privado);
-	EXPECT_EQ(Usuario->Privados.Num(), 1);
+	EXPECT_EQ(Usuario->FilasPrivados.Num(), 0);
+	EXPECT_EQ(Juego->MensajesPrivados, 1);
+	Juego->MensajesPrivados = 0;
+	Hud->MensajesPrivadosHUD = 0;
+	Usuario->Modo = 1;
+	Hud->NuevoMensajeForo(Mensaje(Santander.ISIN, 4, TEXT("ana")));
+	EXPECT_EQ(Usuario->ChatMensajes->Pendientes.Num(), 1) << "the conversation takes no forum message";
+	Hud->NuevoMensajePrivado(Privado);
+	EXPECT_EQ(Usuario->FilasPrivados.Num(), 1);
 	EXPECT_EQ(Juego->MensajesPrivados, 0) << "the page took it; the bottom menu's badge stays";
 	Pagina->Minimizar();
 	Hud->NuevoMensajePrivado(Privado);

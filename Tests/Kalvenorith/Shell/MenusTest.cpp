@@ -424,12 +424,14 @@ TEST_F(FMenus, OwnUserPageOpensOnPrivateMessagesOnceAndTheIntroEndLogsIn)
 	ASSERT_EQ(Hud->VentanasAbiertas.Num(), 1);
 	UUserWidgetVetana* V = Hud->VentanasAbiertas[0].Get();
 	ASSERT_NE(V->WindUser, nullptr);
-	EXPECT_EQ(V->WindUser->Llamadas.Last(), TEXT("MuestraUsuario ana 42 2"));
+	EXPECT_EQ(V->WindUser->NombreUsuario, TEXT("ana"));
+	EXPECT_EQ(V->WindUser->IdUsuario, 42);
+	EXPECT_EQ(V->WindUser->Modo, 2) << "the list of conversations";
 	EXPECT_EQ(Juego->MensajesPrivados, 0);
 	V->ButCerrar();
 	Hud->ButUser();
 	ASSERT_EQ(Hud->VentanasAbiertas.Num(), 1);
-	EXPECT_EQ(Hud->VentanasAbiertas[0]->WindUser->Llamadas.Last(), TEXT("MuestraUsuario ana 42 0"));
+	EXPECT_EQ(Hud->VentanasAbiertas[0]->WindUser->Modo, 0) << "the own messages";
 
 	// The chat input is unset on this HUD: pressing send changes nothing.
 	Hud->ButEnviarChat();

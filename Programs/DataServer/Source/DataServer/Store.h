@@ -33,6 +33,14 @@ namespace DataServer
 		LocalSeconds LastLogin = 0;
 	};
 
+	// What a user page counts of a user.
+	struct UserCounts
+	{
+		int64_t Messages = 0;
+		int64_t Followers = 0;
+		int64_t IgnoredBy = 0;
+	};
+
 	struct SessionRecord
 	{
 		int64_t UserId = 0;
@@ -257,6 +265,20 @@ namespace DataServer
 		// Removes one of the user's favourites; false (and nothing removed) when the user has no such favourite.
 		bool RemoveFavourite(int64_t userId, const std::string& isin, const std::string& plaza);
 		std::vector<int64_t> BlockedUsers(int64_t userId);
+
+		// The social side of a user: profile counts, follows, blocks, reports, removal.
+		UserCounts CountsOf(int64_t userId);
+		// The latest activity of any of the user's sessions; 0 without one.
+		LocalSeconds LastSeenOf(int64_t userId);
+		void Follow(int64_t userId, int64_t otherId, LocalSeconds now);
+		// False when the user did not follow the other.
+		bool Unfollow(int64_t userId, int64_t otherId);
+		void Block(int64_t userId, int64_t otherId, LocalSeconds now);
+		bool Unblock(int64_t userId, int64_t otherId);
+		void AddReport(int64_t userId, int64_t messageId, int64_t kind, LocalSeconds now);
+		int64_t ReportCount(int64_t messageId);
+		// Removes the user and, through the schema, everything of theirs, sessions included.
+		void DeleteUser(int64_t userId);
 		std::vector<PortfolioRecord> Portfolios(int64_t userId);
 		int64_t CreatePortfolio(int64_t userId, const std::string& name, LocalSeconds now);
 		std::vector<PositionRecord> OpenPositions(int64_t userId) { return Positions(userId, false); }

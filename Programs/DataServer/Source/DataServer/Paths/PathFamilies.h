@@ -23,6 +23,8 @@ namespace DataServer
 	// VotoVerUnreal, VotoUnreal;
 	// /MensajeNuevo?Tipo=Unreal, 1
 	void RegisterForumPaths(Router& router, Service& service);
+	// /ForoUnreal?Tipo=U1, Seg, Ign, SegBorr, IgnBorr, Spam1, Spam2, Baja
+	void RegisterUserPaths(Router& router, Service& service);
 	void RegisterChartPagePaths(Router& router, Service& service);   // /GrafHisto/, /GrafIntraPruNu/, /GrafIntraHis/, /DatosIntradia.aspx
 	void RegisterStatsPaths(Router& router, Service& service);       // /__stats (loopback only)
 	void RegisterValuePaths(Router& router, Service& service);       // /ValoresPidoUnreal?Tipo=U

@@ -1,0 +1,175 @@
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "DataServer/CivilTime.h"
+#include "DataServer/ForumText.h"
+#include "DataServer/Paths/PathFamilies.h"
+#include "DataServer/Service.h"
+#include "DataServer/Text.h"
+#include "DataServer/WireFormat.h"
+
+namespace DataServer
+{
+	namespace
+	{
+		// The terminal drops a profile outside this window, message list included.
+		constexpr size_t MaxProfileChars = 6000;
+		constexpr int ProfileMessages = 20;
+		constexpr LocalSeconds OnLineSeconds = 5 * 60;
+
+		// The user "IdAmigo" names: another user the server knows.
+		struct Target
+		{
+			int64_t Id = 0;
+			std::optional<Reply> Error;
+		};
+
+		Target OtherUser(Service& service, const Request& r, int64_t self)
+		{
+			const std::string* text = r.Param("IdAmigo");
+			const std::optional<int64_t> id = text ? ReadInteger<int64_t>(*text) : std::nullopt;
+			if (!id || *id < 1)
+				return {0, Reply::Refused(400, "IdAmigo must be a user id")};
+			if (*id == self)
+				return {0, Reply::Refused(400, "a user cannot do this to themselves")};
+			if (!service.Data().FindUserById(*id))
+				return {0, Reply::Refused(404, "unknown user")};
+			return {*id, std::nullopt};
+		}
+
+		template <typename F>
+		Handler WithSession(Service& service, F handle)
+		{
+			return [&service, handle](const Request& r)
+			{
+				const std::optional<int64_t> user = SessionUser(service, r);
+				if (!user)
+					return Reply::Refused(403, "no valid session");
+				return handle(r, *user);
+			};
+		}
+
+		// Sixteen fields, then the user's newest messages: as many as keep the whole inside the window.
+		Reply Profile(Service& service, const Request& r)
+		{
+			const std::string* per = r.Param("Per");
+			if (!per || per->empty())
+				return Reply::Refused(400, "missing parameter Per");
+			const std::optional<UserRecord> u = service.Data().FindUserByName(*per);
+			if (!u)
+				return Reply::Refused(404, "unknown user");
+			const LocalSeconds now = service.Time().Now();
+			const UserCounts counts = service.Data().CountsOf(u->Id);
+			const LocalSeconds seen = service.Data().LastSeenOf(u->Id);
+			const bool onLine = seen > 0 && now - seen <= OnLineSeconds;
+			const LocalSeconds last = std::max(seen, u->LastLogin);
+			ReplyWriter head;
+			head.Text(u->Name).Text(u->Icon.empty() ? "//images//user_comment.png" : u->Icon).Int(u->Id).Int(0).Int(0);
+			head.Int(u->Points).Int(u->Votes).Int(counts.Messages).Int(0);
+			if (onLine)
+				head.Put("1").Put("Zendavo");
+			else
+				head.Put(last > 0 ? "Desde " + FormatDmy(DayOf(last)) : "Sin conexion").Put("");
+			head.Put("Miembro desde " + FormatDmy(DayOf(u->Created))).Int(0).Int(counts.Followers).Int(counts.IgnoredBy).Int(0);
+			ForumQuery q;
+			q.Author = u->Id;
+			q.Limit = ProfileMessages;
+			std::vector<ForumMessageRecord> list = service.Data().ForumMessages(q);
+			for (;;)
+			{
+				ReplyWriter w;
+				w.Raw(head.Str()).Int(static_cast<int64_t>(list.size()));
+				for (const ForumMessageRecord& m : list)
+					ForumText::WriteMessage(w, m, service.Values(), now);
+				if (w.Str().size() <= MaxProfileChars || list.empty())
+					return Reply::Ok(w.Take());
+				list.pop_back();
+			}
+		}
+
+	} // namespace
+
+	void RegisterUserPaths(Router& router, Service& service)
+	{
+		router.AddSelected("/ForoUnreal", "Tipo", "U1", WithSession(service, [&service](const Request& r, int64_t) { return Profile(service, r); }));
+
+		// Follow, ignore and their undoing: "1" once done.
+		router.AddSelected("/ForoUnreal", "Tipo", "Seg",
+		    WithSession(service,
+		        [&service](const Request& r, int64_t user)
+		        {
+			        const Target t = OtherUser(service, r, user);
+			        if (t.Error)
+				        return *t.Error;
+			        service.Data().Follow(user, t.Id, service.Time().Now());
+			        return Reply::Ok("1");
+		        }));
+		router.AddSelected("/ForoUnreal", "Tipo", "Ign",
+		    WithSession(service,
+		        [&service](const Request& r, int64_t user)
+		        {
+			        const Target t = OtherUser(service, r, user);
+			        if (t.Error)
+				        return *t.Error;
+			        service.Data().Block(user, t.Id, service.Time().Now());
+			        return Reply::Ok("1");
+		        }));
+		router.AddSelected("/ForoUnreal", "Tipo", "SegBorr",
+		    WithSession(service,
+		        [&service](const Request& r, int64_t user)
+		        {
+			        const Target t = OtherUser(service, r, user);
+			        if (t.Error)
+				        return *t.Error;
+			        if (!service.Data().Unfollow(user, t.Id))
+				        return Reply::Refused(404, "the user does not follow them");
+			        return Reply::Ok("1");
+		        }));
+		router.AddSelected("/ForoUnreal", "Tipo", "IgnBorr",
+		    WithSession(service,
+		        [&service](const Request& r, int64_t user)
+		        {
+			        const Target t = OtherUser(service, r, user);
+			        if (t.Error)
+				        return *t.Error;
+			        if (!service.Data().Unblock(user, t.Id))
+				        return Reply::Refused(404, "the user does not ignore them");
+			        return Reply::Ok("1");
+		        }));
+
+		// A report of a message ("IdAmigo" the message id) as spam (1) or offensive (2); its author is
+		// ignored as well.
+		for (const int kind : {1, 2})
+		{
+			router.AddSelected("/ForoUnreal", "Tipo", kind == 1 ? "Spam1" : "Spam2",
+			    WithSession(service,
+			        [&service, kind](const Request& r, int64_t user)
+			        {
+				        const std::string* text = r.Param("IdAmigo");
+				        const std::optional<int64_t> id = text ? ReadInteger<int64_t>(*text) : std::nullopt;
+				        if (!id || *id < 1)
+					        return Reply::Refused(400, "IdAmigo must be a message id");
+				        const std::optional<ForumMessageRecord> m = service.Data().FindForumMessage(*id);
+				        if (!m)
+					        return Reply::Refused(404, "no such message");
+				        if (m->UserId == user)
+					        return Reply::Refused(400, "a user does not report their own message");
+				        const LocalSeconds now = service.Time().Now();
+				        service.Data().AddReport(user, m->Id, kind, now);
+				        service.Data().Block(user, m->UserId, now);
+				        return Reply::Ok("1");
+			        }));
+		}
+
+		// The session's user removes their account; the key dies with it.
+		router.AddSelected("/ForoUnreal", "Tipo", "Baja",
+		    WithSession(service,
+		        [&service](const Request&, int64_t user)
+		        {
+			        service.Data().DeleteUser(user);
+			        return Reply::Ok("1");
+		        }));
+	}
+
+} // namespace DataServer
