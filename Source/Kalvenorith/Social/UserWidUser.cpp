@@ -391,7 +391,13 @@ void UUserWidUser::RespuestaPerfil(const FString& Cuerpo)
 	    {TEXT("TextLeIgnoran"), Usuario.LeIgnoran}};
 	for (const auto& C : Cuentas)
 	{
-		ShellUtil::PonTexto(this, C.Hijo, UZendavoGameInstance::FormateaNumero(FString::FromInt(C.Valor), 0));
+		// Grouped by thousands with ",", then turned to the decimal-comma style.
+		FString Cifras = FString::FromInt(FMath::Abs(C.Valor));
+		for (int32 I = Cifras.Len() - 3; I > 0; I -= 3)
+		{
+			Cifras.InsertAt(I, TEXT(","));
+		}
+		ShellUtil::PonTexto(this, C.Hijo, UZendavoGameInstance::FormateaNumero((C.Valor < 0 ? TEXT("-") : TEXT("")) + Cifras, 0));
 	}
 	const bool bEnLinea = Usuario.Conectado.Equals(TEXT("1"), ESearchCase::IgnoreCase);
 	ShellUtil::PonTexto(this, TEXT("TextDonde"), bEnLinea ? Usuario.Donde : Usuario.Conectado);
