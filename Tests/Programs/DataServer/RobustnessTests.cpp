@@ -77,6 +77,14 @@ namespace DataServerTest
 		    {"POST", "/ForoUnreal?Tipo=20", {"ISIN", "Plaza", "IdMen", "IdUser"}},
 		    {"POST", "/ForoUnreal?Tipo=VotoVerUnreal", {"IdMen", "Uk", "ik"}},
 		    {"POST", "/ForoUnreal?Tipo=VotoUnreal", {"IdMen", "IdAmigo", "Uk", "ik"}},
+		    {"POST", "/ForoUnreal?Tipo=U1", {"Per", "Plaza", "IdMen", "Uk", "ik"}},
+		    {"POST", "/ForoUnreal?Tipo=Seg", {"IdAmigo", "Uk", "ik"}},
+		    {"POST", "/ForoUnreal?Tipo=Ign", {"IdAmigo", "Uk", "ik"}},
+		    {"POST", "/ForoUnreal?Tipo=SegBorr", {"IdAmigo", "Uk", "ik"}},
+		    {"POST", "/ForoUnreal?Tipo=IgnBorr", {"IdAmigo", "Uk", "ik"}},
+		    {"POST", "/ForoUnreal?Tipo=Spam1", {"IdAmigo", "Uk", "ik"}},
+		    {"POST", "/ForoUnreal?Tipo=Spam2", {"IdAmigo", "Uk", "ik"}},
+		    {"POST", "/ForoUnreal?Tipo=Baja", {"Uk", "ik"}},
 		    // A post keeps any text as typed (ForumPathsTests): its text is left out here, so each
 		    // hostile parameter meets a post that is refused for it.
 		    {"POST", "/MensajeNuevo?Tipo=Unreal", {"ISIN", "Plaza", "Uk", "ik"}},
