@@ -85,6 +85,11 @@ namespace DataServerTest
 		    {"POST", "/ForoUnreal?Tipo=Spam1", {"IdAmigo", "Uk", "ik"}},
 		    {"POST", "/ForoUnreal?Tipo=Spam2", {"IdAmigo", "Uk", "ik"}},
 		    {"POST", "/ForoUnreal?Tipo=Baja", {"Uk", "ik"}},
+		    {"POST", "/ForoUnreal?Tipo=Us1", {"Per", "Plaza", "IdMen", "Uk", "ik"}},
+		    {"POST", "/ForoUnreal?Tipo=Us2", {"Uk", "ik"}},
+		    {"POST", "/ForoUnreal?Tipo=Si1", {"Uk", "ik"}},
+		    {"POST", "/ForoUnreal?Tipo=Si2", {"Uk", "ik"}},
+		    {"POST", "/MensajeNuevo?Tipo=UnrealUs", {"IdUsu", "Men", "Uk", "ik"}},
 		    // A post keeps any text as typed (ForumPathsTests): its text is left out here, so each
 		    // hostile parameter meets a post that is refused for it.
 		    {"POST", "/MensajeNuevo?Tipo=Unreal", {"ISIN", "Plaza", "Uk", "ik"}},

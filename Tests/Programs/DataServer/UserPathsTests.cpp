@@ -109,5 +109,47 @@ namespace DataServerTest
 			EXPECT_EQ(Ask("U1", "&Per=demo&Plaza=55&IdMen=0").Status, 200) << "the others go on";
 		}
 
+		TEST_F(DataServerUsers, APrivateMessageIsStoredListedAndReadOnceTheReceiverLoadsIt)
+		{
+			FieldCursor c(S->Handle(Post("/Login?Estado=LogUnreal&Nombre=otra&Contra=otra-pass&Version=112")).Body);
+			c.Next();
+			const std::string otherKey = c.Next();
+			ExpectRefused(S->Handle(Post("/MensajeNuevo?Tipo=UnrealUs&IdUsu=" + Id + "&Men=hola&Uk=" + Key + "&ik=" + Id)), 400, "oneself");
+			ExpectRefused(S->Handle(Post("/MensajeNuevo?Tipo=UnrealUs&IdUsu=" + OtherId + "&Men=" + std::string(2001, 'x') + "&Uk=" + Key + "&ik=" + Id)),
+			    400, "oversized");
+			const Reply sent = S->Handle(Post("/MensajeNuevo?Tipo=UnrealUs&IdUsu=" + OtherId + "&Men=a%20aajikij%20b&Uk=" + Key + "&ik=" + Id));
+			ASSERT_EQ(sent.Status, 200) << sent.Error;
+			const std::vector<std::string> f = Fields(sent.Body);
+			ASSERT_EQ(f.size(), 3u);
+			EXPECT_EQ(f[0], "a & b");
+			// The sender's list: one conversation with otra, the last message by demo, not read yet.
+			const std::vector<std::string> mine = Fields(Ask("Us2").Body);
+			ASSERT_EQ(mine.size(), 9u);
+			EXPECT_EQ(mine[0], "1");
+			EXPECT_EQ(mine[4], "0");
+			EXPECT_EQ(mine[5], OtherId);
+			EXPECT_EQ(mine[6], "otra");
+			EXPECT_EQ(mine[7], "demo");
+			// The receiver loads the conversation: the message turns read for the sender.
+			const std::vector<std::string> conv =
+			    Fields(S->Handle(Post("/ForoUnreal?Tipo=Us1&Per=demo&Plaza=55&IdMen=0&Uk=" + otherKey + "&ik=" + OtherId)).Body);
+			ASSERT_EQ(conv.size(), 10u);
+			EXPECT_EQ(conv[0], "demo");
+			EXPECT_EQ(conv[3], "1");
+			EXPECT_EQ(conv[4], "a & b");
+			EXPECT_EQ(conv[8], "demo");
+			const std::vector<std::string> after = Fields(Ask("Us1", "&Per=otra&Plaza=55&IdMen=0").Body);
+			ASSERT_EQ(after.size(), 10u);
+			EXPECT_EQ(after[6], "2") << "read";
+			// Followed users: id, where, name and minutes away.
+			ASSERT_EQ(Ask("Seg", "&IdAmigo=" + OtherId).Status, 200);
+			const std::vector<std::string> si = Fields(Ask("Si1").Body);
+			ASSERT_EQ(si.size(), 9u);
+			EXPECT_EQ(si[2], OtherId);
+			EXPECT_EQ(si[4], "otra");
+			EXPECT_EQ(si[5], "0") << "on line: the session was just used";
+			EXPECT_EQ(Fields(Ask("Si2").Body), std::vector<std::string>({"0"}));
+		}
+
 	} // namespace
 } // namespace DataServerTest

@@ -41,6 +41,18 @@ namespace DataServer
 		int64_t IgnoredBy = 0;
 	};
 
+	// A private message as the user page lists it; Extra is what the list needs besides.
+	struct PrivateLine
+	{
+		int64_t Id = 0;
+		int64_t UserId = 0;
+		std::string UserName;
+		std::string Text;
+		LocalSeconds Created = 0;
+		int64_t Read = 0;
+		std::string Extra;
+	};
+
 	struct SessionRecord
 	{
 		int64_t UserId = 0;
@@ -277,6 +289,14 @@ namespace DataServer
 		bool Unblock(int64_t userId, int64_t otherId);
 		void AddReport(int64_t userId, int64_t messageId, int64_t kind, LocalSeconds now);
 		int64_t ReportCount(int64_t messageId);
+		// The newest messages between the two, oldest first; what the other sent becomes read.
+		std::vector<PrivateLine> Conversation(int64_t userId, int64_t otherId, int64_t limit);
+		void MarkConversationRead(int64_t userId, int64_t otherId);
+		// The newest message with each partner, newest first: UserId and UserName the partner's,
+		// Extra the last author's name, "[" and the partner's avatar path.
+		std::vector<PrivateLine> Conversations(int64_t userId, int64_t limit);
+		// The users followed or blocked, in the order they were added.
+		std::vector<UserSearchRecord> Listed(int64_t userId, bool blocked);
 		// Removes the user and, through the schema, everything of theirs, sessions included.
 		void DeleteUser(int64_t userId);
 		std::vector<PortfolioRecord> Portfolios(int64_t userId);

@@ -23,7 +23,7 @@ namespace DataServer
 	// VotoVerUnreal, VotoUnreal;
 	// /MensajeNuevo?Tipo=Unreal, 1
 	void RegisterForumPaths(Router& router, Service& service);
-	// /ForoUnreal?Tipo=U1, Seg, Ign, SegBorr, IgnBorr, Spam1, Spam2, Baja
+	// /ForoUnreal?Tipo=U1, Us1, Us2, Si1, Si2, Seg, Ign, SegBorr, IgnBorr, Spam1, Spam2, Baja; /MensajeNuevo?Tipo=UnrealUs
 	void RegisterUserPaths(Router& router, Service& service);
 	void RegisterChartPagePaths(Router& router, Service& service);   // /GrafHisto/, /GrafIntraPruNu/, /GrafIntraHis/, /DatosIntradia.aspx
 	void RegisterStatsPaths(Router& router, Service& service);       // /__stats (loopback only)

@@ -88,6 +88,27 @@ namespace DataServer
 			}
 		}
 
+		constexpr int64_t ConversationLines = 60;
+		constexpr size_t MaxPrivateBytes = 2000;
+
+		std::string AvatarOf(const std::string& icon) { return icon.empty() ? "//images//user_comment.png" : icon; }
+
+		// Followed or blocked users: 0, id, where, name, minutes away, "", 0, avatar.
+		Reply ListedUsers(Service& service, int64_t user, bool blocked)
+		{
+			const LocalSeconds now = service.Time().Now();
+			const std::vector<UserSearchRecord> users = service.Data().Listed(user, blocked);
+			ReplyWriter w;
+			w.Int(static_cast<int64_t>(users.size()));
+			for (const UserSearchRecord& u : users)
+			{
+				const LocalSeconds last = std::max(u.LastSeen, u.LastLogin);
+				const int64_t minutes = last > 0 ? std::max<int64_t>(0, (now - last) / 60) : 99999;
+				w.Int(0).Int(u.Id).Put(minutes < 5 ? "Zendavo" : "").Text(u.Name).Int(minutes).Put("").Int(0).Text(AvatarOf(u.Icon));
+			}
+			return Reply::Ok(w.Take());
+		}
+
 	} // namespace
 
 	void RegisterUserPaths(Router& router, Service& service)
@@ -161,6 +182,79 @@ namespace DataServer
 				        return Reply::Ok("1");
 			        }));
 		}
+
+		// The conversation with "Per": its header, then text, date, read state, author id and name, id.
+		router.AddSelected("/ForoUnreal", "Tipo", "Us1",
+		    WithSession(service,
+		        [&service](const Request& r, int64_t user)
+		        {
+			        const std::string* per = r.Param("Per");
+			        const std::optional<UserRecord> other = per ? service.Data().FindUserByName(*per) : std::nullopt;
+			        if (!other)
+				        return Reply::Refused(404, "unknown user");
+			        if (other->Id == user)
+				        return Reply::Refused(400, "no conversation with oneself");
+			        const LocalSeconds now = service.Time().Now();
+			        const std::vector<PrivateLine> lines = service.Data().Conversation(user, other->Id, ConversationLines);
+			        service.Data().MarkConversationRead(user, other->Id);
+			        ReplyWriter w;
+			        w.Text(other->Name).Text(AvatarOf(other->Icon)).Int(other->Id).Int(static_cast<int64_t>(lines.size()));
+			        for (const PrivateLine& l : lines)
+				        w.Text(l.Text).Put(ForumText::TimeText(l.Created, now)).Int(l.Read).Int(l.UserId).Text(l.UserName).Int(l.Id);
+			        return Reply::Ok(w.Take());
+		        }));
+
+		// The own conversations: the last message's text and date, the partner's avatar, read state,
+		// partner id and name, the last author's name and the message id.
+		router.AddSelected("/ForoUnreal", "Tipo", "Us2",
+		    WithSession(service,
+		        [&service](const Request&, int64_t user)
+		        {
+			        const LocalSeconds now = service.Time().Now();
+			        const std::vector<PrivateLine> lines = service.Data().Conversations(user, ConversationLines);
+			        ReplyWriter w;
+			        w.Int(static_cast<int64_t>(lines.size()));
+			        for (const PrivateLine& l : lines)
+			        {
+				        const size_t cut = l.Extra.find('[');
+				        const std::string author = l.Extra.substr(0, cut);
+				        const std::string icon = cut == std::string::npos ? std::string() : l.Extra.substr(cut + 1);
+				        w.Text(l.Text).Put(ForumText::TimeText(l.Created, now)).Text(AvatarOf(icon)).Int(l.Read).Int(l.UserId).Text(l.UserName);
+				        w.Text(author).Int(l.Id);
+			        }
+			        return Reply::Ok(w.Take());
+		        }));
+
+		router.AddSelected("/ForoUnreal", "Tipo", "Si1",
+		    WithSession(service, [&service](const Request&, int64_t user) { return ListedUsers(service, user, false); }));
+		router.AddSelected("/ForoUnreal", "Tipo", "Si2",
+		    WithSession(service, [&service](const Request&, int64_t user) { return ListedUsers(service, user, true); }));
+
+		// A private message to "IdUsu": the stored text, its id and its date.
+		router.AddSelected("/MensajeNuevo", "Tipo", "UnrealUs",
+		    WithSession(service,
+		        [&service](const Request& r, int64_t user)
+		        {
+			        const std::string* to = r.Param("IdUsu");
+			        const std::optional<int64_t> id = to ? ReadInteger<int64_t>(*to) : std::nullopt;
+			        if (!id || *id < 1)
+				        return Reply::Refused(400, "IdUsu must be a user id");
+			        if (*id == user)
+				        return Reply::Refused(400, "no message to oneself");
+			        if (!service.Data().FindUserById(*id))
+				        return Reply::Refused(404, "unknown user");
+			        const std::string* men = r.Param("Men");
+			        const std::string text = men ? ForumText::StoredText(*men) : std::string();
+			        if (text.empty())
+				        return Reply::Refused(400, "Men is empty");
+			        if (text.size() > MaxPrivateBytes)
+				        return Reply::Refused(400, "Men is too long");
+			        const LocalSeconds now = service.Time().Now();
+			        const int64_t mid = service.Data().AddPrivateMessage(user, *id, text, now);
+			        ReplyWriter w;
+			        w.Text(text).Int(mid).Put(ForumText::TimeText(now, now));
+			        return Reply::Ok(w.Take());
+		        }));
 
 		// The session's user removes their account; the key dies with it.
 		router.AddSelected("/ForoUnreal", "Tipo", "Baja",
