@@ -236,7 +236,8 @@ void AHUDZendavo::NuevoMensajePrivado(FMensajeForo Mensaje)
 		UUserWidgetVetana* V = Entrada.Get();
 		UUserWidUser* Pagina = V && V->Tipo == 6 ? V->WindUser.Get() : nullptr;
 		// Only the open conversation with the sender takes the message.
-		if (Pagina == nullptr || Pagina->ScrollMensajes == nullptr || Pagina->Modo != 1 || !Igual(Pagina->NombreUsuario, Mensaje.EnlaceMensaje))
+		if (Pagina == nullptr || Pagina->ScrollMensajes == nullptr || Pagina->Modo != 1 ||
+		    !Igual(Pagina->NombreUsuario, Mensaje.EnlaceMensaje))
 		{
 			continue;
 		}

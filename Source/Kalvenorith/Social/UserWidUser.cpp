@@ -532,7 +532,8 @@ void UUserWidUser::ButMisGra()
 	ChatMensajes->BorrarMensajes();
 	ChatMensajes->ISIN = TEXT("Todos");
 	ChatMensajes->Plaza = TEXT("1");
-	ChatMensajes->EnviarPeticion(TEXT("/ForoUnreal?Tipo=226&ISIN=Todos&Plaza=1&IdMen=0&IdUser=") + FString::FromInt(Usuario.IdUsuario), 226);
+	ChatMensajes->EnviarPeticion(
+	    TEXT("/ForoUnreal?Tipo=226&ISIN=Todos&Plaza=1&IdMen=0&IdUser=") + FString::FromInt(Usuario.IdUsuario), 226);
 }
 
 void UUserWidUser::ButPerfil()

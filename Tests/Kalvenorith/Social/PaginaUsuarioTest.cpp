@@ -15,8 +15,8 @@ namespace
 	// A profile of sixteen fields followed by an empty message list, padded to Longitud characters.
 	FString Perfil(int32 Votos, int32 Puntos, const FString& Conectado, int32 Id = 7, int32 Longitud = 0)
 	{
-		FString Cuerpo = FString::Printf(TEXT("Ana[/Fotos/ana.png[%d[0[0[%d[%d[1500[0[%s[Sala 2[Miembro desde 2020[0[12[3[0["), Id, Puntos,
-		    Votos, *Conectado);
+		FString Cuerpo = FString::Printf(
+		    TEXT("Ana[/Fotos/ana.png[%d[0[0[%d[%d[1500[0[%s[Sala 2[Miembro desde 2020[0[12[3[0["), Id, Puntos, Votos, *Conectado);
 		Cuerpo += TEXT("0[");
 		while (Cuerpo.Len() < Longitud)
 		{
@@ -135,7 +135,8 @@ TEST_F(FPaginaUsuario, FollowedListPutsOnLineUsersFirstAndWritesTheTimeAway)
 		int32 Minutos;
 		const TCHAR* Texto;
 	};
-	const FCaso Casos[] = {{5, TEXT("5 Min.")}, {59, TEXT("59 Min.")}, {60, TEXT("1 Horas")}, {1439, TEXT("23 Horas")}, {1440, TEXT("1 Dias")}};
+	const FCaso Casos[] = {
+	    {5, TEXT("5 Min.")}, {59, TEXT("59 Min.")}, {60, TEXT("1 Horas")}, {1439, TEXT("23 Horas")}, {1440, TEXT("1 Dias")}};
 	for (const FCaso& C : Casos)
 	{
 		EXPECT_EQ(UUserWidUser::TextoMinutos(C.Minutos), C.Texto) << C.Minutos;
@@ -145,7 +146,8 @@ TEST_F(FPaginaUsuario, FollowedListPutsOnLineUsersFirstAndWritesTheTimeAway)
 	ASSERT_TRUE(Responde(TEXT("Tipo=U1"), Perfil(0, 0, TEXT("1"), 42)));
 	EXPECT_EQ(Pedidas(TEXT("Tipo=Si1")).Last(), TEXT("http://datos.prueba/ForoUnreal?Tipo=Si1&Uk=clave&ik=42"));
 	// Reply order: luis (off), eva (on, 4 min.), pep (off, exactly 5), rosa (on); a count of 9 for 4 records.
-	ASSERT_TRUE(Responde(TEXT("Tipo=Si1"), TEXT("9[0[1[Sala[luis[120[x[0[[0[2[Sala 1[eva[4[x[0[[0[3[Sala[pep[5[x[0[[0[4[Sala 3[rosa[0[x[0[[")));
+	ASSERT_TRUE(
+	    Responde(TEXT("Tipo=Si1"), TEXT("9[0[1[Sala[luis[120[x[0[[0[2[Sala 1[eva[4[x[0[[0[3[Sala[pep[5[x[0[[0[4[Sala 3[rosa[0[x[0[[")));
 	ASSERT_EQ(P->FilasSiguiendo.Num(), 4);
 	const TArray<UWidget*> Orden = Filas(P);
 	ASSERT_EQ(Orden.Num(), 4);

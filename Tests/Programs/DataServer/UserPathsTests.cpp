@@ -115,9 +115,11 @@ namespace DataServerTest
 			c.Next();
 			const std::string otherKey = c.Next();
 			ExpectRefused(S->Handle(Post("/MensajeNuevo?Tipo=UnrealUs&IdUsu=" + Id + "&Men=hola&Uk=" + Key + "&ik=" + Id)), 400, "oneself");
-			ExpectRefused(S->Handle(Post("/MensajeNuevo?Tipo=UnrealUs&IdUsu=" + OtherId + "&Men=" + std::string(2001, 'x') + "&Uk=" + Key + "&ik=" + Id)),
+			ExpectRefused(S->Handle(Post("/MensajeNuevo?Tipo=UnrealUs&IdUsu=" + OtherId + "&Men=" + std::string(2001, 'x') + "&Uk=" + Key +
+			                             "&ik=" + Id)),
 			    400, "oversized");
-			const Reply sent = S->Handle(Post("/MensajeNuevo?Tipo=UnrealUs&IdUsu=" + OtherId + "&Men=a%20aajikij%20b&Uk=" + Key + "&ik=" + Id));
+			const Reply sent =
+			    S->Handle(Post("/MensajeNuevo?Tipo=UnrealUs&IdUsu=" + OtherId + "&Men=a%20aajikij%20b&Uk=" + Key + "&ik=" + Id));
 			ASSERT_EQ(sent.Status, 200) << sent.Error;
 			const std::vector<std::string> f = Fields(sent.Body);
 			ASSERT_EQ(f.size(), 3u);

@@ -91,14 +91,18 @@ namespace DataServer
 
 	std::vector<UserSearchRecord> Store::Listed(int64_t userId, bool blocked)
 	{
-		const std::string sql = blocked ? "SELECT u.id, u.name, u.icon, u.last_login, COALESCE((SELECT MAX(s.last_seen) FROM sessions s WHERE "
-		                                  "s.user_id = u.id), 0) FROM blocks b JOIN users u ON u.id = b.blocked_id WHERE b.blocker_id = ? "
-		                                  "ORDER BY b.created, u.id"
-		                                : "SELECT u.id, u.name, u.icon, u.last_login, COALESCE((SELECT MAX(s.last_seen) FROM sessions s WHERE "
-		                                  "s.user_id = u.id), 0) FROM follows f JOIN users u ON u.id = f.followed_id WHERE f.follower_id = ? "
-		                                  "ORDER BY f.created, u.id";
+		const std::string sql = blocked
+		                            ? "SELECT u.id, u.name, u.icon, u.last_login, COALESCE((SELECT MAX(s.last_seen) FROM sessions s WHERE "
+		                              "s.user_id = u.id), 0) FROM blocks b JOIN users u ON u.id = b.blocked_id WHERE b.blocker_id = ? "
+		                              "ORDER BY b.created, u.id"
+		                            : "SELECT u.id, u.name, u.icon, u.last_login, COALESCE((SELECT MAX(s.last_seen) FROM sessions s WHERE "
+		                              "s.user_id = u.id), 0) FROM follows f JOIN users u ON u.id = f.followed_id WHERE f.follower_id = ? "
+		                              "ORDER BY f.created, u.id";
 		return DbRef.Rows(
-		    sql, [](const Database::Statement& st) { return UserSearchRecord{st.Int(0), st.Text(1), st.Text(2), st.Int(3), st.Int(4)}; },
+		    sql,
+		    [](const Database::Statement& st) {
+			    return UserSearchRecord{st.Int(0), st.Text(1), st.Text(2), st.Int(3), st.Int(4)};
+		    },
 		    userId);
 	}
 

@@ -113,7 +113,8 @@ namespace DataServer
 
 	void RegisterUserPaths(Router& router, Service& service)
 	{
-		router.AddSelected("/ForoUnreal", "Tipo", "U1", WithSession(service, [&service](const Request& r, int64_t) { return Profile(service, r); }));
+		router.AddSelected(
+		    "/ForoUnreal", "Tipo", "U1", WithSession(service, [&service](const Request& r, int64_t) { return Profile(service, r); }));
 
 		// Follow, ignore and their undoing: "1" once done.
 		router.AddSelected("/ForoUnreal", "Tipo", "Seg",
@@ -219,7 +220,12 @@ namespace DataServer
 				        const size_t cut = l.Extra.find('[');
 				        const std::string author = l.Extra.substr(0, cut);
 				        const std::string icon = cut == std::string::npos ? std::string() : l.Extra.substr(cut + 1);
-				        w.Text(l.Text).Put(ForumText::TimeText(l.Created, now)).Text(AvatarOf(icon)).Int(l.Read).Int(l.UserId).Text(l.UserName);
+				        w.Text(l.Text)
+				            .Put(ForumText::TimeText(l.Created, now))
+				            .Text(AvatarOf(icon))
+				            .Int(l.Read)
+				            .Int(l.UserId)
+				            .Text(l.UserName);
 				        w.Text(author).Int(l.Id);
 			        }
 			        return Reply::Ok(w.Take());
