@@ -210,7 +210,7 @@ TEST_F(FPaginaUsuario, APrivateMessageTravelsEncodedAndAlwaysBringsTheSendButton
 	EXPECT_EQ(Cast<UVerticalBoxSlot>(Orden[0]->Slot)->HorizontalAlignment, HAlign_Right) << "the own message";
 	EXPECT_EQ(Cast<UVerticalBoxSlot>(Orden[1]->Slot)->HorizontalAlignment, HAlign_Left);
 	EXPECT_TRUE(Visible(Cast<UUserWidget>(Orden[0]), TEXT("ImageVisto"))) << "read by the partner";
-	ASSERT_TRUE(FUIDriver::Screenshot(PruebaShell::Captura("social", "usuario-conversacion.png")));
+	ASSERT_TRUE(FUIDriver::Screenshot(PruebaShell::Captura(Carpeta, "usuario-conversacion.png")));
 	UEditableTextBase* Caja = Cast<UEditableTextBase>(HijoDe(P, TEXT("TextEnviarChat")));
 	ASSERT_NE(Caja, nullptr);
 	struct FCaso
@@ -310,7 +310,7 @@ TEST_F(FPaginaUsuario, AnotherUsersPageLooksRight)
 {
 	UUserWidUser* P = Abre(TEXT("Ana"), 7, 0);
 	ASSERT_TRUE(Responde(TEXT("Tipo=U1"), Perfil(40, 150, TEXT("1"))));
-	ASSERT_TRUE(FUIDriver::Screenshot(PruebaShell::Captura("social", "usuario-otro.png")));
+	ASSERT_TRUE(FUIDriver::Screenshot(PruebaShell::Captura(Carpeta, "usuario-otro.png")));
 	EXPECT_TRUE(Visible(P, TEXT("HorizontalUserNormal")));
 	EXPECT_FALSE(Visible(P, TEXT("HorizontalUserYo")));
 }

@@ -116,49 +116,32 @@ namespace DataServer
 		router.AddSelected(
 		    "/ForoUnreal", "Tipo", "U1", WithSession(service, [&service](const Request& r, int64_t) { return Profile(service, r); }));
 
-		// Follow, ignore and their undoing: "1" once done.
-		router.AddSelected("/ForoUnreal", "Tipo", "Seg",
-		    WithSession(service,
-		        [&service](const Request& r, int64_t user)
-		        {
-			        const Target t = OtherUser(service, r, user);
-			        if (t.Error)
-				        return *t.Error;
-			        service.Data().Follow(user, t.Id, service.Time().Now());
-			        return Reply::Ok("1");
-		        }));
-		router.AddSelected("/ForoUnreal", "Tipo", "Ign",
-		    WithSession(service,
-		        [&service](const Request& r, int64_t user)
-		        {
-			        const Target t = OtherUser(service, r, user);
-			        if (t.Error)
-				        return *t.Error;
-			        service.Data().Block(user, t.Id, service.Time().Now());
-			        return Reply::Ok("1");
-		        }));
-		router.AddSelected("/ForoUnreal", "Tipo", "SegBorr",
-		    WithSession(service,
-		        [&service](const Request& r, int64_t user)
-		        {
-			        const Target t = OtherUser(service, r, user);
-			        if (t.Error)
-				        return *t.Error;
-			        if (!service.Data().Unfollow(user, t.Id))
-				        return Reply::Refused(404, "the user does not follow them");
-			        return Reply::Ok("1");
-		        }));
-		router.AddSelected("/ForoUnreal", "Tipo", "IgnBorr",
-		    WithSession(service,
-		        [&service](const Request& r, int64_t user)
-		        {
-			        const Target t = OtherUser(service, r, user);
-			        if (t.Error)
-				        return *t.Error;
-			        if (!service.Data().Unblock(user, t.Id))
-				        return Reply::Refused(404, "the user does not ignore them");
-			        return Reply::Ok("1");
-		        }));
+		// Follow, ignore and their undoing: "1" once done; undoing what was not done is refused.
+		using Act = bool (*)(Service&, int64_t, int64_t);
+		const struct
+		{
+			const char* Kind;
+			Act Do;
+		} acts[] = {
+		    {"Seg", [](Service& s, int64_t u, int64_t o) { return s.Data().Follow(u, o, s.Time().Now()), true; }},
+		    {"Ign", [](Service& s, int64_t u, int64_t o) { return s.Data().Block(u, o, s.Time().Now()), true; }},
+		    {"SegBorr", [](Service& s, int64_t u, int64_t o) { return s.Data().Unfollow(u, o); }},
+		    {"IgnBorr", [](Service& s, int64_t u, int64_t o) { return s.Data().Unblock(u, o); }},
+		};
+		for (const auto& act : acts)
+		{
+			router.AddSelected("/ForoUnreal", "Tipo", act.Kind,
+			    WithSession(service,
+			        [&service, doIt = act.Do](const Request& r, int64_t user)
+			        {
+				        const Target t = OtherUser(service, r, user);
+				        if (t.Error)
+					        return *t.Error;
+				        if (!doIt(service, user, t.Id))
+					        return Reply::Refused(404, "nothing to undo");
+				        return Reply::Ok("1");
+			        }));
+		}
 
 		// A report of a message ("IdAmigo" the message id) as spam (1) or offensive (2); its author is
 		// ignored as well.
