@@ -1,12 +1,18 @@
 #include "Market/UserWidMalla.h"
 
 #include "ChartWindows/UserWidGrafico.h"
+#include "ChartWindows/UserWidgetVetana.h"
 #include "Engine/GameFramework/World.h"
+#include "Portfolio/UserWidDialogoBorrarModi.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/ShellUtil.h"
 #include "Xml/XmlParser.h"
 
-IMPLEMENT_KALV_CLASS(UUserWidMalla) { KPROP(NombreLista); }
+IMPLEMENT_KALV_CLASS(UUserWidMalla)
+{
+	KPROP(NombreLista);
+	KFUNC(ButConfiMalla);
+}
 
 void UUserWidMalla::ActualizaValor(FDatosGrafico Cotizacion)
 {
@@ -229,3 +235,16 @@ void UUserWidMalla::MuestraMenus() { Llamadas.Add(TEXT("MuestraMenus")); }
 void UUserWidMalla::OcultaMenus() { Llamadas.Add(TEXT("OcultaMenus")); }
 
 void UUserWidMalla::ButCerrar() { Llamadas.Add(TEXT("ButCerrar")); }
+
+void UUserWidMalla::ButConfiMalla()
+{
+	UClass* Clase = LoadClass<UUserWidget>(nullptr, TEXT("/Game/Geometry/Meshes/DialogoBorrarCambiar.DialogoBorrarCambiar_C"));
+	UWorld* Mundo = GetWorld();
+	UUserWidDialogoBorrarModi* Dialogo =
+	    Clase && Mundo && VentanaPadre ? Cast<UUserWidDialogoBorrarModi>(CreateWidget<UUserWidget>(Mundo, Clase)) : nullptr;
+	if (Dialogo)
+	{
+		Dialogo->AbrirRenombrarMalla(VentanaPadre);
+		Dialogo->AddToViewport(0);
+	}
+}

@@ -44,6 +44,8 @@ public:
 	void MuestraMenus();
 	void OcultaMenus();
 	void ButCerrar();
+	// Renames the grid's window in the name dialog.
+	void ButConfiMalla();
 
 	void ActualizaValor(FDatosGrafico Cotizacion);
 	void CargarXml(FString Texto);

@@ -108,8 +108,13 @@ void UUserWidDialogoBorrarModi::NativeConstruct()
 	ShellUtil::EnlazaPulsado(this, TEXT("ButCancel"), this, TEXT("ButCerrar"));
 	ShellUtil::EnlazaPulsado(this, TEXT("ButCerrar"), this, TEXT("ButCerrar"));
 	bIsFocusable = true;
-	// The name box of a naming mode already took the focus at the set-up.
-	if (Modo != 2 && Modo != 3 && Modo != 6)
+	// The set-up ran before the dialog was on screen: a name to type takes the keys once it is.
+	UEditableTextBase* Caja = ShellUtil::Hijo<UEditableTextBase>(this, TEXT("EditableNombre"));
+	if (Caja && (Modo == 2 || Modo == 3 || Modo == 6))
+	{
+		Caja->SetKeyboardFocus();
+	}
+	else
 	{
 		SetKeyboardFocus();
 	}
