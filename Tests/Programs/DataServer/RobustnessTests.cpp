@@ -81,6 +81,21 @@ namespace DataServerTest
 		    {"GET", "/FotosPeq/demo.png", {"x"}},
 		    {"GET", "/GrafUserMen/foto1.png", {"x"}},
 		    {"GET", "/CarterasUnreal?Tipo=0", {"Uk", "ik"}},
+		    {"POST", "/CotizacionComprar?Tipo=Unreal&Estado=Com",
+		        {"ISIN", "Plaza", "Precio", "Titulos", "Comisiones", "Fecha", "IdCartera", "Uk", "ik"}},
+		    {"POST", "/CotizacionComprar?Tipo=Unreal&Estado=VenUnReal",
+		        {"IdVal", "Precio", "Titulos", "Comisiones", "Dividendos", "Fecha", "IdCartera", "Uk", "ik"}},
+		    {"POST", "/CotizacionComprar?Tipo=Unreal&Estado=ModUnReal",
+		        {"IdVal", "Precio", "Titulos", "Comisiones", "Dividendos", "Fecha", "IdCartera", "Uk", "ik"}},
+		    {"POST", "/CotizacionComprar?Tipo=Unreal&Estado=ModResUnReal",
+		        {"IdVal", "Precio", "Titulos", "Comisiones", "Dividendos", "Fecha", "IdCartera", "Uk", "ik"}},
+		    {"POST", "/CotizacionComprar?Tipo=Unreal&Estado=Bor", {"IdVal", "Uk", "ik"}},
+		    {"POST", "/CotizacionComprar?Tipo=Unreal&Estado=BorRes", {"IdVal", "Uk", "ik"}},
+		    {"POST", "/CotizacionComprar?Tipo=Unreal&Estado=BorCar", {"IdVal", "Uk", "ik"}},
+		    // A portfolio keeps any name of text as typed (TradePathsTests): the name is left out here,
+		    // so each hostile parameter meets a rename or a creation that is refused for it.
+		    {"POST", "/CotizacionComprar?Tipo=Unreal&Estado=RenCar", {"IdVal", "Uk", "ik"}},
+		    {"POST", "/CotizacionComprar?Tipo=Unreal&Estado=CreCar", {"Publi", "Uk", "ik"}},
 		};
 
 		std::string Encode(const std::string& text)

@@ -232,6 +232,19 @@ namespace DataServer
 		std::vector<PositionRecord> OpenPositions(int64_t userId) { return Positions(userId, false); }
 		std::vector<PositionRecord> ClosedResults(int64_t userId) { return Positions(userId, true); }
 		int64_t AddPosition(int64_t userId, const PositionRecord& position);
+		// The user's own portfolio, position or result; none for another user's or a missing one.
+		bool HasPortfolio(int64_t userId, int64_t portfolioId);
+		std::optional<PositionRecord> FindPosition(int64_t userId, int64_t positionId, bool closed);
+		// Each changes only the user's own record and answers whether there was one.
+		bool RenamePortfolio(int64_t userId, int64_t portfolioId, const std::string& name);
+		// With its positions and results.
+		bool DeletePortfolio(int64_t userId, int64_t portfolioId);
+		bool DeletePosition(int64_t userId, int64_t positionId, bool closed);
+		// Writes every field of the record of that id; the closed flag picks the record, never changes.
+		bool UpdatePosition(int64_t userId, const PositionRecord& position);
+		// Closes part or all of an open position in one step: the sold shares become a closed result,
+		// the rest stays open. False, and nothing changed, unless the user holds at least that many.
+		bool SellPosition(int64_t userId, int64_t positionId, const PositionRecord& sale);
 		std::vector<AlarmRecord> Alarms(int64_t userId);
 		int64_t AddAlarm(int64_t userId, const AlarmRecord& alarm, LocalSeconds now);
 		// Deletes the user's own alarm; false (and nothing deleted) for another user's or a missing one.
