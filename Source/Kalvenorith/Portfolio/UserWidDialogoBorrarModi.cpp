@@ -1,6 +1,7 @@
 #include "Portfolio/UserWidDialogoBorrarModi.h"
 
 #include "Session/ZendavoGameInstance.h"
+#include "Session/ZendavoGameInstanceComun.h"
 #include "Shell/HUDZendavo.h"
 #include "Shell/ShellUtil.h"
 
@@ -12,8 +13,6 @@ IMPLEMENT_KALV_CLASS(UUserWidDialogoBorrarModi)
 
 namespace
 {
-	const TCHAR* const ErrorServidor = TEXT("Error en Servidor");
-	const TCHAR* const ErrorEnvio = TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo.");
 	const TCHAR* const EtiquetaCartera = TEXT("Nombre Cartera:");
 }
 
@@ -198,7 +197,7 @@ bool UUserWidDialogoBorrarModi::Recibida(const FHttpResponsePtr& Respuesta, bool
 	{
 		if (UZendavoGameInstance* J = Juego())
 		{
-			J->MuestraAviso(0, ErrorServidor, ErrorEnvio, FString());
+			J->MuestraAviso(0, JuegoComun::TituloErrorServidor, JuegoComun::MensajeErrorEnvio, FString());
 		}
 		return false;
 	}

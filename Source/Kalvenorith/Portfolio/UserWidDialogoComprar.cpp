@@ -2,6 +2,7 @@
 
 #include "Portfolio/UserWidCartera.h"
 #include "Session/ZendavoGameInstance.h"
+#include "Session/ZendavoGameInstanceComun.h"
 #include "Shell/HUDZendavo.h"
 #include "Shell/ShellUtil.h"
 
@@ -17,8 +18,6 @@ IMPLEMENT_KALV_CLASS(UUserWidDialogoComprar)
 
 namespace
 {
-	const TCHAR* const ErrorServidor = TEXT("Error en Servidor");
-	const TCHAR* const ErrorEnvio = TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo.");
 
 	// The spin boxes whose change recomputes the preview.
 	const TCHAR* const SpinsCalculo[] = {TEXT("SpinPrecio"), TEXT("SpinTitulos"), TEXT("SpinComisiones"), TEXT("SpinDividendos")};
@@ -345,7 +344,7 @@ void UUserWidDialogoComprar::RespuestaComprar(FHttpRequestPtr, FHttpResponsePtr 
 	{
 		if (J)
 		{
-			J->MuestraAviso(0, ErrorServidor, ErrorEnvio, FString());
+			J->MuestraAviso(0, JuegoComun::TituloErrorServidor, JuegoComun::MensajeErrorEnvio, FString());
 		}
 		return;
 	}
