@@ -9,6 +9,7 @@ namespace DataServer
 {
 
 	class Service;
+	struct ValueInfo;
 
 	// One file per path family; each registers its paths on the router.
 	void RegisterVersionPaths(Router& router, Service& service);      // /Login?Estado=ControlVersion, PidoVersion
@@ -38,5 +39,9 @@ namespace DataServer
 
 	// The user id of a user action's session ("&Uk=" key, "&ik=" user id), if it is live.
 	std::optional<int64_t> SessionUser(Service& service, const Request& request);
+	// The same for a request of the terminal's kind ("Tipo=Unreal"); otherwise none, with the refusal.
+	std::optional<int64_t> UnrealSessionUser(Service& service, const Request& request, Reply& refusal);
+	// The value the request names by "ISIN" and "Plaza"; otherwise null, with the refusal.
+	const ValueInfo* NamedValue(Service& service, const Request& request, Reply& refusal);
 
 } // namespace DataServer

@@ -115,13 +115,9 @@ namespace DataServer
 			router.AddSelected("/CotizacionComprar", "Estado", estado,
 			    [&service, handler](const Request& r)
 			    {
-				    const std::string* tipo = r.Param("Tipo");
-				    if (!tipo || *tipo != "Unreal")
-					    return Reply::Refused(400, "Tipo must be Unreal");
-				    const std::optional<int64_t> user = SessionUser(service, r);
-				    if (!user)
-					    return Reply::Refused(403, "no valid session");
-				    return handler(service, r, *user);
+				    Reply refusal;
+				    const std::optional<int64_t> user = UnrealSessionUser(service, r, refusal);
+				    return user ? handler(service, r, *user) : refusal;
 			    });
 		}
 
@@ -134,13 +130,10 @@ namespace DataServer
 		AddTrade(router, service, "Com",
 		    [](Service& s, const Request& r, int64_t user)
 		    {
-			    const std::string* isin = r.Param("ISIN");
-			    const std::string* plaza = r.Param("Plaza");
-			    if (!isin || !plaza || isin->empty() || plaza->empty())
-				    return Reply::Refused(400, "missing parameter ISIN or Plaza");
-			    const ValueInfo* v = s.Values().Find(*isin, *plaza);
+			    Reply refusal;
+			    const ValueInfo* v = NamedValue(s, r, refusal);
 			    if (!v)
-				    return Reply::Refused(404, "unknown value");
+				    return refusal;
 			    PositionRecord p;
 			    if (const std::optional<Refusal> why = ReadTrade(s, r, user, false, p))
 				    return Refuse(*why);
