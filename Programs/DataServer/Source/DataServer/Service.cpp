@@ -42,6 +42,7 @@ namespace DataServer
 		RegisterWorldPaths(Routes, *this);
 		RegisterForumPaths(Routes, *this);
 		RegisterPortfolioPaths(Routes, *this);
+		RegisterAgendaPaths(Routes, *this);
 		EnsureDemoAccount();
 		EnsureDemoRooms();
 	}

@@ -33,6 +33,7 @@ namespace DataServer
 	// /UsersFavoritosUnreal?Tipo=0 (a scene's index list), Tipo=ServerLista; /ValoresPidoUnreal?Tipo=1, Tipo=4
 	void RegisterWorldPaths(Router& router, Service& service);
 	void RegisterPortfolioPaths(Router& router, Service& service); // /CarterasUnreal?Tipo=0
+	void RegisterAgendaPaths(Router& router, Service& service);    // /UsersFavoritosUnreal?Tipo=11 (a day's economic calendar)
 
 	// The user id of a user action's session ("&Uk=" key, "&ik=" user id), if it is live.
 	std::optional<int64_t> SessionUser(Service& service, const Request& request);
