@@ -68,7 +68,8 @@ AActorAgenda::AActorAgenda()
 	RootComponent = Root.Get();
 	Monitor = CreateDefaultSubobject<UStaticMeshComponent>(TEXT("Monitor"));
 	Monitor->SetupAttachment(Root.Get());
-	Monitor->SetStaticMesh(ConstructorHelpers::FObjectFinder<UStaticMesh>(TEXT("/Game/Geometry/Meshes/PantallaTicker.PantallaTicker")).Object);
+	Monitor->SetStaticMesh(
+	    ConstructorHelpers::FObjectFinder<UStaticMesh>(TEXT("/Game/Geometry/Meshes/PantallaTicker.PantallaTicker")).Object);
 	Scroll = CreateDefaultSubobject<UStaticMeshComponent>(TEXT("Scroll"));
 	Scroll->SetupAttachment(Root.Get());
 	Scroll->SetStaticMesh(ConstructorHelpers::FObjectFinder<UStaticMesh>(Plano).Object);
@@ -331,11 +332,11 @@ void AActorAgenda::Coloca(UMeshAgenda* Fila, int32 TipoFila, int32 Alto, float E
 	if (TipoFila == 0)
 	{
 		const FString& P = Fila->Pais;
-		Fila->Imagen = P == TEXT("0")                                          ? BanderaEspana
+		Fila->Imagen = P == TEXT("0")                                       ? BanderaEspana
 		               : P == TEXT("1") || P == TEXT("4") || P == TEXT("5") ? BanderaUE
-		               : P == TEXT("2")                                        ? BanderaAlemania
-		               : P == TEXT("3")                                        ? BanderaUSA
-		                                                                       : nullptr;
+		               : P == TEXT("2")                                     ? BanderaAlemania
+		               : P == TEXT("3")                                     ? BanderaUSA
+		                                                                    : nullptr;
 	}
 	Fila->SetRelativeRotation(GiroFila);
 	Fila->SetRelativeLocation(FVector(4.15, -5, PosicionY));

@@ -45,12 +45,12 @@ namespace
 		double Ancho;
 	};
 
-	const FCelda CeldasRecomendaciones[] = {
-	    {TEXT("Valor"), 0, 305}, {TEXT("Firma"), 310, 385}, {TEXT("Ante."), 700, 165}, {TEXT("Obje."), 870, 165}, {TEXT("Ult.%"), 1040, 155}};
+	const FCelda CeldasRecomendaciones[] = {{TEXT("Valor"), 0, 305}, {TEXT("Firma"), 310, 385}, {TEXT("Ante."), 700, 165},
+	    {TEXT("Obje."), 870, 165}, {TEXT("Ult.%"), 1040, 155}};
 	const FCelda CeldasDividendos[] = {{TEXT("Valor"), 0, 315}, {TEXT("Descuento"), 320, 215}, {TEXT("Abono"), 540, 215},
 	    {TEXT("Dividendo"), 760, 215}, {TEXT("Rent.%"), 980, 215}};
-	const FCelda CeldasEventos[] = {
-	    {TEXT("Hora"), 0, 150}, {TEXT("Info"), 155, 450}, {TEXT("Anterior"), 610, 185}, {TEXT("Previsto"), 800, 185}, {TEXT("Dato"), 990, 210}};
+	const FCelda CeldasEventos[] = {{TEXT("Hora"), 0, 150}, {TEXT("Info"), 155, 450}, {TEXT("Anterior"), 610, 185},
+	    {TEXT("Previsto"), 800, 185}, {TEXT("Dato"), 990, 210}};
 
 	FSlateFontInfo Letra(const TCHAR* Cara, float Tamano)
 	{
@@ -128,14 +128,15 @@ void UMeshAgenda::TextoEn(
 	Canvas->DrawItem(Item);
 }
 
-void UMeshAgenda::TextoDerecha(UCanvas* Canvas, double R, const FString& Texto, const FSlateFontInfo& Fuente, const FLinearColor& Color) const
+void UMeshAgenda::TextoDerecha(
+    UCanvas* Canvas, double R, const FString& Texto, const FSlateFontInfo& Fuente, const FLinearColor& Color) const
 {
 	const FCanvasTextItem Medida(FVector2D(0, 0), FText::FromString(Texto), Fuente, Color);
 	TextoEn(Canvas, R - Medida.MeasureText().X, 3.0, Texto, Fuente, Color);
 }
 
-void UMeshAgenda::PintaCelda(UCanvas* Canvas, FVector2D Posicion, FVector2D Tamano, const FString& Titulo, uint32 Color, UFont*,
-    const FSlateFontInfo& Fuente) const
+void UMeshAgenda::PintaCelda(
+    UCanvas* Canvas, FVector2D Posicion, FVector2D Tamano, const FString& Titulo, uint32 Color, UFont*, const FSlateFontInfo& Fuente) const
 {
 	FCanvasTileItem Celda(Posicion, GWhiteTexture, Tamano, FLinearColor(FColor(Color)));
 	Canvas->DrawItem(Celda);
