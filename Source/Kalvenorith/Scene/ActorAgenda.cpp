@@ -2,13 +2,13 @@
 
 #include "CoreUObject/AssetRegistry.h"
 #include "Engine/Assets/StaticMesh.h"
-#include "Engine/GameFramework/PlayerController.h"
 #include "Engine/GameFramework/World.h"
 #include "Render2D/Texture2D.h"
 #include "Scene/MeshAgenda.h"
 #include "Scene/MeshBoton.h"
 #include "Session/LectorCampos.h"
 #include "Session/ZendavoGameInstance.h"
+#include "Shell/ShellUtil.h"
 
 IMPLEMENT_KALV_CLASS(AActorAgenda)
 {
@@ -45,14 +45,6 @@ namespace
 	UStaticMesh* MallaPlano() { return LoadObject<UStaticMesh>(nullptr, Plano); }
 
 	UTexture2D* Textura(const TCHAR* Ruta) { return ConstructorHelpers::FObjectFinder<UTexture2D>(Ruta).Object; }
-
-	void Cursor(UWorld* Mundo, EMouseCursor::Type Tipo)
-	{
-		if (APlayerController* PC = Mundo ? Mundo->GetFirstPlayerController() : nullptr)
-		{
-			PC->CurrentMouseCursor = Tipo;
-		}
-	}
 
 	UZendavoGameInstance* Juego(const AActor* Actor) { return Actor->GetGameInstance<UZendavoGameInstance>(); }
 
@@ -403,7 +395,7 @@ void AActorAgenda::ClickedAgenda(UPrimitiveComponent* Actor, FKey)
 void AActorAgenda::CustomOnBeginMouseOver(AActor*)
 {
 	ScrollActivo = true;
-	Cursor(GetWorld(), EMouseCursor::Hand);
+	ShellUtil::PonCursor(this, EMouseCursor::Hand);
 	Scroll->SetVisibility(FilasVisibles != Filas.Num());
 }
 
@@ -411,7 +403,7 @@ void AActorAgenda::CustomOnEndMouseOver(AActor*)
 {
 	ScrollActivo = false;
 	Scroll->SetVisibility(false);
-	Cursor(GetWorld(), EMouseCursor::Crosshairs);
+	ShellUtil::PonCursor(this, EMouseCursor::Crosshairs);
 }
 
 void AActorAgenda::CustomOnInputTouchBegin(ETouchIndex::Type, AActor*) { ScrollActivo = true; }

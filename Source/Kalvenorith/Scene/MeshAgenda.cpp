@@ -2,7 +2,6 @@
 
 #include "CoreUObject/AssetRegistry.h"
 #include "Engine/Assets/MaterialInstanceDynamic.h"
-#include "Engine/GameFramework/PlayerController.h"
 #include "Engine/GameFramework/World.h"
 #include "Render2D/Canvas.h"
 #include "Render2D/CanvasItem.h"
@@ -13,6 +12,7 @@
 #include "Render2D/TextureRenderTarget2D.h"
 #include "Session/DatosGrafico.h"
 #include "Session/ZendavoGameInstance.h"
+#include "Shell/ShellUtil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,14 +58,6 @@ namespace
 		UFont* Fuente = UFont::GetLargeFont();
 		Fuente->LegacyFontSize = static_cast<int32>(Tamano);
 		return FSlateFontInfo(Fuente, Tamano, FName(Cara));
-	}
-
-	void Cursor(UWorld* Mundo, EMouseCursor::Type Tipo)
-	{
-		if (APlayerController* PC = Mundo ? Mundo->GetFirstPlayerController() : nullptr)
-		{
-			PC->CurrentMouseCursor = Tipo;
-		}
 	}
 
 	void Dibujo(UCanvas* Canvas, UTexture2D* Textura, double X, double Y, double W, double H)
@@ -260,14 +252,14 @@ void UMeshAgenda::Pinta()
 void UMeshAgenda::CustomOnBeginMouseOverSkel(UPrimitiveComponent*)
 {
 	Encima = true;
-	Cursor(GetWorld(), EMouseCursor::Hand);
+	ShellUtil::PonCursor(this, EMouseCursor::Hand);
 	Pinta();
 }
 
 void UMeshAgenda::CustomOnEndMouseOverSkel(UPrimitiveComponent*)
 {
 	Encima = false;
-	Cursor(GetWorld(), EMouseCursor::Crosshairs);
+	ShellUtil::PonCursor(this, EMouseCursor::Crosshairs);
 	Pinta();
 }
 

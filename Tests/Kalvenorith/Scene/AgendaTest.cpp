@@ -679,12 +679,12 @@ TEST_F(FLineaAgenda, OneLineOfEachKindAsAPicture)
 		}
 		if (C.Tipo == 1)
 		{
-			L->Nombre = TEXT("SANTANDER");
+			L->Nombre = TEXT("VALOR NORTE");
 			L->Dato2 = TEXT("-3,25");
 		}
 		if (C.Tipo == 2)
 		{
-			L->Nombre = TEXT("IBERDROLA");
+			L->Nombre = TEXT("ELECTRA SUR");
 			L->Dato = TEXT("0,250");
 			L->Dato2 = TEXT("2,10");
 		}
