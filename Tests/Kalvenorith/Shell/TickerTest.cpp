@@ -165,6 +165,9 @@ TEST_F(FTicker, NoReplyGivesTheNoticeAndThePingRestartsTheServerClock)
 
 TEST_F(FTicker, ALiveQuoteRefreshesBothEntriesOfItsValueAndKeepsTheirNames)
 {
+	// The hall's calendar board asked for its day at start: answered, it is out of the way.
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=11&Fecha="), 200, TEXT("0[0[0[")));
+	FHttpModule::Get().Tick(0.f);
 	Hud->ButCambioSuben();
 	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=1&"), 200,
 	    Lista({Registro(TEXT("ES0113900J37"), TEXT("SAN"), TEXT("4,51")), Registro(TEXT("ES0113211835"), TEXT("BBVA"), TEXT("9,02")),
@@ -267,6 +270,9 @@ TEST_F(FTickerGuardado, ASavedShownStripWaitsForTheLoginsFavouritesInsteadOfBein
 
 TEST_F(FTicker, HeadlessScreenshotShowsTheBarPainted)
 {
+	// The hall's calendar board asked for its day at start: answered, it is out of the way.
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=11&Fecha="), 200, TEXT("0[0[0[")));
+	FHttpModule::Get().Tick(0.f);
 	Hud->ButCambioSuben();
 	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=1&"), 200,
 	    Lista({Registro(TEXT("ES0113900J37"), TEXT("SAN"), TEXT("4,51")), Registro(TEXT("ES0113211835"), TEXT("BBVA"), TEXT("9,02"))})));
