@@ -55,6 +55,9 @@ namespace
 		return Panel && Panel->bTocado;
 	}
 
+	// The calendar board's flag follows the pointer and the finger on it.
+	bool Tocado(const AActorAgenda* Panel) { return Panel && Panel->ScrollActivo; }
+
 	template <typename T>
 	T* Carga(const TCHAR* Ruta)
 	{
@@ -568,7 +571,7 @@ bool AThirdPersonCharacter::DesplazaUnPanel(T* Panel, float Vertical)
 		AcumuladoPanel = 0.f;
 		Panel->CustomOnWheelUp();
 	}
-	return Panel->bTocado && Panel->Scroll && Panel->Scroll->IsVisible();
+	return Tocado(Panel) && Panel->Scroll && Panel->Scroll->IsVisible();
 }
 
 bool AThirdPersonCharacter::DesplazaPanel(float Vertical)

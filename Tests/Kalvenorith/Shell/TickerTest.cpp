@@ -102,20 +102,20 @@ TEST_F(FTicker, RankingsFillTheBarRefusalsKeepItAndTheOtherListsReplaceIt)
 	}
 	// A bare refusal keeps the bar; a longer reply with the count 0 empties it.
 	Hud->ButCambioSuben();
-	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=1"), 200, TEXT("1[Error[")));
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=1&"), 200, TEXT("1[Error[")));
 	FHttpModule::Get().Tick(0.f);
 	EXPECT_EQ(Hud->FilasTicker.Num(), 3);
 	Hud->ButCambioSuben();
-	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=1"), 500, Lista(Tres)));
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=1&"), 500, Lista(Tres)));
 	FHttpModule::Get().Tick(0.f);
 	EXPECT_EQ(Hud->FilasTicker.Num(), 3);
 	Hud->ButCambioSuben();
-	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=1"), 200, TEXT("0[sin valores hoy[")));
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=1&"), 200, TEXT("0[sin valores hoy[")));
 	FHttpModule::Get().Tick(0.f);
 	EXPECT_TRUE(Hud->FilasTicker.IsEmpty());
 	// A count larger than the records stops at the end of the text.
 	Hud->ButCambioSuben();
-	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=1"), 200, TEXT("9[") + Tres[0]));
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=1&"), 200, TEXT("9[") + Tres[0]));
 	FHttpModule::Get().Tick(0.f);
 	EXPECT_EQ(Codigos(Hud), (TArray<FString>{TEXT("ES0113900J37")}));
 
@@ -165,8 +165,11 @@ TEST_F(FTicker, NoReplyGivesTheNoticeAndThePingRestartsTheServerClock)
 
 TEST_F(FTicker, ALiveQuoteRefreshesBothEntriesOfItsValueAndKeepsTheirNames)
 {
+	// The hall's calendar board asked for its day at start: answered, it is out of the way.
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=11&Fecha="), 200, TEXT("0[0[0[")));
+	FHttpModule::Get().Tick(0.f);
 	Hud->ButCambioSuben();
-	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=1"), 200,
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=1&"), 200,
 	    Lista({Registro(TEXT("ES0113900J37"), TEXT("SAN"), TEXT("4,51")), Registro(TEXT("ES0113211835"), TEXT("BBVA"), TEXT("9,02")),
 	        Registro(TEXT("ES0113900J37"), TEXT("SAN"), TEXT("4,51"))})));
 	FHttpModule::Get().Tick(0.f);
@@ -267,8 +270,11 @@ TEST_F(FTickerGuardado, ASavedShownStripWaitsForTheLoginsFavouritesInsteadOfBein
 
 TEST_F(FTicker, HeadlessScreenshotShowsTheBarPainted)
 {
+	// The hall's calendar board asked for its day at start: answered, it is out of the way.
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=11&Fecha="), 200, TEXT("0[0[0[")));
+	FHttpModule::Get().Tick(0.f);
 	Hud->ButCambioSuben();
-	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=1"), 200,
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=1&"), 200,
 	    Lista({Registro(TEXT("ES0113900J37"), TEXT("SAN"), TEXT("4,51")), Registro(TEXT("ES0113211835"), TEXT("BBVA"), TEXT("9,02"))})));
 	FHttpModule::Get().Tick(0.f);
 	// The bar on show, which needs a favourite.

@@ -43,6 +43,7 @@ namespace DataServer
 		RegisterForumPaths(Routes, *this);
 		RegisterPortfolioPaths(Routes, *this);
 		RegisterTradePaths(Routes, *this);
+		RegisterAgendaPaths(Routes, *this);
 		EnsureDemoAccount();
 		EnsureDemoRooms();
 	}

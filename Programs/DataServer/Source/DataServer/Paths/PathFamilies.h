@@ -37,6 +37,7 @@ namespace DataServer
 	void RegisterPortfolioPaths(Router& router, Service& service); // /CarterasUnreal?Tipo=0
 	// /CotizacionComprar?Tipo=Unreal&Estado=Com, VenUnReal, ModUnReal, ModResUnReal, Bor, BorRes, BorCar, RenCar, CreCar
 	void RegisterTradePaths(Router& router, Service& service);
+	void RegisterAgendaPaths(Router& router, Service& service);    // /UsersFavoritosUnreal?Tipo=11 (a day's economic calendar)
 
 	// The user id of a user action's session ("&Uk=" key, "&ik=" user id), if it is live.
 	std::optional<int64_t> SessionUser(Service& service, const Request& request);
