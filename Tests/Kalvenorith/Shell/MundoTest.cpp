@@ -12,6 +12,7 @@
 #include "Scene/ActorTicker.h"
 #include "Scene/ActorTicker3D.h"
 #include "Scene/ActorTickerMadrid.h"
+#include "Scene/MeshCotizacion.h"
 #include "ServidorEnProceso.h"
 #include "Shell/ShellUtil.h"
 #include "Shell/UserWidgetAviso.h"
@@ -363,7 +364,7 @@ TEST_F(FMundo, AValueGoesToTheMainMonitorsInTheStudioAndToTheWorkMonitors)
 	AActorTicker* Pared = Actor<AActorTicker>(TEXT("GraficoWorkTicker"));
 	ASSERT_NE(Pared, nullptr);
 	EXPECT_EQ(Ultima(Pared->Llamadas), TEXT("RecargaMonitor ES0113860A34"));
-	EXPECT_EQ(Pared->ValorMonitor.ISIN, TEXT("ES0113860A34"));
+	EXPECT_EQ(Pared->Monitor->ISIN, TEXT("ES0113860A34"));
 
 	// Outside the studio a value opens a chart window.
 	Juego->AbrirGraficoPrin(Valor(TEXT("ES0113900J37"), TEXT("55")));
