@@ -59,7 +59,9 @@ namespace
 			{
 				const FHttpTestRequest R = (*Transporte)[I];
 				const FString Ruta = R.Url.RightChop(Juego->UrlServidor.Len());
-				if (!Ruta.StartsWith(TEXT("/UsersFavoritosUnreal?Tipo=0&")) && !Ruta.StartsWith(TEXT("/ValoresPidoUnreal?Tipo=1&")))
+				// A list wall's own list ("hif=1") is not the scene's.
+				if ((!Ruta.StartsWith(TEXT("/UsersFavoritosUnreal?Tipo=0&")) && !Ruta.StartsWith(TEXT("/ValoresPidoUnreal?Tipo=1&"))) ||
+				    Ruta.EndsWith(TEXT("&hif=1")))
 				{
 					continue;
 				}
@@ -75,7 +77,10 @@ namespace
 			for (int32 I = 0; I < Transporte->Num(); ++I)
 			{
 				const FString& Url = (*Transporte)[I].Url;
-				N += Url.Contains(TEXT("Tipo=0&Plaza")) || Url.Contains(TEXT("ValoresPidoUnreal?Tipo=1&")) ? 1 : 0;
+				N +=
+				    (Url.Contains(TEXT("Tipo=0&Plaza")) || Url.Contains(TEXT("ValoresPidoUnreal?Tipo=1&"))) && !Url.EndsWith(TEXT("&hif=1"))
+				        ? 1
+				        : 0;
 			}
 			return N;
 		}
@@ -331,7 +336,8 @@ TEST_F(FMundo, TheWorkSpaceSizeChoosesWhichMonitorsStay)
 		EXPECT_EQ(Juego->BuscaActorAgenda(TEXT("ActorAgenda")) != nullptr, C.bAgenda);
 		EXPECT_EQ(Juego->BuscaActorTicker(TEXT("TickerTexturaIndices")) != nullptr, C.bIndices);
 		EXPECT_EQ(Juego->GraficosMundo.Num(), C.Graficos + 4);
-		EXPECT_EQ(Juego->TickersMundo.Num(), C.bIndices ? 2 : 1);
+		// The work monitor's wall and the list wall stay in every size.
+		EXPECT_EQ(Juego->TickersMundo.Num(), C.bIndices ? 3 : 2);
 		for (const TWeakObjectPtr<AGraficoStockActor>& G : Juego->GraficosMundo)
 		{
 			EXPECT_TRUE(G.IsValid());
