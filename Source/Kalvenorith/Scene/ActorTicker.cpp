@@ -231,7 +231,10 @@ void AActorTicker::RespuestaLista(FHttpRequestPtr, FHttpResponsePtr Respuesta, b
 	if (Respuesta->GetResponseCode() == 200)
 	{
 		const FString Cuerpo = Respuesta->GetContentAsString();
-		QuitaFilas();
+		// The rows there are take the new values; only a longer list makes more, a shorter drops the rest.
+		TArray<TObjectPtr<UMeshCotizacion>> Previas = std::move(Filas);
+		Filas.Empty();
+		int32 Reutilizadas = 0;
 		PosicionY = ListaYInit;
 		EnSubasta = 0;
 		// A rebuilt list starts its scrolling afresh with the rows it places.
@@ -251,9 +254,21 @@ void AActorTicker::RespuestaLista(FHttpRequestPtr, FHttpResponsePtr Respuesta, b
 			P = Registro.PosicionFin;
 			if (Registro.Ultimo != 0.0f)
 			{
-				CreaFila(std::move(Registro), PosicionY);
+				if (Reutilizadas < Previas.Num())
+				{
+					ReutilizaFila(Previas[Reutilizadas++].Get(), std::move(Registro), PosicionY);
+				}
+				else
+				{
+					CreaFila(std::move(Registro), PosicionY);
+				}
 				PosicionY -= SaltoLista;
 			}
+		}
+		for (int32 I = Reutilizadas; I < Previas.Num(); ++I)
+		{
+			Previas[I]->UnregisterComponent();
+			Previas[I]->DestroyComponent();
 		}
 		MuestraScroll(Cuenta > 0);
 		SubeScroll();
@@ -372,6 +387,23 @@ void AActorTicker::CreaFila(FDatosGrafico Valor, float Y)
 	{
 		++FilasVisibles;
 	}
+}
+
+void AActorTicker::ReutilizaFila(UMeshCotizacion* Fila, FDatosGrafico Valor, float Y)
+{
+	// The row starts over as a new one would: no flash, hover, press or bid of the value before.
+	Fila->Iniciado = 0;
+	Fila->TiempoFlash = 0.0f;
+	Fila->ColorFlash = 0;
+	Fila->VerCompra = 0;
+	Fila->Encima = false;
+	Fila->Pulsado = false;
+	Fila->PosicionY = Y;
+	Fila->SetRelativeTransform(Cara(FVector(4.15, -5, Y), TamaLista, TamaListaY));
+	Fila->SetVisibility(Y >= FilaAbajo, true);
+	Fila->PonValor(std::move(Valor), 0);
+	Filas.Add(Fila);
+	FilasVisibles += Y >= FilaAbajo ? 1 : 0;
 }
 
 void AActorTicker::ColocaLista()

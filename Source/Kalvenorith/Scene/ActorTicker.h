@@ -158,6 +158,8 @@ private:
 	// A row placed at its PosicionY and shown only inside the list's window.
 	void ColocaFila(UMeshCotizacion* Fila) const;
 	void QuitaFilas();
+	// A row of the former list given another value at that height.
+	void ReutilizaFila(UMeshCotizacion* Fila, FDatosGrafico Valor, float Y);
 	void SubeScroll();
 	// Shows the thumb when the list is longer than its visible part.
 	void MuestraScroll(bool bHayFilas);

@@ -186,6 +186,31 @@ TEST_F(FParedTicker, AReplyPlacesItsRowsAndHandsTheSecondOnwardToTheNumberedWall
 		}
 		Pared->CambiaMercado(Pared->BotonesMercado[1]);
 	}
+	// A later list gives the rows there are its values and makes only the ones it lacks.
+	Responde(Lista(3));
+	Pared->Filas[1]->TiempoFlash = 5.0f;
+	const TArray<TObjectPtr<UMeshCotizacion>> Antes = Pared->Filas;
+	Pared->CambiaMercado(Pared->BotonesMercado[1]);
+	FString Otra = TEXT("5[");
+	for (int32 I = 0; I < 5; ++I)
+	{
+		Otra += Registro(ValorN(10 + I), FString::Printf(TEXT("W%d"), I), 7.0f);
+	}
+	Responde(Otra);
+	ASSERT_EQ(Pared->Filas.Num(), 5);
+	for (int32 I = 0; I < 3; ++I)
+	{
+		EXPECT_EQ(Pared->Filas[I].Get(), Antes[I].Get()) << I;
+	}
+	EXPECT_EQ(Nombres(), TArray<FString>({TEXT("W0"), TEXT("W1"), TEXT("W2"), TEXT("W3"), TEXT("W4")}));
+	EXPECT_EQ(Pared->Filas[1]->TiempoFlash, 0.0f);
+	EXPECT_NEAR(Pared->Filas[4]->PosicionY, -17.5 - 10.2 * 4, 1e-3);
+	Pared->CambiaMercado(Pared->BotonesMercado[1]);
+	Responde(Lista(1));
+	EXPECT_EQ(Pared->Filas.Num(), 1);
+	EXPECT_FALSE(IsValid(Antes[2].Get())) << "a shorter list drops the rest";
+	Pared->CambiaMercado(Pared->BotonesMercado[1]);
+
 	// A value without a price makes no row; the records after it still do, and a cut record ends the list.
 	Responde(TEXT("4[") + Registro(ValorN(0), TEXT("A"), 0.0f) + Registro(ValorN(1), TEXT("B"), 2.0f) +
 	         Registro(ValorN(2), TEXT("C"), 3.0f) + TEXT("ES99[cortado"));
