@@ -153,15 +153,18 @@ bool UZendavoGameInstance::ClavesActualizacion(TArray<FString>& Salida)
 	{
 		if (const AActorTicker* Ticker = Pared.Get())
 		{
-			if (Ticker->Tipo == 0)
+			if (Ticker->Tipo == 0 && Ticker->Monitor)
 			{
-				Claves.Anade(Ticker->ValorMonitor.ISIN, Ticker->ValorMonitor.Plaza);
+				Claves.Anade(Ticker->Monitor->ISIN, Ticker->Monitor->Plaza);
 			}
 			else if (Ticker->Tipo == 2 || Ticker->Tipo == 3)
 			{
-				for (const FDatosGrafico& Pantalla : Ticker->Pantallas)
+				for (const TObjectPtr<UMeshCotizacion>& Pantalla : Ticker->Filas)
 				{
-					Claves.Anade(Pantalla.ISIN, Pantalla.Plaza);
+					if (Pantalla)
+					{
+						Claves.Anade(Pantalla->ISIN, Pantalla->Plaza);
+					}
 				}
 			}
 		}

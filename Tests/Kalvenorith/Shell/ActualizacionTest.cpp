@@ -152,10 +152,12 @@ TEST_F(FActualizacion, TheBodyCarriesEveryShownValueOnceInOrder)
 	UWorld* Mundo = GEngine->GameViewport->GetWorld();
 	AActorTicker* Pared = Mundo->SpawnActor<AActorTicker>();
 	Pared->Tipo = 2;
-	Pared->Pantallas = {Valor(TEXT("E5"), TEXT("55")), Valor(TEXT("es0si0000005"), TEXT("55"))};
+	Pared->CreaFila(Valor(TEXT("E5"), TEXT("55")), -17.5f);
+	Pared->CreaFila(Valor(TEXT("es0si0000005"), TEXT("55")), -27.7f);
 	AActorTicker* Sola = Mundo->SpawnActor<AActorTicker>();
 	Sola->Tipo = 0;
-	Sola->ValorMonitor = Valor(TEXT("F6"), TEXT("55"));
+	Sola->Monitor->ISIN = TEXT("F6");
+	Sola->Monitor->Plaza = TEXT("55");
 	Juego->TickersMundo = {Pared, Sola};
 	AGraficoStockActor* Monitor = Mundo->SpawnActor<AGraficoStockActor>();
 	Monitor->ISIN = TEXT("G7");

@@ -67,13 +67,16 @@ namespace
 			Noticias = Juego->BuscaActorNoticia(TEXT("NoticiasIbex"));
 			Ticker = Juego->BuscaActorTicker(TEXT("TickerTexturaLista"));
 			ASSERT_TRUE(Agenda && Noticias && Ticker);
+			Ticker->Tipo = 5;
+			Ticker->ScrollActivo = true;
 			for (AActor* Panel : {static_cast<AActor*>(Agenda), static_cast<AActor*>(Noticias), static_cast<AActor*>(Ticker)})
 			{
 				Panel->SetActorLocation(FVector(Panel->GetActorLocation().X, Zoom().Y + Distancia, Panel->GetActorLocation().Z));
 			}
 		}
 
-		FIntVector Pasos() const { return FIntVector(static_cast<int32>(Agenda->PasosScroll), Noticias->PasoScroll, Ticker->PasoScroll); }
+		// The wall's steps wait in RuedaPendiente: a kind that never scrolls keeps them there.
+		FIntVector Pasos() const { return FIntVector(static_cast<int32>(Agenda->PasosScroll), Noticias->PasoScroll, Ticker->RuedaPendiente); }
 
 		AActorAgenda* Agenda = nullptr;
 		AActorNoticia* Noticias = nullptr;
@@ -515,11 +518,11 @@ TEST_F(FPersonaje, VerticalDragsScrollTheMadridBoardsOnly)
 	}
 	// Lifting the first finger ends the touch of the news board and the wall; the agenda keeps its own.
 	Agenda->ScrollActivo = true;
-	Ticker->bTocado = true;
+	Ticker->ScrollActivo = true;
 	FInputInjection::TouchEnd(0, 500.f, Y);
 	FEngineLoop::Get().Tick(Paso);
 	EXPECT_FALSE(Noticias->bTocado);
-	EXPECT_FALSE(Ticker->bTocado);
+	EXPECT_FALSE(Ticker->ScrollActivo);
 	EXPECT_TRUE(Agenda->ScrollActivo);
 	// Without its scroll list on screen a touched board lets the drag through.
 	Juego->Modo = 0;
@@ -539,13 +542,14 @@ TEST_F(FPersonaje, VerticalDragsScrollTheMadridBoardsOnly)
 		SCOPED_TRACE(Cual);
 		Agenda->ScrollActivo = Cual == 0;
 		Noticias->bTocado = Cual == 1;
-		Ticker->bTocado = Cual == 2;
+		Ticker->ScrollActivo = Cual == 2;
+		Ticker->Scroll->SetVisibility(true);
 		const FVector Antes = Zoom();
 		Inyecta(P->WheelAction.Get(), FInputActionValue(1.f));
 		EXPECT_EQ(Zoom(), Antes);
 	}
 	// Untouched, the boards leave the wheel to the values camera.
-	Ticker->bTocado = false;
+	Ticker->ScrollActivo = false;
 	const FVector Suelto = Zoom();
 	Inyecta(P->WheelAction.Get(), FInputActionValue(1.f));
 	EXPECT_LT((Zoom() - (Suelto + P->CamaraZoom->GetForwardVector() * 20.45)).Size(), 1e-4);

@@ -32,7 +32,8 @@ namespace DataServerTest
 			{
 				const char* Plaza;
 				const char* Index;
-			} lists[] = {{"55", "ES0SI0000005"}, {"145", "US2605661048"}, {"67", "us6311011026"}};
+			} lists[] = {{"55", "ES0SI0000005"}, {"145", "US2605661048"}, {"67", "us6311011026"}, {"55", "ESI500000000"},
+			    {"55", "bmegrowth"}, {"55", "MAB"}};
 			for (const auto& l : lists)
 			{
 				const Reply r =
@@ -41,7 +42,7 @@ namespace DataServerTest
 				FieldCursor c(r.Body);
 				const int64_t count = c.Int();
 				EXPECT_EQ(static_cast<size_t>(count), s->Values().List(l.Index).size());
-				EXPECT_GE(count, 30);
+				EXPECT_GE(count, 10);
 				for (int64_t i = 0; i < count; ++i)
 				{
 					const std::vector<std::string> record = c.Take(QuoteFields);
@@ -155,6 +156,7 @@ namespace DataServerTest
 			    {"/UsersFavoritosUnreal?Tipo=0&Plaza=55", 400},
 			    {"/UsersFavoritosUnreal?Tipo=0&Plaza=55&Merca=", 400},
 			    {"/UsersFavoritosUnreal?Tipo=0&Plaza=145&Merca=ES0SI0000005", 404},
+			    {"/UsersFavoritosUnreal?Tipo=0&Plaza=145&Merca=MAB", 404},
 			    {"/UsersFavoritosUnreal?Tipo=0&Plaza=55&Merca=ES0SI0000005%27--", 404},
 			    {"/UsersFavoritosUnreal?Tipo=0&Plaza=55&Merca=ES0SI0000005&hif=x", 400},
 			    {"/ValoresPidoUnreal?Tipo=1&ISIN=ES0113900J37", 400},

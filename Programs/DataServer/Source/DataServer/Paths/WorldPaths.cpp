@@ -18,13 +18,14 @@ namespace DataServer
 		constexpr size_t MaxRelated = 6;
 		constexpr size_t MaxDividends = 100;
 
-		// The index lists the 3D scenes ask for: index code and its market.
+		// The lists the 3D scenes and the ticker walls ask for: list key and its market.
 		struct SceneList
 		{
 			const char* Index;
 			const char* Plaza;
 		};
-		constexpr std::array<SceneList, 3> SceneLists{{{"ES0SI0000005", "55"}, {"US2605661048", "145"}, {"US6311011026", "67"}}};
+		constexpr std::array<SceneList, 6> SceneLists{{{"ES0SI0000005", "55"}, {"US2605661048", "145"}, {"US6311011026", "67"},
+		    {"ESI500000000", "55"}, {"BMEGrowth", "55"}, {"MAB", "55"}}};
 
 		bool IsWholeNumber(const std::string& text)
 		{
