@@ -122,7 +122,7 @@ AActorTicker::AActorTicker()
 
 FTransform AActorTicker::Cara(const FVector& Lugar, double Ancho, double Alto)
 {
-	return FTransform(FRotator(90, 180, 0), Lugar, FVector(Alto, Ancho, 1));
+	return FTransform(FRotator(0, -90, 90), Lugar, FVector(Ancho, Alto, 1));
 }
 
 UZendavoGameInstance* AActorTicker::Juego() const { return ShellUtil::GetJuego(this); }

@@ -142,8 +142,8 @@ public:
 	// Sorts the rows by a column (1 to 5) in the direction the flag gives, then flips the flag.
 	void OrdenaColumna(int32 Columna);
 
-	// A face of the wall at that place, Ancho and Alto scaling the plane mesh across and up. The plane
-	// carries its texture's top along its X axis, so the face turns it up and takes Alto on X.
+	// A face of the wall at that place, Ancho and Alto scaling the plane mesh across and up: every
+	// row, button and screen of a wall is turned the same way, so it reads upright from the front.
 	static FTransform Cara(const FVector& Lugar, double Ancho, double Alto);
 
 	// The auction windows of the Madrid exchange by the local clock: 08:30 to 08:59 and 17:30 to 17:34.
