@@ -42,6 +42,7 @@ namespace DataServer
 		RegisterWorldPaths(Routes, *this);
 		RegisterForumPaths(Routes, *this);
 		RegisterPortfolioPaths(Routes, *this);
+		RegisterHomePaths(Routes, *this);
 		EnsureDemoAccount();
 		EnsureDemoRooms();
 	}

@@ -33,6 +33,8 @@ namespace DataServer
 	// /UsersFavoritosUnreal?Tipo=0 (a scene's index list), Tipo=ServerLista; /ValoresPidoUnreal?Tipo=1, Tipo=4
 	void RegisterWorldPaths(Router& router, Service& service);
 	void RegisterPortfolioPaths(Router& router, Service& service); // /CarterasUnreal?Tipo=0
+	// /UsersFavoritosUnreal?Tipo=Home3, Tipo=11; /FotosNoticias/, /Noticias/
+	void RegisterHomePaths(Router& router, Service& service);
 
 	// The user id of a user action's session ("&Uk=" key, "&ik=" user id), if it is live.
 	std::optional<int64_t> SessionUser(Service& service, const Request& request);
