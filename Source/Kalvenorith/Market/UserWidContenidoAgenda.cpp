@@ -106,78 +106,93 @@ const TCHAR* UUserWidContenido::BanderaDePais(const FString& Pais)
 	return nullptr;
 }
 
+namespace
+{
+	// Reads the whole reply into Salida; false as soon as it does not parse.
+	bool LeeEntera(const FString& Texto, UUserWidContenido::FRespuestaAgenda& Salida)
+	{
+		FLectorCampos Lector(Texto);
+		int32 A = 0;
+		if (!LeeCuentaDia(Lector, A))
+		{
+			return false;
+		}
+		for (int32 I = 0; I < A; ++I)
+		{
+			FFilaAgenda F;
+			F.Id = Lector.LeeTexto();
+			F.FechaHora = UZendavoGameInstance::TextoAFechaHora(Lector.LeeTexto());
+			F.Pais = Lector.LeeTexto();
+			F.Importancia = Lector.LeeTexto();
+			F.Nombre = Lector.LeeTexto();
+			F.Resultado = Lector.LeeTexto();
+			F.Dato = Lector.LeeTexto();
+			F.Previsto = Lector.LeeTexto();
+			F.Anterior = Lector.LeeTexto();
+			if (Lector.Agotado())
+			{
+				return false;
+			}
+			Salida.Agenda.Add(std::move(F));
+		}
+		int32 R = 0;
+		if (!LeeCuentaDia(Lector, R))
+		{
+			return false;
+		}
+		for (int32 I = 0; I < R; ++I)
+		{
+			FFilaRecomendacion F;
+			F.Id = Lector.LeeTexto();
+			F.Fecha = UZendavoGameInstance::TextoAFecha(Lector.LeeTexto());
+			F.Valor = Lector.LeeTexto();
+			F.ISIN = Lector.LeeTexto();
+			F.Plaza = Lector.LeeTexto();
+			F.Broker = Lector.LeeTexto();
+			F.Anterior = Lector.LeeTexto();
+			F.Objetivo = Lector.LeeTexto();
+			F.Diferencia = Lector.LeeTexto();
+			if (Lector.Agotado())
+			{
+				return false;
+			}
+			F.Direccion = Direccion(F.Anterior, F.Objetivo);
+			Salida.Recomendaciones.Add(std::move(F));
+		}
+		int32 D = 0;
+		if (!LeeCuentaDia(Lector, D))
+		{
+			return false;
+		}
+		for (int32 I = 0; I < D; ++I)
+		{
+			FFilaDividendo F;
+			F.Id = Lector.LeeTexto();
+			F.FechaDescuento = UZendavoGameInstance::TextoAFecha(Lector.LeeTexto());
+			F.FechaAbono = UZendavoGameInstance::TextoAFecha(Lector.LeeTexto());
+			F.Valor = Lector.LeeTexto();
+			F.ISIN = Lector.LeeTexto();
+			F.Plaza = Lector.LeeTexto();
+			F.Importe = Lector.LeeTexto();
+			F.Rentabilidad = Lector.LeeTexto();
+			if (Lector.Agotado())
+			{
+				return false;
+			}
+			Salida.Dividendos.Add(std::move(F));
+		}
+		return true;
+	}
+}
+
 bool UUserWidContenido::LeeRespuestaAgenda(const FString& Texto, FRespuestaAgenda& Salida)
 {
 	Salida = FRespuestaAgenda();
-	FLectorCampos Lector(Texto);
-	int32 A = 0;
-	if (!LeeCuentaDia(Lector, A))
+	// Nothing of a reply that does not parse whole is kept.
+	if (!LeeEntera(Texto, Salida))
 	{
+		Salida = FRespuestaAgenda();
 		return false;
-	}
-	for (int32 I = 0; I < A; ++I)
-	{
-		FFilaAgenda F;
-		F.Id = Lector.LeeTexto();
-		F.FechaHora = UZendavoGameInstance::TextoAFechaHora(Lector.LeeTexto());
-		F.Pais = Lector.LeeTexto();
-		F.Importancia = Lector.LeeTexto();
-		F.Nombre = Lector.LeeTexto();
-		F.Resultado = Lector.LeeTexto();
-		F.Dato = Lector.LeeTexto();
-		F.Previsto = Lector.LeeTexto();
-		F.Anterior = Lector.LeeTexto();
-		if (Lector.Agotado())
-		{
-			return false;
-		}
-		Salida.Agenda.Add(std::move(F));
-	}
-	int32 R = 0;
-	if (!LeeCuentaDia(Lector, R))
-	{
-		return false;
-	}
-	for (int32 I = 0; I < R; ++I)
-	{
-		FFilaRecomendacion F;
-		F.Id = Lector.LeeTexto();
-		F.Fecha = UZendavoGameInstance::TextoAFecha(Lector.LeeTexto());
-		F.Valor = Lector.LeeTexto();
-		F.ISIN = Lector.LeeTexto();
-		F.Plaza = Lector.LeeTexto();
-		F.Broker = Lector.LeeTexto();
-		F.Anterior = Lector.LeeTexto();
-		F.Objetivo = Lector.LeeTexto();
-		F.Diferencia = Lector.LeeTexto();
-		if (Lector.Agotado())
-		{
-			return false;
-		}
-		F.Direccion = Direccion(F.Anterior, F.Objetivo);
-		Salida.Recomendaciones.Add(std::move(F));
-	}
-	int32 D = 0;
-	if (!LeeCuentaDia(Lector, D))
-	{
-		return false;
-	}
-	for (int32 I = 0; I < D; ++I)
-	{
-		FFilaDividendo F;
-		F.Id = Lector.LeeTexto();
-		F.FechaDescuento = UZendavoGameInstance::TextoAFecha(Lector.LeeTexto());
-		F.FechaAbono = UZendavoGameInstance::TextoAFecha(Lector.LeeTexto());
-		F.Valor = Lector.LeeTexto();
-		F.ISIN = Lector.LeeTexto();
-		F.Plaza = Lector.LeeTexto();
-		F.Importe = Lector.LeeTexto();
-		F.Rentabilidad = Lector.LeeTexto();
-		if (Lector.Agotado())
-		{
-			return false;
-		}
-		Salida.Dividendos.Add(std::move(F));
 	}
 	return true;
 }

@@ -42,66 +42,81 @@ FString UUserWidContenido::RutaHome(const TArray<FDatosGrafico>& Favoritos)
 	return TEXT("/UsersFavoritosUnreal?Tipo=Home3&hif=1&Cuantos=") + FString::FromInt(Favoritos.Num()) + TEXT("&Valores=[") + Lista;
 }
 
-bool UUserWidContenido::LeeRespuestaHome(const FString& Texto, FRespuestaHome& Salida)
+namespace
 {
-	Salida = FRespuestaHome();
-	FLectorCampos Lector(Texto);
-	int32 N = 0;
-	if (!LeeCuenta(Lector.Cabecera(), N) || Lector.Agotado())
+	// Reads the whole reply into Salida; false as soon as it does not parse.
+	bool LeeEntera(const FString& Texto, UUserWidContenido::FRespuestaHome& Salida)
 	{
-		return false;
-	}
-	for (int32 I = 0; I < N; ++I)
-	{
-		FNoticiaLeida Noticia;
-		Noticia.Titulo = Lector.LeeTexto();
-		Noticia.Descripcion = Lector.LeeTexto();
-		Noticia.Imagen = Lector.LeeTexto();
-		Noticia.Enlace = Lector.LeeTexto();
-		Noticia.Fecha = Lector.LeeTexto();
-		Noticia.Nombre = Lector.LeeTexto();
-		Noticia.Valor = Lector.LeeTexto();
-		Lector.Salta();
-		int32 Medio = -1;
-		if (!Lector.LeeEntero(Medio))
-		{
-			Medio = -1;
-		}
-		if (Lector.Agotado())
+		FLectorCampos Lector(Texto);
+		int32 N = 0;
+		if (!LeeCuenta(Lector.Cabecera(), N) || Lector.Agotado())
 		{
 			return false;
 		}
-		Noticia.Medio = Medio;
-		Salida.Noticias.Add(std::move(Noticia));
-	}
-	int32 Posicion = 0;
-	int32 P = Lector.Posicion();
-	for (int32 L = 0; L < 4; ++L)
-	{
-		FLectorCampos Cuenta(Texto, P);
-		int32 C = 0;
-		if (!LeeCuenta(Cuenta.Siguiente(), C) || Cuenta.Agotado())
+		for (int32 I = 0; I < N; ++I)
 		{
-			return false;
-		}
-		P = Cuenta.Posicion();
-		for (int32 I = 0; I < C; ++I, ++Posicion)
-		{
-			FDatosGrafico Registro = UZendavoGameInstance::ParseaDatosGrafico(Texto, P + 1, P);
-			// A record cut short ends the reply: it does not parse whole.
-			if (Registro.PosicionFin <= P || Registro.ISIN.IsEmpty())
+			UUserWidContenido::FNoticiaLeida Noticia;
+			Noticia.Titulo = Lector.LeeTexto();
+			Noticia.Descripcion = Lector.LeeTexto();
+			Noticia.Imagen = Lector.LeeTexto();
+			Noticia.Enlace = Lector.LeeTexto();
+			Noticia.Fecha = Lector.LeeTexto();
+			Noticia.Nombre = Lector.LeeTexto();
+			Noticia.Valor = Lector.LeeTexto();
+			Lector.Salta();
+			int32 Medio = -1;
+			if (!Lector.LeeEntero(Medio))
+			{
+				Medio = -1;
+			}
+			if (Lector.Agotado())
 			{
 				return false;
 			}
-			P = Registro.PosicionFin;
-			// A value without a last price is no row; its place stays its own.
-			if (Registro.Ultimo == 0.0f)
-			{
-				continue;
-			}
-			Salida.Filas.Add(std::move(Registro));
-			Salida.Posiciones.Add(Posicion);
+			Noticia.Medio = Medio;
+			Salida.Noticias.Add(std::move(Noticia));
 		}
+		int32 Posicion = 0;
+		int32 P = Lector.Posicion();
+		for (int32 L = 0; L < 4; ++L)
+		{
+			FLectorCampos Cuenta(Texto, P);
+			int32 C = 0;
+			if (!LeeCuenta(Cuenta.Siguiente(), C) || Cuenta.Agotado())
+			{
+				return false;
+			}
+			P = Cuenta.Posicion();
+			for (int32 I = 0; I < C; ++I, ++Posicion)
+			{
+				FDatosGrafico Registro = UZendavoGameInstance::ParseaDatosGrafico(Texto, P + 1, P);
+				// A record cut short ends the reply: it does not parse whole.
+				if (Registro.PosicionFin <= P || Registro.ISIN.IsEmpty())
+				{
+					return false;
+				}
+				P = Registro.PosicionFin;
+				// A value without a last price is no row; its place stays its own.
+				if (Registro.Ultimo == 0.0f)
+				{
+					continue;
+				}
+				Salida.Filas.Add(std::move(Registro));
+				Salida.Posiciones.Add(Posicion);
+			}
+		}
+		return true;
+	}
+}
+
+bool UUserWidContenido::LeeRespuestaHome(const FString& Texto, FRespuestaHome& Salida)
+{
+	Salida = FRespuestaHome();
+	// Nothing of a reply that does not parse whole is kept.
+	if (!LeeEntera(Texto, Salida))
+	{
+		Salida = FRespuestaHome();
+		return false;
 	}
 	return true;
 }

@@ -81,6 +81,10 @@ namespace DataServerTest
 		    {"GET", "/FotosPeq/demo.png", {"x"}},
 		    {"GET", "/GrafUserMen/foto1.png", {"x"}},
 		    {"GET", "/CarterasUnreal?Tipo=0", {"Uk", "ik"}},
+		    {"GET", "/UsersFavoritosUnreal?Tipo=Home3", {"hif", "Cuantos", "Valores"}},
+		    {"GET", "/UsersFavoritosUnreal?Tipo=11", {"Fecha"}},
+		    {"GET", "/FotosNoticias/noticia0.png", {"x"}},
+		    {"GET", "/Noticias/noticia0.html", {"x"}},
 		};
 
 		std::string Encode(const std::string& text)
