@@ -175,7 +175,9 @@ TEST_F(InicioEndToEnd, AForumMessageCountsOnItsFavouriteAndAWeekdayShowsItsDay)
 	    << "the message did not count on the favourite";
 	Juego->Actualizar = 0;
 
-	// Monday of that week: its calendar replaces Wednesday's.
+	// Monday of that week: its calendar replaces the one shown, once the tab brought it into view.
+	ASSERT_TRUE(Pulsa(TEXT("WidgetMenuArribaPC/WidgetContenido/ButAgenda")));
+	FUIDriver::AdvanceTime(0.3f);
 	ASSERT_TRUE(Pulsa(TEXT("WidgetMenuArribaPC/WidgetContenido/ButLunes")));
 	ASSERT_TRUE(EsperaReal([P]
 	    { return !P->FilasAgenda.IsEmpty() && P->FilasAgenda[0].FechaHora.GetDay() == 14 && P->FilasAgenda[0].Fila != nullptr; }))
@@ -212,7 +214,7 @@ TEST_F(InicioEndToEnd, TheWheelZoomsTheChartAndTheBackgroundGivesThePageItsWheel
 
 	// Off the chart, over the page: the page scrolls with the wheel again.
 	FVector2D Fuera;
-	ASSERT_TRUE(FUIDriver::GetCenter(TEXT("WidgetMenuArribaPC/WidgetContenido/HorizontalBoxMercados"), Fuera));
+	ASSERT_TRUE(FUIDriver::GetCenter(TEXT("WidgetMenuArribaPC/WidgetContenido/Border"), Fuera));
 	FUIDriver::MouseMove(Fuera);
 	FUIDriver::AdvanceTime(0.05f);
 	EXPECT_EQ(P->ScrollMensajes->ConsumeMouseWheel, EConsumeMouseWheel::WhenScrollingPossible);
