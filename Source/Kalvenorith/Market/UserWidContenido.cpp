@@ -71,20 +71,19 @@ namespace
 	};
 	const FEnlace Enlaces[] = {{TEXT("ButDark"), TEXT("ButDark")}, {TEXT("ButLArge"), TEXT("ButLarge")},
 	    {TEXT("ButLista"), TEXT("ButLista")}, {TEXT("ButComprar"), TEXT("ButComprar")}, {TEXT("ButOcultar"), TEXT("ButPosi")},
-	    {TEXT("ButGrafico"), TEXT("MouseDownGrafico")}, {TEXT("ButAlarma"), TEXT("ButAlarma")},
-	    {TEXT("ButCarteras"), TEXT("ButCarteras")}, {TEXT("ButVerCartera"), TEXT("ButVerCartera")},
-	    {TEXT("ButChat"), TEXT("MouseDownChat")}, {TEXT("ButFavoritos"), TEXT("ButFavorito")}, {TEXT("ButTicks"), TEXT("MouseDownTick")},
-	    {TEXT("ButMalla"), TEXT("ButMalla")}, {TEXT("ButAyuda"), TEXT("ButAyuda")}, {TEXT("ButPosiciones1"), TEXT("ButPosiciones")},
+	    {TEXT("ButGrafico"), TEXT("MouseDownGrafico")}, {TEXT("ButAlarma"), TEXT("ButAlarma")}, {TEXT("ButCarteras"), TEXT("ButCarteras")},
+	    {TEXT("ButVerCartera"), TEXT("ButVerCartera")}, {TEXT("ButChat"), TEXT("MouseDownChat")},
+	    {TEXT("ButFavoritos"), TEXT("ButFavorito")}, {TEXT("ButTicks"), TEXT("MouseDownTick")}, {TEXT("ButMalla"), TEXT("ButMalla")},
+	    {TEXT("ButAyuda"), TEXT("ButAyuda")}, {TEXT("ButPosiciones1"), TEXT("ButPosiciones")},
 	    {TEXT("ButAddFavorito"), TEXT("ButAddFavorito")}, {TEXT("ButAddFavorito1"), TEXT("ButAddFavorito")},
-	    {TEXT("ButMercado1"), TEXT("ButMercado1")}, {TEXT("ButMercado2"), TEXT("ButMercado2")},
-	    {TEXT("ButMercado3"), TEXT("ButMercado3")}, {TEXT("ButMercado4"), TEXT("ButMercado4")},
-	    {TEXT("ButMercado5"), TEXT("ButMercado5")}, {TEXT("ButMercado6"), TEXT("ButMercado6")},
+	    {TEXT("ButMercado1"), TEXT("ButMercado1")}, {TEXT("ButMercado2"), TEXT("ButMercado2")}, {TEXT("ButMercado3"), TEXT("ButMercado3")},
+	    {TEXT("ButMercado4"), TEXT("ButMercado4")}, {TEXT("ButMercado5"), TEXT("ButMercado5")}, {TEXT("ButMercado6"), TEXT("ButMercado6")},
 	    {TEXT("ButVerNoticiasTodas"), TEXT("ButVerNoticiasTodas")}, {TEXT("ButVerNoticiasTodas1"), TEXT("ButVerNoticiasTodas")},
 	    {TEXT("ButIndices"), TEXT("ButIndices")}, {TEXT("ButFavoritosMen"), TEXT("ButFavoritosMen")}, {TEXT("ButForos"), TEXT("ButForos")},
-	    {TEXT("ButNoticias"), TEXT("ButNoticias")}, {TEXT("ButImportantes"), TEXT("ButImportantes")},
-	    {TEXT("ButSuben"), TEXT("ButSuben")}, {TEXT("ButAgenda"), TEXT("ButAgenda")}, {TEXT("ButDividendos"), TEXT("ButDividendos")},
-	    {TEXT("ButLunes"), TEXT("ButLunes")}, {TEXT("ButMartes"), TEXT("ButMartes")}, {TEXT("ButMiercoles"), TEXT("ButMiercoles")},
-	    {TEXT("ButJueves"), TEXT("ButJueves")}, {TEXT("ButViernes"), TEXT("ButViernes")}};
+	    {TEXT("ButNoticias"), TEXT("ButNoticias")}, {TEXT("ButImportantes"), TEXT("ButImportantes")}, {TEXT("ButSuben"), TEXT("ButSuben")},
+	    {TEXT("ButAgenda"), TEXT("ButAgenda")}, {TEXT("ButDividendos"), TEXT("ButDividendos")}, {TEXT("ButLunes"), TEXT("ButLunes")},
+	    {TEXT("ButMartes"), TEXT("ButMartes")}, {TEXT("ButMiercoles"), TEXT("ButMiercoles")}, {TEXT("ButJueves"), TEXT("ButJueves")},
+	    {TEXT("ButViernes"), TEXT("ButViernes")}};
 
 	// The section tabs: button, label, underline, what the page scrolls to, whether animated, and
 	// the remembered offset cleared (0 none, 1 favourites, 2 forums, 3 important values, 4 risers).
@@ -266,7 +265,8 @@ void UUserWidContenido::MyOnUserScrolledCallback(float scrollValue)
 	    TEXT("BorderImportantes"), TEXT("BorderMasSuben"), TEXT("BorderAgenda")};
 	// Where each section's top stands in the page's view, as last laid out.
 	const double Arriba = ScrollMensajes ? ScrollMensajes->GetCachedGeometry().GetAbsolutePosition().Y : 0.0;
-	const double Escala = ScrollMensajes && ScrollMensajes->GetCachedGeometry().GetScale() > 0.0f ? ScrollMensajes->GetCachedGeometry().GetScale() : 1.0;
+	const double Escala =
+	    ScrollMensajes && ScrollMensajes->GetCachedGeometry().GetScale() > 0.0f ? ScrollMensajes->GetCachedGeometry().GetScale() : 1.0;
 	float Y[7] = {};
 	for (int32 I = 0; I < 7; ++I)
 	{
@@ -738,8 +738,8 @@ void UUserWidContenido::ButVerCartera()
 		return;
 	}
 	const int32 Posiciones = Cartera ? Cartera->Valores.Num() : 0;
-	ShellUtil::PonTexto(this, TEXT("TextVerCartera1"),
-	    UZendavoGameInstance::FormateaPrecio(static_cast<float>(Posiciones), 0) + TEXT(" Posiciones"));
+	ShellUtil::PonTexto(
+	    this, TEXT("TextVerCartera1"), UZendavoGameInstance::FormateaPrecio(static_cast<float>(Posiciones), 0) + TEXT(" Posiciones"));
 	UWidget* Caja = ShellUtil::Hijo(this, TEXT("VerticalBoxCartera"));
 	if (Caja && Caja->GetVisibility() == ESlateVisibility::Visible)
 	{

@@ -238,8 +238,8 @@ void UUserWidContenido::RespuestaAgenda(FHttpRequestPtr, FHttpResponsePtr Respue
 	{
 		if (UZendavoGameInstance* J = ShellUtil::GetJuego(this))
 		{
-			J->MuestraAviso(0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."),
-			    FString());
+			J->MuestraAviso(
+			    0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
 		}
 		return;
 	}

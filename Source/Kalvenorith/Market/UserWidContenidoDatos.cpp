@@ -29,7 +29,8 @@ namespace
 	}
 
 	const TCHAR* const Prefijos[5] = {TEXT("Lunes "), TEXT("Martes "), TEXT("Miercoles "), TEXT("Jueves "), TEXT("Viernes ")};
-	const TCHAR* const Etiquetas[5] = {TEXT("TextLunes"), TEXT("TextMartes"), TEXT("TextMiercoles"), TEXT("TextJueves"), TEXT("TextViernes")};
+	const TCHAR* const Etiquetas[5] = {
+	    TEXT("TextLunes"), TEXT("TextMartes"), TEXT("TextMiercoles"), TEXT("TextJueves"), TEXT("TextViernes")};
 }
 
 FString UUserWidContenido::RutaHome(const TArray<FDatosGrafico>& Favoritos)
@@ -238,8 +239,8 @@ void UUserWidContenido::RespuestaHome(FHttpRequestPtr, FHttpResponsePtr Respuest
 	{
 		if (J)
 		{
-			J->MuestraAviso(0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."),
-			    FString());
+			J->MuestraAviso(
+			    0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
 		}
 		return;
 	}

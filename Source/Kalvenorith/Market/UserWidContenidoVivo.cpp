@@ -105,7 +105,8 @@ void UUserWidContenido::NuevoMensajeForo(FMensajeForo Mensaje)
 	{
 		Chat->Llamadas.Add(TEXT("ActualizarNumMensajes ") + Mensaje.ISIN);
 	}
-	const bool bVisible = Lista && Lista->GetVisibility() != ESlateVisibility::Collapsed && Lista->GetVisibility() != ESlateVisibility::Hidden;
+	const bool bVisible =
+	    Lista && Lista->GetVisibility() != ESlateVisibility::Collapsed && Lista->GetVisibility() != ESlateVisibility::Hidden;
 	if (bListaValor && bDelValor && bVisible)
 	{
 		return;

@@ -30,14 +30,14 @@ namespace
 
 	FString Noticia(int32 I, const FString& Imagen, int32 Medio)
 	{
-		return FString::Printf(TEXT("Titular %d[Texto %d[%s[http://web.prueba/n%d[05/01/2026 09:00:00[Valor %d[+1,0%%[%d[%d["), I, I,
-		    *Imagen, I, I, I, Medio);
+		return FString::Printf(
+		    TEXT("Titular %d[Texto %d[%s[http://web.prueba/n%d[05/01/2026 09:00:00[Valor %d[+1,0%%[%d[%d["), I, I, *Imagen, I, I, I, Medio);
 	}
 
 	FString Home(const FString& Noticias, int32 N, int32 CeroEnPrimera = -1, int32 Favoritos = 2)
 	{
-		return FString::FromInt(N) + TEXT("[") + Noticias + Lista(11, TEXT("A"), CeroEnPrimera) + Lista(5, TEXT("S")) + Lista(5, TEXT("B")) +
-		       Lista(Favoritos, TEXT("F"));
+		return FString::FromInt(N) + TEXT("[") + Noticias + Lista(11, TEXT("A"), CeroEnPrimera) + Lista(5, TEXT("S")) +
+		       Lista(5, TEXT("B")) + Lista(Favoritos, TEXT("F"));
 	}
 
 	TArray<int32> Iguales(int32 Valor, int32 Cuantos)
@@ -171,8 +171,8 @@ TEST(ContenidoRespuestas, RequestPathsAndTheWeekStrip)
 	{
 		FDateTime Ahora;
 		int32 Elegido;
-	} const Casos[] = {{FDateTime(2026, 1, 5, 10, 0, 0), 0}, {FDateTime(2026, 1, 7, 23, 59, 0), 2},
-	    {FDateTime(2026, 1, 10, 12, 0, 0), 4}, {FDateTime(2026, 1, 11, 0, 1, 0), 4}};
+	} const Casos[] = {{FDateTime(2026, 1, 5, 10, 0, 0), 0}, {FDateTime(2026, 1, 7, 23, 59, 0), 2}, {FDateTime(2026, 1, 10, 12, 0, 0), 4},
+	    {FDateTime(2026, 1, 11, 0, 1, 0), 4}};
 	for (const FCaso& C : Casos)
 	{
 		const UUserWidContenido::FSemana S = UUserWidContenido::SemanaDe(C.Ahora);
@@ -402,8 +402,8 @@ TEST_F(FPanelInicio, OnlyTheNewestWholeReplyReplacesTheRows)
 	EXPECT_EQ(P->Filas.Num(), 22) << "the older reply came last and changed nothing";
 
 	// A failed, cut or garbled reply leaves the rows that take the live quotes.
-	for (const TPair<int32, FString>& Mala : {TPair<int32, FString>(500, Home(FString(), 0)), TPair<int32, FString>(200, TEXT("12[Titular[")),
-	         TPair<int32, FString>(200, TEXT("<html>"))})
+	for (const TPair<int32, FString>& Mala : {TPair<int32, FString>(500, Home(FString(), 0)),
+	         TPair<int32, FString>(200, TEXT("12[Titular[")), TPair<int32, FString>(200, TEXT("<html>"))})
 	{
 		P->PedirHome();
 		Responde(Pendiente(TEXT("Tipo=Home3")), Mala.Key, Mala.Value);

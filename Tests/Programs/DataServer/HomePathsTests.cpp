@@ -74,8 +74,8 @@ namespace DataServerTest
 			{
 				ExpectRefused(s->Handle(Request::From("GET", target)), 400, target);
 			}
-			for (const std::string target : {"/FotosNoticias/noticia2.png", "/FotosNoticias/noticia9.png", "/FotosNoticias/../x.png",
-			         "/Noticias/noticia.html"})
+			for (const std::string target :
+			    {"/FotosNoticias/noticia2.png", "/FotosNoticias/noticia9.png", "/FotosNoticias/../x.png", "/Noticias/noticia.html"})
 			{
 				ExpectRefused(s->Handle(Request::From("GET", target)), 404, target);
 			}

@@ -179,8 +179,8 @@ TEST_F(InicioEndToEnd, AForumMessageCountsOnItsFavouriteAndAWeekdayShowsItsDay)
 	ASSERT_TRUE(Pulsa(TEXT("WidgetMenuArribaPC/WidgetContenido/ButAgenda")));
 	FUIDriver::AdvanceTime(0.3f);
 	ASSERT_TRUE(Pulsa(TEXT("WidgetMenuArribaPC/WidgetContenido/ButLunes")));
-	ASSERT_TRUE(EsperaReal([P]
-	    { return !P->FilasAgenda.IsEmpty() && P->FilasAgenda[0].FechaHora.GetDay() == 14 && P->FilasAgenda[0].Fila != nullptr; }))
+	ASSERT_TRUE(EsperaReal(
+	    [P] { return !P->FilasAgenda.IsEmpty() && P->FilasAgenda[0].FechaHora.GetDay() == 14 && P->FilasAgenda[0].Fila != nullptr; }))
 	    << "Monday's calendar did not come";
 	EXPECT_EQ(Hijos(TEXT("VerticalBoxAgenda")), P->FilasAgenda.Num());
 	const UTextBlock* Lunes = ShellUtil::Hijo<UTextBlock>(P, TEXT("TextLunes"));

@@ -163,8 +163,8 @@ namespace DataServer
 			WriteNews(w, service, now);
 
 			std::vector<Quote> first;
-			for (const auto& [isin, plaza] : {std::pair<const char*, const char*>{"ES0SI0000005", "55"}, {"US2605661048", "145"},
-			         {"US6311011026", "67"}})
+			for (const auto& [isin, plaza] :
+			    {std::pair<const char*, const char*>{"ES0SI0000005", "55"}, {"US2605661048", "145"}, {"US6311011026", "67"}})
 			{
 				if (const ValueInfo* v = service.Values().Find(isin, plaza))
 					first.push_back(service.Prices().QuoteAt(*v, now));
@@ -176,7 +176,8 @@ namespace DataServer
 				if (v->Kind == ValueKind::Stock)
 					members.push_back(service.Prices().QuoteAt(*v, now));
 			}
-			std::stable_sort(members.begin(), members.end(), [](const Quote& a, const Quote& b) { return a.Info->DailyVolume > b.Info->DailyVolume; });
+			std::stable_sort(
+			    members.begin(), members.end(), [](const Quote& a, const Quote& b) { return a.Info->DailyVolume > b.Info->DailyVolume; });
 			for (size_t i = 0; i < members.size() && i < 6; ++i)
 				first.push_back(members[i]);
 			size_t coins = 0;
@@ -274,9 +275,8 @@ namespace DataServer
 					if (std::find(picked.begin(), picked.end(), e) == picked.end())
 						picked.push_back(e);
 				}
-				std::sort(picked.begin(), picked.end(), [](size_t a, size_t b) {
-					return Events[a].Hour * 60 + Events[a].Minute < Events[b].Hour * 60 + Events[b].Minute;
-				});
+				std::sort(picked.begin(), picked.end(),
+				    [](size_t a, size_t b) { return Events[a].Hour * 60 + Events[a].Minute < Events[b].Hour * 60 + Events[b].Minute; });
 			}
 			w.Int(static_cast<int64_t>(picked.size()));
 			for (const size_t e : picked)
@@ -377,7 +377,8 @@ namespace DataServer
 			    const int index = NewsIndex(r.Path, "/FotosNoticias/", ".png");
 			    if (index < 0)
 				    return Reply::Refused(404, "no such news picture");
-			    Reply reply = Reply::Ok(Pictures::Photo(MixSeed(service.Prices().Seed(), "noticia", static_cast<uint64_t>(index)), 300, 200));
+			    Reply reply =
+			        Reply::Ok(Pictures::Photo(MixSeed(service.Prices().Seed(), "noticia", static_cast<uint64_t>(index)), 300, 200));
 			    reply.ContentType = "image/png";
 			    return reply;
 		    });
