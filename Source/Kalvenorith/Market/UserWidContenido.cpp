@@ -341,54 +341,44 @@ void UUserWidContenido::VigilaSecciones(const float (&Y)[7], float scrollValue)
 
 // ---- Commands on the chart's value ----
 
+namespace
+{
+	// A command on the chart's value through the HUD; nothing without a HUD or a chart.
+	template <typename FComando>
+	void ConValor(const UUserWidContenido* Panel, const FDatosGrafico* Valor, FComando&& Comando)
+	{
+		UZendavoGameInstance* J = ShellUtil::GetJuego(Panel);
+		if (AHUDZendavo* Hud = J ? J->HUD.Get() : nullptr; Hud && Valor)
+		{
+			const FDatosGrafico Copia = *Valor;
+			Comando(*Hud, Copia);
+		}
+	}
+}
+
 void UUserWidContenido::MouseDownGrafico()
 {
-	UZendavoGameInstance* J = ShellUtil::GetJuego(this);
-	if (AHUDZendavo* Hud = J ? J->HUD.Get() : nullptr; Hud && ValorGrafico())
-	{
-		const FDatosGrafico Valor = *ValorGrafico();
-		Hud->AbrirGrafico(nullptr, &Valor, -1, 0);
-	}
+	ConValor(this, ValorGrafico(), [](AHUDZendavo& Hud, const FDatosGrafico& V) { Hud.AbrirGrafico(nullptr, &V, -1, 0); });
 }
 
 void UUserWidContenido::MouseDownChat()
 {
-	UZendavoGameInstance* J = ShellUtil::GetJuego(this);
-	if (AHUDZendavo* Hud = J ? J->HUD.Get() : nullptr; Hud && ValorGrafico())
-	{
-		const FDatosGrafico Valor = *ValorGrafico();
-		Hud->AbrirForo(nullptr, &Valor, -1);
-	}
+	ConValor(this, ValorGrafico(), [](AHUDZendavo& Hud, const FDatosGrafico& V) { Hud.AbrirForo(nullptr, &V, -1); });
 }
 
 void UUserWidContenido::MouseDownTick()
 {
-	UZendavoGameInstance* J = ShellUtil::GetJuego(this);
-	if (AHUDZendavo* Hud = J ? J->HUD.Get() : nullptr; Hud && ValorGrafico())
-	{
-		const FDatosGrafico Valor = *ValorGrafico();
-		Hud->AbrirTicks(nullptr, &Valor, -1, 0);
-	}
+	ConValor(this, ValorGrafico(), [](AHUDZendavo& Hud, const FDatosGrafico& V) { Hud.AbrirTicks(nullptr, &V, -1, 0); });
 }
 
 void UUserWidContenido::ButAlarma()
 {
-	UZendavoGameInstance* J = ShellUtil::GetJuego(this);
-	if (AHUDZendavo* Hud = J ? J->HUD.Get() : nullptr; Hud && ValorGrafico())
-	{
-		const FDatosGrafico Valor = *ValorGrafico();
-		Hud->AbrirDialogoAlarma(&Valor);
-	}
+	ConValor(this, ValorGrafico(), [](AHUDZendavo& Hud, const FDatosGrafico& V) { Hud.AbrirDialogoAlarma(&V); });
 }
 
 void UUserWidContenido::ButCarteras()
 {
-	UZendavoGameInstance* J = ShellUtil::GetJuego(this);
-	if (AHUDZendavo* Hud = J ? J->HUD.Get() : nullptr; Hud && ValorGrafico())
-	{
-		const FDatosGrafico Valor = *ValorGrafico();
-		Hud->AbrirDialogoComprar(&Valor);
-	}
+	ConValor(this, ValorGrafico(), [](AHUDZendavo& Hud, const FDatosGrafico& V) { Hud.AbrirDialogoComprar(&V); });
 }
 
 void UUserWidContenido::ButFavorito()

@@ -73,7 +73,7 @@ public:
 	TArray<FFilaMercado> Filas;
 	// For each row of Filas, its place among the records of the reply.
 	TArray<int32> PosicionesFilas;
-	FDateTime UltimaCotizacion;
+	FDateTime UltimaCotizacion = FDateTime::Now();
 	float PosForos = 0.0f;
 	float PosSuben = 0.0f;
 	float PosImportantes = 0.0f;
