@@ -700,7 +700,6 @@ void UUserWidContenido::VerCarteras()
 		ShellUtil::Visibilidad(Cartera, TEXT("ScrollBoxOrder"), ESlateVisibility::Visible);
 	}
 	Cartera->PideCarteras();
-	Cartera->Oscuro = FormatoDark;
 	Cartera->AplicaTema();
 	const FIntPoint Vista = FSlateApplication::Get().GetViewportSize();
 	const FVector2D Tamano = Vista.X > 0 ? FVector2D(Vista.X, Vista.Y) : (Hud ? Hud->TamanoViewport : FVector2D(1280, 720));
