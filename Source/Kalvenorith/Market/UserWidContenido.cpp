@@ -544,7 +544,7 @@ void UUserWidContenido::AplicaTema()
 	{
 		if (N.Item)
 		{
-			N.Item->FormatoDark = FormatoDark;
+			N.Item->Dark = FormatoDark;
 			N.Item->AplicaTema();
 		}
 	}
@@ -604,7 +604,7 @@ void UUserWidContenido::AplicaTamano()
 	{
 		if (N.Item)
 		{
-			N.Item->FormatoLarge = FormatoLarge;
+			N.Item->TextoGrande = FormatoLarge;
 			N.Item->AplicaEstiloTexto();
 		}
 	}

@@ -274,9 +274,9 @@ void UUserWidContenido::AplicaRespuestaHome(FRespuestaHome&& Leida)
 		{
 			break;
 		}
-		Item->Modo = 2;
+		Item->Tipo = 2;
 		Item->Inicia();
-		Item->Padre = this;
+		Item->Propietario = this;
 		FNoticiaHome Noticia;
 		Noticia.Item = Item;
 		Noticia.ImageUser = ShellUtil::Hijo<UImage>(Item, TEXT("ImageUser"));
@@ -285,12 +285,12 @@ void UUserWidContenido::AplicaRespuestaHome(FRespuestaHome&& Leida)
 		{
 			Noticia.ImageUser->SetVisibility(ESlateVisibility::Collapsed);
 		}
-		ShellUtil::PonTexto(Item, TEXT("RichTexMensa"), Leido.Titulo);
-		ShellUtil::PonTexto(Item, TEXT("RichTexDescripcion"), Leido.Descripcion);
+		Item->PonMensaje(Leido.Titulo);
+		Item->PonDescripcion(Leido.Descripcion);
 		ShellUtil::PonTexto(Item, TEXT("TextNombre"), Leido.Nombre);
 		ShellUtil::PonTexto(Item, TEXT("TextValor"), Leido.Valor);
 		ShellUtil::PonTexto(Item, TEXT("TextFecha"), Leido.Fecha);
-		Item->Enlace = Leido.Enlace;
+		Item->Link = Leido.Enlace;
 		if (UImage* Logo = ShellUtil::Hijo<UImage>(Item, TEXT("Logo")))
 		{
 			const TCHAR* Ruta = LogoDeMedio(Leido.Medio);
@@ -301,7 +301,7 @@ void UUserWidContenido::AplicaRespuestaHome(FRespuestaHome&& Leida)
 				Logo->SetBrushFromTexture(Textura);
 			}
 		}
-		Item->FormatoLarge = FormatoLarge;
+		Item->TextoGrande = FormatoLarge;
 		Item->AplicaEstiloTexto();
 		Noticia.Imagen = Leido.Imagen;
 		Noticia.Enlace = Leido.Enlace;

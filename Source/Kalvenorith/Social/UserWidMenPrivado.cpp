@@ -1,82 +1,185 @@
 #include "Social/UserWidMenPrivado.h"
 
-#include "Engine/Platform/PlatformProcess.h"
+#include "Engine/Platform/PlatformApplicationMisc.h"
 #include "Session/ZendavoGameInstance.h"
+#include "Shell/HUDZendavo.h"
+#include "Shell/OpenUrlIOS.h"
 #include "Shell/ShellUtil.h"
+#include "Social/UserWidChatMensajes.h"
 #include "UMG/UMG.h"
 
 IMPLEMENT_KALV_CLASS(UUserWidMenPrivado)
 {
-	KPROP(Modo);
-	KFUNC(MouseDownMensaje);
-	KFUNC(MouseUpMensaje);
+	KPROP(TextoGrande);
+	KPROP(Dark);
+	KPROP(NombreUsuario);
+	KPROP(IdUsuario);
+	KPROP(Link);
+	KPROP(Tipo);
+	KFUNC(ButCopiar);
+	KFUNC(BorderDown);
+	KFUNC(BorderUp);
+	KFUNC(MouseDow);
+	KFUNC(MouseUp);
 }
 
 namespace
 {
-	const TCHAR* const TextosItem[] = {TEXT("TextFecha"), TEXT("TextNombre"), TEXT("TextValor")};
+	const FLinearColor SinCopia(1.f, 1.f, 1.f, 0.f);
+	const FLinearColor ConCopia(0.2f, 0.2f, 0.2f, 0.2f);
+
+	void Estilo(const UUserWidget* Fila, const TCHAR* Nombre, const FString& Tabla)
+	{
+		const UZendavoGameInstance* J = ShellUtil::GetJuego(Fila);
+		const AHUDZendavo* Hud = J ? J->HUD.Get() : nullptr;
+		const TObjectPtr<UDataTable>* Estilos = Hud ? Hud->EstilosTexto.Find(Tabla) : nullptr;
+		URichTextBlock* Rico = ShellUtil::Hijo<URichTextBlock>(Fila, Nombre);
+		if (Rico && Estilos && *Estilos)
+		{
+			Rico->SetTextStyleSet(Estilos->Get());
+		}
+	}
+
+	void ColorTexto(const UUserWidget* Fila, const TCHAR* Nombre, float N)
+	{
+		if (UTextBlock* T = ShellUtil::Hijo<UTextBlock>(Fila, Nombre))
+		{
+			T->SetColorAndOpacity(FSlateColor(FLinearColor(N / 255.f, N / 255.f, N / 255.f, 1.f)));
+		}
+	}
 }
 
 void UUserWidMenPrivado::Inicia()
 {
-	Llamadas.Add(FString::Printf(TEXT("Inicia %d"), Modo));
-	if (UBorder* Fondo = ShellUtil::Hijo<UBorder>(this, TEXT("BorderFondo")))
+	if (Tipo == 1 || Tipo == 2)
 	{
-		Fondo->OnMouseButtonDownEvent.BindUFunction(this, TEXT("MouseDownMensaje"));
-		Fondo->OnMouseButtonUpEvent.BindUFunction(this, TEXT("MouseUpMensaje"));
-		Fondo->SetCursor(EMouseCursor::Hand);
+		if (UBorder* Fondo = ShellUtil::Hijo<UBorder>(this, TEXT("Border")))
+		{
+			Fondo->SetCursor(EMouseCursor::Hand);
+			Fondo->OnMouseButtonDownEvent.BindUFunction(this, TEXT("MouseDow"));
+			Fondo->OnMouseButtonUpEvent.BindUFunction(this, TEXT("MouseUp"));
+		}
+		return;
+	}
+	if (Tipo == 0)
+	{
+		if (UBorder* Rico = ShellUtil::Hijo<UBorder>(this, TEXT("BorderRich")))
+		{
+			Rico->SetCursor(EMouseCursor::Hand);
+			Rico->OnMouseButtonDownEvent.BindUFunction(this, TEXT("BorderDown"));
+			Rico->OnMouseButtonUpEvent.BindUFunction(this, TEXT("BorderUp"));
+		}
+		ShellUtil::EnlazaBoton(this, TEXT("ButCopiar"), this, TEXT("ButCopiar"));
 	}
 }
 
-void UUserWidMenPrivado::AplicaTema()
+FString UUserWidMenPrivado::TablaMensaje(bool bOscuro, bool bGrande)
 {
-	Llamadas.Add(FString::Printf(TEXT("AplicaTema %d"), FormatoDark));
-	const bool bOscuro = FormatoDark == 1;
-	ShellUtil::PonColorFondo(this, TEXT("BorderFondo"), bOscuro ? FColor(0xff141414u) : FColor(0xffffffffu));
-	const FColor Letra = bOscuro ? FColor(0xffffffffu) : FColor(0xff000000u);
-	for (const TCHAR* Nombre : TextosItem)
-	{
-		ShellUtil::PonColorTexto(this, Nombre, Letra);
-	}
-	for (const TCHAR* Nombre : {TEXT("RichTexMensa"), TEXT("RichTexDescripcion")})
-	{
-		if (URichTextBlock* Texto = ShellUtil::Hijo<URichTextBlock>(this, Nombre))
-		{
-			Texto->SetDefaultColorAndOpacity(FSlateColor(FLinearColor::FromSRGBColor(Letra)));
-		}
-	}
+	return FString(bGrande ? TEXT("RichTextStylePre18") : TEXT("RichTextStylePre14")) + (bOscuro ? TEXT("W") : TEXT(""));
+}
+
+FString UUserWidMenPrivado::TablaDescripcion(bool bOscuro, bool bGrande)
+{
+	return FString(bGrande ? TEXT("RichTextStyle14") : TEXT("RichTextStyle")) + (bOscuro ? TEXT("W") : TEXT(""));
 }
 
 void UUserWidMenPrivado::AplicaEstiloTexto()
 {
-	Llamadas.Add(FString::Printf(TEXT("AplicaEstiloTexto %d"), FormatoLarge));
-	const int32 Extra = FormatoLarge == 1 ? 1 : 0;
-	for (const TCHAR* Nombre : TextosItem)
+	Estilo(this, TEXT("RichTexMensa"), TablaMensaje(Dark == 1, TextoGrande == 1));
+	Estilo(this, TEXT("RichTexDescripcion"), TablaDescripcion(Dark == 1, TextoGrande == 1));
+}
+
+void UUserWidMenPrivado::AplicaTema()
+{
+	const bool bOscuro = Dark == 1;
+	if (UBorder* Fondo = ShellUtil::Hijo<UBorder>(this, TEXT("Border")))
 	{
-		if (UTextBlock* Texto = ShellUtil::Hijo<UTextBlock>(this, Nombre))
+		Fondo->SetBrushColor(bOscuro ? FLinearColor(0, 0, 0, 1) : FLinearColor(FColor(255, 255, 255, 255)));
+	}
+	if (UTextBlock* Fecha = ShellUtil::Hijo<UTextBlock>(this, TEXT("TextFecha")))
+	{
+		Fecha->SetColorAndOpacity(FSlateColor(bOscuro ? FLinearColor(244.f / 255.f, 240.f / 255.f, 240.f / 255.f, 1.f)
+		                                              : FLinearColor(20.f / 255.f, 20.f / 255.f, 20.f / 255.f, 1.f)));
+	}
+	ColorTexto(this, TEXT("TextNombre"), bOscuro ? 244 : 20);
+	ColorTexto(this, TEXT("TextValor"), bOscuro ? 244 : 20);
+	AplicaEstiloTexto();
+}
+
+void UUserWidMenPrivado::PonMensaje(const FString& Texto)
+{
+	Mensaje = Texto;
+	ShellUtil::PonTexto(this, TEXT("RichTexMensa"), UUserWidChatMensajes::TextoRico(Texto));
+}
+
+void UUserWidMenPrivado::PonDescripcion(const FString& Texto)
+{
+	ShellUtil::PonTexto(this, TEXT("RichTexDescripcion"), UUserWidChatMensajes::TextoRico(Texto));
+}
+
+void UUserWidMenPrivado::CierraCopia()
+{
+	ShellUtil::Visibilidad(this, TEXT("ButCopiar"), ESlateVisibility::Collapsed);
+	if (UBorder* Rico = ShellUtil::Hijo<UBorder>(this, TEXT("BorderRich")))
+	{
+		Rico->SetBrushColor(SinCopia);
+	}
+}
+
+void UUserWidMenPrivado::ButCopiar()
+{
+	// The text as it was written, not as the row escapes it for the rich text.
+	FPlatformApplicationMisc::ClipboardCopy(*Mensaje);
+	CierraCopia();
+}
+
+FEventReply UUserWidMenPrivado::BorderDown(FGeometry, const FPointerEvent&) { return FEventReply(false); }
+
+FEventReply UUserWidMenPrivado::BorderUp(FGeometry, const FPointerEvent&)
+{
+	const UWidget* Copiar = ShellUtil::Hijo(this, TEXT("ButCopiar"));
+	if (Copiar && Copiar->GetVisibility() == ESlateVisibility::Visible)
+	{
+		CierraCopia();
+	}
+	else
+	{
+		ShellUtil::Visibilidad(this, TEXT("ButCopiar"), ESlateVisibility::Visible);
+		if (UBorder* Rico = ShellUtil::Hijo<UBorder>(this, TEXT("BorderRich")))
 		{
-			FSlateFontInfo Fuente = Texto->GetFont();
-			Fuente.Size = 9 + Extra;
-			Texto->SetFont(Fuente);
+			Rico->SetBrushColor(ConCopia);
 		}
 	}
+	return FEventReply(false);
 }
 
-FEventReply UUserWidMenPrivado::MouseDownMensaje(FGeometry, const FPointerEvent&)
+FEventReply UUserWidMenPrivado::MouseDow(FGeometry, const FPointerEvent&)
 {
-	bPulsado = true;
+	Pulsado = true;
 	return FEventReply(true);
 }
 
-FEventReply UUserWidMenPrivado::MouseUpMensaje(FGeometry, const FPointerEvent&)
+FEventReply UUserWidMenPrivado::MouseUp(FGeometry, const FPointerEvent&)
 {
-	const bool bEra = bPulsado;
-	bPulsado = false;
-	// A link of the reply opens only as a web address; anything else stays closed.
-	if (bEra && Modo == 2 && UZendavoGameInstance::EsDireccionAbsoluta(Enlace))
+	if (Pulsado)
 	{
-		Llamadas.Add(TEXT("Abre ") + Enlace);
-		FPlatformProcess::LaunchURL(*Enlace, nullptr, nullptr);
+		if (Tipo == 1)
+		{
+			if (UBorder* Fondo = ShellUtil::Hijo<UBorder>(this, TEXT("Border")))
+			{
+				Fondo->SetContentColorAndOpacity(FLinearColor(FColor::FromHex(TEXT("FFFFFF"))));
+			}
+			const UZendavoGameInstance* J = ShellUtil::GetJuego(this);
+			if (AHUDZendavo* Hud = J ? J->HUD.Get() : nullptr)
+			{
+				Hud->AbrirUsuario(-1, NombreUsuario, IdUsuario, 1);
+			}
+		}
+		else if (Tipo == 2)
+		{
+			UOpenUrlIOS::LaunchURLForIos(Link);
+		}
 	}
-	return FEventReply(true);
+	Pulsado = false;
+	return FEventReply(false);
 }
