@@ -5,9 +5,11 @@
 #include "Chart/GraficoStockActor.h"
 #include "ChartWindows/UserWidGraficoInfor.h"
 #include "Engine/GameFramework/World.h"
+#include "Market/UserWidContenido.h"
 #include "Market/UserWidMercadoRow.h"
 #include "Render2D/Texture2D.h"
 #include "Session/ZendavoGameInstance.h"
+#include "Shell/HUDZendavo.h"
 #include "Shell/ShellUtil.h"
 #include "UMG/Panels.h"
 #include "UMG/UMG.h"
@@ -550,6 +552,13 @@ void UUserWidGrafico::TerminaHover(float Ahora)
 		{
 			ShellUtil::Visibilidad(GrafCanvas, Nombre, ESlateVisibility::Collapsed);
 		}
+	}
+	// The pointer left the home chart: its page scrolls with the wheel again.
+	const UZendavoGameInstance* J = Juego();
+	const AHUDZendavo* Hud = J ? J->HUD.Get() : nullptr;
+	if (ModoInicio && !EsMovil() && Hud && Hud->Contenido && Hud->Contenido->ScrollMensajes)
+	{
+		Hud->Contenido->ScrollMensajes->SetConsumeMouseWheel(EConsumeMouseWheel::WhenScrollingPossible);
 	}
 }
 

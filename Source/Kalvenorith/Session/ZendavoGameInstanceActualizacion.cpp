@@ -234,6 +234,13 @@ bool UZendavoGameInstance::ClavesActualizacion(TArray<FString>& Salida)
 	{
 		Claves.Anade(Panel->GrafCanvas0->ValorMostrado().ISIN, Panel->GrafCanvas0->ValorMostrado().Plaza);
 	}
+	if (const UUserWidContenido* Panel = Hud && Hud->Modo2D ? Cast<UUserWidContenido>(Hud->Contenido.Get()) : nullptr)
+	{
+		for (const FFilaMercado& Fila : Panel->Filas)
+		{
+			Claves.Anade(Fila.Datos.ISIN, Fila.Datos.Plaza);
+		}
+	}
 	Salida = std::move(Claves.Lista);
 	return true;
 }

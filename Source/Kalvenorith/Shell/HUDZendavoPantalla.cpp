@@ -7,6 +7,7 @@
 #include "Engine/GameFramework/GameplayStatics.h"
 #include "Engine/GameFramework/World.h"
 #include "Engine/Loop/GameViewportClient.h"
+#include "Market/UserWidContenido.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/HUDZendavo.h"
 #include "Shell/HUDZendavoInterno.h"
@@ -188,7 +189,14 @@ void AHUDZendavo::MontaPantalla2D()
 		if (Clase)
 		{
 			Visibilidad(MenuArriba, TEXT("VerticalBoxContenido"), Oculto);
-			Contenido = CreateWidget<UUserWidget>(GetWorld(), Clase);
+			Contenido = CreateWidget<UUserWidContenido>(GetWorld(), Clase);
+			// The panel's saved looks, before its first construction applies them.
+			if (Contenido && J)
+			{
+				Contenido->FormatoDark = J->ZendavoVariables.FormatoDarkHome;
+				Contenido->FormatoLarge = J->ZendavoVariables.FormatoLargeHome;
+				Contenido->TamanoGrafico = J->ZendavoVariables.GrafTamaYHome;
+			}
 			AnadeLlenando(MenuArriba, TEXT("VerticalBoxContenido"), Contenido.Get());
 			if (UCanvasPanelSlot* Caja = RanuraLienzo(Contenido.Get(), TEXT("SizeBoxCaja")))
 			{

@@ -5,6 +5,7 @@
 #include "ChartWindows/UserWidgetVetana.h"
 #include "CoreUObject/AssetRegistry.h"
 #include "Engine/GameFramework/World.h"
+#include "Market/UserWidContenido.h"
 #include "Market/UserWidMalla.h"
 #include "Portfolio/UserWidDialogoAlarma.h"
 #include "Portfolio/UserWidDialogoBorrarModi.h"

@@ -327,8 +327,16 @@ TEST_F(FMercadoBotones, TheValueButtonRowHandsEachButtonToItsList)
 		}
 		if (C.Pedido)
 		{
-			ASSERT_EQ(Transporte->Num(), 1);
-			EXPECT_EQ((*Transporte)[0].Url, FString(TEXT("http://datos.prueba")) + C.Pedido);
+			// The home panel's refresh of a changed favourites list is its own request.
+			TArray<FString> Pedidos;
+			for (int32 I = 0; I < Transporte->Num(); ++I)
+			{
+				if (!(*Transporte)[I].Url.Contains(TEXT("Tipo=Home3")))
+				{
+					Pedidos.Add((*Transporte)[I].Url);
+				}
+			}
+			EXPECT_EQ(Pedidos, TArray<FString>({FString(TEXT("http://datos.prueba")) + C.Pedido}));
 		}
 		const bool bFavorito = C.Boton == &UUserWidValorBotonRow::ButFavoritos;
 		// Every list operation forgets the strip and redraws; the favourite button leaves the strip open.

@@ -100,6 +100,9 @@ namespace DataServerTest
 		    // so each hostile parameter meets a rename or a creation that is refused for it.
 		    {"POST", "/CotizacionComprar?Tipo=Unreal&Estado=RenCar", {"IdVal", "Uk", "ik"}},
 		    {"POST", "/CotizacionComprar?Tipo=Unreal&Estado=CreCar", {"Publi", "Uk", "ik"}},
+		    {"GET", "/UsersFavoritosUnreal?Tipo=Home3", {"hif", "Cuantos", "Valores"}},
+		    {"GET", "/FotosNoticias/noticia0.png", {"x"}},
+		    {"GET", "/Noticias/noticia0.html", {"x"}},
 		};
 
 		std::string Encode(const std::string& text)

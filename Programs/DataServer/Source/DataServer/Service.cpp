@@ -44,6 +44,7 @@ namespace DataServer
 		RegisterPortfolioPaths(Routes, *this);
 		RegisterTradePaths(Routes, *this);
 		RegisterAgendaPaths(Routes, *this);
+		RegisterHomePaths(Routes, *this);
 		EnsureDemoAccount();
 		EnsureDemoRooms();
 	}

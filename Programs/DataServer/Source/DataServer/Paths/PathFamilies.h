@@ -38,6 +38,8 @@ namespace DataServer
 	// /CotizacionComprar?Tipo=Unreal&Estado=Com, VenUnReal, ModUnReal, ModResUnReal, Bor, BorRes, BorCar, RenCar, CreCar
 	void RegisterTradePaths(Router& router, Service& service);
 	void RegisterAgendaPaths(Router& router, Service& service);    // /UsersFavoritosUnreal?Tipo=11 (a day's economic calendar)
+	// /UsersFavoritosUnreal?Tipo=Home3; /FotosNoticias/, /Noticias/
+	void RegisterHomePaths(Router& router, Service& service);
 
 	// The user id of a user action's session ("&Uk=" key, "&ik=" user id), if it is live.
 	std::optional<int64_t> SessionUser(Service& service, const Request& request);
