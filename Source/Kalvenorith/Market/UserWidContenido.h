@@ -22,6 +22,8 @@ public:
 	void ActualizaValor(FDatosGrafico& Cotizacion);
 	void NuevoMensajeForo(FMensajeForo Mensaje);
 	void ActualizaFavoritos();
+	// The value the panel shows.
+	void PonValor(FDatosGrafico Valor, int32 Modo);
 	// Embeds the portfolio window the first time, then asks it for the portfolios again.
 	void VerCarteras();
 	void PideCarteras();

@@ -179,11 +179,12 @@ TEST_F(TickerEndToEnd, RankingsFavouritesPositionsUpdatesAndBoxes)
 		EXPECT_EQ(Ultimo, UZendavoGameInstance::FormateaNumero(FString::Printf(TEXT("%.4f"), F->Valor.Ultimo), 1));
 		EXPECT_FALSE(Ultimo.Contains(TEXT("."))) << Ultimo.ToUtf8();
 		// Every live quote it got was its own value's.
-		for (const FString& L : F->Llamadas)
+		const TArray<FString> Inicias = F->Llamadas.FilterByPredicate([](const FString& L) { return L.StartsWith(TEXT("Inicia ")); });
+		for (const FString& L : Inicias)
 		{
 			EXPECT_TRUE(L.StartsWith(TEXT("Inicia ") + F->Valor.ISIN + TEXT(" "))) << L.ToUtf8();
 		}
-		Movidas += F->Llamadas.IsEmpty() ? 0 : 1;
+		Movidas += Inicias.IsEmpty() ? 0 : 1;
 	}
 	EXPECT_GE(Movidas, 5) << "quotes for too few of the most traded in ten seconds";
 
