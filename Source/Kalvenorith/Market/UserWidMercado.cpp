@@ -417,6 +417,17 @@ void UUserWidMercado::AplicaTema()
 		const TArray<FColor>& Tabla = Oscuro == 1 ? J->ColoresFilaOscuro : J->ColoresFilaClaro;
 		// The header's captions follow the theme's text colour.
 		ShellUtil::PonColoresCelda(ShellUtil::Hijo(this, TEXT("Border3d")), Tabla[0], Tabla[2]);
+		// Button captions take their button's colour, not the list's.
+		const FLinearColor Letra = FLinearColor::FromSRGBColor(Tabla[2]);
+		for (const TCHAR* Nombre : {TEXT("TextBlockMercado"), TEXT("TextFlecha"), TEXT("TextFavoritos"), TEXT("TextDivisas"), TEXT("TextCripto"),
+		         TEXT("TextDark"), TEXT("TextButLarge"), TEXT("TextCerrarLista"), TEXT("TextBlock1"), TEXT("TextBlock2"), TEXT("TextBlock3"),
+		         TEXT("TextBlock4"), TEXT("TextBlock5"), TEXT("TextBlock6"), TEXT("TextBlock7")})
+		{
+			if (UTextBlock* Texto = ShellUtil::Hijo<UTextBlock>(this, Nombre))
+			{
+				Texto->SetColorAndOpacity(FSlateColor(Letra));
+			}
+		}
 	}
 	for (int32 I = Filas.Num() - 1; I >= 0; --I)
 	{

@@ -115,6 +115,10 @@ void UUserWidMercadoRow::AplicaTema(int32 NuevoOscuro)
 				Imagen->SetColorAndOpacity(Icono);
 			}
 		}
+		for (const TCHAR* Nombre : {TEXT("TextMundo"), TEXT("TextChat2"), TEXT("TextBorrar"), TEXT("TextQuitar"), TEXT("TextCerrar")})
+		{
+			ColorDeTexto(Hijo(Nombre), ColorTexto);
+		}
 		if (UImage* Chat = Hijo<UImage>(TEXT("ImageChat_1")))
 		{
 			Chat->SetColorAndOpacity(FLinearColor::FromSRGBColor(ColorTexto2));

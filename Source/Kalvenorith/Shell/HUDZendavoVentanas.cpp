@@ -646,6 +646,7 @@ void AHUDZendavo::AbrirMercado(FString Clave, FString Codigo, FString Titulo, in
 	}
 	TitulaYColoca(V);
 	Lista->TextoTitulo = Cast<UTextBlock>(V->GetWidgetFromName(TEXT("TextNombreCabecera")));
+	Lista->AplicaTema();
 	SeleccionaMercado(Lista, Clave);
 }
 

@@ -17,7 +17,7 @@ namespace
 	// volume, shares, time, open, short name, messages, a text, ask, ask size, bid, bid size.
 	FString Registro(const TCHAR* ISIN, const TCHAR* Nombre, const TCHAR* Ultimo, const TCHAR* Volumen = TEXT("1.000"))
 	{
-		return FString::Printf(TEXT("%s[%s SA[x[55[101[10,00[%s[11,00[9,00[%s[100[18/12/2026 10:00:00[10,00[%s[3[x[10,10[500[9,90[700["), ISIN,
+		return FString::Printf(TEXT("%s[%s SA[x[55[101[10,00[%s[11,00[9,00[%s[100[2026-12-18 10:00:00[10,00[%s[3[x[10,10[500[9,90[700["), ISIN,
 		    Nombre, Ultimo, Volumen, Nombre);
 	}
 
@@ -614,6 +614,8 @@ TEST_F(FMercadoLista, TheTickerBarWithAnEntrysButtonsOpen)
 	B.Nombre = TEXT("SABADELL");
 	B.Ultimo = 9.2f;
 	Juego->Favoritos = {A, B};
+	Juego->ZendavoVariables.TickersVer = false;
+	Hud->ButOcultarTicker();
 	Hud->ButCambioFavorito();
 	FUIDriver::AdvanceTime(2.f / 60.f);
 	ASSERT_EQ(Hud->FilasTicker.Num(), 2);
