@@ -39,7 +39,10 @@ void UUserWidContenido::NuevoMensajeForo(FMensajeForo Mensaje)
 
 void UUserWidContenido::ActualizaFavoritos() { Llamadas.Add(TEXT("ActualizaFavoritos")); }
 
-void UUserWidContenido::PonValor(FDatosGrafico Valor, int32 Modo) { Llamadas.Add(FString::Printf(TEXT("PonValor %s %d"), *Valor.ISIN, Modo)); }
+void UUserWidContenido::PonValor(FDatosGrafico Valor, int32 Modo)
+{
+	Llamadas.Add(FString::Printf(TEXT("PonValor %s %d"), *Valor.ISIN, Modo));
+}
 
 void UUserWidContenido::VerCarteras()
 {

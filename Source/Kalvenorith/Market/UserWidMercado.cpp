@@ -77,11 +77,11 @@ void UUserWidMercado::NativeConstruct()
 	};
 	for (const FEnlace& E : {FEnlace{TEXT("ButDark"), TEXT("ButDark")}, FEnlace{TEXT("ButLArge"), TEXT("ButLarge")},
 	         FEnlace{TEXT("ButCerrar"), TEXT("ButCerrar")}, FEnlace{TEXT("ButFavoritos"), TEXT("ButFavoritos")},
-	         FEnlace{TEXT("ButValor"), TEXT("ButValor")}, FEnlace{TEXT("ButUltimo"), TEXT("ButUltimo")}, FEnlace{TEXT("ButDif"), TEXT("ButDif")},
-	         FEnlace{TEXT("ButHora"), TEXT("ButHora")}, FEnlace{TEXT("ButVolumen"), TEXT("ButVolumen")},
-	         FEnlace{TEXT("ButMaximo"), TEXT("ButMaximo")}, FEnlace{TEXT("ButMinimo"), TEXT("ButMinimo")},
-	         FEnlace{TEXT("ButListaMercados"), TEXT("ButListaMercados")}, FEnlace{TEXT("ButCripto"), TEXT("ButCripto")},
-	         FEnlace{TEXT("ButDivisas"), TEXT("ButDivisas")}})
+	         FEnlace{TEXT("ButValor"), TEXT("ButValor")}, FEnlace{TEXT("ButUltimo"), TEXT("ButUltimo")},
+	         FEnlace{TEXT("ButDif"), TEXT("ButDif")}, FEnlace{TEXT("ButHora"), TEXT("ButHora")},
+	         FEnlace{TEXT("ButVolumen"), TEXT("ButVolumen")}, FEnlace{TEXT("ButMaximo"), TEXT("ButMaximo")},
+	         FEnlace{TEXT("ButMinimo"), TEXT("ButMinimo")}, FEnlace{TEXT("ButListaMercados"), TEXT("ButListaMercados")},
+	         FEnlace{TEXT("ButCripto"), TEXT("ButCripto")}, FEnlace{TEXT("ButDivisas"), TEXT("ButDivisas")}})
 	{
 		ShellUtil::EnlazaBoton(this, E.Boton, this, E.Funcion);
 	}
@@ -149,18 +149,46 @@ void UUserWidMercado::Selecciona(int32 Codigo, const TCHAR* Plaza, const TCHAR* 
 	PideMercado(Clave, Plaza);
 }
 
-void UUserWidMercado::ButIbex35() { Llamadas.Add(TEXT("ButIbex35")); Selecciona(ListaMercados, TEXT("55"), TEXT("ES0SI0000005"), TEXT("IBEX 35"), TEXT("IBEX 35")); }
+void UUserWidMercado::ButIbex35()
+{
+	Llamadas.Add(TEXT("ButIbex35"));
+	Selecciona(ListaMercados, TEXT("55"), TEXT("ES0SI0000005"), TEXT("IBEX 35"), TEXT("IBEX 35"));
+}
 void UUserWidMercado::ButContinuo()
 {
 	Llamadas.Add(TEXT("ButContinuo"));
 	Selecciona(ListaMercados, TEXT("55"), TEXT("ESI500000000"), TEXT("MERCADO CONTINUO"), TEXT("M.CONTINUO"));
 }
-void UUserWidMercado::ButBME() { Llamadas.Add(TEXT("ButBME")); Selecciona(ListaMercados, TEXT("55"), TEXT("BMEGrowth"), TEXT("BME Growth"), TEXT("BME GROW.")); }
-void UUserWidMercado::ButMAB() { Llamadas.Add(TEXT("ButMAB")); Selecciona(ListaMercados, TEXT("55"), TEXT("MAB"), TEXT("MAB"), TEXT("MAB")); }
-void UUserWidMercado::ButDowJones() { Llamadas.Add(TEXT("ButDowJones")); Selecciona(ListaDowJones, TEXT("145"), TEXT("US2605661048"), TEXT("DOW JONES"), TEXT("DOW JONES")); }
-void UUserWidMercado::ButNasdaq() { Llamadas.Add(TEXT("ButNasdaq")); Selecciona(ListaNasdaq, TEXT("67"), TEXT("US6311011026"), TEXT("NASDAQ"), TEXT("NASDAQ")); }
-void UUserWidMercado::ButDivisas() { Llamadas.Add(TEXT("ButDivisas")); Selecciona(ListaMercados, TEXT("244"), TEXT("Divisas"), TEXT("DIVISAS"), nullptr); }
-void UUserWidMercado::ButCripto() { Llamadas.Add(TEXT("ButCripto")); Selecciona(ListaMercados, TEXT("3801"), TEXT("CRIPTO"), TEXT("CRIPTOMONEDAS"), nullptr); }
+void UUserWidMercado::ButBME()
+{
+	Llamadas.Add(TEXT("ButBME"));
+	Selecciona(ListaMercados, TEXT("55"), TEXT("BMEGrowth"), TEXT("BME Growth"), TEXT("BME GROW."));
+}
+void UUserWidMercado::ButMAB()
+{
+	Llamadas.Add(TEXT("ButMAB"));
+	Selecciona(ListaMercados, TEXT("55"), TEXT("MAB"), TEXT("MAB"), TEXT("MAB"));
+}
+void UUserWidMercado::ButDowJones()
+{
+	Llamadas.Add(TEXT("ButDowJones"));
+	Selecciona(ListaDowJones, TEXT("145"), TEXT("US2605661048"), TEXT("DOW JONES"), TEXT("DOW JONES"));
+}
+void UUserWidMercado::ButNasdaq()
+{
+	Llamadas.Add(TEXT("ButNasdaq"));
+	Selecciona(ListaNasdaq, TEXT("67"), TEXT("US6311011026"), TEXT("NASDAQ"), TEXT("NASDAQ"));
+}
+void UUserWidMercado::ButDivisas()
+{
+	Llamadas.Add(TEXT("ButDivisas"));
+	Selecciona(ListaMercados, TEXT("244"), TEXT("Divisas"), TEXT("DIVISAS"), nullptr);
+}
+void UUserWidMercado::ButCripto()
+{
+	Llamadas.Add(TEXT("ButCripto"));
+	Selecciona(ListaMercados, TEXT("3801"), TEXT("CRIPTO"), TEXT("CRIPTOMONEDAS"), nullptr);
+}
 
 void UUserWidMercado::ButFavoritos()
 {
@@ -273,7 +301,8 @@ void UUserWidMercado::RespuestaLista(FHttpRequestPtr, FHttpResponsePtr Respuesta
 	{
 		if (UZendavoGameInstance* J = ShellUtil::GetJuego(this))
 		{
-			J->MuestraAviso(0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
+			J->MuestraAviso(
+			    0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
 		}
 		return;
 	}
@@ -400,12 +429,30 @@ void UUserWidMercado::ButValor()
 {
 	Ordena([](const FDatosGrafico& A, const FDatosGrafico& B) { return A.NombreLargo.Compare(B.NombreLargo, ESearchCase::IgnoreCase); });
 }
-void UUserWidMercado::ButUltimo() { Ordena([](const FDatosGrafico& A, const FDatosGrafico& B) { return Compara(A.Ultimo, B.Ultimo); }); }
-void UUserWidMercado::ButDif() { Ordena([](const FDatosGrafico& A, const FDatosGrafico& B) { return Compara(A.Diferencia, B.Diferencia); }); }
-void UUserWidMercado::ButHora() { Ordena([](const FDatosGrafico& A, const FDatosGrafico& B) { return Compara(A.FechaHora, B.FechaHora); }); }
-void UUserWidMercado::ButVolumen() { Ordena([](const FDatosGrafico& A, const FDatosGrafico& B) { return Compara(A.Volumen, B.Volumen); }); }
-void UUserWidMercado::ButMaximo() { Ordena([](const FDatosGrafico& A, const FDatosGrafico& B) { return Compara(A.Maximo, B.Maximo); }); }
-void UUserWidMercado::ButMinimo() { Ordena([](const FDatosGrafico& A, const FDatosGrafico& B) { return Compara(A.Minimo, B.Minimo); }); }
+void UUserWidMercado::ButUltimo()
+{
+	Ordena([](const FDatosGrafico& A, const FDatosGrafico& B) { return Compara(A.Ultimo, B.Ultimo); });
+}
+void UUserWidMercado::ButDif()
+{
+	Ordena([](const FDatosGrafico& A, const FDatosGrafico& B) { return Compara(A.Diferencia, B.Diferencia); });
+}
+void UUserWidMercado::ButHora()
+{
+	Ordena([](const FDatosGrafico& A, const FDatosGrafico& B) { return Compara(A.FechaHora, B.FechaHora); });
+}
+void UUserWidMercado::ButVolumen()
+{
+	Ordena([](const FDatosGrafico& A, const FDatosGrafico& B) { return Compara(A.Volumen, B.Volumen); });
+}
+void UUserWidMercado::ButMaximo()
+{
+	Ordena([](const FDatosGrafico& A, const FDatosGrafico& B) { return Compara(A.Maximo, B.Maximo); });
+}
+void UUserWidMercado::ButMinimo()
+{
+	Ordena([](const FDatosGrafico& A, const FDatosGrafico& B) { return Compara(A.Minimo, B.Minimo); });
+}
 
 void UUserWidMercado::AplicaTema()
 {
@@ -419,9 +466,9 @@ void UUserWidMercado::AplicaTema()
 		ShellUtil::PonColoresCelda(ShellUtil::Hijo(this, TEXT("Border3d")), Tabla[0], Tabla[2]);
 		// Button captions take their button's colour, not the list's.
 		const FLinearColor Letra = FLinearColor::FromSRGBColor(Tabla[2]);
-		for (const TCHAR* Nombre : {TEXT("TextBlockMercado"), TEXT("TextFlecha"), TEXT("TextFavoritos"), TEXT("TextDivisas"), TEXT("TextCripto"),
-		         TEXT("TextDark"), TEXT("TextButLarge"), TEXT("TextCerrarLista"), TEXT("TextBlock1"), TEXT("TextBlock2"), TEXT("TextBlock3"),
-		         TEXT("TextBlock4"), TEXT("TextBlock5"), TEXT("TextBlock6"), TEXT("TextBlock7")})
+		for (const TCHAR* Nombre : {TEXT("TextBlockMercado"), TEXT("TextFlecha"), TEXT("TextFavoritos"), TEXT("TextDivisas"),
+		         TEXT("TextCripto"), TEXT("TextDark"), TEXT("TextButLarge"), TEXT("TextCerrarLista"), TEXT("TextBlock1"),
+		         TEXT("TextBlock2"), TEXT("TextBlock3"), TEXT("TextBlock4"), TEXT("TextBlock5"), TEXT("TextBlock6"), TEXT("TextBlock7")})
 		{
 			if (UTextBlock* Texto = ShellUtil::Hijo<UTextBlock>(this, Nombre))
 			{
@@ -638,8 +685,8 @@ void UUserWidMercado::BorraFavorito(int32 Indice)
 	if (const FFilaMercado* F = Entrada(Indice); F && J)
 	{
 		BorradoPendiente = F->Datos.IdValor;
-		EnviaPeticion(TEXT("/CotizacionComprar?Tipo=Unreal&Estado=FavoritoBorro&IdVal=") + FString::FromInt(F->Datos.IdValor) + TEXT("&Uk=") +
-		                  J->IkUser + TEXT("&ik=") + FString::FromInt(J->Personaje.IdUser),
+		EnviaPeticion(TEXT("/CotizacionComprar?Tipo=Unreal&Estado=FavoritoBorro&IdVal=") + FString::FromInt(F->Datos.IdValor) +
+		                  TEXT("&Uk=") + J->IkUser + TEXT("&ik=") + FString::FromInt(J->Personaje.IdUser),
 		    PeticionBorrado);
 	}
 	RellenaLista();
@@ -652,7 +699,8 @@ void UUserWidMercado::RespuestaBorrado(FHttpRequestPtr Peticion, FHttpResponsePt
 	{
 		if (J)
 		{
-			J->MuestraAviso(0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
+			J->MuestraAviso(
+			    0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
 		}
 		return;
 	}

@@ -1,13 +1,13 @@
 #include "Market/UserWidMercadoRow.h"
 
-#include "CoreUObject/AssetRegistry.h"
 #include "Chart/GraficoCanvas.h"
-#include "Render2D/Texture2D.h"
 #include "ChartWindows/UserWidGrafico.h"
+#include "CoreUObject/AssetRegistry.h"
 #include "Engine/GameFramework/World.h"
 #include "Market/UserWidContenido.h"
 #include "Market/UserWidMalla.h"
 #include "Market/UserWidMercado.h"
+#include "Render2D/Texture2D.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/HUDZendavo.h"
 #include "UMG/UMG.h"
@@ -158,10 +158,10 @@ void UUserWidMercadoRow::EnlazaControles()
 		const TCHAR* Funcion;
 	};
 	for (const FEnlace& E : {FEnlace{TEXT("ButCerrar"), TEXT("ButCerrar")}, FEnlace{TEXT("ButGrafico"), TEXT("ButGrafico")},
-	         FEnlace{TEXT("ButMundo"), TEXT("ButMundo")}, FEnlace{TEXT("ButTicks1"), TEXT("ButTicks")}, FEnlace{TEXT("ButChat1"), TEXT("ButChat")},
-	         FEnlace{TEXT("ButChat2"), TEXT("ButChat")}, FEnlace{TEXT("ButFavoritos1"), TEXT("ButFavoritos")},
-	         FEnlace{TEXT("ButAlarma1"), TEXT("ButAlarma")}, FEnlace{TEXT("ButBorrar"), TEXT("ButBorrar")},
-	         FEnlace{TEXT("ButCarteras1"), TEXT("ButCarteras")}})
+	         FEnlace{TEXT("ButMundo"), TEXT("ButMundo")}, FEnlace{TEXT("ButTicks1"), TEXT("ButTicks")},
+	         FEnlace{TEXT("ButChat1"), TEXT("ButChat")}, FEnlace{TEXT("ButChat2"), TEXT("ButChat")},
+	         FEnlace{TEXT("ButFavoritos1"), TEXT("ButFavoritos")}, FEnlace{TEXT("ButAlarma1"), TEXT("ButAlarma")},
+	         FEnlace{TEXT("ButBorrar"), TEXT("ButBorrar")}, FEnlace{TEXT("ButCarteras1"), TEXT("ButCarteras")}})
 	{
 		ShellUtil::EnlazaBoton(this, E.Boton, this, E.Funcion);
 	}
@@ -178,9 +178,12 @@ void UUserWidMercadoRow::PonImagenes()
 		}
 	}
 	UTexture2D* Logo = nullptr;
-	if (TipoFila == FilaIndice && (Datos.ISIN == TEXT("ES0SI0000005") || Datos.ISIN == TEXT("DE0008469008") || Datos.ISIN == TEXT("US2605661048")))
+	if (TipoFila == FilaIndice &&
+	    (Datos.ISIN == TEXT("ES0SI0000005") || Datos.ISIN == TEXT("DE0008469008") || Datos.ISIN == TEXT("US2605661048")))
 	{
-		Logo = Textura(RutaBandera(Datos.ISIN == TEXT("ES0SI0000005") ? TEXT("55") : Datos.ISIN == TEXT("DE0008469008") ? TEXT("22") : TEXT("145")));
+		Logo = Textura(RutaBandera(Datos.ISIN == TEXT("ES0SI0000005")   ? TEXT("55")
+		                           : Datos.ISIN == TEXT("DE0008469008") ? TEXT("22")
+		                                                                : TEXT("145")));
 	}
 	else
 	{
@@ -227,13 +230,16 @@ void UUserWidMercadoRow::Inicia(FDatosGrafico R)
 		}
 		PonImagenes();
 	}
-	PonTexto(TEXT("TextFecha"), FString::Printf(TEXT("%.2d:%.2d:%.2d"), R.FechaHora.GetHour() % 24, R.FechaHora.GetMinute(), R.FechaHora.GetSecond()));
+	PonTexto(TEXT("TextFecha"),
+	    FString::Printf(TEXT("%.2d:%.2d:%.2d"), R.FechaHora.GetHour() % 24, R.FechaHora.GetMinute(), R.FechaHora.GetSecond()));
 	PonTexto(TEXT("TextUltimo"), UZendavoGameInstance::FormateaPrecio(R.Ultimo, 4));
 	R.Diferencia = float(Porcentaje(R.Ultimo, R.Anterior));
 	PonTexto(TEXT("TextDif"), Numero(TEXT("%.2f%%"), R.Diferencia, 0));
 	PonTexto(TEXT("TextDifEur"), Numero(TEXT("%.4f"), double(R.Ultimo) - double(R.Anterior), 0));
-	PonTexto(TEXT("TextMaximo"), UZendavoGameInstance::FormateaPrecio(R.Maximo, 4) + Numero(TEXT(" (%.2f%%)"), Porcentaje(R.Maximo, R.Anterior), 0));
-	PonTexto(TEXT("TextMinimo"), UZendavoGameInstance::FormateaPrecio(R.Minimo, 4) + Numero(TEXT(" (%.2f%%)"), Porcentaje(R.Minimo, R.Anterior), 0));
+	PonTexto(TEXT("TextMaximo"),
+	    UZendavoGameInstance::FormateaPrecio(R.Maximo, 4) + Numero(TEXT(" (%.2f%%)"), Porcentaje(R.Maximo, R.Anterior), 0));
+	PonTexto(TEXT("TextMinimo"),
+	    UZendavoGameInstance::FormateaPrecio(R.Minimo, 4) + Numero(TEXT(" (%.2f%%)"), Porcentaje(R.Minimo, R.Anterior), 0));
 	// Volumes stay 64-bit up to the text.
 	const FString Volumen = Entero(R.Volumen);
 	for (const TCHAR* Nombre : {TEXT("TextVolumen"), TEXT("TextVolumen2"), TEXT("TextVolumenAbajo")})
@@ -250,9 +256,8 @@ void UUserWidMercadoRow::Inicia(FDatosGrafico R)
 		// Turnover in double, whole; above a thousand million it keeps the ",000" form of the thousands.
 		const double Importe = std::trunc(double(R.Volumen) * double(R.Ultimo));
 		const int64 Entera = Importe >= 9.2e18 ? INT64_MAX : int64(Importe);
-		Efectivo = Entera > 1000000000
-		               ? UZendavoGameInstance::FormateaNumero(FString::FormatAsNumber(Entera / 1000) + TEXT(",000"), 0)
-		               : Entero(Entera);
+		Efectivo = Entera > 1000000000 ? UZendavoGameInstance::FormateaNumero(FString::FormatAsNumber(Entera / 1000) + TEXT(",000"), 0)
+		                               : Entero(Entera);
 	}
 	PonTexto(TEXT("TextVolumenEur"), Efectivo);
 	const float Fin = Ahora() + DuracionFlash;
@@ -364,7 +369,8 @@ bool UUserWidMercadoRow::HayFlash() const
 bool UUserWidMercadoRow::TerminaFlashes(float AhoraMundo)
 {
 	bool bTerminado = false;
-	for (float* Fin : {&FinFlashUltimo, &FinFlashHora, &FinFlashVolumen, &FinFlashVolVenta, &FinFlashVenta, &FinFlashVolCompra, &FinFlashCompra})
+	for (float* Fin :
+	    {&FinFlashUltimo, &FinFlashHora, &FinFlashVolumen, &FinFlashVolVenta, &FinFlashVenta, &FinFlashVolCompra, &FinFlashCompra})
 	{
 		if (*Fin != 0.0f && *Fin < AhoraMundo)
 		{

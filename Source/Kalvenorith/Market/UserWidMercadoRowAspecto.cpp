@@ -107,8 +107,8 @@ void UUserWidMercadoRow::AplicaTema(int32 NuevoOscuro)
 			ColorTexto2 = Colores[3];
 		}
 		const FLinearColor Icono = NuevoOscuro == 1 ? FLinearColor(1, 1, 1, 1) : FLinearColor(0, 0, 0, 1);
-		for (const TCHAR* Nombre : {TEXT("ImageGrafico"), TEXT("ImageAgenda"), TEXT("ImageChat"), TEXT("ImageFavoritos"), TEXT("ImageAlarma"),
-		         TEXT("ImageCartera")})
+		for (const TCHAR* Nombre : {TEXT("ImageGrafico"), TEXT("ImageAgenda"), TEXT("ImageChat"), TEXT("ImageFavoritos"),
+		         TEXT("ImageAlarma"), TEXT("ImageCartera")})
 		{
 			if (UImage* Imagen = Hijo<UImage>(Nombre))
 			{
@@ -233,7 +233,8 @@ void UUserWidMercadoRow::AplicaDisposicion(int32 NuevaDisposicion, int32 Plegar)
 		}
 		else
 		{
-			for (const TCHAR* Nombre : {TEXT("HorizontalBoxNombreLargo"), TEXT("BorderImage"), TEXT("GridPanelPosi"), TEXT("BorderBotones")})
+			for (const TCHAR* Nombre :
+			    {TEXT("HorizontalBoxNombreLargo"), TEXT("BorderImage"), TEXT("GridPanelPosi"), TEXT("BorderBotones")})
 			{
 				Visible(Nombre, true);
 			}
@@ -329,13 +330,13 @@ void UUserWidMercadoRow::AplicaTamano()
 	Pon(TEXT("TextValor"), &FuenteUltimo, bMovil ? E + 9 : E + 10);
 	Pon(TEXT("TextUltimo"), &FuenteUltimo, E + 11);
 	Pon(TEXT("TextDif"), &FuenteUltimo, E + 11);
-	for (const TCHAR* Nombre : {TEXT("TextVentaVol"), TEXT("TextVentaDif"), TEXT("TextCompraVol"), TEXT("TextCompraDif"), TEXT("TextMaxDif"),
-	         TEXT("TextMinDif")})
+	for (const TCHAR* Nombre :
+	    {TEXT("TextVentaVol"), TEXT("TextVentaDif"), TEXT("TextCompraVol"), TEXT("TextCompraDif"), TEXT("TextMaxDif"), TEXT("TextMinDif")})
 	{
 		Pon(Nombre, &FuenteFecha, Letra);
 	}
-	for (const TCHAR* Nombre : {TEXT("TextVolumenAbajo"), TEXT("TextVolumenEur"), TEXT("TextVentaUlt"), TEXT("TextCompraUlt"), TEXT("TextMax"),
-	         TEXT("TextMin")})
+	for (const TCHAR* Nombre :
+	    {TEXT("TextVolumenAbajo"), TEXT("TextVolumenEur"), TEXT("TextVentaUlt"), TEXT("TextCompraUlt"), TEXT("TextMax"), TEXT("TextMin")})
 	{
 		Pon(Nombre, &FuenteUltimo, Letra);
 	}

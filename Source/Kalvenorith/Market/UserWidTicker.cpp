@@ -145,8 +145,8 @@ void UUserWidTicker::Inicia(FDatosGrafico R)
 	const bool bEncima = RatonEncima != 0.f;
 	ShellUtil::PonTexto(this, TEXT("TextVentaVol"), Entero(R.VentaVolumen));
 	ShellUtil::PonTexto(this, TEXT("TextCompraVol"), Entero(R.CompraVolumen));
-	ShellUtil::PonTexto(this, TEXT("TextVentaUlt"),
-	    bEncima ? Numero(TEXT("%.2f%%"), Porcentaje(R.Venta, R.Ultimo), 0) : Numero(TEXT("%.4f"), R.Venta, 1));
+	ShellUtil::PonTexto(
+	    this, TEXT("TextVentaUlt"), bEncima ? Numero(TEXT("%.2f%%"), Porcentaje(R.Venta, R.Ultimo), 0) : Numero(TEXT("%.4f"), R.Venta, 1));
 	ShellUtil::PonTexto(this, TEXT("TextCompraUlt"),
 	    bEncima ? Numero(TEXT("%.2f%%"), Porcentaje(R.Compra, R.Ultimo), 0) : Numero(TEXT("%.4f"), R.Compra, 1));
 	ShellUtil::PonTexto(this, TEXT("TextMaximo"),
@@ -243,8 +243,9 @@ void UUserWidTicker::PintaColores(FColor Fondo)
 	const FColor CambioPosicion = ColorCambio(ValorPosicion, CostePosicion);
 	Celda(TEXT("BordePlusTex"), Fondo, &CambioPosicion);
 	Celda(TEXT("BordeRentTe"), Fondo, &CambioPosicion);
-	for (const TCHAR* Nombre : {TEXT("BordeMaximoTe"), TEXT("BordeMinimoTe"), TEXT("BordeMensajesTe"), TEXT("BordeMensajes"), TEXT("BordeOnLineTe"),
-	         TEXT("BordeOnLine"), TEXT("BordeVol"), TEXT("BordeVolText"), TEXT("BordeEur"), TEXT("BordeEurTe"), TEXT("BordePlus"), TEXT("BordeRent")})
+	for (const TCHAR* Nombre : {TEXT("BordeMaximoTe"), TEXT("BordeMinimoTe"), TEXT("BordeMensajesTe"), TEXT("BordeMensajes"),
+	         TEXT("BordeOnLineTe"), TEXT("BordeOnLine"), TEXT("BordeVol"), TEXT("BordeVolText"), TEXT("BordeEur"), TEXT("BordeEurTe"),
+	         TEXT("BordePlus"), TEXT("BordeRent")})
 	{
 		Celda(Nombre, Fondo, &ColorTexto);
 	}

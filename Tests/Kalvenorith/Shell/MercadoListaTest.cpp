@@ -1,11 +1,11 @@
 #include "Market/UserWidContenido.h"
-#include "Shell/UserWidgetAviso.h"
 #include "Market/UserWidMercado.h"
 #include "Market/UserWidMercadoRow.h"
 #include "Market/UserWidTicker.h"
 #include "Render2D/Texture2D.h"
 #include "Session/DatosCartera.h"
 #include "Shell/ShellUtil.h"
+#include "Shell/UserWidgetAviso.h"
 #include "ShellTestSupport.h"
 
 namespace
@@ -17,8 +17,8 @@ namespace
 	// volume, shares, time, open, short name, messages, a text, ask, ask size, bid, bid size.
 	FString Registro(const TCHAR* ISIN, const TCHAR* Nombre, const TCHAR* Ultimo, const TCHAR* Volumen = TEXT("1.000"))
 	{
-		return FString::Printf(TEXT("%s[%s SA[x[55[101[10,00[%s[11,00[9,00[%s[100[2026-12-18 10:00:00[10,00[%s[3[x[10,10[500[9,90[700["), ISIN,
-		    Nombre, Ultimo, Volumen, Nombre);
+		return FString::Printf(TEXT("%s[%s SA[x[55[101[10,00[%s[11,00[9,00[%s[100[2026-12-18 10:00:00[10,00[%s[3[x[10,10[500[9,90[700["),
+		    ISIN, Nombre, Ultimo, Volumen, Nombre);
 	}
 
 	class FMercadoLista : public FEscritorioPrueba
@@ -127,7 +127,14 @@ TEST_F(FMercadoLista, AFirstFillNeverFlashesAndALaterQuoteFlashesOnlyItsChangedC
 	    {"a new last price", [](FDatosGrafico& V) { V.Ultimo = 10.7f; }, {true}},
 	    {"a new trade time", [](FDatosGrafico& V) { V.FechaHora += FTimespan::FromSeconds(5); }, {false, true}},
 	    {"a new volume", [](FDatosGrafico& V) { V.Volumen = 1500; }, {false, false, true}},
-	    {"the book moves", [](FDatosGrafico& V) { V.Compra = 10.3f; V.Venta = 10.65f; V.VentaVolumen = 9; }, {false, false, false, true, true, false, true}},
+	    {"the book moves",
+	        [](FDatosGrafico& V)
+	        {
+		        V.Compra = 10.3f;
+		        V.Venta = 10.65f;
+		        V.VentaVolumen = 9;
+	        },
+	        {false, false, false, true, true, false, true}},
 	};
 	for (const FCaso& C : Casos)
 	{
@@ -141,8 +148,8 @@ TEST_F(FMercadoLista, AFirstFillNeverFlashesAndALaterQuoteFlashesOnlyItsChangedC
 		C.Cambia(Nueva);
 		const float Antes = Ahora();
 		Fila->Inicia(Nueva);
-		const float Fines[7] = {Fila->FinFlashUltimo, Fila->FinFlashHora, Fila->FinFlashVolumen, Fila->FinFlashVolVenta, Fila->FinFlashVenta,
-		    Fila->FinFlashVolCompra, Fila->FinFlashCompra};
+		const float Fines[7] = {Fila->FinFlashUltimo, Fila->FinFlashHora, Fila->FinFlashVolumen, Fila->FinFlashVolVenta,
+		    Fila->FinFlashVenta, Fila->FinFlashVolCompra, Fila->FinFlashCompra};
 		for (int32 I = 0; I < 7; ++I)
 		{
 			EXPECT_EQ(Fines[I] != 0.f, C.Flashes[I]) << "flash " << I;
@@ -256,8 +263,8 @@ TEST_F(FMercadoLista, TheRowKeepsTheDaysRangeItHasSeenAndShowsItsMarketsFlag)
 		const TCHAR* Plaza;
 		const TCHAR* Textura;
 	};
-	for (const FCaso& C : {FCaso{TEXT("55"), TEXT("espana")}, FCaso{TEXT("22"), TEXT("alemania")}, FCaso{TEXT("3801"), TEXT("estados-unidos256")},
-	         FCaso{TEXT("145"), TEXT("estados-unidos256")}, FCaso{TEXT("999"), nullptr}})
+	for (const FCaso& C : {FCaso{TEXT("55"), TEXT("espana")}, FCaso{TEXT("22"), TEXT("alemania")},
+	         FCaso{TEXT("3801"), TEXT("estados-unidos256")}, FCaso{TEXT("145"), TEXT("estados-unidos256")}, FCaso{TEXT("999"), nullptr}})
 	{
 		SCOPED_TRACE(FString(C.Plaza).ToUtf8());
 		UUserWidMercadoRow* Otra = Crea<UUserWidMercadoRow>(RutaFila);
@@ -338,8 +345,9 @@ TEST_F(FMercadoLista, AListShowsTheLatestChoiceOnlyAndSortsWithOneSharedDirectio
 	FUIDriver::AdvanceTime(1.f / 60.f);
 	EXPECT_TRUE(L->Filas.IsEmpty());
 	Transporte->Respond(1, 200,
-	    ListaDe({Registro(TEXT("US1"), TEXT("BBB"), TEXT("30,00"), TEXT("500")), Registro(TEXT("US2"), TEXT("AAA"), TEXT("10,00"), TEXT("900")),
-	        Registro(TEXT("US3"), TEXT("ZZZ"), TEXT("0"), TEXT("1")), Registro(TEXT("US4"), TEXT("CCC"), TEXT("20,00"), TEXT("100"))}));
+	    ListaDe(
+	        {Registro(TEXT("US1"), TEXT("BBB"), TEXT("30,00"), TEXT("500")), Registro(TEXT("US2"), TEXT("AAA"), TEXT("10,00"), TEXT("900")),
+	            Registro(TEXT("US3"), TEXT("ZZZ"), TEXT("0"), TEXT("1")), Registro(TEXT("US4"), TEXT("CCC"), TEXT("20,00"), TEXT("100"))}));
 	FUIDriver::AdvanceTime(1.f / 60.f);
 	ASSERT_EQ(Nombres(L), TArray<FString>({TEXT("BBB"), TEXT("AAA"), TEXT("CCC")})) << "a value with no price is not listed";
 	const UPanelWidget* Caja = ShellUtil::Hijo<UPanelWidget>(L, TEXT("ScrollValores"));
@@ -430,7 +438,8 @@ TEST_F(FMercadoLista, FavouritesHideTheUnpricedAndARemovalWaitsForTheServer)
 		Inicio->Llamadas.Reset();
 		L->BorraFavorito(1);
 		ASSERT_EQ(Transporte->Num(), 1);
-		EXPECT_EQ((*Transporte)[0].Url, TEXT("http://datos.prueba/CotizacionComprar?Tipo=Unreal&Estado=FavoritoBorro&IdVal=6&Uk=clave&ik=77&hif=1"));
+		EXPECT_EQ((*Transporte)[0].Url,
+		    TEXT("http://datos.prueba/CotizacionComprar?Tipo=Unreal&Estado=FavoritoBorro&IdVal=6&Uk=clave&ik=77&hif=1"));
 		EXPECT_EQ(Juego->Favoritos.Num(), 3) << "nothing leaves before the answer";
 		C.Estado ? (void)Transporte->Respond(0, C.Estado, TEXT("1")) : (void)Transporte->Fail(0);
 		FUIDriver::AdvanceTime(1.f / 60.f);
@@ -459,8 +468,8 @@ TEST_F(FMercadoLista, SizesThemeAndHeaderFollowTheHost)
 		int32 Modo, Ancho;
 		float Vol, Maximo, Minimo;
 	};
-	const FCaso Casos[] = {{0, 910, 2, 2, 2}, {0, 909, 2, 0.01f, 0.01f}, {0, 609, 0.01f, 0.01f, 0.01f}, {1, 630, 2, 2, 0.01f}, {1, 660, 2, 2, 2},
-	    {1, 629, 2, 0.01f, 0.01f}};
+	const FCaso Casos[] = {{0, 910, 2, 2, 2}, {0, 909, 2, 0.01f, 0.01f}, {0, 609, 0.01f, 0.01f, 0.01f}, {1, 630, 2, 2, 0.01f},
+	    {1, 660, 2, 2, 2}, {1, 629, 2, 0.01f, 0.01f}};
 	for (const FCaso& C : Casos)
 	{
 		SCOPED_TRACE(testing::Message() << "mode " << C.Modo << " width " << C.Ancho);
@@ -576,8 +585,9 @@ TEST_F(FMercadoLista, TickerBoxesCycleByKindAndAPositionShowsItsGain)
 		{
 			Titulos.Add(T->SiguienteCaja());
 		}
-		EXPECT_EQ(Titulos, Tipo == 0 ? TArray<FString>({TEXT("Volumen"), TEXT("Max Min"), TEXT("Mensajes"), TEXT("Posiciones"), TEXT("Volumen")})
-		                             : TArray<FString>({TEXT("Volumen"), TEXT("Max Min"), TEXT("Mensajes"), TEXT("Plusvalias"), TEXT("Posiciones")}));
+		EXPECT_EQ(Titulos,
+		    Tipo == 0 ? TArray<FString>({TEXT("Volumen"), TEXT("Max Min"), TEXT("Mensajes"), TEXT("Posiciones"), TEXT("Volumen")})
+		              : TArray<FString>({TEXT("Volumen"), TEXT("Max Min"), TEXT("Mensajes"), TEXT("Plusvalias"), TEXT("Posiciones")}));
 	}
 	FDatosCartera Posicion;
 	Posicion.Grafico.IdValor = 9;
