@@ -453,7 +453,7 @@ void UUserWidGrafico::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 	if (CajaCotiza && FilaCotizacion)
 	{
 		const int32 Ancho = static_cast<int32>(CajaCotiza->GetCachedGeometry().GetLocalSize().X);
-		if (Ancho != 0 && Ancho != FilaCotizacion->AnchoReferencia)
+		if (Ancho != 0 && Ancho != FilaCotizacion->AnchoPx)
 		{
 			FilaCotizacion->AjustaTamano(Ancho, 0, 1);
 		}
@@ -505,20 +505,7 @@ void UUserWidGrafico::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 	bool bDestello = false;
 	if (FilaCotizacion)
 	{
-		bool bQuitado = false;
-		for (float& Fin : FilaCotizacion->FinesFlash)
-		{
-			if (Fin != 0.0f && Ahora > Fin)
-			{
-				Fin = 0.0f;
-				bQuitado = true;
-			}
-			bDestello |= Fin != 0.0f;
-		}
-		if (bQuitado)
-		{
-			FilaCotizacion->RepintaColores();
-		}
+		bDestello = FilaCotizacion->TerminaFlashes(Ahora);
 	}
 	// Frames keep coming only while a hover or a flash has to end; an idle pane lets the loop rest.
 	const bool bHover = GrafCanvas->CursorXimg && GrafCanvas->CursorXimg->GetVisibility() == ESlateVisibility::Visible;

@@ -134,9 +134,9 @@ bool UZendavoGameInstance::ClavesActualizacion(TArray<FString>& Salida)
 			}
 			if (Ventana->Tipo == 3 && Ventana->WindMercado)
 			{
-				for (const FDatosGrafico& Fila : Ventana->WindMercado->Filas)
+				for (const FFilaMercado& Fila : Ventana->WindMercado->Filas)
 				{
-					Claves.Anade(Fila.ISIN, Fila.Plaza);
+					Claves.Anade(Fila.Datos.ISIN, Fila.Datos.Plaza);
 				}
 			}
 			else if (Ventana->Tipo == 1 && Ventana->WindGrafico)
@@ -184,9 +184,9 @@ bool UZendavoGameInstance::ClavesActualizacion(TArray<FString>& Salida)
 			{
 				return false;
 			}
-			for (const FDatosGrafico& Fila : Lista->Filas)
+			for (const FFilaMercado& Fila : Lista->Filas)
 			{
-				Claves.Anade(Fila.ISIN, Fila.Plaza);
+				Claves.Anade(Fila.Datos.ISIN, Fila.Datos.Plaza);
 			}
 		}
 		else
