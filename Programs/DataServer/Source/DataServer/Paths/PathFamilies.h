@@ -33,6 +33,10 @@ namespace DataServer
 	// /UsersFavoritosUnreal?Tipo=0 (a scene's index list), Tipo=ServerLista; /ValoresPidoUnreal?Tipo=1, Tipo=4
 	void RegisterWorldPaths(Router& router, Service& service);
 	void RegisterPortfolioPaths(Router& router, Service& service); // /CarterasUnreal?Tipo=0
+	// /MensajeNuevo?Tipo=DefectoConfi, CopiarConfi, BorrarConfi, MensajeConfiUnreal, MensajeGraUnreal; /ForoUnreal?Tipo=51
+	void RegisterChartConfigPaths(Router& router, Service& service);
+	// The document of "/Configuraciones/<id>Confi.xml" or "/FilesCompartir/<id>Grafico.xml"; none for other files.
+	std::optional<std::string> ChartDocument(Service& service, const std::string& folder, const std::string& file);
 
 	// The user id of a user action's session ("&Uk=" key, "&ik=" user id), if it is live.
 	std::optional<int64_t> SessionUser(Service& service, const Request& request);
