@@ -81,6 +81,14 @@ namespace DataServerTest
 		    {"GET", "/FotosPeq/demo.png", {"x"}},
 		    {"GET", "/GrafUserMen/foto1.png", {"x"}},
 		    {"GET", "/CarterasUnreal?Tipo=0", {"Uk", "ik"}},
+		    {"POST", "/MensajeNuevo?Tipo=DefectoConfi", {"Cual", "Uk", "ik"}},
+		    {"POST", "/MensajeNuevo?Tipo=CopiarConfi", {"Cual", "Uk", "ik"}},
+		    {"POST", "/MensajeNuevo?Tipo=BorrarConfi", {"Cual", "Uk", "ik"}},
+		    {"POST", "/MensajeNuevo?Tipo=MensajeConfiUnreal", {"Public", "Men", "ISIN", "Plaza", "Uk", "ik"}},
+		    {"POST", "/MensajeNuevo?Tipo=MensajeGraUnreal", {"Public", "Men", "ISIN", "Plaza", "Uk", "ik"}},
+		    {"POST", "/ForoUnreal?Tipo=51", {"IdMen", "Uk", "ik"}},
+		    {"GET", "/Configuraciones/1Confi.xml", {"x"}},
+		    {"GET", "/FilesCompartir/1Grafico.xml", {"x"}},
 		};
 
 		std::string Encode(const std::string& text)
