@@ -159,6 +159,7 @@ void UUserWidGraficoInfor::MuestraPestana(int32 Codigo)
 		Tinta(ShellUtil::Hijo<UButton>(this, P.Boton), FLinearColor(1, 1, 1, 1));
 	}
 	ShellUtil::Visibilidad(this, TEXT("HorizontalBoxMenu"), ESlateVisibility::Collapsed);
+	ShellUtil::Visibilidad(this, TEXT("BoxAcciones"), ESlateVisibility::Collapsed);
 	const FPestana& P = Pestanas[Codigo];
 	for (const TCHAR* C : P.Contenido)
 	{
@@ -170,6 +171,7 @@ void UUserWidGraficoInfor::MuestraPestana(int32 Codigo)
 	if (Codigo == PestanaGraficos || Codigo == PestanaConfi)
 	{
 		ShellUtil::Visibilidad(this, TEXT("HorizontalBoxMenu"), ESlateVisibility::Visible);
+		ShellUtil::Visibilidad(this, TEXT("BoxAcciones"), ESlateVisibility::Visible);
 	}
 	Tinta(ShellUtil::Hijo<UButton>(this, P.Boton), FLinearColor(0.0f, 0.25f, 1.0f, 1.0f));
 	ShellUtil::PonTexto(this, TEXT("TextCabecera"), P.Cabecera);
