@@ -5,11 +5,11 @@
 #include "ChartWindows/UserWidgetVetana.h"
 #include "Http/HttpModule.h"
 #include "ImageWrapper/IImageWrapperModule.h"
-#include "Json/JsonObjectConverter.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/ShellUtil.h"
 #include "Social/UserWidChatMensajes.h"
 #include "UMG/UMG.h"
+#include "Json/JsonObjectConverter.h"
 
 namespace
 {
@@ -184,7 +184,8 @@ void UUserWidGrafico::BorrarConfi(int32 Numero)
 	Llamadas.Add(FString::Printf(TEXT("BorrarConfi %d"), Numero));
 	if (UZendavoGameInstance* J = Juego())
 	{
-		const int32 I = J->Configuraciones.IndexOfByPredicate([Numero](const TUniquePtr<FDatosCartera>& C) { return C && C->IdCartera == Numero; });
+		const int32 I =
+		    J->Configuraciones.IndexOfByPredicate([Numero](const TUniquePtr<FDatosCartera>& C) { return C && C->IdCartera == Numero; });
 		if (I != INDEX_NONE)
 		{
 			J->Configuraciones.RemoveAt(I);
@@ -334,9 +335,10 @@ void UUserWidGrafico::EnviarCompartir(const FString& Documento, FString Nombre, 
 		return;
 	}
 	const bool bConfi = Tipo == 1;
-	const FString Ruta = FString(bConfi ? TEXT("/MensajeNuevo?Tipo=MensajeConfiUnreal&Public=") : TEXT("/MensajeNuevo?Tipo=MensajeGraUnreal&Public=")) +
-	                     FString::FromInt(Publico) + TEXT("&Men=") + FGenericPlatformHttp::UrlEncode(Nombre) + TEXT("&ISIN=") +
-	                     FGenericPlatformHttp::UrlEncode(DatosValor.ISIN) + TEXT("&Plaza=") + FGenericPlatformHttp::UrlEncode(DatosValor.Plaza) + Sesion();
+	const FString Ruta =
+	    FString(bConfi ? TEXT("/MensajeNuevo?Tipo=MensajeConfiUnreal&Public=") : TEXT("/MensajeNuevo?Tipo=MensajeGraUnreal&Public=")) +
+	    FString::FromInt(Publico) + TEXT("&Men=") + FGenericPlatformHttp::UrlEncode(Nombre) + TEXT("&ISIN=") +
+	    FGenericPlatformHttp::UrlEncode(DatosValor.ISIN) + TEXT("&Plaza=") + FGenericPlatformHttp::UrlEncode(DatosValor.Plaza) + Sesion();
 	FHttpModule& Modulo = J->ModuloHttp ? *J->ModuloHttp : FHttpModule::Get();
 	const TSharedRef<IHttpRequest> Peticion = Modulo.CreateRequest();
 	// The reply names the entry by the name this upload sent, whatever another upload did meanwhile.

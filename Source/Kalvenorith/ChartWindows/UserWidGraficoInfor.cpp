@@ -309,8 +309,7 @@ void UUserWidGraficoInfor::RestilaSubMenu(int32 Elegido)
 		}
 		if (UImage* S = ShellUtil::Hijo<UImage>(this, Separadores[I]))
 		{
-			S->SetBrushTintColor(FSlateColor(
-			    FLinearColor::FromSRGBColor(I == Elegido ? FColor(180, 1, 0) : FColor(100, 100, 100))));
+			S->SetBrushTintColor(FSlateColor(FLinearColor::FromSRGBColor(I == Elegido ? FColor(180, 1, 0) : FColor(100, 100, 100))));
 			S->SetBrushSize(FVector2D(I == 0 ? 80 : 60, 2));
 		}
 	}
@@ -423,7 +422,8 @@ void UUserWidGraficoInfor::ButForos()
 		Plaza = TEXT("55");
 		Titulo = TEXT("IBEX 35");
 	}
-	const FString Ruta = TEXT("/ForoUnreal?Tipo=0&ISIN=") + Valor + TEXT("&Plaza=") + Plaza + TEXT("&IdMen=0&IdUser=") + FString::FromInt(Usuario());
+	const FString Ruta =
+	    TEXT("/ForoUnreal?Tipo=0&ISIN=") + Valor + TEXT("&Plaza=") + Plaza + TEXT("&IdMen=0&IdUser=") + FString::FromInt(Usuario());
 	if (!Foro)
 	{
 		TSubclassOf<UUserWidget> Clase = LoadClass<UUserWidget>(nullptr, TEXT("/Game/Geometry/Meshes/WidgetChat.WidgetChat_C"));

@@ -120,7 +120,8 @@ namespace
 			const FHttpTestRequest* R = Transporte->Last();
 			ASSERT_NE(R, nullptr);
 			EXPECT_EQ(R->Verb, TEXT("POST"));
-			EXPECT_EQ(R->Url, Juego->UrlServidor + TEXT("/MensajeNuevo?Tipo=MensajeGraUnreal&Public=") + (bMarcado ? TEXT("0") : TEXT("1")) +
+			EXPECT_EQ(R->Url, Juego->UrlServidor + TEXT("/MensajeNuevo?Tipo=MensajeGraUnreal&Public=") +
+			                      (bMarcado ? TEXT("0") : TEXT("1")) +
 			                      TEXT("&Men=Rompe%20-%20la%20resistencia%20%C3%B1&ISIN=ES0113900J37&Plaza=55&Uk=clave&ik=9"));
 			EXPECT_EQ(R->GetHeader(TEXT("Content-Type")), TEXT("image/jpeg"));
 			EXPECT_TRUE(R->GetHeader(TEXT("User-Agent")).IsEmpty());
@@ -137,7 +138,8 @@ namespace
 			ASSERT_TRUE(Png->SetCompressed(Cuerpo.data() + Inicio, int64(Cuerpo.size() - Inicio)));
 			const UTextureRenderTarget2D* Principal = Pane->GrafCanvas->CanvasGrafico;
 			EXPECT_EQ(Png->GetWidth(), Principal->SizeX);
-			EXPECT_EQ(Png->GetHeight(), Principal->SizeY + Pane->CanvasArray[0]->CanvasGrafico->SizeY + Pane->CanvasArray[1]->CanvasGrafico->SizeY);
+			EXPECT_EQ(Png->GetHeight(),
+			    Principal->SizeY + Pane->CanvasArray[0]->CanvasGrafico->SizeY + Pane->CanvasArray[1]->CanvasGrafico->SizeY);
 			TArray<uint8> Pixeles;
 			ASSERT_TRUE(Png->GetRaw(ERGBFormat::BGRA, 8, Pixeles));
 			EXPECT_EQ(Pixeles, Pane->PixelesImagen) << "the captured pixels, losslessly";

@@ -105,8 +105,7 @@ namespace
 			for (int32 I = 0; I < C.Entradas; ++I)
 			{
 				// Fifteen characters stay whole, sixteen are cut.
-				Lista.Add({100 + I, I % 2 ? FString(TEXT("Quince letras.."))
-				                          : FString::Printf(TEXT("Configuracion%03d"), I)});
+				Lista.Add({100 + I, I % 2 ? FString(TEXT("Quince letras..")) : FString::Printf(TEXT("Configuracion%03d"), I)});
 			}
 			PonConfiguraciones(Lista);
 			Pane->ButConfigurar();
@@ -118,11 +117,13 @@ namespace
 			for (int32 K = 1; K <= 10; ++K)
 			{
 				const bool bMostrado = K <= C.Entradas;
-				EXPECT_EQ(Vis(M, *FString::Printf(TEXT("Button%d"), K + 1)) == ESlateVisibility::Visible, bMostrado) << C.Entradas << " " << K;
+				EXPECT_EQ(Vis(M, *FString::Printf(TEXT("Button%d"), K + 1)) == ESlateVisibility::Visible, bMostrado)
+				    << C.Entradas << " " << K;
 				if (bMostrado)
 				{
 					const FString Nombre = Lista[K - 1].Value;
-					EXPECT_EQ(TextoDe(M, *FString::Printf(TEXT("TextBlock%d"), K)), Nombre.Len() > 15 ? Nombre.Left(15) + TEXT("..") : Nombre);
+					EXPECT_EQ(
+					    TextoDe(M, *FString::Printf(TEXT("TextBlock%d"), K)), Nombre.Len() > 15 ? Nombre.Left(15) + TEXT("..") : Nombre);
 				}
 			}
 			EXPECT_EQ(Vis(M, TEXT("Button1")), ESlateVisibility::Visible);
@@ -165,13 +166,14 @@ namespace
 			Pane->DefectoConfi(7);
 			EXPECT_EQ(Pane->TextoConfi(), TEXT("Configurac..")) << "ten characters and two dots";
 			ASSERT_EQ(Transporte->Num(), 1);
-			EXPECT_EQ((*Transporte)[0].Url, Juego->UrlServidor + FString::Printf(TEXT("/MensajeNuevo?Tipo=DefectoConfi&Cual=7&Uk=%s&ik=%d"), *Juego->IkUser,
-			                                         Juego->Personaje.IdUser));
+			EXPECT_EQ((*Transporte)[0].Url, Juego->UrlServidor + FString::Printf(TEXT("/MensajeNuevo?Tipo=DefectoConfi&Cual=7&Uk=%s&ik=%d"),
+			                                                         *Juego->IkUser, Juego->Personaje.IdUser));
 			Transporte->Respond(0, 200, C.Respuesta);
 			FHttpModule::Get().Tick(0.f);
 			EXPECT_EQ(Juego->ConfiguracionDefecto, C.Id) << FString(C.Respuesta).ToUtf8();
 			ASSERT_EQ(Transporte->Num(), 2);
-			EXPECT_EQ((*Transporte)[1].Url, Juego->UrlWeb + FString::Printf(TEXT("/Configuraciones/%dConfi.xml"), C.Id)) << FString(C.Respuesta).ToUtf8();
+			EXPECT_EQ((*Transporte)[1].Url, Juego->UrlWeb + FString::Printf(TEXT("/Configuraciones/%dConfi.xml"), C.Id))
+			    << FString(C.Respuesta).ToUtf8();
 			EXPECT_EQ(Pane->Esperando, 1);
 			const int32 Cargas = Pane->Veces(TEXT("CargarXml 1"));
 			Transporte->Respond(1, 200, Documento);
@@ -280,15 +282,20 @@ namespace
 			R Rango;
 			TArray<FString> Ofrecidos;
 		} Casos[] = {
-		    {"one day", {false, 1, 1, false, 1}, {TEXT("Button1Min"), TEXT("Button2Min"), TEXT("Button5Min"), TEXT("Button10Min"),
-		                                           TEXT("Button15Min"), TEXT("Button30Min"), TEXT("Button1Hora"), TEXT("Button2Hora"), TEXT("Button4Hora")}},
-		    {"five days", {false, 1, 5, false, 5}, {TEXT("Button5Min"), TEXT("Button10Min"), TEXT("Button15Min"), TEXT("Button30Min"),
-		                                             TEXT("Button1Hora"), TEXT("Button2Hora"), TEXT("Button4Hora")}},
-		    {"five days on a phone", {false, 1, 5, true, 5}, {TEXT("Button5Min"), TEXT("Button10Min"), TEXT("Button15Min"), TEXT("Button30Min"),
-		                                                       TEXT("Button1Hora"), TEXT("Button2Hora"), TEXT("Button4Hora")}},
-		    {"thirty days on a phone", {false, 1, 30, true, 30}, {TEXT("Button30Min"), TEXT("Button1Hora"), TEXT("Button2Hora"), TEXT("Button4Hora")}},
-		    {"thirty days", {false, 1, 30, false, 30}, {TEXT("Button10Min"), TEXT("Button15Min"), TEXT("Button30Min"), TEXT("Button1Hora"),
-		                                                 TEXT("Button2Hora"), TEXT("Button4Hora")}},
+		    {"one day", {false, 1, 1, false, 1},
+		        {TEXT("Button1Min"), TEXT("Button2Min"), TEXT("Button5Min"), TEXT("Button10Min"), TEXT("Button15Min"), TEXT("Button30Min"),
+		            TEXT("Button1Hora"), TEXT("Button2Hora"), TEXT("Button4Hora")}},
+		    {"five days", {false, 1, 5, false, 5},
+		        {TEXT("Button5Min"), TEXT("Button10Min"), TEXT("Button15Min"), TEXT("Button30Min"), TEXT("Button1Hora"),
+		            TEXT("Button2Hora"), TEXT("Button4Hora")}},
+		    {"five days on a phone", {false, 1, 5, true, 5},
+		        {TEXT("Button5Min"), TEXT("Button10Min"), TEXT("Button15Min"), TEXT("Button30Min"), TEXT("Button1Hora"),
+		            TEXT("Button2Hora"), TEXT("Button4Hora")}},
+		    {"thirty days on a phone", {false, 1, 30, true, 30},
+		        {TEXT("Button30Min"), TEXT("Button1Hora"), TEXT("Button2Hora"), TEXT("Button4Hora")}},
+		    {"thirty days", {false, 1, 30, false, 30},
+		        {TEXT("Button10Min"), TEXT("Button15Min"), TEXT("Button30Min"), TEXT("Button1Hora"), TEXT("Button2Hora"),
+		            TEXT("Button4Hora")}},
 		    {"a year", {true, 12, 1, false, 365}, {TEXT("Button1Dia"), TEXT("ButtonSemana"), TEXT("ButtonMes")}},
 		    {"ten years", {true, 120, 1, false, 3650}, {TEXT("ButtonSemana"), TEXT("ButtonMes")}},
 		    {"all history", {true, 1000, 1, false, 9000}, {TEXT("ButtonSemana"), TEXT("ButtonMes")}},
@@ -421,8 +428,8 @@ namespace
 	{
 		UUserWidGrafico* Pane = Abre();
 		ASSERT_NE(Pane, nullptr);
-		for (const auto& [Boton, Tipo] : TArray<TPair<const TCHAR*, int32>>{
-		         {TEXT("ButtonLinea"), 0}, {TEXT("ButtonVelas"), 2}, {TEXT("ButtonHeiken"), 5}, {TEXT("ButtonArea"), 4}, {TEXT("ButtonLineaVR"), 3}})
+		for (const auto& [Boton, Tipo] : TArray<TPair<const TCHAR*, int32>>{{TEXT("ButtonLinea"), 0}, {TEXT("ButtonVelas"), 2},
+		         {TEXT("ButtonHeiken"), 5}, {TEXT("ButtonArea"), 4}, {TEXT("ButtonLineaVR"), 3}})
 		{
 			Pane->ButListaLineas();
 			FUIDriver::AdvanceTime(1.f / 60.f);

@@ -75,8 +75,8 @@ namespace
 		} Casos[] = {{TEXT("ButMercados"), 5, TEXT("MERCADOS"), 180}, {TEXT("ButGraficos"), 1, TEXT("GRAFICOS"), 25},
 		    {TEXT("ButConfigurar"), 2, TEXT("CONFIGURACIONES"), 40}, {TEXT("ButForos"), 3, TEXT("FOROS"), 113},
 		    {TEXT("ButTickers"), 4, TEXT("TICKS & HISTO"), 132}, {TEXT("ButIndicadores"), 0, TEXT("INDICADORES"), 0}};
-		const TCHAR* const Botones[] = {TEXT("ButIndicadores"), TEXT("ButGraficos"), TEXT("ButConfigurar"), TEXT("ButForos"), TEXT("ButTickers"),
-		    TEXT("ButMercados")};
+		const TCHAR* const Botones[] = {
+		    TEXT("ButIndicadores"), TEXT("ButGraficos"), TEXT("ButConfigurar"), TEXT("ButForos"), TEXT("ButTickers"), TEXT("ButMercados")};
 		for (const FCaso& C : Casos)
 		{
 			ASSERT_TRUE(Panel->CallFunctionByNameWithArguments(C.Funcion));
@@ -85,10 +85,12 @@ namespace
 			EXPECT_EQ(Cast<UVerticalBoxSlot>(Panel->GetWidgetFromName(TEXT("BorderCabecera"))->Slot)->GetPadding().Left, C.Margen);
 			for (int32 I = 0; I < 6; ++I)
 			{
-				const FLinearColor Tinta = Cast<UButton>(Panel->GetWidgetFromName(Botones[I]))->WidgetStyle.Normal.TintColor.GetSpecifiedColor();
+				const FLinearColor Tinta =
+				    Cast<UButton>(Panel->GetWidgetFromName(Botones[I]))->WidgetStyle.Normal.TintColor.GetSpecifiedColor();
 				EXPECT_EQ(Tinta, I == C.Codigo ? FLinearColor(0, 0.25f, 1, 1) : FLinearColor(1, 1, 1, 1)) << C.Codigo << " " << I;
 			}
-			EXPECT_EQ(Vis(Panel, TEXT("HorizontalBoxMenu")), C.Codigo == 1 || C.Codigo == 2 ? ESlateVisibility::Visible : ESlateVisibility::Collapsed);
+			EXPECT_EQ(Vis(Panel, TEXT("HorizontalBoxMenu")),
+			    C.Codigo == 1 || C.Codigo == 2 ? ESlateVisibility::Visible : ESlateVisibility::Collapsed);
 			if (C.Codigo == 2)
 			{
 				FUIDriver::AdvanceTime(0.1);

@@ -39,7 +39,8 @@ namespace DataServerTest
 			std::string Demo() const { return "&Uk=" + Key + "&ik=" + Id; }
 			std::string Ana() const { return "&Uk=" + AnaKey + "&ik=" + AnaId; }
 
-			Reply Upload(const std::string& kind, const std::string& pub, const std::string& men, const std::string& session, const std::string& body)
+			Reply Upload(const std::string& kind, const std::string& pub, const std::string& men, const std::string& session,
+			    const std::string& body)
 			{
 				return S->Handle(
 				    Post("/MensajeNuevo?Tipo=" + kind + "&Public=" + pub + "&Men=" + men + "&ISIN=ES0113900J37&Plaza=55" + session, body));
@@ -82,7 +83,8 @@ namespace DataServerTest
 				EXPECT_EQ(S->Handle(Get("/Configuraciones/" + std::to_string(id) + "Confi.jpg")).Body.substr(1, 3), "PNG");
 			}
 			// The author sees both; anybody else only the offered one, also in the all-users list.
-			EXPECT_EQ(ConfigIds(S->Handle(Post("/ForoUnreal?Tipo=60&IdAmigo=" + Id + "&IdMen=0" + Demo())).Body), (std::vector<int64_t>{b, a}));
+			EXPECT_EQ(
+			    ConfigIds(S->Handle(Post("/ForoUnreal?Tipo=60&IdAmigo=" + Id + "&IdMen=0" + Demo())).Body), (std::vector<int64_t>{b, a}));
 			EXPECT_EQ(ConfigIds(S->Handle(Post("/ForoUnreal?Tipo=60&IdAmigo=" + Id + "&IdMen=0" + Ana())).Body), (std::vector<int64_t>{b}));
 			EXPECT_EQ(ConfigIds(S->Handle(Post("/ForoUnreal?Tipo=60&IdAmigo=" + Id + "&IdMen=0")).Body), (std::vector<int64_t>{b}));
 			EXPECT_EQ(ConfigIds(S->Handle(Post("/ForoUnreal?Tipo=60&IdAmigo=0&IdMen=0" + Ana())).Body), (std::vector<int64_t>{b}));
@@ -128,7 +130,8 @@ namespace DataServerTest
 			{
 				for (const Caso& c : casos)
 					ExpectRefused(Upload(kind, c.Pub, "Nombre", c.Session, c.Body), c.Status, std::string(kind) + ": " + c.Que);
-				ExpectRefused(S->Handle(Post(std::string("/MensajeNuevo?Tipo=") + kind + "&Public=0&Men=x&ISIN=XX&Plaza=55" + Demo(), good)), 404,
+				ExpectRefused(
+				    S->Handle(Post(std::string("/MensajeNuevo?Tipo=") + kind + "&Public=0&Men=x&ISIN=XX&Plaza=55" + Demo(), good)), 404,
 				    "unknown value");
 			}
 			EXPECT_EQ(S->Db().Dump(), before);

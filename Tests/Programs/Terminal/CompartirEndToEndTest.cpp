@@ -95,7 +95,8 @@ namespace
 		    << "A's own charts list the new one";
 
 		// B registers and logs in on a terminal of its own.
-		const std::string Alta = Http(Server.GetPort(), "POST", "/Login?Estado=RegisUnreal&Nombre=beatriz&Contra=beatriz-pass&Email=b%40ejemplo.es");
+		const std::string Alta =
+		    Http(Server.GetPort(), "POST", "/Login?Estado=RegisUnreal&Nombre=beatriz&Contra=beatriz-pass&Email=b%40ejemplo.es");
 		ASSERT_FALSE(Alta.empty());
 		Reinicia(TEXT("beatriz"), TEXT("beatriz-pass"));
 		ASSERT_TRUE(EsperaReal([this] { return Juego->Logeado == 1; }));
@@ -115,10 +116,10 @@ namespace
 		ASSERT_TRUE(FUIDriver::Click(Panel_ + TEXT("ButMenUsuarios")));
 		const auto DeA = [&]() -> UUserWidMenChat*
 		{
-			const FFilaMensaje* F = Panel->ListaGraficos ? Panel->ListaGraficos->Filas.FindByPredicate([](const FFilaMensaje& R) {
-				return R.Widget && R.Widget->Mensaje.TextoMensaje == TEXT("Soporte en 4 euros, atentos");
-			})
-			                                             : nullptr;
+			const FFilaMensaje* F = Panel->ListaGraficos
+			                            ? Panel->ListaGraficos->Filas.FindByPredicate([](const FFilaMensaje& R)
+			                                  { return R.Widget && R.Widget->Mensaje.TextoMensaje == TEXT("Soporte en 4 euros, atentos"); })
+			                            : nullptr;
 			return F ? F->Widget.Get() : nullptr;
 		};
 		ASSERT_TRUE(EsperaReal([&] { return DeA() != nullptr; })) << "A's shared chart among the other users' charts";
@@ -126,14 +127,19 @@ namespace
 		// All users' configurations: A's offered one is there; B copies it.
 		ASSERT_TRUE(FUIDriver::Click(Panel_ + TEXT("ButConfigurar")));
 		ASSERT_TRUE(FUIDriver::Click(Panel_ + TEXT("ButMenUsuarios")));
-		ASSERT_TRUE(EsperaReal([&] {
-			return Panel->ListaConfi && Panel->ListaConfi->Filas.ContainsByPredicate([&](const FFilaMensaje& F) { return F.IdMen == IdConfi; });
-		}));
+		ASSERT_TRUE(EsperaReal(
+		    [&] {
+			    return Panel->ListaConfi &&
+			           Panel->ListaConfi->Filas.ContainsByPredicate([&](const FFilaMensaje& F) { return F.IdMen == IdConfi; });
+		    }));
 		PaneB->CopiarConfi(IdConfi);
-		ASSERT_TRUE(EsperaReal([&] {
-			return Juego->Configuraciones.ContainsByPredicate(
-			    [&](const TUniquePtr<FDatosCartera>& C) { return C->Nombre == TEXT("Mi RSI de A") && C->IdCartera != IdConfi && C->IdCartera != 0; });
-		})) << "B owns a copy";
+		ASSERT_TRUE(EsperaReal(
+		    [&]
+		    {
+			    return Juego->Configuraciones.ContainsByPredicate([&](const TUniquePtr<FDatosCartera>& C)
+			        { return C->Nombre == TEXT("Mi RSI de A") && C->IdCartera != IdConfi && C->IdCartera != 0; });
+		    }))
+		    << "B owns a copy";
 
 		// B opens the shared chart in a new window: A's indicator and drawing come with it.
 		// The message's attachment is the chart's number.
@@ -146,7 +152,8 @@ namespace
 		ASSERT_NE(Compartido, PaneB);
 		ASSERT_TRUE(EsperaReal([&] { return Compartido->CanvasArray.Num() == 1 && Compartido->Esperando == 0; }))
 		    << "A's indicator pane; calls: " << FString::Join(Compartido->Llamadas, TEXT(", ")).Right(600).ToUtf8();
-		EXPECT_TRUE(Compartido->GrafCanvas->Motor.Dibujos.ContainsByPredicate([](const FDatosDibujo* D) { return D && D->ColorLine == 0xffb40100u; }))
+		EXPECT_TRUE(Compartido->GrafCanvas->Motor.Dibujos.ContainsByPredicate(
+		    [](const FDatosDibujo* D) { return D && D->ColorLine == 0xffb40100u; }))
 		    << "A's drawing";
 		EXPECT_EQ(Compartido->DatosValor.ISIN, TEXT("ES0113900J37"));
 		FUIDriver::AdvanceTime(0.5);
@@ -168,7 +175,8 @@ namespace
 		Juego->HUD->VentanasAbiertas.Reset();
 		UUserWidGrafico* Nuevo = AbreSantander();
 		ASSERT_NE(Nuevo, nullptr);
-		ASSERT_TRUE(EsperaReal([Nuevo] { return Nuevo->Construido == 1 && Nuevo->Esperando == 0 && Nuevo->ConfiguracionPendiente.IsEmpty(); }));
+		ASSERT_TRUE(
+		    EsperaReal([Nuevo] { return Nuevo->Construido == 1 && Nuevo->Esperando == 0 && Nuevo->ConfiguracionPendiente.IsEmpty(); }));
 		ASSERT_TRUE(EsperaReal([Nuevo] { return Nuevo->CanvasArray.Num() == 1; })) << "the default's indicator pane";
 	}
 }

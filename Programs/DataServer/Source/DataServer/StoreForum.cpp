@@ -242,7 +242,8 @@ namespace DataServer
 	{
 		auto lock = DbRef.Lock();
 		Transaction tx(DbRef);
-		if (!DbRef.FirstRow("SELECT 1 FROM chart_configs WHERE id = ? AND user_id = ? AND kind = 0",
+		if (!DbRef.FirstRow(
+		        "SELECT 1 FROM chart_configs WHERE id = ? AND user_id = ? AND kind = 0",
 		        [](const Database::Statement& st) { return st.Int(0); }, id, userId))
 			return false;
 		DbRef.Run("DELETE FROM chart_configs WHERE id = ? AND user_id = ? AND kind = 0", id, userId);
@@ -257,7 +258,8 @@ namespace DataServer
 		const std::string where = "FROM forum_messages WHERE user_id = ? AND deleted = 0 AND room_id IS NULL AND attachment = ?";
 		auto lock = DbRef.Lock();
 		Transaction tx(DbRef);
-		if (!DbRef.FirstRow("SELECT 1 " + where, [](const Database::Statement& st) { return st.Int(0); }, userId, attachment))
+		if (!DbRef.FirstRow(
+		        "SELECT 1 " + where, [](const Database::Statement& st) { return st.Int(0); }, userId, attachment))
 			return false;
 		DbRef.Run("UPDATE forum_messages SET deleted = 1 WHERE user_id = ? AND deleted = 0 AND room_id IS NULL AND attachment = ?", userId,
 		    attachment);

@@ -194,7 +194,8 @@ namespace DataServer
 			    return Reply::Ok("1");
 		    });
 
-		router.AddSelected("/MensajeNuevo", "Tipo", "MensajeConfiUnreal", [&service](const Request& r) { return Upload(service, r, true); });
+		router.AddSelected(
+		    "/MensajeNuevo", "Tipo", "MensajeConfiUnreal", [&service](const Request& r) { return Upload(service, r, true); });
 		router.AddSelected("/MensajeNuevo", "Tipo", "MensajeGraUnreal", [&service](const Request& r) { return Upload(service, r, false); });
 
 		// The author's own message of a shared chart, by the chart's number.
