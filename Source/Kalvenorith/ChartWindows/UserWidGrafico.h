@@ -331,6 +331,8 @@ public:
 	TArray<uint8> ImagenComprimida;
 	// The upload's body: the document, "]", then the picture's bytes.
 	static TArray<uint8> CuerpoCompartir(const FString& Documento, const TArray<uint8>& Imagen);
+	// "&Uk=" and "&ik=" of the session, which the configuration, sharing and list requests carry.
+	FString Sesion() const;
 
 	// The chart document: the pane's whole set-up as XML text (UserWidGraficoDocumento.cpp).
 	// Tipo 0 shares the chart, 1 saves it as a configuration named Nombre, 2 only returns the text.
@@ -432,8 +434,6 @@ private:
 	UMenuAnchor* Ancla(const TCHAR* Nombre) const;
 	// A configuration or sharing request of that kind; its reply is read only with status 200.
 	void EnviarPeticionConfi(int32 Tipo, const FString& Ruta);
-	// "&Uk=" and "&ik=" of the session.
-	FString Sesion() const;
 	void RespuestaGraficoCompartido(const FString& Cuerpo);
 	void RespuestaCargarConfi(const FString& Cuerpo);
 	void RespuestaDefectoConfi(const FString& Cuerpo);

@@ -11,21 +11,27 @@
 #include "UMG/UMG.h"
 #include "Json/JsonObjectConverter.h"
 
+#include <cstring>
+
 namespace
 {
 	constexpr const TCHAR* TextoErrorConfi = TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo.");
 	constexpr const TCHAR* TextoErrorGrafico = TEXT("Se ha producido un error al enviar el grafico,intentelo de nuevo.");
 
-	// A whole number, or 0 when the text is not one.
+	// Plain digits read as a whole number; 0 for any other text (no sign, grouping or decimals).
 	int32 Entero(const FString& Texto)
 	{
 		const FString T = Texto.TrimStartAndEnd();
-		if (T.IsEmpty() || !T.IsNumeric() || T.Contains(TEXT(".")))
+		int64 V = 0;
+		for (const TCHAR C : T.GetStorage())
 		{
-			return 0;
+			if (C < u'0' || C > u'9' || V > 0x7fffffff)
+			{
+				return 0;
+			}
+			V = V * 10 + (C - u'0');
 		}
-		const int64 V = FCString::Atoi64(*T);
-		return V >= 0 && V <= 2147483647 ? int32(V) : 0;
+		return V <= 0x7fffffff ? int32(V) : 0;
 	}
 }
 
@@ -276,22 +282,19 @@ void UUserWidGrafico::CapturarImagen()
 	}
 	const int32 Ancho = Canvas->CanvasGrafico->SizeX;
 	int32 Alto = Canvas->CanvasGrafico->SizeY;
+	static_assert(sizeof(FColor) == 4, "a pixel is its B, G, R and A bytes");
 	const auto Anade = [this](const TArray<FColor>& Origen, int32 AnchoOrigen, int32 AltoOrigen, int32 AnchoDestino)
 	{
-		// A pane of another width is cut or filled with transparent pixels, row by row.
+		// A pane of another width is cut, or filled with transparent pixels, row by row.
+		const int32 Copia = FMath::Min(AnchoOrigen, AnchoDestino) * 4;
+		const int32 Inicio = PixelesImagen.Num();
+		PixelesImagen.AddZeroed(AnchoDestino * AltoOrigen * 4);
 		for (int32 Y = 0; Y < AltoOrigen; ++Y)
 		{
-			for (int32 X = 0; X < AnchoDestino; ++X)
-			{
-				const FColor C = X < AnchoOrigen ? Origen[Y * AnchoOrigen + X] : FColor(0, 0, 0, 0);
-				PixelesImagen.Add(C.B);
-				PixelesImagen.Add(C.G);
-				PixelesImagen.Add(C.R);
-				PixelesImagen.Add(C.A);
-			}
+			std::memcpy(PixelesImagen.GetData() + Inicio + Y * AnchoDestino * 4, Origen.GetData() + Y * AnchoOrigen, Copia);
 		}
 	};
-	PixelesImagen.Reserve(int64(Ancho) * Alto * 4);
+	PixelesImagen.Reserve(Ancho * Alto * 4 * 2);
 	Anade(Pixeles, Ancho, Alto, Ancho);
 	for (const UGraficoCanvas* Panel : CanvasArray)
 	{

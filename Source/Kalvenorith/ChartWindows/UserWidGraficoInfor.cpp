@@ -126,8 +126,8 @@ int32 UUserWidGraficoInfor::Usuario() const
 FString UUserWidGraficoInfor::SesionUsuario() const
 {
 	// Without the session key the server answers only what users made public.
-	const UZendavoGameInstance* J = ShellUtil::GetJuego(this);
-	return J ? TEXT("&Uk=") + FGenericPlatformHttp::UrlEncode(J->IkUser) + TEXT("&ik=") + FString::FromInt(J->Personaje.IdUser) : FString();
+	const UUserWidGrafico* G = Grafico.Get();
+	return G ? G->Sesion() : FString();
 }
 
 bool UUserWidGraficoInfor::ConSesion() const
