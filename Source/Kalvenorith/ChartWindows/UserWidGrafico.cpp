@@ -330,20 +330,6 @@ float UUserWidGrafico::AhoraMundo() const
 	return Mundo ? static_cast<float>(Mundo->GetTimeSeconds()) : 0.0f;
 }
 
-void UUserWidGrafico::CargarGraficoCompartido(int32 Id) { Llamadas.Add(FString::Printf(TEXT("CargarGraficoCompartido %d"), Id)); }
-
-void UUserWidGrafico::CargarConfi(int32 Numero) { Llamadas.Add(FString::Printf(TEXT("CargarConfi %d"), Numero)); }
-
-void UUserWidGrafico::CopiarConfi(int32 Numero) { Llamadas.Add(FString::Printf(TEXT("CopiarConfi %d"), Numero)); }
-
-void UUserWidGrafico::DefectoConfi(int32 Numero) { Llamadas.Add(FString::Printf(TEXT("DefectoConfi %d"), Numero)); }
-
-void UUserWidGrafico::BorrarConfi(int32 Numero) { Llamadas.Add(FString::Printf(TEXT("BorrarConfi %d"), Numero)); }
-
-void UUserWidGrafico::BorrarMensajeCompartido(int32 Numero) { Llamadas.Add(FString::Printf(TEXT("BorrarMensajeCompartido %d"), Numero)); }
-
-void UUserWidGrafico::GuardarDefecto() { Llamadas.Add(TEXT("GuardarDefecto")); }
-
 int32 UUserWidGrafico::Veces(const FString& Nombre) const
 {
 	int32 N = 0;
@@ -656,10 +642,19 @@ void UUserWidGrafico::VerInformacion(int32 Modo)
 			RehacerListaIndicadores();
 		}
 	}
-	// Modes 1 and 2 always show the panel, on a tab that is not built yet.
+	// Modes 1 and 2 always show the panel.
 	const bool bVisible = Modo != 0 || Lista->GetVisibility() != ESlateVisibility::Visible;
 	Lista->SetVisibility(bVisible ? ESlateVisibility::Visible : ESlateVisibility::Collapsed);
 	PanelMostrado = true;
+	// Modes 1 and 2 open the panel on its shared charts or on its configurations.
+	if (GraficoInfor && Modo == 1)
+	{
+		GraficoInfor->ButGraficos();
+	}
+	else if (GraficoInfor && Modo == 2)
+	{
+		GraficoInfor->ButConfigurar();
+	}
 	// The button shows which way the panel moves next.
 	const TCHAR* Icono = bVisible ? TEXT("/Game/Geometry/Logos/right_panel_open_24dp.right_panel_open_24dp")
 	                              : TEXT("/Game/Geometry/Logos/left_panel_open_24dp.left_panel_open_24dp");

@@ -248,3 +248,72 @@ void UUserWidMalla::ButConfiMalla()
 		Dialogo->AddToViewport(0);
 	}
 }
+
+TArray<UUserWidGrafico*> UUserWidMalla::GraficosEnOrden() const
+{
+	TArray<UUserWidGrafico*> Lista;
+	if (const UPanelWidget* Panel = ShellUtil::Hijo<UPanelWidget>(this, TEXT("GridMalla")))
+	{
+		for (int32 I = 0; I < Panel->GetChildrenCount(); ++I)
+		{
+			UUserWidGrafico* G = Cast<UUserWidGrafico>(Panel->GetChildAt(I));
+			if (G && !G->Cerrado)
+			{
+				Lista.Add(G);
+			}
+		}
+	}
+	return Lista;
+}
+
+void UUserWidMalla::PonerIntervalo(int32 Minutos)
+{
+	Llamadas.Add(FString::Printf(TEXT("PonerIntervalo %d"), Minutos));
+	CierraAncla(this, TEXT("MenuAnchorTiempo"));
+	for (UUserWidGrafico* G : GraficosEnOrden())
+	{
+		G->PonerIntervalo(Minutos);
+	}
+}
+
+void UUserWidMalla::PonerPeriodo(int32 Periodo)
+{
+	Llamadas.Add(FString::Printf(TEXT("PonerPeriodo %d"), Periodo));
+	CierraAncla(this, TEXT("MenuAnchorTiempo"));
+	for (UUserWidGrafico* G : GraficosEnOrden())
+	{
+		G->PonerPeriodo(Periodo);
+	}
+}
+
+void UUserWidMalla::PonerTipoLinea(int32 Tipo)
+{
+	Llamadas.Add(FString::Printf(TEXT("PonerTipoLinea %d"), Tipo));
+	CierraAncla(this, TEXT("MenuAnchorLineas"));
+	for (UUserWidGrafico* G : GraficosEnOrden())
+	{
+		G->PonerTipoLinea(Tipo);
+	}
+}
+
+void UUserWidMalla::CargarConfi(int32 Numero)
+{
+	Llamadas.Add(FString::Printf(TEXT("CargarConfi %d"), Numero));
+	CierraAncla(this, TEXT("MenuAnchorConfiGra"));
+	for (UUserWidGrafico* G : GraficosEnOrden())
+	{
+		G->CargarConfi(Numero);
+	}
+}
+
+void UUserWidMalla::DefectoConfi(int32 Numero)
+{
+	Llamadas.Add(FString::Printf(TEXT("DefectoConfi %d"), Numero));
+	CierraAncla(this, TEXT("MenuAnchorConfiGra"));
+	for (UUserWidGrafico* G : GraficosEnOrden())
+	{
+		G->DefectoConfi(Numero);
+	}
+}
+
+void UUserWidMalla::CierraMenuConfi() { CierraAncla(this, TEXT("MenuAnchorConfi")); }

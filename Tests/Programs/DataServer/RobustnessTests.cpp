@@ -103,6 +103,14 @@ namespace DataServerTest
 		    {"GET", "/UsersFavoritosUnreal?Tipo=Home3", {"hif", "Cuantos", "Valores"}},
 		    {"GET", "/FotosNoticias/noticia0.png", {"x"}},
 		    {"GET", "/Noticias/noticia0.html", {"x"}},
+		    {"POST", "/MensajeNuevo?Tipo=DefectoConfi", {"Cual", "Uk", "ik"}},
+		    {"POST", "/MensajeNuevo?Tipo=CopiarConfi", {"Cual", "Uk", "ik"}},
+		    {"POST", "/MensajeNuevo?Tipo=BorrarConfi", {"Cual", "Uk", "ik"}},
+		    {"POST", "/MensajeNuevo?Tipo=MensajeConfiUnreal", {"Public", "Men", "ISIN", "Plaza", "Uk", "ik"}},
+		    {"POST", "/MensajeNuevo?Tipo=MensajeGraUnreal", {"Public", "Men", "ISIN", "Plaza", "Uk", "ik"}},
+		    {"POST", "/ForoUnreal?Tipo=51", {"IdMen", "Uk", "ik"}},
+		    {"GET", "/Configuraciones/1Confi.xml", {"x"}},
+		    {"GET", "/FilesCompartir/1Grafico.xml", {"x"}},
 		};
 
 		std::string Encode(const std::string& text)

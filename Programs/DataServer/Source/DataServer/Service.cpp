@@ -41,6 +41,7 @@ namespace DataServer
 		RegisterRankingPaths(Routes, *this);
 		RegisterWorldPaths(Routes, *this);
 		RegisterForumPaths(Routes, *this);
+		RegisterChartConfigPaths(Routes, *this);
 		RegisterPortfolioPaths(Routes, *this);
 		RegisterTradePaths(Routes, *this);
 		RegisterAgendaPaths(Routes, *this);

@@ -97,6 +97,17 @@ namespace DataServer
 		std::string Name;
 	};
 
+	// One saved chart document: a configuration (kind 0) or a shared chart's (kind 1).
+	struct ChartConfigRecord
+	{
+		int64_t Id = 0;
+		int64_t UserId = 0;
+		std::string Name;
+		std::string Xml;
+		bool Shared = false;
+		int64_t Kind = 0;
+	};
+
 	struct ForumMessageRecord
 	{
 		int64_t Id = 0;
@@ -313,7 +324,13 @@ namespace DataServer
 		// those whose document is not shared.
 		std::vector<ChartListRecord> SharedCharts(
 		    bool allValues, const std::string& isin, const std::string& plaza, int64_t author, bool publicOnly, int64_t before, int limit);
+		// One author's configurations, or every author's with author 0.
 		std::vector<ChartListRecord> ConfigList(int64_t author, bool publicOnly, int64_t before, int limit);
+		std::optional<ChartConfigRecord> FindChartConfig(int64_t id);
+		// The user's own configuration goes, and with it the user's default when it was that one.
+		bool DeleteConfiguration(int64_t userId, int64_t id);
+		// The user's own forum message that shows that shared chart.
+		bool DeleteSharedChartMessage(int64_t userId, int64_t number);
 		// Pictures of the web server's folders.
 		void PutPicture(const std::string& folder, const std::string& name, const std::string& bytes);
 		std::optional<std::string> Picture(const std::string& folder, const std::string& name);

@@ -40,6 +40,10 @@ namespace DataServer
 	void RegisterAgendaPaths(Router& router, Service& service);    // /UsersFavoritosUnreal?Tipo=11 (a day's economic calendar)
 	// /UsersFavoritosUnreal?Tipo=Home3; /FotosNoticias/, /Noticias/
 	void RegisterHomePaths(Router& router, Service& service);
+	// /MensajeNuevo?Tipo=DefectoConfi, CopiarConfi, BorrarConfi, MensajeConfiUnreal, MensajeGraUnreal; /ForoUnreal?Tipo=51
+	void RegisterChartConfigPaths(Router& router, Service& service);
+	// The document of "/Configuraciones/<id>Confi.xml" or "/FilesCompartir/<id>Grafico.xml"; none for other files.
+	std::optional<std::string> ChartDocument(Service& service, const std::string& folder, const std::string& file);
 
 	// The user id of a user action's session ("&Uk=" key, "&ik=" user id), if it is live.
 	std::optional<int64_t> SessionUser(Service& service, const Request& request);
