@@ -2,6 +2,7 @@
 
 #include "Core/String.h"
 #include "Session/ZendavoGameInstance.h"
+#include "Shell/ShellUtil.h"
 
 FString FTextoForo::CodificaMensaje(const FString& Texto)
 {
@@ -115,4 +116,13 @@ FString FTextoForo::HoraDeTicks(int64 Ticks)
 	const int64 Segundos = (Ticks / 10000000LL) % 60;
 	return FString::Printf(
 	    TEXT("%lld:%02lld:%02lld"), static_cast<long long>(Horas), static_cast<long long>(Minutos), static_cast<long long>(Segundos));
+}
+
+void FTextoForo::AvisoSinRespuesta(const UObject* Contexto)
+{
+	if (UZendavoGameInstance* J = ShellUtil::GetJuego(Contexto))
+	{
+		J->MuestraAviso(
+		    0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
+	}
 }

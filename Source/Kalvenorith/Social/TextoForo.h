@@ -3,6 +3,8 @@
 #include "Core/CoreMinimal.h"
 #include "Http/Interfaces/IHttpRequest.h"
 
+class UObject;
+
 // The texts of the social views: what goes into a request, what a rich-text row shows, and what
 // of a reply may become an address.
 class FTextoForo
@@ -28,6 +30,8 @@ public:
 	static FString PrimerEnlace(const FString& Texto);
 	// The clock time of date-time ticks: hours without a leading zero, two-digit minutes and seconds.
 	static FString HoraDeTicks(int64 Ticks);
+	// The notice of a social request that got no response.
+	static void AvisoSinRespuesta(const UObject* Contexto);
 	// The span of emoji N (1 to 46) as the server sends it inside a message text.
 	static FString SpanEmoji(int32 N);
 	static constexpr int32 NumEmojis = 46;

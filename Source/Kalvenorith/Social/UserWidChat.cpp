@@ -31,6 +31,15 @@ IMPLEMENT_KALV_CLASS(UUserWidChat)
 	KFUNC(ButCerrar);
 	KFUNC(ButOcultar);
 	KFUNC(OnButChat0);
+	KFUNC(OnButChat1);
+	KFUNC(OnButChat2);
+	KFUNC(OnButChat3);
+	KFUNC(OnButChat4);
+	KFUNC(OnButChat5);
+	KFUNC(OnButChat6);
+	KFUNC(OnButChat7);
+	KFUNC(OnButChat8);
+	KFUNC(OnButChat9);
 	KFUNC(ButLista);
 	KFUNC(ButFoto);
 	KFUNC(ButDark);
@@ -69,14 +78,6 @@ namespace
 		}
 	}
 
-	void AvisoSinRespuesta(const UObject* Contexto)
-	{
-		if (UZendavoGameInstance* J = ShellUtil::GetJuego(Contexto))
-		{
-			J->MuestraAviso(
-			    0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
-		}
-	}
 }
 
 void UUserWidChat::NativeOnInitialized()
@@ -97,8 +98,8 @@ void UUserWidChat::NativeOnInitialized()
 	}
 	for (int32 N = 1; N <= 9; ++N)
 	{
-		const FString Nombre = FString::Printf(TEXT("BotonChatSelec%d"), N);
-		ShellUtil::Visibilidad(ShellUtil::Hijo<UUserWidget>(this, *Nombre), TEXT("ButChat"), ESlateVisibility::Visible);
+		const UUserWidget* Boton = ShellUtil::Hijo<UUserWidget>(this, *FString::Printf(TEXT("BotonChatSelec%d"), N));
+		ShellUtil::EnlazaBoton(Boton, TEXT("ButChat"), this, *FString::Printf(TEXT("OnButChat%d"), N));
 	}
 	ShellUtil::Visibilidad(this, TEXT("ButLista"), ESlateVisibility::Visible);
 
@@ -166,6 +167,11 @@ void UUserWidChat::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 	{
 		ChatMensajes->TickMensajes();
 	}
+	if (ColorSalaPendiente)
+	{
+		ColorSalaPendiente = false;
+		ColoreaCambios();
+	}
 	bool bCuenta = false;
 	for (int32 Caja = 0; Caja < 2; ++Caja)
 	{
@@ -181,7 +187,7 @@ void UUserWidChat::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 		bCuenta = bCuenta || CuentaAtras[Caja] != 0;
 	}
 	// The countdown counts frames: they must keep coming while it runs.
-	bTicksEveryFrame = bCuenta;
+	bTicksEveryFrame = bCuenta || ColorSalaPendiente || (ChatMensajes && ChatMensajes->bDesvaneciendo);
 }
 
 UUserWidChatMensajes* UUserWidChat::Lista()
@@ -250,16 +256,7 @@ void UUserWidChat::EnviarPeticion(FString Ruta, int32 Tipo)
 	case 2: EnviaCaja(0); return;
 	case 20:
 		TipoLista = 20;
-		Envia(Ruta,
-		    [this](FHttpResponsePtr Respuesta, bool bConectado)
-		    {
-			    if (!bConectado || !Respuesta.IsValid())
-			    {
-				    AvisoSinRespuesta(this);
-				    return;
-			    }
-			    Llamadas.Add(TEXT("RespuestaListaSalas"));
-		    });
+		Envia(Ruta, [this](FHttpResponsePtr Respuesta, bool bConectado) { RespuestaListaSalas(Respuesta, bConectado); });
 		return;
 	default:
 		// The delete's reply and the panel's own pages are dropped whatever they hold.
@@ -412,7 +409,7 @@ void UUserWidChat::RespuestaMensaje(int32 Caja, FHttpResponsePtr Respuesta, bool
 	const bool bRespuesta = bConectado && Respuesta.IsValid();
 	if (!bRespuesta)
 	{
-		AvisoSinRespuesta(this);
+		FTextoForo::AvisoSinRespuesta(this);
 	}
 	const bool bBien = bRespuesta && Respuesta->GetResponseCode() == 200 && Respuesta->GetContentAsString() == TEXT("1");
 	// Only the box that sent shows its result; without a reply it is a refusal, the text kept.
@@ -451,52 +448,6 @@ void UUserWidChat::ButOcultar()
 	}
 }
 
-void UUserWidChat::OnButChat0() { SeleccionarSala(10); }
-
-void UUserWidChat::SeleccionarSala(int32 Sala)
-{
-	Llamadas.Add(FString::Printf(TEXT("SeleccionarSala %d"), Sala));
-	if (Sala != 10)
-	{
-		return;
-	}
-	Tinta(this, TEXT("ButChat0"), PestanaElegida);
-	Tinta(this, TEXT("ButLista"), PestanaNormal);
-	ShellUtil::Visibilidad(this, TEXT("BoxBotones"), ESlateVisibility::Visible);
-	ShellUtil::Visibilidad(this, TEXT("VerticalBoxMensaje"), ESlateVisibility::Visible);
-	ISIN = TEXT("Todos");
-	Plaza = TEXT("55");
-	Valor = FDatosGrafico();
-	Valor.ISIN = TEXT("ES0SI0000005");
-	Valor.Plaza = TEXT("55");
-	Valor.NombreLargo = TEXT("IBEX 35");
-	Valor.Nombre = TEXT("IBEX");
-	HintEntrada(TEXT("IBEX 35"));
-	if (ModoHome == 0 && !ActorGrafico.IsValid() && Ventana)
-	{
-		FDatosGrafico Todos;
-		Todos.ISIN = TEXT("Todos");
-		Todos.Plaza = TEXT("55");
-		Ventana->VerBotonesValor(0, &Todos);
-	}
-	TipoLista = 0;
-	if (ChatMensajes)
-	{
-		ChatMensajes->BorrarMensajes();
-	}
-	EnviarPeticion(FString(), 0);
-}
-
-void UUserWidChat::ButLista()
-{
-	TipoLista = 20;
-	ShellUtil::Visibilidad(this, TEXT("VerticalBoxLista"), ESlateVisibility::Visible);
-	ShellUtil::Visibilidad(this, TEXT("ScrollMensajesChat"), ESlateVisibility::Collapsed);
-	ShellUtil::Visibilidad(this, TEXT("VerticalBoxMensaje"), ESlateVisibility::Collapsed);
-	ShellUtil::Visibilidad(this, TEXT("BoxBotones"), ESlateVisibility::Collapsed);
-	Llamadas.Add(TEXT("ButLista"));
-}
-
 void UUserWidChat::ButFoto()
 {
 	UZendavoGameInstance* J = ShellUtil::GetJuego(this);
@@ -505,23 +456,6 @@ void UUserWidChat::ButFoto()
 		Hud->ValorFoto = Valor;
 	}
 	FScreenshotRequest::RequestScreenshot(true, false);
-}
-
-void UUserWidChat::CrearBotonesFavoritos() { Llamadas.Add(TEXT("CrearBotonesFavoritos")); }
-
-void UUserWidChat::RellenarBotonFavorito(int32 N)
-{
-	UZendavoGameInstance* J = ShellUtil::GetJuego(this);
-	const int32 Nuevos = J && J->Favoritos.IsValidIndex(N) ? J->Favoritos[N].MensajesNuevos : 0;
-	if (BotonesFavoritos.Num() <= N && N >= 0)
-	{
-		BotonesFavoritos.SetNum(N + 1);
-	}
-	if (N >= 0)
-	{
-		BotonesFavoritos[N] = Nuevos;
-	}
-	Llamadas.Add(FString::Printf(TEXT("RellenarBotonFavorito %d"), N));
 }
 
 void UUserWidChat::ButDark() { Llamadas.Add(TEXT("ButDark")); }

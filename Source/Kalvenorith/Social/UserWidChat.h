@@ -2,11 +2,13 @@
 
 #include "Http/HttpModule.h"
 #include "Session/DatosGrafico.h"
+#include "Session/MensajeForo.h"
 #include "UMG/UserWidget.h"
 
 class AGraficoStockActor;
 class UScrollBox;
 class UUserWidChatMensajes;
+class UUserWidListaChat;
 class UUserWidgetVetana;
 class UUserWidGrafico;
 
@@ -20,8 +22,10 @@ public:
 	// Created the first time messages are asked for.
 	TObjectPtr<UUserWidChatMensajes> ChatMensajes;
 	TObjectPtr<UUserWidGrafico> GrafCanvas;
-	// The favourite buttons that were filled, by index, and the counts they showed.
-	TArray<int32> BotonesFavoritos;
+	// The favourite room buttons, "BotonChatSelec1" onwards, one per favourite up to nine.
+	TArray<TObjectPtr<UUserWidget>> BotonesSala;
+	// The rows of the room list, in the reply's order.
+	TArray<TObjectPtr<UUserWidListaChat>> FilasSalas;
 	FDatosGrafico Valor;
 	// 0 "Large", 1 "Small", 2 "XLarge".
 	int32 TamanoTexto = 1;
@@ -54,7 +58,9 @@ public:
 	int32 IndiceFavoritos = 0;
 	// The last size it was laid out for.
 	FVector2D TamanoAjustado = FVector2D(0, 0);
-	// Calls of the parts still to come (rooms, looks), in order.
+	// A room button's change waits for the next tick to take its direction's colour.
+	bool ColorSalaPendiente = false;
+	// Calls the hosts made (room set-up, looks still to come), in order.
 	TArray<FString> Llamadas;
 
 	void NativeOnInitialized() override;
@@ -83,12 +89,39 @@ public:
 	void ButCerrar();
 	void ButOcultar();
 
-	// Rooms: the general room; the favourites and the room list come with the rooms' work.
+	// Rooms: the general room (10), a favourite (0 to 8) and the room list.
 	void OnButChat0();
+	void OnButChat1();
+	void OnButChat2();
+	void OnButChat3();
+	void OnButChat4();
+	void OnButChat5();
+	void OnButChat6();
+	void OnButChat7();
+	void OnButChat8();
+	void OnButChat9();
 	void SeleccionarSala(int32 Sala);
 	void ButLista();
 	void CrearBotonesFavoritos();
 	void RellenarBotonFavorito(int32 N);
+	void ReiniciaBotonesSala();
+	void RespuestaListaSalas(FHttpResponsePtr Respuesta, bool bConectado);
+	void ActualizarNumMensajes(FMensajeForo Mensaje);
+	void OcultaDetallesLista(bool bOcultar);
+	// A count as a room shows it: thousands dots dropped; a decimal comma or any other text is 0.
+	static int32 TextoAEntero(FString Texto);
+	// A favourite's change of the day as its button shows it.
+	static FString TextoCambio(float Ultimo, float Anterior);
+	// A room's change text: 1 unchanged ("0,00"), 2 falling (a "-"), 0 rising.
+	static int32 TendenciaDe(const FString& Cambio);
+	// The room list's reply: the announced count, then records of nine fields. A record cut short
+	// ends it.
+	struct FSala
+	{
+		FString ISIN, Plaza, NombreLargo, NombreCorto, Mensajes, Cambio, Hora, Texto, Autor;
+	};
+	static TArray<FSala> LeeSalas(const FString& Texto);
+	static constexpr int32 FilasEnHome = 10;
 	void ButFoto();
 	// Looks and size.
 	void ButDark();
@@ -121,4 +154,7 @@ private:
 	// The first page of a tab; Usuario goes after "&IdUser=".
 	FString RutaPestana(int32 Tipo, int32 Usuario) const;
 	void HintEntrada(const FString& Nombre);
+	// Colours the changes that carry the marker colour, by their favourite's direction.
+	void ColoreaCambios();
+	UUserWidListaChat* FilaSala(const FSala& Sala);
 };

@@ -175,14 +175,7 @@ bool UUserWidChatMensajes::AnfitrionEn3D() const
 	return Chat && Chat->ActorGrafico.IsValid();
 }
 
-void UUserWidChatMensajes::AvisoSinRespuesta() const
-{
-	if (UZendavoGameInstance* J = ShellUtil::GetJuego(this))
-	{
-		J->MuestraAviso(
-		    0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
-	}
-}
+void UUserWidChatMensajes::AvisoSinRespuesta() const { FTextoForo::AvisoSinRespuesta(this); }
 
 void UUserWidChatMensajes::EnviarPeticion(FString Ruta, int32 TipoPeticion)
 {
@@ -684,12 +677,12 @@ void UUserWidChatMensajes::AnadirMensaje(FMensajeForo Mensaje, int32 Modo, int32
 		ShellUtil::PonTexto(Widget, TEXT("RespuetasNum"), TEXT("Respuestas (") + Mensaje.NumeroRespuestas + TEXT(")"));
 		if (URichTextBlock* Citado = ShellUtil::Hijo<URichTextBlock>(Widget, TEXT("RichMensajeRespuesta")))
 		{
-			Citado->SetText(FText::FromString(FTextoForo::EscapaTextoRico(Mensaje.TextoRespuesta)));
+			Citado->SetText(FText::FromString(TextoRico(Mensaje.TextoRespuesta)));
 		}
 	}
 	if (Fila.Texto)
 	{
-		Fila.Texto->SetText(FText::FromString(FTextoForo::EscapaTextoRico(Mensaje.TextoMensaje)));
+		Fila.Texto->SetText(FText::FromString(TextoRico(Mensaje.TextoMensaje)));
 	}
 
 	if (Tipo == 10)
@@ -715,6 +708,7 @@ void UUserWidChatMensajes::AnadirMensaje(FMensajeForo Mensaje, int32 Modo, int32
 		Mensaje.AvatarUsuario.Reset();
 	}
 	Widget->Mensaje = Mensaje;
+	AplicaAspecto(Widget, Modo);
 
 	switch (Tipo)
 	{
@@ -860,7 +854,11 @@ int32 UUserWidChatMensajes::MostrarFilas()
 	return 1;
 }
 
-void UUserWidChatMensajes::TickMensajes() { MostrarFilas(); }
+void UUserWidChatMensajes::TickMensajes()
+{
+	MostrarFilas();
+	Desvanece();
+}
 
 void UUserWidChatMensajes::BorrarMensajes()
 {

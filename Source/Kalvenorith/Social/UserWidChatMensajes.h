@@ -67,6 +67,8 @@ public:
 	FHttpModule* Http = nullptr;
 	int32 Recolocando = 0;
 	float UltimoDesvanecido = 0.0f;
+	// Live rows are still on their way from the highlight to the normal border.
+	bool bDesvaneciendo = false;
 	int32 Construido = 0;
 	// Counts the times the list was emptied: a reply to a request sent before is for a view no
 	// longer shown (another room or tab) and is dropped.
@@ -106,6 +108,23 @@ public:
 	// The colour of a change text: "0,00" blue, a "-" red, anything else green for the theme.
 	static FLinearColor ColorCambio(const FString& Variacion, bool bOscuro);
 
+	// Looks of one row. The 3D flag is 1 when the host sits on a 3D chart object.
+	void PonerColoresDark(UUserWidMenChat* Fila, int32 En3D);
+	void PonerColoresLight(UUserWidMenChat* Fila, int32 En3D);
+	// Text sizes 0 ("Large"), 1 ("Small"), 2 ("XLarge"); PonerEstiloTexto the list's TamanoTexto.
+	void PonerTextoGrande(UUserWidMenChat* Fila);
+	void PonerTextoPequeno(UUserWidMenChat* Fila);
+	void PonerTextoMuyGrande(UUserWidMenChat* Fila);
+	void PonerEstiloTexto(UUserWidMenChat* Fila);
+	// The HUD's style table of a message (or of its quoted reply) by size, theme and highlight.
+	static FString TablaEstilo(int32 Tamano, bool bOscuro, bool bDestacado, bool bRespuesta);
+	// The server's emoji spans as inline-image runs; nothing else changes.
+	static FString ConvierteEmojis(const FString& Texto);
+	// A message text as its rich-text block shows it: escaped, then its emoji as images.
+	static FString TextoRico(const FString& Texto);
+	// One fade step of the live rows' highlight, every 4 s of world time.
+	void Desvanece();
+
 	// Reply handlers.
 	void RespuestaMensajes(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado);
 	void RespuestaGuardados(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado);
@@ -114,6 +133,9 @@ public:
 	void RespuestaConfiguraciones(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado);
 
 private:
+	void PonEstilos(UUserWidMenChat* Fila, int32 Tamano);
+	// The row's theme, then a live row's highlight (Modo 0) or a thread reply's border (26).
+	void AplicaAspecto(UUserWidMenChat* Fila, int32 Modo);
 	// Shared charts (bGraficos) or configurations: their reply and their records shown.
 	void RespuestaDeGrafico(FHttpResponsePtr Respuesta, bool bConectado, bool bGraficos);
 	void MuestraCompartidos(TArray<FMensajeForo>& Registros);

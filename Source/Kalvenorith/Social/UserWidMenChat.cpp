@@ -44,6 +44,14 @@ IMPLEMENT_KALV_CLASS(UUserWidMenChat)
 	KFUNC(BorderUp);
 	KFUNC(MouseDownImage);
 	KFUNC(MouseUpImage);
+	KFUNC(ButValorar);
+	KFUNC(OnButton1Valorar);
+	KFUNC(OnButton2Valorar);
+	KFUNC(OnButton3Valorar);
+	KFUNC(OnButton4Valorar);
+	KFUNC(OnButton5Valorar);
+	KFUNC(OnButtonValorar);
+	KFUNC(OnButtonCerrarValorar);
 }
 
 namespace
@@ -99,7 +107,11 @@ void UUserWidMenChat::IniciaBotones()
 	const TCHAR* const Resto[][2] = {{TEXT("ButBlock"), TEXT("ButBlock")}, {TEXT("ButVerLink"), TEXT("ButVerLink")},
 	    {TEXT("ButEnviarChat"), TEXT("ButEnviarChat")}, {TEXT("ButCerrarRespuesta"), TEXT("ButCerrarRespuesta")},
 	    {TEXT("ButtonVer"), TEXT("ButtonVer")}, {TEXT("ButtonVerWeb"), TEXT("ButtonVerWeb")}, {TEXT("ButtonBorrar"), TEXT("ButtonBorrar")},
-	    {TEXT("ButtonDefecto"), TEXT("ButtonDefecto")}, {TEXT("ButtonCopiar"), TEXT("ButtonCopiar")}};
+	    {TEXT("ButtonDefecto"), TEXT("ButtonDefecto")}, {TEXT("ButtonCopiar"), TEXT("ButtonCopiar")},
+	    {TEXT("ButValorar"), TEXT("ButValorar")}, {TEXT("Button1Valorar"), TEXT("OnButton1Valorar")},
+	    {TEXT("Button2Valorar"), TEXT("OnButton2Valorar")}, {TEXT("Button3Valorar"), TEXT("OnButton3Valorar")},
+	    {TEXT("Button4Valorar"), TEXT("OnButton4Valorar")}, {TEXT("Button5Valorar"), TEXT("OnButton5Valorar")},
+	    {TEXT("ButtonValorar"), TEXT("OnButtonValorar")}, {TEXT("ButtonCerrarValorar"), TEXT("OnButtonCerrarValorar")}};
 	for (const auto& B : Resto)
 	{
 		ShellUtil::EnlazaBoton(this, B[0], this, B[1]);
@@ -121,6 +133,11 @@ void UUserWidMenChat::EnviarPeticion(FString Ruta, int32 Tipo)
 		Peticion->OnProcessRequestComplete().BindWeakLambda(
 		    this, [this](FHttpRequestPtr P, FHttpResponsePtr R, bool bConectado) { RespuestaEnvio(P, R, bConectado); });
 	}
+	else if (Tipo == 0 || Tipo == 1)
+	{
+		Peticion->OnProcessRequestComplete().BindWeakLambda(this, [this, Tipo](FHttpRequestPtr P, FHttpResponsePtr R, bool bConectado)
+		    { Tipo == 0 ? RespuestaVerVotos(P, R, bConectado) : RespuestaVotar(P, R, bConectado); });
+	}
 	FTextoForo::Envia(Peticion, J ? J->UrlServidor : FString(), Ruta);
 }
 
@@ -128,11 +145,7 @@ void UUserWidMenChat::RespuestaEnvio(FHttpRequestPtr, FHttpResponsePtr Respuesta
 {
 	if (!bConectado || !Respuesta.IsValid())
 	{
-		if (UZendavoGameInstance* J = ShellUtil::GetJuego(this))
-		{
-			J->MuestraAviso(
-			    0, TEXT("Error en Servidor"), TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo."), FString());
-		}
+		FTextoForo::AvisoSinRespuesta(this);
 		return;
 	}
 	if (Respuesta->GetResponseCode() == 200)

@@ -61,6 +61,25 @@ public:
 	FEventReply MouseDownImage(FGeometry Geometria, const FPointerEvent& Evento);
 	FEventReply MouseUpImage(FGeometry Geometria, const FPointerEvent& Evento);
 
+	// The rating panel: the votes, the five stars and the rate request.
+	void ButValorar();
+	void OnButton1Valorar();
+	void OnButton2Valorar();
+	void OnButton3Valorar();
+	void OnButton4Valorar();
+	void OnButton5Valorar();
+	void OnButtonValorar();
+	void OnButtonCerrarValorar();
+	// Chooses rating N (1 to 5): the first N stars full, the name of the rating shown.
+	void EligeEstrellas(int32 N);
+	void RespuestaVerVotos(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado);
+	void RespuestaVotar(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado);
+	// The panel's text for a votes reply's status; empty for "0", which leaves the panel as it is.
+	static FString TextoEstadoVotos(const FString& Estado);
+	static FString NombreValoracion(int32 N);
+	static constexpr const TCHAR* VotoCorrecto = TEXT("Voto Correcto");
+	static constexpr const TCHAR* DemasiadosVotos = TEXT("Mas de 5 votos al mismo usuario en 24H");
+
 	// The picture's full-size address: the small folders swapped for the large ones.
 	static FString ImagenGrande(const FString& Imagen);
 
@@ -70,4 +89,6 @@ private:
 	// Loads the shared chart of IdGrafico into a chart owner, or opens it in a new chart window.
 	void AbreGraficoCompartido();
 	void CierraCopia();
+	// Not logged in: the login window opens and true comes back.
+	bool PideLogin() const;
 };

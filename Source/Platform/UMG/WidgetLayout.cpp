@@ -450,7 +450,13 @@ namespace KalvLayoutValues
 			return false;
 		}
 		UClass* C = Path.StartsWith(TEXT("/")) ? FAssetRegistry::LoadClass(Path) : FClassRegistry::FindClass(Path);
-		if (!C || !C->IsChildOf(Base))
+		if (!C)
+		{
+			// Worded as for a layout's own class: a class of a module the binary does not link.
+			Err = FString::Printf(TEXT("unknown class \"%s\""), *Path);
+			return false;
+		}
+		if (!C->IsChildOf(Base))
 		{
 			Err = FString::Printf(TEXT("%s is not a %s class"), *Path, *Base->GetName());
 			return false;

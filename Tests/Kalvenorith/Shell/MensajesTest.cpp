@@ -25,6 +25,7 @@ namespace
 				FDatosGrafico F;
 				F.ISIN = I == 0 || I == 6 ? Santander.ISIN : FString::Printf(TEXT("ES000000000%d"), I);
 				F.Plaza = TEXT("55");
+				F.Nombre = FString::Printf(TEXT("V%d"), I);
 				Juego->Favoritos.Add(F);
 			}
 			Hud->AbrirForo(nullptr, &Santander, -1);
@@ -65,6 +66,9 @@ namespace
 
 TEST_F(FMensajes, AForumMessageReachesItsForumsCountsOnTheTileAndOnceOnTheFavourite)
 {
+	const auto Rellenos = [this](int32 I)
+	{ return Foro(I)->Llamadas.FilterByPredicate([](const FString& L) { return L == TEXT("RellenarBotonFavorito 0"); }).Num(); };
+	const int32 Antes[] = {Rellenos(0), Rellenos(1), Rellenos(2)};
 	Hud->NuevoMensajeForo(Mensaje(Santander.ISIN, 1));
 	EXPECT_EQ(Lista(0)->Filas.Num(), 1);
 	EXPECT_EQ(Lista(1)->Filas.Num(), 0) << "another value's forum";
@@ -73,9 +77,11 @@ TEST_F(FMensajes, AForumMessageReachesItsForumsCountsOnTheTileAndOnceOnTheFavour
 	// Two forums do not show it; the favourite still gains one unread message, and the seventh none.
 	EXPECT_EQ(Juego->Favoritos[0].MensajesNuevos, 1);
 	EXPECT_EQ(Juego->Favoritos[6].MensajesNuevos, 0);
-	EXPECT_EQ(Foro(1)->BotonesFavoritos[0], 1) << "each window's button shows the count";
-	EXPECT_EQ(Foro(2)->BotonesFavoritos[0], 1);
-	EXPECT_TRUE(Foro(0)->BotonesFavoritos.IsEmpty()) << "the forum that shows the message refills nothing";
+	EXPECT_EQ(Rellenos(1), Antes[1] + 1) << "each window refreshes the favourite's button";
+	EXPECT_EQ(Rellenos(2), Antes[2] + 1);
+	EXPECT_EQ(Rellenos(0), Antes[0]) << "the forum that shows the message refills nothing";
+	EXPECT_EQ(TextoDe(ShellUtil::Hijo<UUserWidget>(Foro(2), TEXT("BotonChatSelec1")), TEXT("TextMensas")), TEXT("1"))
+	    << "the general forum's room button shows the count";
 	Hud->NuevoMensajeForo(Mensaje(Santander.ISIN, 2));
 	Hud->NuevoMensajeForo(Mensaje(Sabadell.ISIN, 3));
 	EXPECT_EQ(TextoDe(Todos->VentanaMini.Get(), TEXT("TextAlarAviso")), TEXT("3"));

@@ -756,7 +756,16 @@ TEST_F(FMonitores, TheFavouritesForumShowsAtMostNineRooms)
 	A->VentanaForos(0);
 	const UUserWidChat* Chat = Cast<UUserWidChat>(A->MyWidgetGra->Widget.Get());
 	ASSERT_NE(Chat, nullptr);
-	EXPECT_EQ(Chat->Llamadas.FilterByPredicate([](const FString& L) { return L.StartsWith(TEXT("RellenarBotonFavorito")); }).Num(), 9);
+	EXPECT_EQ(Chat->BotonesSala.Num(), 9);
+	EXPECT_EQ(Chat->Llamadas
+	              .FilterByPredicate(
+	                  [](const FString& L) {
+		                  return L == TEXT("RellenarBotonFavorito 9") || L == TEXT("RellenarBotonFavorito 10") ||
+		                         L == TEXT("RellenarBotonFavorito 11");
+	                  })
+	              .Num(),
+	    0)
+	    << "the tenth favourite on has no button to refresh";
 	EXPECT_TRUE(Chat->Llamadas.Contains(TEXT("TextNombre Foros")));
 	EXPECT_TRUE(Chat->Llamadas.Contains(TEXT("ButLista")));
 	EXPECT_EQ(Chat->ActorGrafico.Get(), A);

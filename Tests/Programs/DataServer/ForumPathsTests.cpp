@@ -342,3 +342,164 @@ namespace DataServerTest
 
 	} // namespace
 } // namespace DataServerTest
+
+namespace DataServerTest
+{
+	namespace
+	{
+
+		// One room of the room list: ISIN, market, long and short name, messages, change, time, text, author.
+		std::vector<std::vector<std::string>> Rooms(const std::string& body)
+		{
+			FieldCursor c(body);
+			const int64_t n = c.Int();
+			std::vector<std::vector<std::string>> out;
+			for (int64_t i = 0; i < n; ++i)
+				out.push_back(c.Take(9));
+			EXPECT_TRUE(c.AtEnd());
+			return out;
+		}
+
+		TEST_F(DataServerForum, TheRoomListNamesEachValuesForumWithItsCountAndNewestMessage)
+		{
+			const std::vector<std::vector<std::string>> before = Rooms(Page("20", "&ISIN=Lista&Plaza=55&IdMen=0&IdUser=0").Body);
+			const auto find = [](const std::vector<std::vector<std::string>>& rooms, const std::string& isin)
+			{
+				for (const std::vector<std::string>& r : rooms)
+					if (r[0] == isin)
+						return r;
+				return std::vector<std::string>();
+			};
+			const std::vector<std::string> earlier = find(before, "ES0113900J37");
+			const int64_t known = earlier.empty() ? 0 : std::stoll(earlier[4]);
+			AddMessage("ES0113900J37", "Primero");
+			AddMessage("ES0113900J37", "Segundo [con corchete]");
+			AddMessage("DE0008469008", "Frankfurt");
+			const std::vector<std::vector<std::string>> rooms = Rooms(Page("20", "&ISIN=lista&Plaza=55&IdMen=0&IdUser=0").Body);
+			ASSERT_FALSE(rooms.empty());
+			EXPECT_EQ(rooms[0][0], "DE0008469008") << "the newest message's forum first";
+			EXPECT_EQ(rooms[0][1], "22");
+			const std::vector<std::string> san = find(rooms, "ES0113900J37");
+			ASSERT_EQ(san.size(), 9u);
+			const ValueInfo* value = S->Values().Find("ES0113900J37", "55");
+			ASSERT_NE(value, nullptr);
+			EXPECT_EQ(san[2], value->LongName);
+			EXPECT_EQ(san[3], value->ShortName);
+			EXPECT_EQ(std::stoll(san[4]), known + 2);
+			EXPECT_NE(san[5].find(','), std::string::npos) << "a change with a decimal comma: " << san[5];
+			EXPECT_NE(san[5], "-0,00");
+			EXPECT_EQ(san[6], "11:00");
+			EXPECT_EQ(san[7], "Segundo (con corchete]") << "a \"[\" in a text cannot end its field";
+			EXPECT_EQ(san[8], "ana");
+			EXPECT_TRUE(find(rooms, "Todos").empty()) << "a room is a value's forum";
+			const Reply wrong = Page("20", "&ISIN=ES0113900J37&Plaza=55&IdMen=0");
+			EXPECT_EQ(wrong.Status, 400);
+			EXPECT_EQ(wrong.Body, "0");
+		}
+
+		TEST_F(DataServerForum, TheVotesReplySaysWhatTheSessionsUserMayDo)
+		{
+			const int64_t ana = std::stoll(AnaId);
+			const int64_t demo = std::stoll(Id);
+			const LocalSeconds now = S->Time().Now();
+			const auto standing = [&](int64_t message, const std::string& session)
+			{
+				const Reply r = Page("VotoVerUnreal", "&IdMen=" + std::to_string(message) + session);
+				EXPECT_EQ(r.Status, 200) << r.Error;
+				return FieldCursor(r.Body).Next();
+			};
+			struct Case
+			{
+				const char* What;
+				std::function<void(int64_t message)> Prepare;
+				bool Own;
+				const char* Status;
+			};
+			const std::vector<Case> cases = {
+			    {"another user's message", [](int64_t) {}, false, "0"},
+			    {"the user's own message", [](int64_t) {}, true, "4"},
+			    {"a message voted already", [&](int64_t m) { S->Data().AddVote(m, demo, 3, now - 60); }, false, "3"},
+			    {"ignored by the author",
+			        [&](int64_t) { S->Db().Run("INSERT INTO blocks (blocker_id, blocked_id, created) VALUES (?, ?, ?)", ana, demo, now); },
+			        false, "100"},
+			    {"five votes to the author today",
+			        [&](int64_t)
+			        {
+				        for (int i = 0; i < 5; ++i)
+					        S->Data().AddVote(AddMessage("ES0113900J37", "Otro"), demo, 5, now - 3600 * (i + 1));
+			        },
+			        false, "5"},
+			    {"five votes to the author, older than a day",
+			        [&](int64_t)
+			        {
+				        for (int i = 0; i < 5; ++i)
+					        S->Data().AddVote(AddMessage("ES0113900J37", "Viejo"), demo, 5, now - 25 * 3600);
+			        },
+			        false, "0"},
+			};
+			for (const Case& c : cases)
+			{
+				S = MakeService();
+				Login("demo", "demo-pass", Id, Key);
+				S->Users().CreateAccount("ana", "", "ana-pass");
+				Login("ana", "ana-pass", AnaId, AnaKey);
+				const int64_t m = AddMessage("ES0113900J37", "Valorame");
+				c.Prepare(m);
+				EXPECT_EQ(standing(m, c.Own ? "&Uk=" + AnaKey + "&ik=" + AnaId : Session()), c.Status) << c.What;
+			}
+		}
+
+		TEST_F(DataServerForum, AVoteIsTakenOnceAndCountsWithItsVoterAndStars)
+		{
+			const int64_t m = AddMessage("ES0113900J37", "Valorame");
+			const std::string id = "&IdMen=" + std::to_string(m);
+			EXPECT_EQ(Page("VotoUnreal", id + "&IdAmigo=4" + Session()).Body, "0");
+			FieldCursor c(Page("VotoVerUnreal", id + Session()).Body);
+			EXPECT_EQ(c.Next(), "3");
+			EXPECT_EQ(c.Int(), 1);
+			EXPECT_EQ(c.Take(4), std::vector<std::string>({"4", "demo", Id, "11:00"}));
+			// The author sees the votes of their own message.
+			EXPECT_EQ(FieldCursor(Page("VotoVerUnreal", id + "&Uk=" + AnaKey + "&ik=" + AnaId).Body).Next(), "4");
+			const auto ana = S->Data().FindUserById(std::stoll(AnaId));
+			ASSERT_TRUE(ana);
+			EXPECT_EQ(ana->Votes, 1);
+		}
+
+		TEST_F(DataServerForum, RefusedVotesChangeNothing)
+		{
+			const int64_t m = AddMessage("ES0113900J37", "Valorame");
+			const std::string id = "&IdMen=" + std::to_string(m);
+			EXPECT_EQ(Page("VotoUnreal", id + "&IdAmigo=2" + Session()).Body, "0");
+			for (int i = 0; i < 4; ++i)
+				S->Data().AddVote(AddMessage("ES0113900J37", "Otro"), std::stoll(Id), 5, S->Time().Now() - 60);
+			const int64_t sixth = AddMessage("ES0113900J37", "Sexto");
+			const std::string before = S->Db().Dump();
+			struct Case
+			{
+				std::string Rest;
+				int Status;
+			};
+			const std::vector<Case> cases = {
+			    {id + "&IdAmigo=3" + Session(), 403},                                // a second vote
+			    {id + "&IdAmigo=3&Uk=" + AnaKey + "&ik=" + AnaId, 403},              // the author's own
+			    {"&IdMen=" + std::to_string(sixth) + "&IdAmigo=3" + Session(), 403}, // a sixth vote to ana today
+			    {"&IdMen=" + std::to_string(sixth) + "&IdAmigo=0" + Session(), 400}, // stars outside 1 to 5
+			    {"&IdMen=" + std::to_string(sixth) + "&IdAmigo=6" + Session(), 400},
+			    {"&IdMen=" + std::to_string(sixth) + "&IdAmigo=3,5" + Session(), 400},
+			    {"&IdMen=x&IdAmigo=3" + Session(), 400},                                  // an unreadable id
+			    {"&IdMen=999999&IdAmigo=3" + Session(), 404},                             // no such message
+			    {"&IdMen=" + std::to_string(sixth) + "&IdAmigo=3&Uk=dead&ik=" + Id, 403}, // a dead key
+			};
+			for (const Case& c : cases)
+			{
+				const Reply r = Page("VotoUnreal", c.Rest);
+				EXPECT_EQ(r.Status, c.Status) << c.Rest;
+				EXPECT_EQ(r.Body, "0") << c.Rest;
+				EXPECT_FALSE(r.Error.empty()) << c.Rest;
+			}
+			EXPECT_EQ(Page("VotoVerUnreal", "&IdMen=" + std::to_string(sixth) + "&Uk=dead&ik=" + Id).Status, 403);
+			EXPECT_EQ(S->Db().Dump(), before);
+		}
+
+	} // namespace
+} // namespace DataServerTest

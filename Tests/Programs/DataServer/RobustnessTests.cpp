@@ -74,6 +74,9 @@ namespace DataServerTest
 		    {"POST", "/ForoUnreal?Tipo=228", {"ISIN", "Plaza", "IdMen", "Uk", "ik"}},
 		    {"POST", "/ForoUnreal?Tipo=GuardoForoGuardo", {"IdMen", "Uk", "ik"}},
 		    {"POST", "/ForoUnreal?Tipo=GuardoForoBorrar", {"IdMen", "Uk", "ik"}},
+		    {"POST", "/ForoUnreal?Tipo=20", {"ISIN", "Plaza", "IdMen", "IdUser"}},
+		    {"POST", "/ForoUnreal?Tipo=VotoVerUnreal", {"IdMen", "Uk", "ik"}},
+		    {"POST", "/ForoUnreal?Tipo=VotoUnreal", {"IdMen", "IdAmigo", "Uk", "ik"}},
 		    // A post keeps any text as typed (ForumPathsTests): its text is left out here, so each
 		    // hostile parameter meets a post that is refused for it.
 		    {"POST", "/MensajeNuevo?Tipo=Unreal", {"ISIN", "Plaza", "Uk", "ik"}},

@@ -122,9 +122,9 @@ namespace DataServer
 		s.Config(casa, "Favoritos Zendavo", 600, 32);
 
 		for (const int64_t voter : {luis, marta})
-			store.AddVote(soporte, voter, 5);
-		store.AddVote(grafico, marta, 4);
-		store.AddVote(dividendo, ana, 2);
+			store.AddVote(soporte, voter, 5, now - 200 * 60);
+		store.AddVote(grafico, marta, 4, now - 150 * 60);
+		store.AddVote(dividendo, ana, 2, now - 140 * 60);
 	}
 
 } // namespace DataServer

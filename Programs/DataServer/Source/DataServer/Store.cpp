@@ -5,7 +5,7 @@ namespace DataServer
 	namespace
 	{
 
-		constexpr int SchemaVersion = 2;
+		constexpr int SchemaVersion = 3;
 
 		constexpr const char* Schema = R"sql(
 CREATE TABLE IF NOT EXISTS users (
@@ -113,6 +113,7 @@ CREATE TABLE IF NOT EXISTS forum_votes (
   message_id INTEGER NOT NULL REFERENCES forum_messages(id) ON DELETE CASCADE,
   user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
   value INTEGER NOT NULL,
+  created INTEGER NOT NULL DEFAULT 0,
   PRIMARY KEY (message_id, user_id)
 );
 CREATE TABLE IF NOT EXISTS private_messages (
@@ -191,7 +192,12 @@ CREATE TABLE IF NOT EXISTS game_rooms (
 		{
 			DbRef.Exec("ALTER TABLE chart_configs ADD COLUMN kind INTEGER NOT NULL DEFAULT 0");
 		}
-		DbRef.Exec("PRAGMA user_version = 2");
+		// Version 3 dates the votes, for the limit of votes to one author a day.
+		if (version == 1 || version == 2)
+		{
+			DbRef.Exec("ALTER TABLE forum_votes ADD COLUMN created INTEGER NOT NULL DEFAULT 0");
+		}
+		DbRef.Exec("PRAGMA user_version = 3");
 		tx.Commit();
 	}
 

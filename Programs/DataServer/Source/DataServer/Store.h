@@ -171,6 +171,36 @@ namespace DataServer
 		LocalSeconds Created = 0;
 	};
 
+	// A value's forum as the room list shows it: its messages and the newest one.
+	struct ForumRoomRecord
+	{
+		std::string Isin;
+		std::string Plaza;
+		int64_t Messages = 0;
+		std::string LastText;
+		std::string LastUser;
+		LocalSeconds LastCreated = 0;
+	};
+
+	// One vote of a message, oldest first.
+	struct VoteRecord
+	{
+		int64_t Value = 0;
+		int64_t UserId = 0;
+		std::string UserName;
+		LocalSeconds Created = 0;
+	};
+
+	// What a user may do with a message's rating.
+	enum class VoteStanding
+	{
+		May,     // may vote
+		Ignored, // the author ignores the user
+		Voted,   // already voted this message
+		Own,     // the user's own message
+		TooMany, // five votes to that author within 24 hours
+	};
+
 	struct PrivateMessageRecord
 	{
 		int64_t Id = 0;
@@ -253,7 +283,14 @@ namespace DataServer
 		void SaveForumMessage(int64_t userId, int64_t messageId, LocalSeconds now);
 		// False when the user had not saved it.
 		bool UnsaveForumMessage(int64_t userId, int64_t messageId);
-		void AddVote(int64_t messageId, int64_t userId, int64_t value);
+		void AddVote(int64_t messageId, int64_t userId, int64_t value, LocalSeconds at = 0);
+		std::vector<VoteRecord> Votes(int64_t messageId);
+		// The standing of userId towards the message of authorId; votes since `since` count for the limit.
+		VoteStanding StandingOf(int64_t messageId, int64_t authorId, int64_t userId, LocalSeconds since);
+		// Keeps the vote when the standing allows it, and adds it to the author's rating; the standing found.
+		VoteStanding Vote(int64_t messageId, int64_t authorId, int64_t userId, int64_t value, LocalSeconds now);
+		// The values' forums with messages, the one with the newest message first.
+		std::vector<ForumRoomRecord> ForumRooms();
 		void SetUserRating(int64_t userId, int64_t votes, int64_t points);
 		void SetUserIcon(int64_t userId, const std::string& icon);
 		// Charts and configurations: kind 0 a configuration, 1 a shared chart's document.

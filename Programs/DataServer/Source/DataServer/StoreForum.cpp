@@ -140,9 +140,60 @@ namespace DataServer
 		return true;
 	}
 
-	void Store::AddVote(int64_t messageId, int64_t userId, int64_t value)
+	void Store::AddVote(int64_t messageId, int64_t userId, int64_t value, LocalSeconds at)
 	{
-		DbRef.Run("INSERT OR REPLACE INTO forum_votes (message_id, user_id, value) VALUES (?, ?, ?)", messageId, userId, value);
+		DbRef.Run(
+		    "INSERT OR REPLACE INTO forum_votes (message_id, user_id, value, created) VALUES (?, ?, ?, ?)", messageId, userId, value, at);
+	}
+
+	std::vector<VoteRecord> Store::Votes(int64_t messageId)
+	{
+		return DbRef.Rows(
+		    "SELECT v.value, v.user_id, u.name, v.created FROM forum_votes v JOIN users u ON u.id = v.user_id "
+		    "WHERE v.message_id = ? ORDER BY v.created, v.user_id",
+		    [](const Database::Statement& st) {
+			    return VoteRecord{st.Int(0), st.Int(1), st.Text(2), st.Int(3)};
+		    },
+		    messageId);
+	}
+
+	VoteStanding Store::StandingOf(int64_t messageId, int64_t authorId, int64_t userId, LocalSeconds since)
+	{
+		auto lock = DbRef.Lock();
+		if (CountOf("SELECT COUNT(*) FROM blocks WHERE blocker_id = ? AND blocked_id = ?", authorId, userId) > 0)
+			return VoteStanding::Ignored;
+		if (authorId == userId)
+			return VoteStanding::Own;
+		if (CountOf("SELECT COUNT(*) FROM forum_votes WHERE message_id = ? AND user_id = ?", messageId, userId) > 0)
+			return VoteStanding::Voted;
+		const int64_t recent = CountOf("SELECT COUNT(*) FROM forum_votes v JOIN forum_messages m ON m.id = v.message_id "
+		                               "WHERE v.user_id = ? AND m.user_id = ? AND v.created >= ?",
+		    userId, authorId, since);
+		return recent >= 5 ? VoteStanding::TooMany : VoteStanding::May;
+	}
+
+	VoteStanding Store::Vote(int64_t messageId, int64_t authorId, int64_t userId, int64_t value, LocalSeconds now)
+	{
+		auto lock = DbRef.Lock();
+		Transaction tx(DbRef);
+		const VoteStanding standing = StandingOf(messageId, authorId, userId, now - 24 * 3600);
+		if (standing != VoteStanding::May)
+			return standing;
+		AddVote(messageId, userId, value, now);
+		DbRef.Run("UPDATE users SET votes = votes + 1, points = points + ? WHERE id = ?", value, authorId);
+		tx.Commit();
+		return standing;
+	}
+
+	std::vector<ForumRoomRecord> Store::ForumRooms()
+	{
+		return DbRef.Rows("SELECT m.isin, m.plaza, c.n, m.text, u.name, m.created FROM "
+		                  "(SELECT COUNT(*) AS n, MAX(id) AS last FROM forum_messages WHERE room_id IS NULL AND deleted = 0 "
+		                  "GROUP BY UPPER(isin), UPPER(plaza)) c "
+		                  "JOIN forum_messages m ON m.id = c.last JOIN users u ON u.id = m.user_id ORDER BY c.last DESC",
+		    [](const Database::Statement& st) {
+			    return ForumRoomRecord{st.Text(0), st.Text(1), st.Int(2), st.Text(3), st.Text(4), st.Int(5)};
+		    });
 	}
 
 	void Store::SetUserRating(int64_t userId, int64_t votes, int64_t points)

@@ -130,7 +130,36 @@ namespace DataServer
 			if (!v)
 				return "0,00";
 			const Quote q = service.Prices().QuoteAt(*v, service.Time().Now());
-			return FormatDecimal(q.Previous != 0 ? (q.Last - q.Previous) / q.Previous * 100.0 : 0.0, 2);
+			const std::string text = FormatDecimal(q.Previous != 0 ? (q.Last - q.Previous) / q.Previous * 100.0 : 0.0, 2);
+			// A change that rounds to nothing is no change, whichever side it was on.
+			return text == "-0,00" ? "0,00" : text;
+		}
+
+		// The status of a votes reply: what the panel shows for the user's standing.
+		const char* VoteStatus(VoteStanding standing)
+		{
+			switch (standing)
+			{
+			case VoteStanding::May: return "0";
+			case VoteStanding::Ignored: return "100";
+			case VoteStanding::Voted: return "3";
+			case VoteStanding::Own: return "4";
+			case VoteStanding::TooMany: return "5";
+			}
+			return "5";
+		}
+
+		// A user action: refused without the session key's live user, else handled for that user.
+		template <typename F>
+		Handler WithSession(Service& service, F handle)
+		{
+			return [&service, handle](const Request& r)
+			{
+				const std::optional<int64_t> user = SessionUser(service, r);
+				if (!user)
+					return Reply::Refused(403, "no valid session");
+				return handle(r, *user);
+			};
 		}
 
 	} // namespace
@@ -235,56 +264,50 @@ namespace DataServer
 
 		// The session user's saved messages, of one forum or of all; one page.
 		router.AddSelected("/ForoUnreal", "Tipo", "150",
-		    [&service](const Request& r)
-		    {
-			    const std::optional<int64_t> user = SessionUser(service, r);
-			    if (!user)
-				    return Reply::Refused(403, "no valid session");
-			    Forum f{true, nullptr, std::nullopt};
-			    if (const std::string* isin = r.Param("ISIN"); isin && !isin->empty() && !EqualsNoCase(*isin, "Todos"))
-			    {
-				    const std::string* plaza = r.Param("Plaza");
-				    f.All = false;
-				    // The panel names only the ISIN: the first value of that code.
-				    f.Value = plaza ? service.Values().Find(*isin, *plaza) : service.Values().FindIsin(*isin);
-				    if (!f.Value)
-					    return Reply::Refused(404, "unknown value");
-			    }
-			    ForumQuery q = QueryFor(f);
-			    q.SavedBy = *user;
-			    q.Limit = 200;
-			    return Messages(service, service.Data().ForumMessages(q));
-		    });
+		    WithSession(service,
+		        [&service](const Request& r, int64_t user)
+		        {
+			        Forum f{true, nullptr, std::nullopt};
+			        if (const std::string* isin = r.Param("ISIN"); isin && !isin->empty() && !EqualsNoCase(*isin, "Todos"))
+			        {
+				        const std::string* plaza = r.Param("Plaza");
+				        f.All = false;
+				        // The panel names only the ISIN: the first value of that code.
+				        f.Value = plaza ? service.Values().Find(*isin, *plaza) : service.Values().FindIsin(*isin);
+				        if (!f.Value)
+					        return Reply::Refused(404, "unknown value");
+			        }
+			        ForumQuery q = QueryFor(f);
+			        q.SavedBy = user;
+			        q.Limit = 200;
+			        return Messages(service, service.Data().ForumMessages(q));
+		        }));
 
 		// Keeps a message among the session user's saved ones.
 		router.AddSelected("/ForoUnreal", "Tipo", "GuardoForoGuardo",
-		    [&service](const Request& r)
-		    {
-			    const std::optional<int64_t> user = SessionUser(service, r);
-			    if (!user)
-				    return Reply::Refused(403, "no valid session");
-			    const Number id = ReadNumber(r, "IdMen", 1);
-			    if (id.Error)
-				    return *id.Error;
-			    if (!service.Data().FindForumMessage(*id.Value))
-				    return Reply::Refused(404, "no such message");
-			    service.Data().SaveForumMessage(*user, *id.Value, service.Time().Now());
-			    return Reply::Ok("1");
-		    });
+		    WithSession(service,
+		        [&service](const Request& r, int64_t user)
+		        {
+			        const Number id = ReadNumber(r, "IdMen", 1);
+			        if (id.Error)
+				        return *id.Error;
+			        if (!service.Data().FindForumMessage(*id.Value))
+				        return Reply::Refused(404, "no such message");
+			        service.Data().SaveForumMessage(user, *id.Value, service.Time().Now());
+			        return Reply::Ok("1");
+		        }));
 
 		router.AddSelected("/ForoUnreal", "Tipo", "GuardoForoBorrar",
-		    [&service](const Request& r)
-		    {
-			    const std::optional<int64_t> user = SessionUser(service, r);
-			    if (!user)
-				    return Reply::Refused(403, "no valid session");
-			    const Number id = ReadNumber(r, "IdMen", 1);
-			    if (id.Error)
-				    return *id.Error;
-			    if (!service.Data().UnsaveForumMessage(*user, *id.Value))
-				    return Reply::Refused(404, "not a saved message of this user");
-			    return Reply::Ok("1");
-		    });
+		    WithSession(service,
+		        [&service](const Request& r, int64_t user)
+		        {
+			        const Number id = ReadNumber(r, "IdMen", 1);
+			        if (id.Error)
+				        return *id.Error;
+			        if (!service.Data().UnsaveForumMessage(user, *id.Value))
+				        return Reply::Refused(404, "not a saved message of this user");
+			        return Reply::Ok("1");
+		        }));
 
 		// Shared charts of a value by one author ("IdAmigo", 0 any): chart number, value, author,
 		// text, time. Without that author's own session only the public ones.
@@ -339,57 +362,127 @@ namespace DataServer
 
 		// A new message in a forum: "1" once it is kept.
 		router.AddSelected("/MensajeNuevo", "Tipo", "Unreal",
-		    [&service](const Request& r)
-		    {
-			    const std::optional<int64_t> user = SessionUser(service, r);
-			    if (!user)
-				    return Reply::Refused(403, "no valid session");
-			    const Forum f = ReadForum(service, r);
-			    if (f.Error)
-				    return *f.Error;
-			    std::string why;
-			    const std::optional<std::string> text = PostText(r, why);
-			    if (!text)
-				    return Reply::Refused(400, why);
-			    NewForumMessage m;
-			    m.UserId = *user;
-			    m.Isin = f.Value ? f.Value->Isin : "Todos";
-			    m.Plaza = f.Value ? f.Value->Plaza : "55";
-			    m.Text = *text;
-			    m.Attachment = "0";
-			    m.Percent = Percent(service, f.Value);
-			    service.Data().AddForumMessage(m, service.Time().Now());
-			    return Reply::Ok("1");
-		    });
+		    WithSession(service,
+		        [&service](const Request& r, int64_t user)
+		        {
+			        const Forum f = ReadForum(service, r);
+			        if (f.Error)
+				        return *f.Error;
+			        std::string why;
+			        const std::optional<std::string> text = PostText(r, why);
+			        if (!text)
+				        return Reply::Refused(400, why);
+			        NewForumMessage m;
+			        m.UserId = user;
+			        m.Isin = f.Value ? f.Value->Isin : "Todos";
+			        m.Plaza = f.Value ? f.Value->Plaza : "55";
+			        m.Text = *text;
+			        m.Attachment = "0";
+			        m.Percent = Percent(service, f.Value);
+			        service.Data().AddForumMessage(m, service.Time().Now());
+			        return Reply::Ok("1");
+		        }));
 
 		// An answer: it goes to the forum of the message it answers ("IDMen").
 		router.AddSelected("/MensajeNuevo", "Tipo", "1",
+		    WithSession(service,
+		        [&service](const Request& r, int64_t user)
+		        {
+			        const Number target = ReadNumber(r, "IDMen", 1);
+			        if (target.Error)
+				        return *target.Error;
+			        const std::optional<ForumMessageRecord> answered = service.Data().FindForumMessage(*target.Value);
+			        if (!answered)
+				        return Reply::Refused(404, "no such message");
+			        std::string why;
+			        const std::optional<std::string> text = PostText(r, why);
+			        if (!text)
+				        return Reply::Refused(400, why);
+			        NewForumMessage m;
+			        m.UserId = user;
+			        m.Isin = answered->Isin;
+			        m.Plaza = answered->Plaza;
+			        m.Text = *text;
+			        m.Attachment = "0";
+			        m.Percent = Percent(service, service.Values().Find(answered->Isin, answered->Plaza));
+			        m.ReplyTo = answered->Id;
+			        service.Data().AddForumMessage(m, service.Time().Now());
+			        return Reply::Ok("1");
+		        }));
+
+		// The room list: every value's forum with messages, its count, the day's change and its newest message.
+		router.AddSelected("/ForoUnreal", "Tipo", "20",
 		    [&service](const Request& r)
 		    {
-			    const std::optional<int64_t> user = SessionUser(service, r);
-			    if (!user)
-				    return Reply::Refused(403, "no valid session");
-			    const Number target = ReadNumber(r, "IDMen", 1);
-			    if (target.Error)
-				    return *target.Error;
-			    const std::optional<ForumMessageRecord> answered = service.Data().FindForumMessage(*target.Value);
-			    if (!answered)
-				    return Reply::Refused(404, "no such message");
-			    std::string why;
-			    const std::optional<std::string> text = PostText(r, why);
-			    if (!text)
-				    return Reply::Refused(400, why);
-			    NewForumMessage m;
-			    m.UserId = *user;
-			    m.Isin = answered->Isin;
-			    m.Plaza = answered->Plaza;
-			    m.Text = *text;
-			    m.Attachment = "0";
-			    m.Percent = Percent(service, service.Values().Find(answered->Isin, answered->Plaza));
-			    m.ReplyTo = answered->Id;
-			    service.Data().AddForumMessage(m, service.Time().Now());
-			    return Reply::Ok("1");
+			    const std::string* isin = r.Param("ISIN");
+			    if (!isin || !EqualsNoCase(*isin, "Lista"))
+				    return Reply::Refused(400, "ISIN must be Lista");
+			    const LocalSeconds now = service.Time().Now();
+			    ReplyWriter w;
+			    int64_t count = 0;
+			    ReplyWriter list;
+			    for (const ForumRoomRecord& room : service.Data().ForumRooms())
+			    {
+				    const ValueInfo* v = service.Values().Find(room.Isin, room.Plaza);
+				    if (!v)
+					    continue;
+				    ++count;
+				    list.Text(v->Isin).Text(v->Plaza).Text(v->LongName).Text(v->ShortName).Int(room.Messages);
+				    list.Put(Percent(service, v)).Put(ForumText::TimeText(room.LastCreated, now));
+				    list.Text(room.LastText).Text(room.LastUser);
+			    }
+			    w.Int(count).Raw(list.Str());
+			    return Reply::Ok(w.Take());
 		    });
+
+		// The votes of a message and what the session user may do: the status, the count, then per vote
+		// its stars, the voter's name and id and the time.
+		router.AddSelected("/ForoUnreal", "Tipo", "VotoVerUnreal",
+		    WithSession(service,
+		        [&service](const Request& r, int64_t user)
+		        {
+			        const Number id = ReadNumber(r, "IdMen", 1);
+			        if (id.Error)
+				        return *id.Error;
+			        const std::optional<ForumMessageRecord> m = service.Data().FindForumMessage(*id.Value);
+			        if (!m)
+				        return Reply::Refused(404, "no such message");
+			        const LocalSeconds now = service.Time().Now();
+			        const VoteStanding standing = service.Data().StandingOf(m->Id, m->UserId, user, now - 24 * 3600);
+			        const std::vector<VoteRecord> votes = service.Data().Votes(m->Id);
+			        ReplyWriter w;
+			        w.Put(VoteStatus(standing)).Int(static_cast<int64_t>(votes.size()));
+			        for (const VoteRecord& v : votes)
+				        w.Int(v.Value).Text(v.UserName).Int(v.UserId).Put(ForumText::TimeText(v.Created, now));
+			        return Reply::Ok(w.Take());
+		        }));
+
+		// A vote of one to five stars ("IdAmigo"): "0" once it is kept.
+		router.AddSelected("/ForoUnreal", "Tipo", "VotoUnreal",
+		    WithSession(service,
+		        [&service](const Request& r, int64_t user)
+		        {
+			        const Number id = ReadNumber(r, "IdMen", 1);
+			        if (id.Error)
+				        return *id.Error;
+			        const Number stars = ReadNumber(r, "IdAmigo", 1);
+			        if (stars.Error)
+				        return *stars.Error;
+			        if (*stars.Value > 5)
+				        return Reply::Refused(400, "IdAmigo must be 1 to 5");
+			        const std::optional<ForumMessageRecord> m = service.Data().FindForumMessage(*id.Value);
+			        if (!m)
+				        return Reply::Refused(404, "no such message");
+			        switch (service.Data().Vote(m->Id, m->UserId, user, *stars.Value, service.Time().Now()))
+			        {
+			        case VoteStanding::May: return Reply::Ok("0");
+			        case VoteStanding::Ignored: return Reply::Refused(403, "the author ignores this user");
+			        case VoteStanding::Own: return Reply::Refused(403, "a user does not rate their own message");
+			        case VoteStanding::Voted: return Reply::Refused(403, "this message has this user's vote already");
+			        case VoteStanding::TooMany: return Reply::Refused(403, "five votes to this author within 24 hours already");
+			        }
+			        return Reply::Refused(403, "vote refused");
+		        }));
 	}
 
 } // namespace DataServer

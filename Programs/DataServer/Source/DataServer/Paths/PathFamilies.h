@@ -19,7 +19,8 @@ namespace DataServer
 	void RegisterPriceUpdatePaths(Router& router, Service& service); // /ValoresActuUnreal
 	// /GrafUserMen[Peq]/, /FilesCompartir[Peq]/, /Configuraciones[Peq]/, /Fotos[Peq]/: the social views' pictures
 	void RegisterWebPaths(Router& router, Service& service);
-	// /ForoUnreal?Tipo=0, 100, 23, 26, 50, 60, 150, 224, 226, 228, GuardoForoGuardo, GuardoForoBorrar;
+	// /ForoUnreal?Tipo=0, 100, 20, 23, 26, 50, 60, 150, 224, 226, 228, GuardoForoGuardo, GuardoForoBorrar,
+	// VotoVerUnreal, VotoUnreal;
 	// /MensajeNuevo?Tipo=Unreal, 1
 	void RegisterForumPaths(Router& router, Service& service);
 	void RegisterChartPagePaths(Router& router, Service& service);   // /GrafHisto/, /GrafIntraPruNu/, /GrafIntraHis/, /DatosIntradia.aspx
