@@ -143,6 +143,8 @@ public:
 	void LeeMargenesMovil();
 	void MuestraEnCaja(UUserWidget* Widget);
 	void PonEscala(float Escala);
+	// The scale in force changed from Antes: every frame keeps its place on the screen.
+	void ReescalaVentanas(float Antes);
 	void PonAmbiente(int32 Ajuste);
 	void ActivaAmbiente(bool Encendido);
 	void ReiniciaBotonesCamara();
