@@ -114,7 +114,7 @@ namespace
 			benchmark::DoNotOptimize(E.Juego->UltimaHora);
 		}
 		// The last update's price of value 0 reached the first row.
-		if (E.Panel && E.Panel->Filas[0].Fila->Valor.Ultimo != (Vuelta == 1 ? 10.25f : 10.75f))
+		if (E.Panel && E.Panel->Filas[0].Fila->Datos.Ultimo != (Vuelta == 1 ? 10.25f : 10.75f))
 		{
 			Estado.SkipWithError("the quotes did not reach the rows");
 		}

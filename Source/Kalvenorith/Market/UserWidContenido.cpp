@@ -580,7 +580,7 @@ void UUserWidContenido::AplicaTamano()
 	{
 		if (UUserWidMercadoRow* Fila = F.Tipo == 0 ? F.Fila.Get() : nullptr)
 		{
-			Fila->TamanoModo = FormatoLarge;
+			Fila->Grande = FormatoLarge;
 			Fila->AplicaTamano();
 		}
 	}

@@ -368,15 +368,11 @@ UUserWidMercadoRow* UUserWidContenido::CreaFila(const FDatosGrafico& Valor)
 	{
 		return nullptr;
 	}
-	Fila->Anterior = Valor.Anterior;
-	Fila->FechaHora = Valor.FechaHora;
-	Fila->Dueno = this;
 	Fila->TipoFila = 0;
 	Fila->Disposicion = 1;
-	Fila->FilaHome = true;
-	Fila->FormatoDark = 0;
-	Fila->TamanoModo = 0;
-	Fila->AnchoReferencia = 500;
+	Fila->FilaInicio = true;
+	Fila->Oscuro = 0;
+	Fila->Grande = 0;
 	Fila->Inicia(Valor);
 	Fila->AjustaTamano(500, 0, 0);
 	return Fila;

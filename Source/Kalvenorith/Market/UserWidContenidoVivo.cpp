@@ -186,19 +186,7 @@ void UUserWidContenido::NativeTick(const FGeometry& MyGeometry, float InDeltaTim
 		{
 			continue;
 		}
-		bool bTerminado = false;
-		for (float& Fin : Fila->FinesFlash)
-		{
-			if (Fin > 0.0f && Fin < Ahora)
-			{
-				Fin = 0.0f;
-				bTerminado = true;
-			}
-		}
-		if (bTerminado)
-		{
-			Fila->AplicaTema(Fila->FormatoDark);
-		}
+		Fila->TerminaFlashes(Ahora);
 	}
 }
 

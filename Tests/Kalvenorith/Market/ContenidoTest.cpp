@@ -413,12 +413,12 @@ TEST_F(FPanelInicio, OnlyTheNewestWholeReplyReplacesTheRows)
 	FDatosGrafico Cotizacion = P->Filas[0].Datos;
 	Cotizacion.Ultimo = 11.5f;
 	P->ActualizaValor(Cotizacion);
-	EXPECT_EQ(P->Filas[0].Fila->Valor.Ultimo, 11.5f);
+	EXPECT_EQ(P->Filas[0].Fila->Datos.Ultimo, 11.5f);
 	// The same ISIN on another market is another value.
 	Cotizacion.Plaza = TEXT("22");
 	Cotizacion.Ultimo = 12.5f;
 	P->ActualizaValor(Cotizacion);
-	EXPECT_EQ(P->Filas[0].Fila->Valor.Ultimo, 11.5f);
+	EXPECT_EQ(P->Filas[0].Fila->Datos.Ultimo, 11.5f);
 }
 
 TEST_F(FPanelInicio, APendingDeepLinkIsHandedOnOncePerLogin)

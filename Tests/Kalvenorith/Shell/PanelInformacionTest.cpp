@@ -178,7 +178,8 @@ namespace
 		EXPECT_EQ(Panel->ListaGraficos->Ancho, 502);
 		EXPECT_EQ(Panel->ListaConfi->Ancho, 502);
 		EXPECT_EQ(Panel->Foro->TamanoAjustado, FVector2D(512, 333));
-		EXPECT_EQ(Panel->Mercado->TamanoAjustado, FVector2D(512, 333));
+		// The list keeps a margin of 10 inside the width it is given.
+		EXPECT_EQ(FIntPoint(Panel->Mercado->Ancho, Panel->Mercado->Alto), FIntPoint(502, 333));
 		EXPECT_EQ(Panel->Ticks->TamanoAjustado, Ticks) << "the trades window keeps its size";
 		// The theme and text size reach them too.
 		Panel->PonerFormatoDark(1);

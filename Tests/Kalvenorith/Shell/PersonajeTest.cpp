@@ -76,7 +76,10 @@ namespace
 		}
 
 		// The wall's steps wait in RuedaPendiente: a kind that never scrolls keeps them there.
-		FIntVector Pasos() const { return FIntVector(static_cast<int32>(Agenda->PasosScroll), Noticias->PasoScroll, Ticker->RuedaPendiente); }
+		FIntVector Pasos() const
+		{
+			return FIntVector(static_cast<int32>(Agenda->PasosScroll), Noticias->PasoScroll, Ticker->RuedaPendiente);
+		}
 
 		AActorAgenda* Agenda = nullptr;
 		AActorNoticia* Noticias = nullptr;

@@ -143,7 +143,7 @@ TEST_F(InicioEndToEnd, EverySectionFillsAndFollowsTheLiveUpdate)
 		    for (int32 I = 0; I < P->Filas.Num() && I < Antes.Num(); ++I)
 		    {
 			    const UUserWidMercadoRow* Fila = P->Filas[I].Fila.Get();
-			    bFila |= P->Filas[I].Datos.Ultimo != Antes[I] && Fila && Fila->Valor.Ultimo == P->Filas[I].Datos.Ultimo;
+			    bFila |= P->Filas[I].Datos.Ultimo != Antes[I] && Fila && Fila->Datos.Ultimo == P->Filas[I].Datos.Ultimo;
 		    }
 		    bool bGrafico = false;
 		    for (int32 I = LlamadasGrafico; I < Grafico->Llamadas.Num(); ++I)
