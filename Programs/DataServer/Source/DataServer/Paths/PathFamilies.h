@@ -37,7 +37,7 @@ namespace DataServer
 	void RegisterPortfolioPaths(Router& router, Service& service); // /CarterasUnreal?Tipo=0
 	// /CotizacionComprar?Tipo=Unreal&Estado=Com, VenUnReal, ModUnReal, ModResUnReal, Bor, BorRes, BorCar, RenCar, CreCar
 	void RegisterTradePaths(Router& router, Service& service);
-	void RegisterAgendaPaths(Router& router, Service& service);    // /UsersFavoritosUnreal?Tipo=11 (a day's economic calendar)
+	void RegisterAgendaPaths(Router& router, Service& service); // /UsersFavoritosUnreal?Tipo=11 (a day's economic calendar)
 	// /UsersFavoritosUnreal?Tipo=Home3; /FotosNoticias/, /Noticias/
 	void RegisterHomePaths(Router& router, Service& service);
 	// /MensajeNuevo?Tipo=DefectoConfi, CopiarConfi, BorrarConfi, MensajeConfiUnreal, MensajeGraUnreal; /ForoUnreal?Tipo=51
