@@ -493,10 +493,12 @@ TEST_F(FMercadoLista, SizesThemeAndHeaderFollowTheHost)
 
 TEST_F(FMercadoLista, TheListInBothThemes)
 {
+	// Other windows of the desktop ask for the same index: answer the request the list made.
+	const int32 Antes = Transporte->Num();
 	Hud->AbrirMercado(TEXT("ES0SI0000005"), TEXT("55"), TEXT("IBEX 35"), -1);
 	UUserWidMercado* L = Hud->VentanasAbiertas.Last()->WindMercado;
 	ASSERT_NE(L, nullptr);
-	const int32 I = Transporte->FindByUrlPart(TEXT("Merca=ES0SI0000005"));
+	const int32 I = Transporte->FindByUrlPart(TEXT("Tipo=0&Plaza=55&Merca=ES0SI0000005"), Antes);
 	ASSERT_NE(I, INDEX_NONE);
 	Transporte->Respond(I, 200,
 	    ListaDe({Registro(TEXT("ES0113900J37"), TEXT("SANTANDER"), TEXT("10,52"), TEXT("12.345.678")),
