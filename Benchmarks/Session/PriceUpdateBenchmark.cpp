@@ -4,6 +4,7 @@
 // showing each of its three rankings of 30 values against the cycle without it.
 #include "ChartWindows/UserWidgetVetana.h"
 #include "Engine/GameFramework/World.h"
+#include "Market/UserWidMercadoRow.h"
 #include "Market/UserWidTicker.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/HUDZendavo.h"
@@ -126,14 +127,22 @@ namespace
 			Marcos.Add(V);
 			return V;
 		};
+		// Real lists with their rows, as a list reply leaves them.
+		UClass* ClaseLista = LoadClass<UUserWidget>(nullptr, TEXT("/Game/Geometry/Meshes/WidgetMercado.WidgetMercado_C"));
+		UClass* ClaseFila = LoadClass<UUserWidget>(nullptr, TEXT("/Game/Geometry/Meshes/WidgetMercadoRow.WidgetMercadoRow_C"));
 		for (int32 L = 0; L < 10; ++L)
 		{
 			UUserWidgetVetana* V = Ventana(3);
-			V->WindMercado = NewObject<UUserWidMercado>(Mundo);
+			V->WindMercado = Cast<UUserWidMercado>(CreateWidget<UUserWidget>(Mundo, ClaseLista));
 			for (int32 F = 0; F < 50; ++F)
 			{
-				V->WindMercado->Filas.Add(ValorN(L * 50 + F));
+				FFilaMercado& Entrada = V->WindMercado->Filas.AddDefaulted_GetRef();
+				Entrada.Datos = ValorN(L * 50 + F);
+				UUserWidMercadoRow* Fila = Cast<UUserWidMercadoRow>(CreateWidget<UUserWidget>(Mundo, ClaseFila));
+				Fila->Inicia(Entrada.Datos);
+				Entrada.Fila = Fila;
 			}
+			V->WindMercado->RellenaLista();
 		}
 		for (int32 G = 0; G < 20; ++G)
 		{

@@ -56,6 +56,7 @@ int main(int argc, char** argv)
 			std::cerr << "DataServer: cannot listen on 127.0.0.1:" << options->Port << std::endl;
 			return 1;
 		}
+		service.SetOwnAddress("http://127.0.0.1:" + std::to_string(port));
 		if (std::string roomError; !service.StartRooms(roomError))
 		{
 			std::cerr << "DataServer: cannot open the rooms' ports: " << roomError << std::endl;

@@ -142,6 +142,10 @@ struct FCamposGraficoMotor
 	bool VerEtiquetasEje = true;
 	FString ColorFuente = TEXT("black");
 	float PosicionAuxY = 0.0f;
+	// The spans (top, bottom) the labels at the pane's left edge hold in the paint under way.
+	TArray<FIntPoint> EtiquetasIzquierda;
+	// The y the last price's tag is drawn at in this paint; INDEX_NONE without one.
+	int32 YEtiquetaUltimo = INDEX_NONE;
 	// Pixels per trading second (intraday) or per day (historic).
 	float PixelesPorUnidad = 0.0f;
 	float EscalaTexto = 1.0f;

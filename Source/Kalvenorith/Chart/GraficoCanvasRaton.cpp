@@ -4,6 +4,7 @@
 #include "Chart/GraficoCanvas.h"
 #include "Chart/GraficoIndicador.h"
 #include "ChartWindows/UserWidGrafico.h"
+#include "Market/UserWidContenido.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/HUDZendavo.h"
 
@@ -444,6 +445,16 @@ FEventReply UGraficoCanvas::MouseMovePanel(FGeometry MyGeometry, const FPointerE
 		return FEventReply(false);
 	}
 	const bool bMovil = EsMovil();
+	// Over the home panel's chart the wheel zooms the chart instead of scrolling the page.
+	if (Grafico->EnPanelHUD && !bMovil)
+	{
+		const UZendavoGameInstance* J = JuegoCanvas();
+		const AHUDZendavo* Hud = J ? J->HUD.Get() : nullptr;
+		if (Hud && Hud->Contenido && Hud->Contenido->ScrollMensajes)
+		{
+			Hud->Contenido->ScrollMensajes->SetConsumeMouseWheel(EConsumeMouseWheel::Never);
+		}
+	}
 	bool B = Motor.DibujoSeleccionado && !Motor.DibujoSeleccionado->Bloqueado;
 	const FVector2D P = PuntoRender(MyGeometry, MouseEvent);
 	CursorX = P.X;

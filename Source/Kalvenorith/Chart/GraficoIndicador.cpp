@@ -131,7 +131,7 @@ int32 FGraficoIndicador::PintaEtiqueta(UCanvas* Canvas, int32 X, int32 Y)
 	}
 	UFont* Grande = UFont::GetLargeFont();
 	FCanvasTextItem Item(FVector2D(X, Y), FText::FromString(Nombre), FSlateFontInfo(Grande, 8.0f * EscalaTexto, FName(TEXT("normal"))),
-	    FLinearColor(FColor(Lineas[0].Color)));
+	    ColorLeyenda(Lineas[0].Color, TemaPanel));
 	Item.BlendMode = SE_BLEND_Translucent;
 	Canvas->DrawItem(Item);
 	Grande->LegacyFontSize = Truncado(8.0f * EscalaTexto);
@@ -546,7 +546,9 @@ bool FGraficoIndicador::PintaEscalaPanel(UCanvas* Canvas, float Arriba, float Ab
 		}
 		const FLinearColor Color =
 		    bEtiquetasColorLinea ? ColorDeLinea(Lineas[0]) : FLinearColor(I == 0 ? M->ColorRojo : (I == 1 ? M->ColorVerde : M->ColorLinea));
-		FCanvasTextItem Etiqueta(FVector2D(Borde + 3.0f, Y - 6.0f), FText::FromString(Niveles[I].Etiqueta), Fuente, Color);
+		// A level at the pane's edge keeps its label wholly inside the pane.
+		const float YTexto = FMath::Clamp(Y - 6.0f, ArribaPanel, FMath::Max(ArribaPanel, ArribaPanel + AltoPanel - 11.0f * S));
+		FCanvasTextItem Etiqueta(FVector2D(Borde + 3.0f, YTexto), FText::FromString(Niveles[I].Etiqueta), Fuente, Color);
 		Etiqueta.BlendMode = SE_BLEND_Translucent;
 		Canvas->DrawItem(Etiqueta);
 	}
@@ -742,6 +744,20 @@ FLinearColor FGraficoIndicador::ColorDeLinea(const FLineaIndicador& Linea) const
 		return FLinearColor(1.0f, 1.0f, 1.0f, 1.0f);
 	}
 	return FLinearColor(FColor(Linea.Color));
+}
+
+FLinearColor FGraficoIndicador::ColorLeyenda(uint32 Color, int32 Tema)
+{
+	const FLinearColor C{FColor(Color)};
+	// On the dark background a dark line colour would not read: the caption takes it lightened.
+	constexpr float MinimaLuminancia = 0.35f;
+	if (Tema != 1 || C.GetLuminance() >= MinimaLuminancia)
+	{
+		return C;
+	}
+	const float Mezcla = (MinimaLuminancia - C.GetLuminance()) / (1.0f - C.GetLuminance()) + 0.25f;
+	const float T = FMath::Clamp(Mezcla, 0.0f, 1.0f);
+	return FLinearColor(C.R + (1.0f - C.R) * T, C.G + (1.0f - C.G) * T, C.B + (1.0f - C.B) * T, 1.0f);
 }
 
 FLinearColor FGraficoIndicador::ConAlfa(uint32 Color, float Alfa)

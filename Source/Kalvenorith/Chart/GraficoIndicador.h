@@ -57,6 +57,8 @@ namespace ETipoIndicador
 class FGraficoIndicador
 {
 public:
+	// The caption's colour for a line of Color in theme Tema: legible on the theme's background.
+	static FLinearColor ColorLeyenda(uint32 Color, int32 Tema);
 	static constexpr int32 NumLineas = 5;
 
 	FGraficoIndicador() = default;

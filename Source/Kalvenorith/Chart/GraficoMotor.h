@@ -197,6 +197,14 @@ private:
 	float CambioNivel(float Precio, int32 Clase) const;
 	// The 3D branch of PintaLineaPrecio, at the level's y.
 	float PintaLineaPrecio3D(float Precio, int32 Clase, uint32 Color, FString Texto, float Y);
+	// Where a label Alto pixels high that belongs at Y goes on the pane's left edge: there, or the
+	// nearest place inside the pane that no label of this paint holds yet, which it then holds.
+	int32 HuecoIzquierda(int32 Y, int32 AltoEtiqueta);
+	// True when a scale label pair at G would run into the last price's tag on the axis.
+	bool TapaUltimo(int32 G) const;
+	// A level's y as an integer, kept off the pane's top and bottom edges in the label pass of a
+	// pane without a top margin.
+	int32 YNivel(float Y, int32 Pasada) const;
 	const FString& PlazaDatos() const;
 	// Dividends newest first, then capital adjustments newest last, over a series.
 	void AjustaDividendos(TArray<FBarraGrafico>& Serie) const;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace
@@ -237,6 +238,56 @@ float FGraficoMotor::CambioNivel(float Precio, int32 Clase) const
 	return CambioPorCiento(Precio, Datos ? (Clase == 6 ? Datos->Ultimo : Datos->Anterior) : 0.0f);
 }
 
+int32 FGraficoMotor::YNivel(float Y, int32 Pasada) const
+{
+	int32 G = Entero(Y);
+	if (MargenSuperior == 0 && Pasada == 0)
+	{
+		G = std::max(G, Entero(13.0 * EscalaTexto));
+		G = std::min(G, Entero(Alto - 12.0 * EscalaTexto));
+	}
+	return G;
+}
+
+bool FGraficoMotor::TapaUltimo(int32 G) const
+{
+	if (YEtiquetaUltimo == INDEX_NONE)
+	{
+		return false;
+	}
+	// The scale's pair runs from 13 above its line to 12 below; the tag from 8 above to 7 below.
+	const double A = EscalaTexto;
+	return G - 13.0 * A < YEtiquetaUltimo + 7.0 * A && G + 12.0 * A > YEtiquetaUltimo - 8.0 * A;
+}
+
+int32 FGraficoMotor::HuecoIzquierda(int32 Y, int32 AltoEtiqueta)
+{
+	const auto Libre = [&](int32 C)
+	{ return !EtiquetasIzquierda.ContainsByPredicate([&](const FIntPoint& E) { return C < E.Y && C + AltoEtiqueta > E.X; }); };
+	int32 Mejor = Y;
+	if (!Libre(Y))
+	{
+		// Just below or just above a label already there, the nearer free one inside the pane.
+		const int32 Arriba = MargenSuperior;
+		const int32 Abajo = Entero(static_cast<double>(MargenSuperior) + Alto) - AltoEtiqueta;
+		int64 Distancia = std::numeric_limits<int64>::max();
+		for (const FIntPoint& E : EtiquetasIzquierda)
+		{
+			for (const int32 C : {E.Y, E.X - AltoEtiqueta})
+			{
+				const int64 D = std::abs(int64(C) - int64(Y));
+				if (C >= Arriba && C <= Abajo && D < Distancia && Libre(C))
+				{
+					Distancia = D;
+					Mejor = C;
+				}
+			}
+		}
+	}
+	EtiquetasIzquierda.Add(FIntPoint(Mejor, Mejor + AltoEtiqueta));
+	return Mejor;
+}
+
 float FGraficoMotor::PintaLineaPrecio(float Precio, int32 Clase, uint32 Color, FString Texto, int32 Pasada)
 {
 	if (Alto == 0.0f)
@@ -262,12 +313,7 @@ float FGraficoMotor::PintaLineaPrecio(float Precio, int32 Clase, uint32 Color, F
 	const FString TC = FString::Printf(TEXT("%.2f%%"), static_cast<double>(Cambio));
 	const uint32 ColorCambioTexto = ColorCambio2(Cambio, 0.0f).ToPackedARGB();
 	const uint32 Texto1 = ColorTexto.ToPackedARGB();
-	int32 G = Entero(Y);
-	if (MargenSuperior == 0 && Pasada == 0)
-	{
-		G = std::max(G, Entero(13.0 * A));
-		G = std::min(G, Entero(Alto - 12.0 * A));
-	}
+	int32 G = YNivel(Y, Pasada);
 	const double YL = static_cast<double>(G) + OrigenY;
 	const auto Cruza = [&](double Grosor, const FLinearColor& C) { Linea(Canvas, OrigenX, YL, Ancho + OrigenX, YL, Grosor, C); };
 	const auto Trazos = [&](double Paso, double Largo, double Grosor, const FLinearColor& C)
@@ -291,7 +337,8 @@ float FGraficoMotor::PintaLineaPrecio(float Precio, int32 Clase, uint32 Color, F
 				Canvas->SetDrawColor(ColorTexto);
 			}
 		}
-		if (Pasada == 0)
+		// The last price's tag is the reading that matters where the two meet.
+		if (Pasada == 0 && !TapaUltimo(G))
 		{
 			Etiqueta(Ancho + 4.0, G - 13.0 * A, TP, Clase, Texto1);
 			Etiqueta(Ancho + 5.0, G + A, TC, Clase, ColorCambioTexto);
@@ -319,21 +366,23 @@ float FGraficoMotor::PintaLineaPrecio(float Precio, int32 Clase, uint32 Color, F
 		Cruza(2.0 * A, Lineal(Color));
 		if (Alto > 150.0f)
 		{
-			Etiqueta(2.0, G - 14.0 * A, TP, 3, Color);
+			Etiqueta(2.0, HuecoIzquierda(Entero(G - 14.0 * A), Entero(13.0 * A)), TP, 3, Color);
 		}
 		break;
 	case 5:
 		Trazos(10.0, 5.0, A, Lineal(Color));
 		if (Alto > 150.0f)
 		{
-			Etiqueta(2.0, G - 14.0 * A, Texto, 3, Color);
+			Etiqueta(2.0, HuecoIzquierda(Entero(G - 14.0 * A), Entero(13.0 * A)), Texto, 3, Color);
 		}
 		break;
 	case 6:
 	case 7:
+	{
+		const int32 Hueco = Alto > 150.0f ? HuecoIzquierda(Entero(G - 15.0 * A), Entero(15.0 * A)) : 0;
 		if (Alto > 150.0f)
 		{
-			PintaRectangulo(0.0f, static_cast<float>(G - 15.0 * A), 50.0f, Clase == 6 ? 14.0f : 16.0f, Clase == 6 ? 16.0f : 14.0f,
+			PintaRectangulo(0.0f, static_cast<float>(Hueco), 50.0f, Clase == 6 ? 14.0f : 16.0f, Clase == 6 ? 16.0f : 14.0f,
 			    ColorFondoGra.ToPackedARGB());
 		}
 		if (Clase == 6)
@@ -346,9 +395,10 @@ float FGraficoMotor::PintaLineaPrecio(float Precio, int32 Clase, uint32 Color, F
 		}
 		if (Alto > 150.0f)
 		{
-			Etiqueta(2.0, G - 14.0 * A, TP, Clase == 6 ? 3 : 1, Color);
+			Etiqueta(2.0, Hueco + A, TP, Clase == 6 ? 3 : 1, Color);
 		}
 		break;
+	}
 	case 12:
 		PintaRectangulo(Ancho + 4.0f, static_cast<float>(G - 8.0 * A), 45.0f, 15.0f, 14.0f, 0xff0000ffu);
 		Trazos(6.0, 3.0, A, Lineal(Color));
@@ -651,7 +701,9 @@ void FGraficoMotor::PintaEjeTiempoIntradia(int32 Pasada)
 				DiaActual = T.GetDayOfYear();
 				T = FDateTime(T.GetYear(), T.GetMonth(), T.GetDay(), D.AperturaSesion.GetHour(), D.AperturaSesion.GetMinute(), 0);
 				Coloca();
-				if (K != 0.0f && VerEtiquetasEje)
+				// A session that has not begun has no bars to name: its day would stand alone at the
+				// axis's end, where the last session closes.
+				if (K != 0.0f && VerEtiquetasEje && T <= Barras.Last().Fecha)
 				{
 					if (Salto > 0)
 					{
@@ -820,12 +872,14 @@ void FGraficoMotor::PintaCartera(UCanvas*)
 		PosicionAuxY = Y;
 		const int32 Lado = Datos->Ultimo == Posicion.PrecioCompra ? 0 : (Datos->Ultimo < Posicion.PrecioCompra ? 1 : -1);
 		const FLinearColor Color = ColorNivel(Lado, bOscuro);
-		Baldosa(Canvas, OrigenX, Y - 12.0 * S + OrigenY, 78.0 * S * Grande, 25.0 * S * Grande, Color, SE_BLEND_Translucent);
+		// The two lines and their tile move together where another label holds the place.
+		const double Arriba = HuecoIzquierda(Entero(Y - 12.0 * S), Entero(25.0 * S * Grande));
+		Baldosa(Canvas, OrigenX, Arriba + OrigenY, 78.0 * S * Grande, 25.0 * S * Grande, Color, SE_BLEND_Translucent);
 		Linea(Canvas, 0.0, Y, Ancho, Y + OrigenY, S, Color, SE_BLEND_Translucent);
 		const uint32 Tinta = bOscuro ? 0xffffffffu : 0xff000000u;
 		PintaTexto(
-		    2, Entero(Y - 11.0 * S), TextoValor(Posicion.PrecioCompra, 4) + TEXT("  ") + TextoValor(Porcentaje, 2) + TEXT("%"), 5, Tinta);
-		PintaTexto(2, Entero(Y + 1.0), TEXT("Plus: ") + TextoValor(Resultado, 0), 5,
+		    2, Entero(Arriba + S), TextoValor(Posicion.PrecioCompra, 4) + TEXT("  ") + TextoValor(Porcentaje, 2) + TEXT("%"), 5, Tinta);
+		PintaTexto(2, Entero(Arriba + 12.0 * S + 1.0), TEXT("Plus: ") + TextoValor(Resultado, 0), 5,
 		    bOscuro ? 0xffffffffu : FColor::FromHex(TEXT("000000ff")).ToPackedARGB());
 	}
 }
@@ -849,12 +903,13 @@ void FGraficoMotor::PintaAlarmas(UCanvas*)
 		PosicionAuxY = Y;
 		const int32 Lado = Alarma.Precio == Datos->Ultimo ? 0 : (Alarma.Precio > Datos->Ultimo ? 1 : -1);
 		const FLinearColor Color = ColorNivel(Lado, bOscuro);
-		Baldosa(Canvas, OrigenX, Y - 12.0 * S + OrigenY, 90.0 * S * Grande, 12.0 * S * Grande, Color, SE_BLEND_Translucent);
+		const double Arriba = HuecoIzquierda(Entero(Y - 12.0 * S), Entero(12.0 * S * Grande));
+		Baldosa(Canvas, OrigenX, Arriba + OrigenY, 90.0 * S * Grande, 12.0 * S * Grande, Color, SE_BLEND_Translucent);
 		Linea(Canvas, 0.0, Y, Ancho, Y + OrigenY, S, Color, SE_BLEND_Translucent);
 		const float Cambio = CambioPorCiento(Alarma.Precio, Datos->Ultimo);
 		const FString Texto = FString(Alarma.Tipo == 0 ? TEXT("A> ") : TEXT("A< ")) + TextoValor(Alarma.Precio, 4) + TEXT("  ") +
 		                      TextoValor(Cambio, 2) + TEXT("%");
-		PintaTexto(2, Entero(Y - 11.0 * S), Texto, 5, bOscuro ? 0xffffffffu : 0xff000000u);
+		PintaTexto(2, Entero(Arriba + S), Texto, 5, bOscuro ? 0xffffffffu : 0xff000000u);
 	}
 }
 
@@ -875,6 +930,16 @@ void FGraficoMotor::PintaGrafico(UCanvas* Destino, int32 A, int32 B)
 	Canvas = Destino;
 	FDatosGrafico& D = *Datos;
 	const float S = EscalaTexto;
+	EtiquetasIzquierda.Reset();
+	YEtiquetaUltimo = INDEX_NONE;
+	if (MostrarUltimo == 1 && Modo3D == 0 && Alto != 0.0f)
+	{
+		const float YUltimo = PrecioAY(D.Ultimo);
+		if (std::isfinite(YUltimo) && YUltimo >= MargenSuperior && YUltimo - 20.0 * S <= Alto)
+		{
+			YEtiquetaUltimo = YNivel(YUltimo, 0);
+		}
+	}
 	// A chart of many bars is thousands of lines: drawn one by one, they are what a paint costs.
 	struct FAgrupa
 	{

@@ -1,13 +1,41 @@
 #include "ChartWindows/GeometriaVentana.h"
 
-void FGeometriaVentana::CalculaBordes(FVector2D N, FVector2D S)
+namespace
 {
-	const int32 W2 = AnchoVista / 2;
-	const int32 H2 = AltoVista / 2;
+	double Unidades(float Escala) { return 1.0 / double(Escala > 0.f ? Escala : 1.f); }
+}
+
+void FGeometriaVentana::CalculaBordes(FVector2D N, FVector2D S, float Escala)
+{
+	// Slots are in layout units: so are the half viewport and the distances kept from its edges.
+	const double W2 = double(AnchoVista / 2) * Unidades(Escala);
+	const double H2 = double(AltoVista / 2) * Unidades(Escala);
 	WidDerecha = N.X >= 0.0 ? 1 : 0;
-	DifXWid = WidDerecha ? int32(W2 - (N.X + S.X)) : int32(W2 + N.X);
+	DifXWid = FMath::RoundToInt(WidDerecha ? W2 - (N.X + S.X) : W2 + N.X);
 	WidArriba = N.Y >= 0.0 ? 1 : 0;
-	DifYWid = WidArriba ? int32(H2 - (N.Y + S.Y)) : int32(H2 + N.Y);
+	DifYWid = FMath::RoundToInt(WidArriba ? H2 - (N.Y + S.Y) : H2 + N.Y);
+}
+
+void FGeometriaVentana::CambiaEscala(float Antes, float Ahora)
+{
+	if (!(Antes > 0.f) || !(Ahora > 0.f) || Antes == Ahora)
+	{
+		return;
+	}
+	const double F = double(Antes) / double(Ahora);
+	const auto Redondea = [](FVector2D V) { return FVector2D(FMath::RoundToDouble(V.X), FMath::RoundToDouble(V.Y)); };
+	if (IsMaxiMini != 2)
+	{
+		Posicion = Redondea(Posicion * F);
+		Tamano = Redondea(Tamano * F);
+	}
+	GuardoPosVentana = Redondea(GuardoPosVentana * F);
+	GuardoSizeVentana = Redondea(GuardoSizeVentana * F);
+	if (DifXWid != SinColocar)
+	{
+		DifXWid = FMath::RoundToInt(DifXWid * F);
+		DifYWid = FMath::RoundToInt(DifYWid * F);
+	}
 }
 
 bool FGeometriaVentana::PasoArrastre(FVector2D P, float Escala)
@@ -25,7 +53,7 @@ bool FGeometriaVentana::PasoArrastre(FVector2D P, float Escala)
 	}
 	const FVector2D N = Limita(Posicion + D, Escala);
 	UltimoRaton += (N - Posicion) * double(Escala > 0.f ? Escala : 1.f);
-	CalculaBordes(N, Tamano);
+	CalculaBordes(N, Tamano, Escala);
 	// Near the viewport's edges the pointer could leave the title bar behind: this step is the last.
 	if (P.X < 10.0 || P.X > AnchoVista - 30.0 || P.Y < 2.0 || P.Y > AltoVista - 20.0)
 	{
@@ -108,7 +136,7 @@ bool FGeometriaVentana::Mover(FVector2D Nueva, FVector2D Vista, float Escala)
 	// change or a saved set does not put it back where it was.
 	if (DifXWid != SinColocar && AnchoVista > 0 && AltoVista > 0)
 	{
-		CalculaBordes(Posicion, Tamano);
+		CalculaBordes(Posicion, Tamano, Escala);
 	}
 	return Tamano != Antes;
 }
@@ -160,12 +188,12 @@ TArray<FVector2D> FGeometriaVentana::Coloca(int32 W, int32 H, FVector2D Vista, f
 	}
 	if (DifXWid == SinColocar)
 	{
-		CalculaBordes(P, S);
+		CalculaBordes(P, S, Escala);
 		Avisos.Add(S);
 		return Avisos;
 	}
-	const int32 W2 = W / 2;
-	const int32 H2 = H / 2;
+	const double W2 = double(W / 2) * Unidades(Escala);
+	const double H2 = double(H / 2) * Unidades(Escala);
 	const FVector2D Nueva(WidDerecha ? W2 - (DifXWid + S.X) : DifXWid - W2, WidArriba ? H2 - (DifYWid + S.Y) : DifYWid - H2);
 	if (IsMaxiMini != 0)
 	{

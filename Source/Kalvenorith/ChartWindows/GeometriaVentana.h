@@ -73,8 +73,8 @@ struct FGeometriaVentana
 	FVector2D DamePosicion() const { return IsMaxiMini != 0 ? GuardoPosVentana : Posicion; }
 	FVector2D DameTamano() const { return IsMaxiMini != 0 ? GuardoSizeVentana : Tamano; }
 
-	// The edge values of a slot at N of size S against the remembered viewport.
-	void CalculaBordes(FVector2D N, FVector2D S);
+	// The edge values of a slot at N of size S against the remembered viewport, in layout units.
+	void CalculaBordes(FVector2D N, FVector2D S, float Escala);
 
 	// One drag step with the pointer at P. True when the frame must first come to the front. The
 	// frame stays on the viewport above the reserved bottom; where that holds it back, the pointer
@@ -97,6 +97,9 @@ struct FGeometriaVentana
 	void Minimiza();
 	// Back to the kept normal slot; state 0.
 	void Restaura();
+	// The interface scale went from Antes to Ahora: the slot, the kept slot and the edge distances
+	// become the units that cover the same pixels, so the frame stays where it is on the screen.
+	void CambiaEscala(float Antes, float Ahora);
 
 	// Placement against a viewport of w x h pixels: keeps the remembered edge distances, or takes
 	// them on a first placement. Returns the sizes to tell the content, in order.

@@ -5,9 +5,11 @@
 #include "Chart/GraficoStockActor.h"
 #include "ChartWindows/UserWidGraficoInfor.h"
 #include "Engine/GameFramework/World.h"
+#include "Market/UserWidContenido.h"
 #include "Market/UserWidMercadoRow.h"
 #include "Render2D/Texture2D.h"
 #include "Session/ZendavoGameInstance.h"
+#include "Shell/HUDZendavo.h"
 #include "Shell/ShellUtil.h"
 #include "UMG/Panels.h"
 #include "UMG/UMG.h"
@@ -328,20 +330,6 @@ float UUserWidGrafico::AhoraMundo() const
 	return Mundo ? static_cast<float>(Mundo->GetTimeSeconds()) : 0.0f;
 }
 
-void UUserWidGrafico::CargarGraficoCompartido(int32 Id) { Llamadas.Add(FString::Printf(TEXT("CargarGraficoCompartido %d"), Id)); }
-
-void UUserWidGrafico::CargarConfi(int32 Numero) { Llamadas.Add(FString::Printf(TEXT("CargarConfi %d"), Numero)); }
-
-void UUserWidGrafico::CopiarConfi(int32 Numero) { Llamadas.Add(FString::Printf(TEXT("CopiarConfi %d"), Numero)); }
-
-void UUserWidGrafico::DefectoConfi(int32 Numero) { Llamadas.Add(FString::Printf(TEXT("DefectoConfi %d"), Numero)); }
-
-void UUserWidGrafico::BorrarConfi(int32 Numero) { Llamadas.Add(FString::Printf(TEXT("BorrarConfi %d"), Numero)); }
-
-void UUserWidGrafico::BorrarMensajeCompartido(int32 Numero) { Llamadas.Add(FString::Printf(TEXT("BorrarMensajeCompartido %d"), Numero)); }
-
-void UUserWidGrafico::GuardarDefecto() { Llamadas.Add(TEXT("GuardarDefecto")); }
-
 int32 UUserWidGrafico::Veces(const FString& Nombre) const
 {
 	int32 N = 0;
@@ -451,7 +439,7 @@ void UUserWidGrafico::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 	if (CajaCotiza && FilaCotizacion)
 	{
 		const int32 Ancho = static_cast<int32>(CajaCotiza->GetCachedGeometry().GetLocalSize().X);
-		if (Ancho != 0 && Ancho != FilaCotizacion->AnchoReferencia)
+		if (Ancho != 0 && Ancho != FilaCotizacion->AnchoPx)
 		{
 			FilaCotizacion->AjustaTamano(Ancho, 0, 1);
 		}
@@ -503,20 +491,7 @@ void UUserWidGrafico::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 	bool bDestello = false;
 	if (FilaCotizacion)
 	{
-		bool bQuitado = false;
-		for (float& Fin : FilaCotizacion->FinesFlash)
-		{
-			if (Fin != 0.0f && Ahora > Fin)
-			{
-				Fin = 0.0f;
-				bQuitado = true;
-			}
-			bDestello |= Fin != 0.0f;
-		}
-		if (bQuitado)
-		{
-			FilaCotizacion->RepintaColores();
-		}
+		bDestello = FilaCotizacion->TerminaFlashes(Ahora);
 	}
 	// Frames keep coming only while a hover or a flash has to end; an idle pane lets the loop rest.
 	const bool bHover = GrafCanvas->CursorXimg && GrafCanvas->CursorXimg->GetVisibility() == ESlateVisibility::Visible;
@@ -550,6 +525,13 @@ void UUserWidGrafico::TerminaHover(float Ahora)
 		{
 			ShellUtil::Visibilidad(GrafCanvas, Nombre, ESlateVisibility::Collapsed);
 		}
+	}
+	// The pointer left the home chart: its page scrolls with the wheel again.
+	const UZendavoGameInstance* J = Juego();
+	const AHUDZendavo* Hud = J ? J->HUD.Get() : nullptr;
+	if (ModoInicio && !EsMovil() && Hud && Hud->Contenido && Hud->Contenido->ScrollMensajes)
+	{
+		Hud->Contenido->ScrollMensajes->SetConsumeMouseWheel(EConsumeMouseWheel::WhenScrollingPossible);
 	}
 }
 
@@ -660,10 +642,19 @@ void UUserWidGrafico::VerInformacion(int32 Modo)
 			RehacerListaIndicadores();
 		}
 	}
-	// Modes 1 and 2 always show the panel, on a tab that is not built yet.
+	// Modes 1 and 2 always show the panel.
 	const bool bVisible = Modo != 0 || Lista->GetVisibility() != ESlateVisibility::Visible;
 	Lista->SetVisibility(bVisible ? ESlateVisibility::Visible : ESlateVisibility::Collapsed);
 	PanelMostrado = true;
+	// Modes 1 and 2 open the panel on its shared charts or on its configurations.
+	if (GraficoInfor && Modo == 1)
+	{
+		GraficoInfor->ButGraficos();
+	}
+	else if (GraficoInfor && Modo == 2)
+	{
+		GraficoInfor->ButConfigurar();
+	}
 	// The button shows which way the panel moves next.
 	const TCHAR* Icono = bVisible ? TEXT("/Game/Geometry/Logos/right_panel_open_24dp.right_panel_open_24dp")
 	                              : TEXT("/Game/Geometry/Logos/left_panel_open_24dp.left_panel_open_24dp");

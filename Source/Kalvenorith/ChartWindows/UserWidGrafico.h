@@ -295,6 +295,18 @@ public:
 	void ActualizarCotizacion(float Ultimo, int32 Volumen, FDateTime Hora, float Maximo, float Minimo, float Venta, int32 VolumenVenta,
 	    float Compra, int32 VolumenCompra);
 	void ButCerrar();
+	// Saved configurations, shared charts and the display defaults (UserWidGraficoConfiguracion.cpp).
+	// Request kinds of these, each with its reply.
+	enum EPeticionConfi : int32
+	{
+		PeticionBorrarMensaje = 51,
+		PeticionCompartido = 52,
+		PeticionCargarConfi = 60,
+		PeticionDefectoConfi = 61,
+		PeticionConfiDefecto = 62,
+		PeticionCopiarConfi = 63,
+		PeticionBorrarConfi = 64,
+	};
 	void CargarGraficoCompartido(int32 Id);
 	// A saved configuration: applied, copied into the user's, made the default, deleted; and a shared
 	// chart's message deleted.
@@ -303,7 +315,24 @@ public:
 	void DefectoConfi(int32 Numero);
 	void BorrarConfi(int32 Numero);
 	void BorrarMensajeCompartido(int32 Numero);
+	// "TextConfiNombre" shows the name of the first entry of that id, cut at ten characters; unknown ids
+	// leave it.
+	void VerNombreConfi(int32 Numero);
+	FString TextoConfi() const;
 	void GuardarDefecto();
+	// The name, or its first Maximo characters and "..".
+	static FString NombreCorto(const FString& Nombre, int32 Maximo);
+	// The name or comment of the last sharing attempt, kept until an upload succeeds.
+	FString TextoCompartir;
+	// The last picture: B, G, R, A bytes of the main chart and the visible indicator panes below it,
+	// its size, and the same as PNG.
+	TArray<uint8> PixelesImagen;
+	FIntPoint TamanoImagen = FIntPoint(0, 0);
+	TArray<uint8> ImagenComprimida;
+	// The upload's body: the document, "]", then the picture's bytes.
+	static TArray<uint8> CuerpoCompartir(const FString& Documento, const TArray<uint8>& Imagen);
+	// "&Uk=" and "&ik=" of the session, which the configuration, sharing and list requests carry.
+	FString Sesion() const;
 
 	// The chart document: the pane's whole set-up as XML text (UserWidGraficoDocumento.cpp).
 	// Tipo 0 shares the chart, 1 saves it as a configuration named Nombre, 2 only returns the text.
@@ -403,4 +432,16 @@ private:
 	// The indicator panes share the chart's height: each takes 0.3 of the price chart's.
 	void RepartePaneles();
 	UMenuAnchor* Ancla(const TCHAR* Nombre) const;
+	// A configuration or sharing request of that kind; its reply is read only with status 200.
+	void EnviarPeticionConfi(int32 Tipo, const FString& Ruta);
+	void RespuestaGraficoCompartido(const FString& Cuerpo);
+	void RespuestaCargarConfi(const FString& Cuerpo);
+	void RespuestaDefectoConfi(const FString& Cuerpo);
+	void RespuestaConfiDefecto(const FString& Cuerpo);
+	void RespuestaCopiarConfi(const FString& Cuerpo);
+	void RespuestaGuardarConfi(const FString& Nombre, const FString& Cuerpo, int32 Estado, bool bRespuesta);
+	void RespuestaCompartirGrafico(int32 Estado, bool bRespuesta);
+	// The side panel's configuration list asked for again, when the panel has been shown.
+	void RefrescaListaConfi();
+	void PonTextoConfi(const FString& Texto);
 };

@@ -185,7 +185,7 @@ void UUserWidGrafico::PonerTamanoTexto()
 	}
 	if (FilaCotizacion)
 	{
-		FilaCotizacion->TamanoModo = FormatoGrande;
+		FilaCotizacion->Grande = FormatoGrande;
 		FilaCotizacion->AplicaTamano();
 	}
 }
@@ -219,7 +219,6 @@ void UUserWidGrafico::PonVeoCotizacion(int32 Veo)
 	}
 	if (FilaCotizacion)
 	{
-		FilaCotizacion->VeoCotizacion = Veo;
 		FilaCotizacion->AplicaDisposicion(Veo, 1);
 	}
 }

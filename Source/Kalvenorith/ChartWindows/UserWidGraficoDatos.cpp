@@ -274,11 +274,9 @@ void UUserWidGrafico::PonerDatos(FDatosGrafico Registro, AGraficoStockActor* Obj
 	const int32 TipoFila = Objeto ? 3 : 2;
 	if (Construido && FilaCotizacion)
 	{
-		FilaCotizacion->Anterior = Registro.Anterior;
-		FilaCotizacion->FechaHora = Registro.FechaHora;
-		FilaCotizacion->Dueno = this;
+		FilaCotizacion->Grafico = this;
 		FilaCotizacion->TipoFila = TipoFila;
-		FilaCotizacion->Inicia(Registro);
+		FilaCotizacion->PonValor(Registro);
 	}
 	else if (!Construido)
 	{
@@ -289,24 +287,22 @@ void UUserWidGrafico::PonerDatos(FDatosGrafico Registro, AGraficoStockActor* Obj
 		if (FilaCotizacion)
 		{
 			UUserWidMercadoRow& F = *FilaCotizacion;
-			F.Anterior = Registro.Anterior;
-			F.FechaHora = Registro.FechaHora;
-			F.Dueno = this;
+			F.Grafico = this;
 			F.TipoFila = TipoFila;
-			F.FormatoDark = M.FormatoDark;
-			F.VeoCotizacion = M.VeoCotizacion;
+			F.Oscuro = M.FormatoDark;
+			F.Disposicion = M.VeoCotizacion;
 			if (ModoInicio)
 			{
-				F.VeoCotizacion = 0;
+				F.Disposicion = 0;
 				M.MostrarSoportes = 0;
 				M.MostrarPrimer = 0;
 				M.MostrarUltimo = 0;
 			}
 			else if (ModoForo)
 			{
-				F.VeoCotizacion = 1;
+				F.Disposicion = 1;
 			}
-			F.AplicaDisposicion(F.VeoCotizacion, 1);
+			F.AplicaDisposicion(F.Disposicion, 1);
 			// The row's background follows a dark pane too, not only its figures.
 			if (M.FormatoDark != 0)
 			{

@@ -513,13 +513,6 @@ FString UUserWidGrafico::EscribirDibujoXml(const FDatosDibujo& D) const
 	return T;
 }
 
-void UUserWidGrafico::CapturarImagen() { Llamadas.Add(TEXT("CapturarImagen")); }
-
-void UUserWidGrafico::EnviarCompartir(const FString& Documento, FString Nombre, int32 Publico, int32 Tipo)
-{
-	Llamadas.Add(FString::Printf(TEXT("EnviarCompartir %d %d %d"), Publico, Tipo, Documento.Len()));
-}
-
 FString UUserWidGrafico::GuardarXml(FString Nombre, int32 Publico, int32 Tipo)
 {
 	Llamadas.Add(FString::Printf(TEXT("GuardarXml %d %d"), Publico, Tipo));

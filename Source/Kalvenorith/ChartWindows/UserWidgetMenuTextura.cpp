@@ -2,6 +2,7 @@
 
 #include "Market/UserWidBuscar.h"
 #include "Scene/ActorTicker.h"
+#include "Scene/MeshCotizacion.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/HUDZendavo.h"
 #include "Shell/ShellUtil.h"
@@ -124,7 +125,7 @@ void UUserWidgetMenuTextura::ButComprar()
 		P->CierraMenu();
 		if (AHUDZendavo* Hud = HudDe(this))
 		{
-			Hud->AbrirDialogoComprar(&P->ValorMonitor);
+			Hud->AbrirDialogoComprar(&P->Monitor->Datos);
 		}
 	}
 }
@@ -135,7 +136,7 @@ void UUserWidgetMenuTextura::ButAlarma()
 	{
 		if (AHUDZendavo* Hud = HudDe(this))
 		{
-			Hud->AbrirDialogoAlarma(&P->ValorMonitor);
+			Hud->AbrirDialogoAlarma(&P->Monitor->Datos);
 		}
 		P->CierraMenu();
 	}

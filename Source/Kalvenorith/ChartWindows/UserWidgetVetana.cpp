@@ -956,6 +956,40 @@ void UUserWidgetVetana::PonerTitulo(int32 AnchoViewport, int32 AltoViewport)
 	AplicaRanura();
 }
 
+void UUserWidgetVetana::CambiaEscala(float Antes, float Ahora)
+{
+	if (Movil || Acoplada)
+	{
+		return;
+	}
+	Geometria.CambiaEscala(Antes, Ahora);
+	// The chart's pictures are drawn at the scale in force: measured again, they are made anew.
+	if (WindGrafico)
+	{
+		if (WindGrafico->GrafCanvas)
+		{
+			WindGrafico->GrafCanvas->TamanoX = -1.0f;
+		}
+		for (const TObjectPtr<UGraficoCanvas>& Panel : WindGrafico->CanvasArray)
+		{
+			if (Panel)
+			{
+				Panel->TamanoX = -1.0f;
+			}
+		}
+	}
+	const FVector2D Vista = VistaHud();
+	if (Vista.X > 0.0 && Vista.Y > 0.0)
+	{
+		PonerTitulo(int32(Vista.X), int32(Vista.Y));
+	}
+	if (Geometria.IsMaxiMini == 0)
+	{
+		AjustaTamanoContenido(Geometria.Tamano);
+	}
+	AplicaRanura();
+}
+
 void UUserWidgetVetana::AjustaTamanoContenido(FVector2D Tamano)
 {
 	// The title and lower bars take 60 units of the frame's height.

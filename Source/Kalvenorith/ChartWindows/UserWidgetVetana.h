@@ -114,6 +114,9 @@ public:
 	void PonerTamano(double Ancho, double Alto);
 	void Mover(double X, double Y);
 	void PonerTitulo(int32 AnchoViewport, int32 AltoViewport);
+	// The interface scale went from Antes to Ahora: the frame keeps its place and size on the
+	// screen and its content is laid out again at the new scale.
+	void CambiaEscala(float Antes, float Ahora);
 	void Maximizar();
 	void Minimizar();
 	void Restaurar();

@@ -1,12 +1,18 @@
 #include "Market/UserWidMalla.h"
 
 #include "ChartWindows/UserWidGrafico.h"
+#include "ChartWindows/UserWidgetVetana.h"
 #include "Engine/GameFramework/World.h"
+#include "Portfolio/UserWidDialogoBorrarModi.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/ShellUtil.h"
 #include "Xml/XmlParser.h"
 
-IMPLEMENT_KALV_CLASS(UUserWidMalla) { KPROP(NombreLista); }
+IMPLEMENT_KALV_CLASS(UUserWidMalla)
+{
+	KPROP(NombreLista);
+	KFUNC(ButConfiMalla);
+}
 
 void UUserWidMalla::ActualizaValor(FDatosGrafico Cotizacion)
 {
@@ -229,3 +235,85 @@ void UUserWidMalla::MuestraMenus() { Llamadas.Add(TEXT("MuestraMenus")); }
 void UUserWidMalla::OcultaMenus() { Llamadas.Add(TEXT("OcultaMenus")); }
 
 void UUserWidMalla::ButCerrar() { Llamadas.Add(TEXT("ButCerrar")); }
+
+void UUserWidMalla::ButConfiMalla()
+{
+	UClass* Clase = LoadClass<UUserWidget>(nullptr, TEXT("/Game/Geometry/Meshes/DialogoBorrarCambiar.DialogoBorrarCambiar_C"));
+	UWorld* Mundo = GetWorld();
+	UUserWidDialogoBorrarModi* Dialogo =
+	    Clase && Mundo && VentanaPadre ? Cast<UUserWidDialogoBorrarModi>(CreateWidget<UUserWidget>(Mundo, Clase)) : nullptr;
+	if (Dialogo)
+	{
+		Dialogo->AbrirRenombrarMalla(VentanaPadre);
+		Dialogo->AddToViewport(0);
+	}
+}
+
+TArray<UUserWidGrafico*> UUserWidMalla::GraficosEnOrden() const
+{
+	TArray<UUserWidGrafico*> Lista;
+	if (const UPanelWidget* Panel = ShellUtil::Hijo<UPanelWidget>(this, TEXT("GridMalla")))
+	{
+		for (int32 I = 0; I < Panel->GetChildrenCount(); ++I)
+		{
+			UUserWidGrafico* G = Cast<UUserWidGrafico>(Panel->GetChildAt(I));
+			if (G && !G->Cerrado)
+			{
+				Lista.Add(G);
+			}
+		}
+	}
+	return Lista;
+}
+
+void UUserWidMalla::PonerIntervalo(int32 Minutos)
+{
+	Llamadas.Add(FString::Printf(TEXT("PonerIntervalo %d"), Minutos));
+	CierraAncla(this, TEXT("MenuAnchorTiempo"));
+	for (UUserWidGrafico* G : GraficosEnOrden())
+	{
+		G->PonerIntervalo(Minutos);
+	}
+}
+
+void UUserWidMalla::PonerPeriodo(int32 Periodo)
+{
+	Llamadas.Add(FString::Printf(TEXT("PonerPeriodo %d"), Periodo));
+	CierraAncla(this, TEXT("MenuAnchorTiempo"));
+	for (UUserWidGrafico* G : GraficosEnOrden())
+	{
+		G->PonerPeriodo(Periodo);
+	}
+}
+
+void UUserWidMalla::PonerTipoLinea(int32 Tipo)
+{
+	Llamadas.Add(FString::Printf(TEXT("PonerTipoLinea %d"), Tipo));
+	CierraAncla(this, TEXT("MenuAnchorLineas"));
+	for (UUserWidGrafico* G : GraficosEnOrden())
+	{
+		G->PonerTipoLinea(Tipo);
+	}
+}
+
+void UUserWidMalla::CargarConfi(int32 Numero)
+{
+	Llamadas.Add(FString::Printf(TEXT("CargarConfi %d"), Numero));
+	CierraAncla(this, TEXT("MenuAnchorConfiGra"));
+	for (UUserWidGrafico* G : GraficosEnOrden())
+	{
+		G->CargarConfi(Numero);
+	}
+}
+
+void UUserWidMalla::DefectoConfi(int32 Numero)
+{
+	Llamadas.Add(FString::Printf(TEXT("DefectoConfi %d"), Numero));
+	CierraAncla(this, TEXT("MenuAnchorConfiGra"));
+	for (UUserWidGrafico* G : GraficosEnOrden())
+	{
+		G->DefectoConfi(Numero);
+	}
+}
+
+void UUserWidMalla::CierraMenuConfi() { CierraAncla(this, TEXT("MenuAnchorConfi")); }

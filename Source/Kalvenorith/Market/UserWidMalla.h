@@ -44,6 +44,8 @@ public:
 	void MuestraMenus();
 	void OcultaMenus();
 	void ButCerrar();
+	// Renames the grid's window in the name dialog.
+	void ButConfiMalla();
 
 	void ActualizaValor(FDatosGrafico Cotizacion);
 	void CargarXml(FString Texto);
@@ -65,6 +67,15 @@ public:
 	void QuitarGrafico(UUserWidGrafico* Grafico, int32 SinColocar);
 	// The grid shows the user's favourites, in their order.
 	void CargaFavoritos();
+	// The small menus' actions on every chart, in child order; each closes the grid's own anchor.
+	void PonerIntervalo(int32 Minutos);
+	void PonerPeriodo(int32 Periodo);
+	void PonerTipoLinea(int32 Tipo);
+	void CargarConfi(int32 Numero);
+	void DefectoConfi(int32 Numero);
+	void CierraMenuConfi();
+	// The charts of the grid's chart panel, in child order.
+	TArray<UUserWidGrafico*> GraficosEnOrden() const;
 
 private:
 	// A chart closed with its own button leaves the grid.

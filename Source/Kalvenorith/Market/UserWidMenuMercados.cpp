@@ -1,6 +1,7 @@
 #include "Market/UserWidMenuMercados.h"
 
 #include "Market/UserWidMercado.h"
+#include "Session/ZendavoGameInstance.h"
 #include "Shell/ShellUtil.h"
 
 IMPLEMENT_KALV_CLASS(UUserWidMenuMercados)
@@ -16,6 +17,11 @@ IMPLEMENT_KALV_CLASS(UUserWidMenuMercados)
 void UUserWidMenuMercados::NativeConstruct()
 {
 	Super::NativeConstruct();
+	// The list that opened the menu left itself in the game instance just before.
+	if (const UZendavoGameInstance* J = ShellUtil::GetJuego(this); J && J->MercadoMenu.IsValid())
+	{
+		Lista = J->MercadoMenu;
+	}
 	if (bConstruido)
 	{
 		return;

@@ -83,8 +83,7 @@ void UUserWidValorBotonRow::ButCerrar()
 {
 	if (UUserWidMercado* L = Lista.Get())
 	{
-		L->FilaConBotones = INDEX_NONE;
-		L->RellenaLista();
+		L->CierraBarra(Indice);
 	}
 }
 

@@ -8,8 +8,8 @@
 #include "Portfolio/UserWidCarteraValorRow.h"
 #include "Portfolio/UserWidDialogoBorrarModi.h"
 #include "Portfolio/UserWidDialogoComprar.h"
-#include "Session/LectorCampos.h"
 #include "Session/ZendavoGameInstance.h"
+#include "Session/ZendavoGameInstanceComun.h"
 #include "Shell/HUDZendavo.h"
 #include "Shell/ShellUtil.h"
 
@@ -43,8 +43,6 @@ IMPLEMENT_KALV_CLASS(UUserWidCartera)
 
 namespace
 {
-	const TCHAR* const ErrorServidor = TEXT("Error en Servidor");
-	const TCHAR* const ErrorEnvio = TEXT("Se ha producido un error al enviar la configuracion,intentelo de nuevo.");
 
 	// A widget of the layout class at that path, in its owner's world; null when the class does not
 	// load or is of another kind.
@@ -68,41 +66,16 @@ namespace
 		return Indice >= 0 && Indice < Lista.Num();
 	}
 
-	// The counts and fields of the reply: a count the text cannot hold stops at its end.
-	struct FLectorCarteras
+	// The portfolio reply: counted lists of fields, then the quote records of their values.
+	struct FLectorCarteras : JuegoComun::FLectorRespuesta
 	{
-		explicit FLectorCarteras(const FString& InTexto) : Texto(InTexto), Campos(InTexto) {}
+		using FLectorRespuesta::FLectorRespuesta;
 
-		int32 Entero() { return UZendavoGameInstance::TextoAEntero(Campos.LeeTexto()); }
-		float Decimal() { return UZendavoGameInstance::TextoAFloat(Campos.LeeTexto()); }
-		FDateTime Fecha() { return UZendavoGameInstance::TextoAFecha(Campos.LeeTexto()); }
-		FString Texto1() { return Campos.LeeTexto(); }
-		int32 Cuenta()
-		{
-			const int32 N = Entero();
-			return Campos.Agotado() || N < 0 ? 0 : N;
-		}
+		FDateTime Fecha() { return UZendavoGameInstance::TextoAFecha(Cadena()); }
 		// A record that ran past the end of the text is not kept.
-		bool Completo() const { return !Campos.Agotado(); }
-
-		// The quote record that starts after the current field; false when the text ends inside it.
-		bool Cotizacion(FDatosGrafico& Registro)
-		{
-			const int32 Corchete = Campos.Posicion();
-			Registro = UZendavoGameInstance::ParseaDatosGrafico(Texto, Corchete + 1, Corchete);
-			if (Registro.PosicionFin <= Corchete || Registro.PosicionFin >= Texto.Len())
-			{
-				return false;
-			}
-			Campos = FLectorCampos(Texto, Registro.PosicionFin);
-			return true;
-		}
-
-		const FString& Texto;
-		FLectorCampos Campos;
+		bool Completo() const { return Sigue(); }
 	};
 
-	bool MismoCodigo(const FString& A, const FString& B) { return A.Equals(B, ESearchCase::IgnoreCase); }
 }
 
 UZendavoGameInstance* UUserWidCartera::Juego() const { return ShellUtil::GetJuego(this); }
@@ -204,7 +177,7 @@ void UUserWidCartera::RespuestaCarteras(FHttpRequestPtr, FHttpResponsePtr Respue
 	{
 		if (J)
 		{
-			J->MuestraAviso(0, ErrorServidor, ErrorEnvio, FString());
+			J->MuestraAviso(0, JuegoComun::TituloErrorServidor, JuegoComun::MensajeErrorEnvio, FString());
 		}
 		return;
 	}
@@ -221,7 +194,7 @@ void UUserWidCartera::RespuestaSimple(FHttpRequestPtr, FHttpResponsePtr Respuest
 	UZendavoGameInstance* J = Juego();
 	if ((!bConectado || !Respuesta) && J)
 	{
-		J->MuestraAviso(0, ErrorServidor, ErrorEnvio, FString());
+		J->MuestraAviso(0, JuegoComun::TituloErrorServidor, JuegoComun::MensajeErrorEnvio, FString());
 	}
 }
 
@@ -234,7 +207,7 @@ void UUserWidCartera::ParseaCarteras(const FString& Texto)
 	for (int32 I = 0, N = L.Cuenta(); I < N && L.Completo(); ++I)
 	{
 		FFilaCartera Cartera;
-		Cartera.Datos.Nombre = L.Texto1();
+		Cartera.Datos.Nombre = L.Cadena();
 		Cartera.Datos.IdPosicion = Cartera.Datos.IdCartera = L.Entero();
 		if (L.Completo())
 		{
@@ -248,8 +221,8 @@ void UUserWidCartera::ParseaCarteras(const FString& Texto)
 		D.IdPosicion = L.Entero();
 		D.IdCartera = L.Entero();
 		Posicion.Marca = L.Entero();
-		D.ISIN = L.Texto1();
-		D.Plaza = L.Texto1();
+		D.ISIN = L.Cadena();
+		D.Plaza = L.Cadena();
 		// Whole shares only: a fraction is cut off.
 		D.Titulos = static_cast<int32>(FMath::Clamp(L.Decimal(), -2.0e9f, 2.0e9f));
 		D.PrecioCompra = L.Decimal();
@@ -267,8 +240,8 @@ void UUserWidCartera::ParseaCarteras(const FString& Texto)
 		FDatosCartera& D = Resultado.Datos;
 		D.IdPosicion = L.Entero();
 		D.IdCartera = L.Entero();
-		Resultado.Grafico.ISIN = L.Texto1();
-		Resultado.Grafico.Plaza = L.Texto1();
+		Resultado.Grafico.ISIN = L.Cadena();
+		Resultado.Grafico.Plaza = L.Cadena();
 		D.Titulos = L.Entero();
 		D.PrecioCompra = L.Decimal();
 		D.PrecioVenta = L.Decimal();
@@ -287,14 +260,16 @@ void UUserWidCartera::ParseaCarteras(const FString& Texto)
 		// A later record of the same value overwrites an earlier one.
 		for (FFilaValorCartera& Posicion : Valores)
 		{
-			if (MismoCodigo(Posicion.Datos.ISIN, Cotizacion.ISIN) && MismoCodigo(Posicion.Datos.Plaza, Cotizacion.Plaza))
+			if (JuegoComun::MismoTexto(Posicion.Datos.ISIN, Cotizacion.ISIN) &&
+			    JuegoComun::MismoTexto(Posicion.Datos.Plaza, Cotizacion.Plaza))
 			{
 				Posicion.Datos.Grafico = Cotizacion;
 			}
 		}
 		for (FFilaResCartera& Resultado : Resultados)
 		{
-			if (MismoCodigo(Resultado.Grafico.ISIN, Cotizacion.ISIN) && MismoCodigo(Resultado.Grafico.Plaza, Cotizacion.Plaza))
+			if (JuegoComun::MismoTexto(Resultado.Grafico.ISIN, Cotizacion.ISIN) &&
+			    JuegoComun::MismoTexto(Resultado.Grafico.Plaza, Cotizacion.Plaza))
 			{
 				Resultado.Grafico = Cotizacion;
 			}

@@ -183,9 +183,9 @@ void UMeshCotizacion::PintaFila(UCanvas* Canvas, int32 X, int32 Y)
 	else if (Datos.TipoValor == TEXT("101"))
 	{
 		const FLinearColor ColorCompra = Cambio(Datos.Compra, Datos.Ultimo);
+		Datos.DiferenciaCompra = UZendavoGameInstance::CalculaDiferencia(Datos.Compra, Datos.Ultimo);
 		T.Derecha(X + 1080, Y + 12, Precio(Datos.Compra), TEXT("Normal"), 24.0f, ColorCompra);
-		T.Derecha(X + 1192, Y + 12, Porcentaje(UZendavoGameInstance::CalculaDiferencia(Datos.Compra, Datos.Ultimo)), TEXT("Normal"), 24.0f,
-		    ColorCompra);
+		T.Derecha(X + 1192, Y + 12, Porcentaje(Datos.DiferenciaCompra), TEXT("Normal"), 24.0f, ColorCompra);
 	}
 	FCanvasLineItem Raya(FVector2D(10, TamaY - 1), FVector2D(TamaX, TamaY - 1));
 	Raya.LineThickness = 2.0f;

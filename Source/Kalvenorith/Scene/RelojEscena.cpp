@@ -9,10 +9,12 @@ namespace
 	}
 }
 
-int64 FRelojEscena::Ahora()
+int64 FRelojEscena::Ahora() { return Fecha().GetTicks() / 1000; }
+
+FDateTime FRelojEscena::Fecha()
 {
 	const TFunction<FDateTime()>& Reloj = RelojDePrueba();
-	return (Reloj ? Reloj() : FDateTime::Now()).GetTicks() / 1000;
+	return Reloj ? Reloj() : FDateTime::Now();
 }
 
 void FRelojEscena::PonReloj(TFunction<FDateTime()> Reloj) { RelojDePrueba() = std::move(Reloj); }

@@ -10,6 +10,8 @@ struct FRelojEscena
 	static constexpr int64 PulsacionCorta = 3000;
 
 	static int64 Ahora();
+	// The local date-time of the same clock.
+	static FDateTime Fecha();
 	// Replaces the local clock until it is given an empty function.
 	static void PonReloj(TFunction<FDateTime()> Reloj);
 };

@@ -41,6 +41,8 @@ struct FDatosGrafico
 	// Best bid ("Compra") and best ask ("Venta").
 	float Compra = 0.0f;
 	float Venta = 0.0f;
+	// The bid's distance from the last price in percent, as a quote row last painted it.
+	float DiferenciaCompra = 0.0f;
 	int32 DiasRango = 0;
 	float PixelesPorUnidad = 0.0f;
 	float UnidadesPorPixel = 0.0f;

@@ -32,6 +32,7 @@ class UTexture2D;
 class UUserWidget;
 class UUserWidGrafico;
 class UUserWidMalla;
+class UUserWidMercado;
 class UUserWidgetAviso;
 struct FDatosDibujo;
 
@@ -172,6 +173,10 @@ public:
 	int32 VentanaColocada = 0;
 	int32 ControlMostrado = 0;
 	int32 CajaTicker = 0;
+	// The column layout a quote row of a list last took, for new market lists.
+	int32 DisposicionFilaMercado = 0;
+	// The market list whose markets menu is opening; the menu takes it when it is built.
+	TWeakObjectPtr<UUserWidMercado> MercadoMenu;
 	int32 TemaTicker = 1;
 	TWeakObjectPtr<UUserWidgetAviso> AvisoActual;
 	TWeakObjectPtr<UUserWidget> WidgetConectando;

@@ -134,9 +134,9 @@ bool UZendavoGameInstance::ClavesActualizacion(TArray<FString>& Salida)
 			}
 			if (Ventana->Tipo == 3 && Ventana->WindMercado)
 			{
-				for (const FDatosGrafico& Fila : Ventana->WindMercado->Filas)
+				for (const FFilaMercado& Fila : Ventana->WindMercado->Filas)
 				{
-					Claves.Anade(Fila.ISIN, Fila.Plaza);
+					Claves.Anade(Fila.Datos.ISIN, Fila.Datos.Plaza);
 				}
 			}
 			else if (Ventana->Tipo == 1 && Ventana->WindGrafico)
@@ -153,15 +153,18 @@ bool UZendavoGameInstance::ClavesActualizacion(TArray<FString>& Salida)
 	{
 		if (const AActorTicker* Ticker = Pared.Get())
 		{
-			if (Ticker->Tipo == 0)
+			if (Ticker->Tipo == 0 && Ticker->Monitor)
 			{
-				Claves.Anade(Ticker->ValorMonitor.ISIN, Ticker->ValorMonitor.Plaza);
+				Claves.Anade(Ticker->Monitor->ISIN, Ticker->Monitor->Plaza);
 			}
 			else if (Ticker->Tipo == 2 || Ticker->Tipo == 3)
 			{
-				for (const FDatosGrafico& Pantalla : Ticker->Pantallas)
+				for (const TObjectPtr<UMeshCotizacion>& Pantalla : Ticker->Filas)
 				{
-					Claves.Anade(Pantalla.ISIN, Pantalla.Plaza);
+					if (Pantalla)
+					{
+						Claves.Anade(Pantalla->ISIN, Pantalla->Plaza);
+					}
 				}
 			}
 		}
@@ -181,9 +184,9 @@ bool UZendavoGameInstance::ClavesActualizacion(TArray<FString>& Salida)
 			{
 				return false;
 			}
-			for (const FDatosGrafico& Fila : Lista->Filas)
+			for (const FFilaMercado& Fila : Lista->Filas)
 			{
-				Claves.Anade(Fila.ISIN, Fila.Plaza);
+				Claves.Anade(Fila.Datos.ISIN, Fila.Datos.Plaza);
 			}
 		}
 		else
@@ -230,6 +233,13 @@ bool UZendavoGameInstance::ClavesActualizacion(TArray<FString>& Salida)
 	    Panel && Panel->GrafCanvas0 && !Panel->GrafCanvas0->Cerrado)
 	{
 		Claves.Anade(Panel->GrafCanvas0->ValorMostrado().ISIN, Panel->GrafCanvas0->ValorMostrado().Plaza);
+	}
+	if (const UUserWidContenido* Panel = Hud && Hud->Modo2D ? Cast<UUserWidContenido>(Hud->Contenido.Get()) : nullptr)
+	{
+		for (const FFilaMercado& Fila : Panel->Filas)
+		{
+			Claves.Anade(Fila.Datos.ISIN, Fila.Datos.Plaza);
+		}
 	}
 	Salida = std::move(Claves.Lista);
 	return true;

@@ -25,20 +25,37 @@ namespace JuegoComun
 		return MismoTexto(A.ISIN, B.ISIN) && MismoTexto(A.Plaza, B.Plaza);
 	}
 
-	// A reply read field by field, some of whose fields are twenty-field quote records.
+	// A reply read field by field, some of whose fields are twenty-field quote records. Its lists are
+	// counted by the server; a count never makes the reader loop past the text.
 	struct FLectorRespuesta
 	{
 		explicit FLectorRespuesta(const FString& InTexto) : Texto(InTexto), Lector(InTexto) {}
 
 		bool Sigue() const { return !Lector.Agotado(); }
+		int32 Entero() { return UZendavoGameInstance::TextoAEntero(Lector.LeeTexto()); }
+		float Decimal() { return UZendavoGameInstance::TextoAFloat(Lector.LeeTexto()); }
+		FString Cadena() { return Lector.LeeTexto(); }
+		void Salta(int32 Campos = 1) { Lector.Salta(Campos); }
+		int32 Cuenta()
+		{
+			const int32 N = Entero();
+			return Lector.Agotado() || N < 0 ? 0 : N;
+		}
 		// A twenty-field quote record that starts right after the current field.
 		FDatosGrafico Cotizacion()
 		{
+			FDatosGrafico Registro;
+			Cotizacion(Registro);
+			return Registro;
+		}
+		// The same; false when the text ends inside the record, and nothing is read after it.
+		bool Cotizacion(FDatosGrafico& Registro)
+		{
 			const int32 Corchete = Lector.Posicion();
-			FDatosGrafico Registro = UZendavoGameInstance::ParseaDatosGrafico(Texto, Corchete + 1, Corchete);
+			Registro = UZendavoGameInstance::ParseaDatosGrafico(Texto, Corchete + 1, Corchete);
 			const bool bCortado = Registro.PosicionFin <= Corchete || Registro.PosicionFin >= Texto.Len();
 			Lector = FLectorCampos(Texto, bCortado ? Texto.Len() : Registro.PosicionFin);
-			return Registro;
+			return !bCortado;
 		}
 
 		const FString& Texto;

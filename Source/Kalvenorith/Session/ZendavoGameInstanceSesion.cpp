@@ -20,22 +20,6 @@ namespace
 {
 	const TCHAR* const TituloVersionAntigua = TEXT("Version Antigua");
 
-	// A reply's lists are counted by the server; a count never makes the reader loop past the text.
-	struct FLectorLogin : FLectorRespuesta
-	{
-		using FLectorRespuesta::FLectorRespuesta;
-
-		int32 Entero() { return UZendavoGameInstance::TextoAEntero(Lector.LeeTexto()); }
-		float Decimal() { return UZendavoGameInstance::TextoAFloat(Lector.LeeTexto()); }
-		FString Cadena() { return Lector.LeeTexto(); }
-		void Salta(int32 Campos = 1) { Lector.Salta(Campos); }
-		int32 Cuenta()
-		{
-			const int32 N = Entero();
-			return Lector.Agotado() || N < 0 ? 0 : N;
-		}
-	};
-
 	// The first quote of that ISIN and market, copied into the record with the entry's id.
 	void CasaCotizacion(
 	    const TArray<FDatosGrafico>& Cotizaciones, const FString& ISIN, const FString& Plaza, int32 Id, FDatosGrafico& Destino)
@@ -311,7 +295,7 @@ void UZendavoGameInstance::LoginExternoRecibido(FHttpRequestPtr Peticion, FHttpR
 
 bool UZendavoGameInstance::RespuestaLogin(FString Cuerpo, int32 Externo)
 {
-	FLectorLogin L(Cuerpo);
+	FLectorRespuesta L(Cuerpo);
 	const int32 IdUser = UZendavoGameInstance::TextoAEntero(FString(L.Lector.Cabecera()));
 	// The server did not accept a session: saving, restoring windows and updating for it would
 	// act for nobody.

@@ -360,6 +360,10 @@ void AHUDZendavo::AplicaLogin()
 		ShellUtil::PonTexto(MenuAbajo, TEXT("TextUserAviso"), FString::FromInt(MensajesPrivadosHUD));
 	}
 	J->Actualizar = 1;
+	if (J->ZendavoVariables.PrimeraVez && J->Logeado == 1)
+	{
+		ViewportCambiado(GEngine && GEngine->GameViewport ? GEngine->GameViewport->Viewport : nullptr, 0);
+	}
 }
 
 void AHUDZendavo::PonUsuario()

@@ -17,6 +17,7 @@ class USoundCue;
 class UTexture2D;
 class UUserWidBuscar;
 class UUserWidChat;
+class UUserWidContenido;
 class UUserWidgetVetana;
 class UUserWidLogin;
 class UUserWidTicker;
@@ -35,7 +36,7 @@ public:
 	static constexpr const TCHAR* NivelBolsaMadrid = TEXT("/Game/Bolsas/BolsaMadrid/level/BolsaMadrid");
 
 	// Reflected, in this order.
-	TObjectPtr<UUserWidget> Contenido;
+	TObjectPtr<UUserWidContenido> Contenido;
 	TObjectPtr<UUserWidget> Ayuda;
 	TObjectPtr<UUserWidget> AyudaECO;
 	TObjectPtr<ULevelSequencePlayer> SequencePlayer;
@@ -142,6 +143,8 @@ public:
 	void LeeMargenesMovil();
 	void MuestraEnCaja(UUserWidget* Widget);
 	void PonEscala(float Escala);
+	// The scale in force changed from Antes: every frame keeps its place on the screen.
+	void ReescalaVentanas(float Antes);
 	void PonAmbiente(int32 Ajuste);
 	void ActivaAmbiente(bool Encendido);
 	void ReiniciaBotonesCamara();

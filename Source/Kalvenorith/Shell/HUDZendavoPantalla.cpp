@@ -7,6 +7,7 @@
 #include "Engine/GameFramework/GameplayStatics.h"
 #include "Engine/GameFramework/World.h"
 #include "Engine/Loop/GameViewportClient.h"
+#include "Market/UserWidContenido.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/HUDZendavo.h"
 #include "Shell/HUDZendavoInterno.h"
@@ -188,7 +189,14 @@ void AHUDZendavo::MontaPantalla2D()
 		if (Clase)
 		{
 			Visibilidad(MenuArriba, TEXT("VerticalBoxContenido"), Oculto);
-			Contenido = CreateWidget<UUserWidget>(GetWorld(), Clase);
+			Contenido = CreateWidget<UUserWidContenido>(GetWorld(), Clase);
+			// The panel's saved looks, before its first construction applies them.
+			if (Contenido && J)
+			{
+				Contenido->FormatoDark = J->ZendavoVariables.FormatoDarkHome;
+				Contenido->FormatoLarge = J->ZendavoVariables.FormatoLargeHome;
+				Contenido->TamanoGrafico = J->ZendavoVariables.GrafTamaYHome;
+			}
 			AnadeLlenando(MenuArriba, TEXT("VerticalBoxContenido"), Contenido.Get());
 			if (UCanvasPanelSlot* Caja = RanuraLienzo(Contenido.Get(), TEXT("SizeBoxCaja")))
 			{
@@ -330,7 +338,9 @@ void AHUDZendavo::ViewportCambiado(FViewport* Viewport, uint32 Sin)
 		const FIntPoint Tamano = Viewport->GetSizeXY();
 		TamanoViewport = FVector2D(Tamano.X, Tamano.Y);
 	}
-	if (J && TamanoViewport.X != 0 && J->ZendavoVariables.PrimeraVez)
+	// The first run's welcome chart waits for the login: before it the window would have no value
+	// to show and the desktop it opens on is not there yet.
+	if (J && TamanoViewport.X != 0 && J->ZendavoVariables.PrimeraVez && (J->Mobile || J->Logeado == 1))
 	{
 		if (J->Mobile)
 		{
@@ -482,10 +492,28 @@ void AHUDZendavo::PonEscala(float Escala)
 	}
 	// The scale in force is the one the widgets are drawn at: the chosen scale on the engine's
 	// curve for this viewport. Frame drags, maximising and placement divide pixels by it.
+	const float Antes = J->EscalaActual;
 	J->EscalaActual = UWidgetLayoutLibrary::GetViewportScale(this);
+	ReescalaVentanas(Antes);
 	AplicaEscala();
 	J->ZendavoVariables.EscalaDPI = Escala;
 	J->GuardarPartida();
+}
+
+void AHUDZendavo::ReescalaVentanas(float Antes)
+{
+	const UZendavoGameInstance* J = Juego();
+	if (J == nullptr || !(Antes > 0.f) || J->EscalaActual == Antes)
+	{
+		return;
+	}
+	for (const TObjectPtr<UUserWidgetVetana>& V : TArray<TObjectPtr<UUserWidgetVetana>>(VentanasAbiertas))
+	{
+		if (V)
+		{
+			V->CambiaEscala(Antes, J->EscalaActual);
+		}
+	}
 }
 
 void AHUDZendavo::PonAmbiente(int32 Ajuste)

@@ -5,6 +5,7 @@
 #include "ChartWindows/UserWidgetVetana.h"
 #include "CoreUObject/AssetRegistry.h"
 #include "Engine/GameFramework/World.h"
+#include "Market/UserWidContenido.h"
 #include "Market/UserWidMalla.h"
 #include "Portfolio/UserWidDialogoAlarma.h"
 #include "Portfolio/UserWidDialogoBorrarModi.h"
@@ -636,7 +637,9 @@ void AHUDZendavo::AbrirMercado(FString Clave, FString Codigo, FString Titulo, in
 	if (IndiceGuardado < 0)
 	{
 		Apariencia(V, 3);
-		Lista->TipoFila = 0;
+		// New lists take the row layout last used.
+		const UZendavoGameInstance* J = Juego();
+		Lista->Disposicion = J ? J->DisposicionFilaMercado : 0;
 	}
 	else
 	{
@@ -644,6 +647,7 @@ void AHUDZendavo::AbrirMercado(FString Clave, FString Codigo, FString Titulo, in
 	}
 	TitulaYColoca(V);
 	Lista->TextoTitulo = Cast<UTextBlock>(V->GetWidgetFromName(TEXT("TextNombreCabecera")));
+	Lista->AplicaTema();
 	SeleccionaMercado(Lista, Clave);
 }
 

@@ -3,6 +3,8 @@
 #include "CoreUObject/AssetRegistry.h"
 #include "Engine/Assets/MaterialInterface.h"
 #include "Engine/GameFramework/GameplayStatics.h"
+#include "Engine/GameFramework/PlayerController.h"
+#include "Engine/GameFramework/World.h"
 #include "Render2D/Texture2D.h"
 #include "Session/ZendavoGameInstance.h"
 
@@ -241,5 +243,14 @@ namespace ShellUtil
 			}
 		}
 		return true;
+	}
+
+	void PonCursor(const UObject* Contexto, EMouseCursor::Type Tipo)
+	{
+		UWorld* Mundo = Contexto ? Contexto->GetWorld() : nullptr;
+		if (APlayerController* PC = Mundo ? Mundo->GetFirstPlayerController() : nullptr)
+		{
+			PC->CurrentMouseCursor = Tipo;
+		}
 	}
 }

@@ -84,4 +84,7 @@ namespace ShellUtil
 
 	// A value code that may go into a request as it is: plain letters and digits, at least one.
 	bool EsCodigo(const FString& Codigo);
+
+	// The pointer's shape over the scene: the first player controller's cursor of the object's world.
+	void PonCursor(const UObject* Contexto, EMouseCursor::Type Tipo);
 }

@@ -55,6 +55,11 @@ namespace
 		return Panel && Panel->bTocado;
 	}
 
+	// The calendar board's flag follows the pointer and the finger on it.
+	bool Tocado(const AActorAgenda* Panel) { return Panel && Panel->ScrollActivo; }
+	// The list wall has the pointer or a finger on it.
+	bool Tocado(const AActorTicker* Pared) { return Pared && Pared->ScrollActivo; }
+
 	template <typename T>
 	T* Carga(const TCHAR* Ruta)
 	{
@@ -402,15 +407,31 @@ void AThirdPersonCharacter::Wheel(const FInputActionValue& Valor)
 	{
 		return;
 	}
-	// A board under the finger takes the wheel itself.
+	const float W = Valor.Get<float>();
+	// A board under the finger takes the wheel itself; the list wall steps once a notch is gathered.
 	if (UZendavoGameInstance* J = Juego())
 	{
-		if (Tocado(J->BuscaActorNoticia(TagNoticias)) || Tocado(J->BuscaActorAgenda(TagAgenda)) || Tocado(J->BuscaActorTicker(TagTicker)))
+		AActorTicker* Lista = J->BuscaActorTicker(TagTicker);
+		if (Lista)
+		{
+			AcumuladoRueda += W;
+			if (AcumuladoRueda >= 1.f)
+			{
+				AcumuladoRueda = 0.f;
+				Lista->CustomOnWheelDown();
+			}
+			else if (AcumuladoRueda <= -1.f)
+			{
+				AcumuladoRueda = 0.f;
+				Lista->CustomOnWheelUp();
+			}
+		}
+		const bool bLista = Tocado(Lista) && Lista->Scroll && Lista->Scroll->IsVisible();
+		if (Tocado(J->BuscaActorNoticia(TagNoticias)) || Tocado(J->BuscaActorAgenda(TagAgenda)) || bLista)
 		{
 			return;
 		}
 	}
-	const float W = Valor.Get<float>();
 	const double Factor = EsMovil() ? 1.0 : 20.45;
 	MueveCamaraZoom(CamaraZoom->GetComponentLocation() + CamaraZoom->GetForwardVector() * (W * Factor));
 }
@@ -465,7 +486,7 @@ void AThirdPersonCharacter::TouchReleased(ETouchIndex::Type Indice, FVector Posi
 	{
 		if (AActorTicker* Ticker = J->BuscaActorTicker(TagTicker))
 		{
-			Ticker->bTocado = false;
+			Ticker->ScrollActivo = false;
 		}
 		if (AActorNoticia* Noticias = J->BuscaActorNoticia(TagNoticias))
 		{
@@ -568,7 +589,7 @@ bool AThirdPersonCharacter::DesplazaUnPanel(T* Panel, float Vertical)
 		AcumuladoPanel = 0.f;
 		Panel->CustomOnWheelUp();
 	}
-	return Panel->bTocado && Panel->Scroll && Panel->Scroll->IsVisible();
+	return Tocado(Panel) && Panel->Scroll && Panel->Scroll->IsVisible();
 }
 
 bool AThirdPersonCharacter::DesplazaPanel(float Vertical)

@@ -45,6 +45,8 @@ public:
 	FVector2D PosDedo2;
 	float DistanciaDedos = 0.f;
 	float AcumuladoPanel = 0.f;
+	// The wheel gathered towards the next step of the hall's list wall.
+	float AcumuladoRueda = 0.f;
 
 	// The box the values camera flies in, world coordinates.
 	static const FBox CajaCamaraZoom;

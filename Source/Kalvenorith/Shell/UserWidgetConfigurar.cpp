@@ -68,6 +68,15 @@ void UUserWidgetConfigurar::NativeConstruct()
 		ShellUtil::EnlazaBoton(this, E.Boton, this, E.Funcion);
 	}
 	ShellUtil::Visibilidad(this, TEXT("ButOK"), ESlateVisibility::Visible);
+	// A scale typed into its box is applied when the box loses the focus, at the press on these
+	// buttons: the dialog is laid out again at the new scale under the pointer, so they act on the press.
+	for (const TCHAR* Cierra : {TEXT("ButOK"), TEXT("ButCerrar"), TEXT("ButCerrarOk")})
+	{
+		if (UButton* Boton = ShellUtil::Hijo<UButton>(this, Cierra))
+		{
+			Boton->SetClickMethod(EButtonClickMethod::MouseDown);
+		}
+	}
 	const UZendavoGameInstance* J = ShellUtil::GetJuego(this);
 	// The scale the user chose; the one in force also follows the viewport's size.
 	EnlazaGiro(this, TEXT("SpinEscala"), TEXT("SpinEscalaChange"), J ? J->ZendavoVariables.EscalaDPI : 1.0f);

@@ -259,8 +259,9 @@ bool KalvRenderMeshes::MakeBasicShape(const FString& Name, FRenderMesh& Out)
 	Out = FRenderMesh();
 	if (Name.Equals(TEXT("Plane")))
 	{
-		// Seen from above: the texture's top towards +X, its left towards -Y.
-		Out.AddQuad(FVector(50, -50, 0), FVector(0, 100, 0), FVector(-100, 0, 0), FVector(0, 0, 1));
+		// As the engine's plane: the texture's first corner at (-50, -50), its width along +X and
+		// its height along +Y, so a plane turned (pitch 0, yaw -90, roll 90) reads upright from +X.
+		Out.AddQuad(FVector(-50, -50, 0), FVector(100, 0, 0), FVector(0, 100, 0), FVector(0, 0, 1));
 	}
 	else if (Name.Equals(TEXT("Cube")))
 	{

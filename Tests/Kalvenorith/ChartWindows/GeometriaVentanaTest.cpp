@@ -35,8 +35,8 @@ TEST(GeometriaVentana, ADragStepMovesByThePointerInUnitsAndTakesTheEdgeDistances
 	    {{750, 400}, 1.f, {50, 50}, 1, 640 - 450, 1, 360 - 350},
 	    // Left and above: the distance from the left (top) edge to the frame's left (top) side.
 	    {{550, 250}, 1.f, {-150, -100}, 0, 640 - 150, 0, 360 - 100},
-	    // Twice the pixels per unit: half the move.
-	    {{500, 100}, 2.f, {-150, -150}, 0, 640 - 150, 0, 360 - 150},
+	    // Twice the pixels per unit: half the move, and the distances in units of a viewport half as wide.
+	    {{500, 100}, 2.f, {-150, -150}, 0, 640 / 2 - 150, 0, 360 / 2 - 150},
 	};
 	for (const FCaso& C : Casos)
 	{

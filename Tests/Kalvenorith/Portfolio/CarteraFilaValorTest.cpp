@@ -182,9 +182,8 @@ TEST_F(FFilaValor, TheRowsButtonsOpenTheDialogsOfTheirEntry)
 		const TCHAR* Boton;
 		bool Comprar;
 		const TCHAR* Llamada;
-	} Botones[] = {{TEXT("ButVender"), true, TEXT("AbrirVender ES0113900J37 11")},
-	    {TEXT("ButModificar"), true, TEXT("AbrirModificar ES0113900J37 11")},
-	    {TEXT("ButBorrar"), false, TEXT("AbrirBorrarValor 11 SANTANDER SA")}};
+	} Botones[] = {{TEXT("ButVender"), true, TEXT("1 ES0113900J37 11")}, {TEXT("ButModificar"), true, TEXT("2 ES0113900J37 11")},
+	    {TEXT("ButBorrar"), false, TEXT("0 11 Desea borrar SANTANDER SA ?")}};
 	for (const auto& B : Botones)
 	{
 		ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetVetanaPC/VerticalBoxValoresCartera/#0/") + FString(B.Boton))) << FString(B.Boton).ToUtf8();
@@ -192,15 +191,15 @@ TEST_F(FFilaValor, TheRowsButtonsOpenTheDialogsOfTheirEntry)
 		{
 			UUserWidDialogoComprar* D = EnPantalla<UUserWidDialogoComprar>();
 			ASSERT_NE(D, nullptr) << FString(B.Boton).ToUtf8();
-			EXPECT_EQ(D->Llamadas, TArray<FString>({B.Llamada}));
-			EXPECT_FLOAT_EQ(D->Posicion.PrecioCompra, 10.f) << "the dialog keeps its own copy of the position";
+			EXPECT_EQ(Estado(D), B.Llamada);
+			EXPECT_FLOAT_EQ(ValorSpin(D, D->Modo == 1 ? TEXT("SpinPrecioActual") : TEXT("SpinPrecio")), 10.f) << "the position's buy price";
 			Quita(D);
 		}
 		else
 		{
 			UUserWidDialogoBorrarModi* D = EnPantalla<UUserWidDialogoBorrarModi>();
 			ASSERT_NE(D, nullptr);
-			EXPECT_EQ(D->Llamadas, TArray<FString>({B.Llamada}));
+			EXPECT_EQ(Estado(D), B.Llamada);
 			Quita(D);
 		}
 	}
@@ -209,22 +208,22 @@ TEST_F(FFilaValor, TheRowsButtonsOpenTheDialogsOfTheirEntry)
 	Ventana->ModificarResultado(2);
 	UUserWidDialogoComprar* Modificar = EnPantalla<UUserWidDialogoComprar>();
 	ASSERT_NE(Modificar, nullptr);
-	EXPECT_EQ(Modificar->Llamadas, TArray<FString>({TEXT("AbrirModificarResultado ES0113860A34 23")}));
+	EXPECT_EQ(Estado(Modificar), TEXT("3 ES0113860A34 23"));
 	Quita(Modificar);
 	Ventana->BorrarResultado(2);
 	UUserWidDialogoBorrarModi* Borrar = EnPantalla<UUserWidDialogoBorrarModi>();
 	ASSERT_NE(Borrar, nullptr);
-	EXPECT_EQ(Borrar->Llamadas, TArray<FString>({TEXT("AbrirBorrarResultado 23 SABADELL SA")}));
+	EXPECT_EQ(Estado(Borrar), TEXT("4 23 Desea borrar SABADELL SA ?"));
 	Quita(Borrar);
 	Ventana->ModificarCartera(0);
 	UUserWidDialogoBorrarModi* Renombrar = EnPantalla<UUserWidDialogoBorrarModi>();
 	ASSERT_NE(Renombrar, nullptr);
-	EXPECT_EQ(Renombrar->Llamadas, TArray<FString>({TEXT("AbrirRenombrarCartera 1 Cartera Uno")}));
+	EXPECT_EQ(Estado(Renombrar), TEXT("2 1 Cartera Uno"));
 	Quita(Renombrar);
 	Ventana->BorrarCartera(0);
 	Borrar = EnPantalla<UUserWidDialogoBorrarModi>();
 	ASSERT_NE(Borrar, nullptr);
-	EXPECT_EQ(Borrar->Llamadas, TArray<FString>({TEXT("AbrirBorrarCartera 1 Cartera Uno")}));
+	EXPECT_EQ(Estado(Borrar), TEXT("1 1 Cartera Uno"));
 	Quita(Borrar);
 	for (const int32 Fuera : {-1, 3, 100})
 	{
@@ -243,7 +242,7 @@ TEST_F(FFilaValor, TheRowsButtonsOpenTheDialogsOfTheirEntry)
 	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetVetanaPC/WidgetCartera/ButNuevaCartera")));
 	UUserWidDialogoBorrarModi* Crear = EnPantalla<UUserWidDialogoBorrarModi>();
 	ASSERT_NE(Crear, nullptr);
-	EXPECT_EQ(Crear->Llamadas, TArray<FString>({TEXT("AbrirCrearCartera")}));
+	EXPECT_EQ(Estado(Crear), TEXT("3 0 "));
 	Quita(Crear);
 
 	// The chart button opens the value's chart window.

@@ -352,13 +352,13 @@ TEST_F(FFilasCartera, TheRowsButtonsReachTheDialogsWithTheirIds)
 	{
 		const TCHAR* Boton;
 		const TCHAR* Llamada;
-	} DeCartera[] = {{TEXT("ButModificar"), TEXT("AbrirRenombrarCartera 2 Dos")}, {TEXT("ButBorrar"), TEXT("AbrirBorrarCartera 2 Dos")}};
+	} DeCartera[] = {{TEXT("ButModificar"), TEXT("2 2 Dos")}, {TEXT("ButBorrar"), TEXT("1 2 Dos")}};
 	for (const auto& B : DeCartera)
 	{
 		ASSERT_TRUE(FUIDriver::Click(Suma + B.Boton)) << FString(B.Boton).ToUtf8();
 		UUserWidDialogoBorrarModi* D = EnPantalla<UUserWidDialogoBorrarModi>();
 		ASSERT_NE(D, nullptr);
-		EXPECT_EQ(D->Llamadas, TArray<FString>({B.Llamada}));
+		EXPECT_EQ(Estado(D), B.Llamada);
 		Quita(D);
 	}
 	ASSERT_TRUE(FUIDriver::Click(Suma + TEXT("TextNombre")));
@@ -374,11 +374,11 @@ TEST_F(FFilasCartera, TheRowsButtonsReachTheDialogsWithTheirIds)
 	ASSERT_TRUE(FUIDriver::Click(Res + TEXT("ButModificar")));
 	UUserWidDialogoComprar* Modificar = EnPantalla<UUserWidDialogoComprar>();
 	ASSERT_NE(Modificar, nullptr);
-	EXPECT_EQ(Modificar->Llamadas, TArray<FString>({TEXT("AbrirModificarResultado ES0113860A34 22")}));
+	EXPECT_EQ(Estado(Modificar), TEXT("3 ES0113860A34 22"));
 	Quita(Modificar);
 	ASSERT_TRUE(FUIDriver::Click(Res + TEXT("ButBorrar")));
 	UUserWidDialogoBorrarModi* Borrar = EnPantalla<UUserWidDialogoBorrarModi>();
 	ASSERT_NE(Borrar, nullptr);
-	EXPECT_EQ(Borrar->Llamadas, TArray<FString>({TEXT("AbrirBorrarResultado 22 SABADELL SA")}));
+	EXPECT_EQ(Estado(Borrar), TEXT("4 22 Desea borrar SABADELL SA ?"));
 	Quita(Borrar);
 }

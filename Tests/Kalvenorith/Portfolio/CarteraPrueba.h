@@ -114,6 +114,34 @@ namespace PruebaCartera
 		    {Cotizacion(TEXT("ES0113900J37"), TEXT("SANTANDER"), TEXT("11"), TEXT("12"))});
 	}
 
+	inline float ValorSpin(const UUserWidget* Dialogo, const TCHAR* Nombre)
+	{
+		const USpinBox* Caja = ShellUtil::Hijo<USpinBox>(Dialogo, Nombre);
+		EXPECT_NE(Caja, nullptr) << FString(Nombre).ToUtf8();
+		return Caja ? Caja->GetValue() : -1.f;
+	}
+
+	inline FString TextoCaja(const UUserWidget* Dialogo, const TCHAR* Nombre)
+	{
+		const UWidget* Hijo = ShellUtil::Hijo(Dialogo, Nombre);
+		if (const UTextBlock* Bloque = Cast<UTextBlock>(Hijo))
+		{
+			return Bloque->GetText().ToString();
+		}
+		const UEditableTextBase* Caja = Cast<UEditableTextBase>(Hijo);
+		EXPECT_NE(Caja, nullptr) << FString(Nombre).ToUtf8();
+		return Caja ? Caja->GetText().ToString() : FString();
+	}
+
+	// What a set-up left: the trade dialog's mode, value and record, and the confirmation's mode, id
+	// and the name it shows, or its question where it asks for no name.
+	inline FString Estado(const UUserWidDialogoComprar* D) { return FString::Printf(TEXT("%d %s %d"), D->Modo, *D->ISIN, D->IdVal); }
+	inline FString Estado(const UUserWidDialogoBorrarModi* D)
+	{
+		const bool bNombre = ShellUtil::Hijo(D, TEXT("HorizontalBoxNombre"))->GetVisibility() == ESlateVisibility::Visible;
+		return FString::Printf(TEXT("%d %d %s"), D->Modo, D->Id, *TextoCaja(D, bNombre ? TEXT("EditableNombre") : TEXT("TextTexto")));
+	}
+
 	inline FLinearColor ComoTexto(FColor Color) { return Color.ReinterpretAsLinear(); }
 	inline FLinearColor ComoBorde(FColor Color) { return FLinearColor(Color); }
 }

@@ -351,7 +351,7 @@ TEST_F(FAbrir, DialogsPrepareTheValueOrAskForAPortfolioFirst)
 	EXPECT_EQ(Dialogo(UUserWidDialogoComprar::StaticClass()), nullptr);
 	UUserWidDialogoBorrarModi* Crear = Cast<UUserWidDialogoBorrarModi>(Dialogo(UUserWidDialogoBorrarModi::StaticClass()));
 	ASSERT_NE(Crear, nullptr);
-	EXPECT_EQ(Crear->Llamadas, TArray<FString>({TEXT("AbrirCrearCartera")}));
+	EXPECT_EQ(Crear->Modo, 3);
 	ASSERT_TRUE(Juego->AvisoActual.IsValid());
 	EXPECT_EQ(Juego->AvisoActual->Titulo, TEXT("No Tienes Carteras"));
 	EXPECT_EQ(Juego->AvisoActual->Mensaje, TEXT("Tienes que crear una cartera para poder agregar valores."));
@@ -359,7 +359,7 @@ TEST_F(FAbrir, DialogsPrepareTheValueOrAskForAPortfolioFirst)
 	Hud->AbrirDialogoComprar(&Santander);
 	UUserWidDialogoComprar* Comprar = Cast<UUserWidDialogoComprar>(Dialogo(UUserWidDialogoComprar::StaticClass()));
 	ASSERT_NE(Comprar, nullptr);
-	EXPECT_EQ(Comprar->Valor.ISIN, Santander.ISIN);
+	EXPECT_EQ(Comprar->ISIN, Santander.ISIN);
 }
 
 TEST_F(FAbrir, HeadlessScreenshotOfThreeWindowsTheFrontOneOnTop)

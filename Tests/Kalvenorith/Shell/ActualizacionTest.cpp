@@ -6,6 +6,7 @@
 #include "Engine/Components/WidgetComponent.h"
 #include "Engine/Platform/NotificationManager.h"
 #include "Market/UserWidContenido.h"
+#include "Market/UserWidMercadoRow.h"
 #include "Market/UserWidTicker.h"
 #include "Scene/ActorTicker.h"
 #include "Scene/ActorTicker3D.h"
@@ -30,6 +31,20 @@ namespace
 	{
 		UClass* Clase = LoadClass<UUserWidget>(nullptr, Ruta);
 		return Clase ? Cast<T>(CreateWidget<UUserWidget>(GEngine->GameViewport->GetWorld(), Clase)) : nullptr;
+	}
+
+	// List entries whose rows show the values, as a list reply leaves them.
+	void ConFilas(UUserWidMercado* Lista, const TArray<FDatosGrafico>& Valores)
+	{
+		for (const FDatosGrafico& V : Valores)
+		{
+			FFilaMercado& F = Lista->Filas.AddDefaulted_GetRef();
+			F.Datos = V;
+			UUserWidMercadoRow* Fila = Crea<UUserWidMercadoRow>(TEXT("/Game/Geometry/Meshes/WidgetMercadoRow.WidgetMercadoRow_C"));
+			Fila->Inicia(V);
+			F.Fila = Fila;
+		}
+		Lista->RellenaLista();
 	}
 
 	FDatosGrafico Valor(const TCHAR* ISIN, const TCHAR* Plaza, float Anterior = 0.f)
@@ -141,7 +156,7 @@ TEST_F(FActualizacion, TheBodyCarriesEveryShownValueOnceInOrder)
 {
 	UUserWidMercado* Lista = Crea<UUserWidMercado>(TEXT("/Game/Geometry/Meshes/WidgetMercado.WidgetMercado_C"));
 	ASSERT_NE(Lista, nullptr);
-	Lista->Filas = {Valor(TEXT("A1"), TEXT("55")), Valor(TEXT("a1"), TEXT("55")), Valor(TEXT("B2"), TEXT("55"))};
+	ConFilas(Lista, {Valor(TEXT("A1"), TEXT("55")), Valor(TEXT("a1"), TEXT("55")), Valor(TEXT("B2"), TEXT("55"))});
 	Abre(Hud, 3, Lista);
 	Abre(Hud, 1, Grafico(Valor(TEXT("C3"), TEXT("22"))));
 	UUserWidChat* Foro = Crea<UUserWidChat>(TEXT("/Game/Geometry/Meshes/WidgetChat.WidgetChat_C"));
@@ -152,10 +167,12 @@ TEST_F(FActualizacion, TheBodyCarriesEveryShownValueOnceInOrder)
 	UWorld* Mundo = GEngine->GameViewport->GetWorld();
 	AActorTicker* Pared = Mundo->SpawnActor<AActorTicker>();
 	Pared->Tipo = 2;
-	Pared->Pantallas = {Valor(TEXT("E5"), TEXT("55")), Valor(TEXT("es0si0000005"), TEXT("55"))};
+	Pared->CreaFila(Valor(TEXT("E5"), TEXT("55")), -17.5f);
+	Pared->CreaFila(Valor(TEXT("es0si0000005"), TEXT("55")), -27.7f);
 	AActorTicker* Sola = Mundo->SpawnActor<AActorTicker>();
 	Sola->Tipo = 0;
-	Sola->ValorMonitor = Valor(TEXT("F6"), TEXT("55"));
+	Sola->Monitor->ISIN = TEXT("F6");
+	Sola->Monitor->Plaza = TEXT("55");
 	Juego->TickersMundo = {Pared, Sola};
 	AGraficoStockActor* Monitor = Mundo->SpawnActor<AGraficoStockActor>();
 	Monitor->ISIN = TEXT("G7");
@@ -207,11 +224,11 @@ TEST_F(FActualizacion, EveryOpenWindowGetsTheQuoteItShowsAndAnOlderLateReplyChan
 	Foro->GrafCanvas = Grafico(Valor(TEXT("ES0113900J37"), TEXT("22"), 20.f));
 	Abre(Hud, 0, Foro);
 	UUserWidMercado* Lista = Crea<UUserWidMercado>(TEXT("/Game/Geometry/Meshes/WidgetMercado.WidgetMercado_C"));
-	Lista->Filas = {Valor(TEXT("ES0113900J37"), TEXT("55"))};
+	ConFilas(Lista, {Valor(TEXT("ES0113900J37"), TEXT("55"))});
 	Abre(Hud, 3, Lista);
 	ASSERT_NE(Chart->GraficoInfor, nullptr);
 	ASSERT_NE(Chart->GraficoInfor->Mercado, nullptr);
-	Chart->GraficoInfor->Mercado->Filas = {Valor(TEXT("ES0113900J37"), TEXT("55"))};
+	ConFilas(Chart->GraficoInfor->Mercado, {Valor(TEXT("ES0113900J37"), TEXT("55"))});
 	UUserWidMalla* Malla = Crea<UUserWidMalla>(TEXT("/Game/Geometry/Meshes/Malla.Malla_C"));
 	Abre(Hud, 12, Malla);
 	UUserWidCartera* Cartera = Crea<UUserWidCartera>(TEXT("/Game/Geometry/Meshes/WidgetCartera.WidgetCartera_C"));
@@ -250,13 +267,15 @@ TEST_F(FActualizacion, EveryOpenWindowGetsTheQuoteItShowsAndAnOlderLateReplyChan
 	EXPECT_FALSE(
 	    Foro->GrafCanvas->Llamadas.ContainsByPredicate([](const FString& L) { return L.StartsWith(TEXT("ActualizarCotizacion")); }))
 	    << "another market";
-	EXPECT_FLOAT_EQ(Chart->GraficoInfor->Mercado->Filas[0].Ultimo, 21.f) << "the chart's side list";
-	EXPECT_FLOAT_EQ(Lista->Filas[0].Ultimo, 21.f);
+	EXPECT_FLOAT_EQ(Chart->GraficoInfor->Mercado->Filas[0].Fila->Datos.Ultimo, 21.f) << "the chart's side list";
+	EXPECT_FLOAT_EQ(Lista->Filas[0].Fila->Datos.Ultimo, 21.f);
+	EXPECT_FLOAT_EQ(Lista->Filas[0].Datos.Ultimo, 0.f) << "the entry keeps the price it was listed with";
 	EXPECT_TRUE(Malla->Llamadas.Contains(TEXT("ActualizaValor ES0113900J37"))) << Malla->Llamadas.Num();
 	EXPECT_FLOAT_EQ(Cartera->Valores[0].Datos.Grafico.Ultimo, 21.f) << "the portfolio window's position takes the quote";
 	EXPECT_TRUE(VentanaTicks->Llamadas.Contains(TEXT("VerDiferencia ES0113900J37 21.0000")));
 	EXPECT_EQ(Panel->Llamadas, TArray<FString>({TEXT("ActualizaValor ES0113900J37")}));
-	EXPECT_EQ(Entrada->Llamadas, TArray<FString>({TEXT("Inicia ES0113900J37 21.0000")}));
+	EXPECT_EQ(Entrada->Llamadas.FilterByPredicate([](const FString& L) { return L.StartsWith(TEXT("Inicia")); }),
+	    TArray<FString>({TEXT("Inicia ES0113900J37 21.0000")}));
 	EXPECT_EQ(Ticks->UltimoVolumen, 0) << "nothing is recorded while the trades window is open";
 
 	// Minimised, the trades window's tile counts each new volume, up to 99.

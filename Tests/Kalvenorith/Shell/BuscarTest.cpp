@@ -5,6 +5,7 @@
 #include "Market/UserWidMalla.h"
 #include "Portfolio/UserWidDialogoComprar.h"
 #include "Scene/ActorTicker.h"
+#include "Scene/MeshCotizacion.h"
 #include "Shell/ShellUtil.h"
 #include "ShellTestSupport.h"
 #include "Social/UserWidFoto.h"
@@ -448,7 +449,7 @@ TEST_F(FBuscar, AnOwnerTakesTheChosenValueBeforeTheMode)
 	ConResultados(B);
 	B->SeleccionaValor(0);
 	EXPECT_EQ(Pared->Llamadas.Last(), TEXT("RecargaMonitor ES0113900J37"));
-	EXPECT_EQ(Pared->ValorMonitor.ISIN, TEXT("ES0113900J37"));
+	EXPECT_EQ(Pared->Monitor->ISIN, TEXT("ES0113900J37"));
 	EXPECT_FALSE(Abierta(B));
 	// An owner gone while the window was up takes nothing, and nothing takes its place.
 	B = Crea(0, [Pared](UUserWidBuscar& W) { W.DuenoTicker = Pared; });

@@ -288,7 +288,7 @@ TEST_F(FDialogoDibujo, OkWritesTheNameTheTextAndBothPricesButNotTheDates)
 	EXPECT_EQ(Flecha->entryStartFecha, Desde);
 	EXPECT_EQ(Flecha->endPointFecha, Hasta);
 	// The side panel lists it by its new name.
-	Pane->VerInformacion(1);
+	Pane->RehacerListaIndicadores();
 	EXPECT_TRUE(Pane->FilasIndicadores.ContainsByPredicate(
 	    [](const UUserWidGraficoIndiRow* R) { return R && R->Dibujo && R->Dibujo->Nombre == TEXT("Objetivo"); }));
 }
@@ -350,7 +350,7 @@ TEST_F(FDialogoDibujo, ADrawingThatGoesWhileItsDialogIsOpenTakesTheDialogWithIt)
 	    {"its row's delete",
 	        [](FDialogoDibujo& T, FDatosDibujo* D)
 	        {
-		        T.Pane->VerInformacion(1);
+		        T.Pane->RehacerListaIndicadores();
 		        UUserWidGraficoIndiRow* Fila = nullptr;
 		        for (UUserWidGraficoIndiRow* R : T.Pane->FilasIndicadores)
 		        {

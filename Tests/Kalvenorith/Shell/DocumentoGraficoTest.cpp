@@ -303,7 +303,7 @@ TEST_F(FDocumento, TheTechnicalSummaryDocumentGivesFifteenOverlaysAndSixPanes)
 	// The quote columns go and every indicator is hidden.
 	EXPECT_EQ(M.VeoCotizacion, 0);
 	ASSERT_NE(Pane->FilaCotizacion, nullptr);
-	EXPECT_EQ(Pane->FilaCotizacion->VeoCotizacion, 0);
+	EXPECT_EQ(Pane->FilaCotizacion->Disposicion, 0);
 	for (const FGraficoIndicador* I : M.Indicadores)
 	{
 		EXPECT_FALSE(I->Activo);

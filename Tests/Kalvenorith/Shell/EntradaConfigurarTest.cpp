@@ -308,3 +308,32 @@ TEST_F(FConfigurar, TheMarkedQualityReadsOnItsRedInBothThemes)
 		FUIDriver::AdvanceTime(1.f / 60.f);
 	}
 }
+
+TEST_F(FConfigurar, AScaleTypedInItsBoxIsAppliedAndEachClosingButtonStillClosesTheDialog)
+{
+	// The scale typed in the box is applied when the box loses the focus: at the press on the
+	// button, which the dialog, laid out again at the new scale, no longer has under the pointer.
+	for (const TCHAR* Boton : {TEXT("ButOK"), TEXT("ButCerrarOk"), TEXT("ButCerrar")})
+	{
+		SCOPED_TRACE(FString(Boton).ToUtf8());
+		Hud->PonEscala(1.0f);
+		ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetMenuAbajo/ButConfi")));
+		FUIDriver::AdvanceTime(2.f / 60.f);
+		const int32 Guardados = Juego->Guardados;
+		FVector2D Centro;
+		ASSERT_TRUE(FUIDriver::GetCenter(FString(TEXT("WidgetConfigurar/")) + Boton, Centro));
+		ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetConfigurar/SpinEscala")));
+		FUIDriver::PressKey(EKeys::A, true);
+		FUIDriver::TypeText(TEXT("1.5"));
+		FUIDriver::AdvanceTime(1.f / 60.f);
+		FUIDriver::MouseMove(Centro);
+		FUIDriver::MouseDown(Centro);
+		FUIDriver::AdvanceTime(1.f / 60.f);
+		FUIDriver::MouseUp(Centro);
+		FUIDriver::AdvanceTime(2.f / 60.f);
+		EXPECT_FLOAT_EQ(Juego->ZendavoVariables.EscalaDPI, 1.5f);
+		EXPECT_EQ(FUIDriver::Find(TEXT("WidgetConfigurar")), nullptr);
+		EXPECT_GT(Juego->Guardados, Guardados);
+	}
+	Hud->PonEscala(1.0f);
+}

@@ -279,9 +279,9 @@ TEST_F(FPanelGrafico, TheQuoteReplyMakesTheQuoteRowAndShowsTheName)
 	ASSERT_NE(Fila, nullptr);
 	EXPECT_EQ(Fila->GetParent(), Pane->GetWidgetFromName(TEXT("HorizontalBoxCotiza")));
 	EXPECT_EQ(Fila->TipoFila, 2);
-	EXPECT_EQ(Fila->Dueno.Get(), Pane);
-	EXPECT_FLOAT_EQ(Fila->Anterior, 4.40f);
-	EXPECT_EQ(Fila->VeoCotizacion, Pane->GrafCanvas->Motor.VeoCotizacion);
+	EXPECT_EQ(Fila->Grafico.Get(), Pane);
+	EXPECT_FLOAT_EQ(Fila->Datos.Anterior, 4.40f);
+	EXPECT_EQ(Fila->Disposicion, Pane->GrafCanvas->Motor.VeoCotizacion);
 	EXPECT_EQ(VisDe(Fila, TEXT("ButQuitar")), ESlateVisibility::Collapsed);
 	EXPECT_EQ(Cast<UTextBlock>(Pane->GetWidgetFromName(TEXT("TextNombre")))->GetText().ToString(), TEXT("BANCO EJEMPLO SA"));
 	// A second quote reply fills the same row again.
@@ -321,7 +321,7 @@ TEST_F(FPanelGrafico, EachEmbeddingChangesItsOwnChildren)
 		ASSERT_TRUE(Transporte->Respond(0, 200, Cotizacion(TEXT("ES0113900J37"), TEXT("55"))));
 		Entrega();
 		ASSERT_NE(Pane->FilaCotizacion, nullptr) << C.Nombre;
-		EXPECT_EQ(Pane->FilaCotizacion->VeoCotizacion, C.VeoCotizacion) << C.Nombre;
+		EXPECT_EQ(Pane->FilaCotizacion->Disposicion, C.VeoCotizacion) << C.Nombre;
 		EXPECT_EQ(Plegado(VisDe(Pane, TEXT("BoxMenuPrin"))), Plegado(C.Menu)) << C.Nombre;
 		EXPECT_EQ(Plegado(VisDe(Pane, TEXT("HorizontalBoxAbajo"))), Plegado(C.Menu)) << C.Nombre;
 		EXPECT_EQ(VisDe(Pane, TEXT("ButCerrarr")), C.Cerrar) << C.Nombre;
@@ -471,7 +471,7 @@ TEST_F(FPanelGrafico, EachFrameFollowsSizesEndsTheHoverAndTheFlashes)
 	EXPECT_EQ(TamanoDe(Canvas->CanvasRender).X, static_cast<int32>(Tamano.X));
 	const int32 AnchoFila = static_cast<int32>(Pane->GetWidgetFromName(TEXT("HorizontalBoxCotiza"))->GetCachedGeometry().GetLocalSize().X);
 	EXPECT_GT(AnchoFila, 0);
-	EXPECT_EQ(Pane->FilaCotizacion->AnchoReferencia, AnchoFila);
+	EXPECT_EQ(Pane->FilaCotizacion->AnchoPx, AnchoFila);
 	const int32 Ajustes = Pane->FilaCotizacion->Llamadas.Num();
 	FUIDriver::AdvanceTime(3.f / 60.f);
 	EXPECT_EQ(Pane->FilaCotizacion->Llamadas.Num(), Ajustes) << "an unchanged size lays nothing out again";
@@ -493,13 +493,13 @@ TEST_F(FPanelGrafico, EachFrameFollowsSizesEndsTheHoverAndTheFlashes)
 	FDatosGrafico Nuevo = Pane->DatosValor;
 	Nuevo.Ultimo += 0.1f;
 	Pane->FilaCotizacion->Inicia(Nuevo);
-	const float Fin = Pane->FilaCotizacion->FinesFlash[UUserWidMercadoRow::CeldaUltimo];
+	const float Fin = Pane->FilaCotizacion->FinFlashUltimo;
 	EXPECT_GT(Fin, 0.f);
-	EXPECT_EQ(Pane->FilaCotizacion->FinesFlash[UUserWidMercadoRow::CeldaVenta], 0.f);
-	FUIDriver::AdvanceTime(0.5);
-	EXPECT_EQ(Pane->FilaCotizacion->FinesFlash[UUserWidMercadoRow::CeldaUltimo], Fin);
-	FUIDriver::AdvanceTime(0.6);
-	EXPECT_EQ(Pane->FilaCotizacion->FinesFlash[UUserWidMercadoRow::CeldaUltimo], 0.f);
+	EXPECT_EQ(Pane->FilaCotizacion->FinFlashVenta, 0.f);
+	FUIDriver::AdvanceTime(0.3);
+	EXPECT_EQ(Pane->FilaCotizacion->FinFlashUltimo, Fin);
+	FUIDriver::AdvanceTime(0.4);
+	EXPECT_EQ(Pane->FilaCotizacion->FinFlashUltimo, 0.f);
 	EXPECT_FALSE(Pane->bTicksEveryFrame) << "an idle pane lets the loop rest";
 	ASSERT_TRUE(FUIDriver::Screenshot(Captura("panel-grafico-ventana.png")));
 }
@@ -840,7 +840,7 @@ TEST_F(FPanelGrafico, ALiveQuoteExtendsTheLastBarUntilElevenMinutesPassed)
 		EXPECT_FLOAT_EQ(Pane->DatosValor.Ultimo, Q.Ultimo);
 		EXPECT_FLOAT_EQ(Pane->DatosValor.Compra, Q.Compra);
 		EXPECT_EQ(Pane->DatosValor.Volumen, Q.Volumen);
-		EXPECT_FLOAT_EQ(Pane->FilaCotizacion->Valor.Ultimo, Q.Ultimo);
+		EXPECT_FLOAT_EQ(Pane->FilaCotizacion->Datos.Ultimo, Q.Ultimo);
 	}
 }
 

@@ -362,3 +362,22 @@ INSTANTIATE_TEST_SUITE_P(FHud, FVentanaGuardada,
 	    std::replace(Nombre.begin(), Nombre.end(), ' ', '_');
 	    return Nombre;
     });
+
+TEST_F(FHud, TheFirstRunsWelcomeChartOpensOnceTheLoginIsDoneNotBefore)
+{
+	Juego->ZendavoVariables.PrimeraVez = true;
+	Juego->Logeado = 0;
+	// The window's size arrives before the login: nothing opens yet and the first run is still ahead.
+	Hud->ViewportCambiado(GEngine->GameViewport->Viewport, 0);
+	EXPECT_TRUE(Hud->VentanasAbiertas.IsEmpty());
+	EXPECT_TRUE(Juego->ZendavoVariables.PrimeraVez);
+
+	Juego->Logeado = 1;
+	Hud->AplicaLogin();
+	ASSERT_EQ(Hud->VentanasAbiertas.Num(), 1);
+	EXPECT_EQ(Hud->VentanasAbiertas[0]->Valor.ISIN, TEXT("ES0SI0000005"));
+	EXPECT_FALSE(Juego->ZendavoVariables.PrimeraVez);
+	// A later change of the viewport opens no second one.
+	Hud->ViewportCambiado(GEngine->GameViewport->Viewport, 0);
+	EXPECT_EQ(Hud->VentanasAbiertas.Num(), 1);
+}

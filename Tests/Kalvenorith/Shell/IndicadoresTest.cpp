@@ -674,15 +674,14 @@ TEST_F(FIndicadores, DarkAndLightPassesReachTheQuoteRowThePeriodButtonsAndAGridS
 			Pane->FormatoOscuro = 1 - Oscuro;
 			Pane->ButDark();
 			ASSERT_EQ(Pane->GrafCanvas->Motor.FormatoDark, Oscuro);
-			EXPECT_EQ(Pane->FilaCotizacion->FormatoDark, Oscuro);
-			// Its captions, not only its flashing cells, stay readable on its background.
-			for (const TCHAR* Etiqueta : {TEXT("TextNombre"), TEXT("TextEtiquetaMaximo"), TEXT("TextEtiquetaVenta"), TEXT("TextHora")})
+			EXPECT_EQ(Pane->FilaCotizacion->Oscuro, Oscuro);
+			// Its name and time, not only its flashing cells, stay readable on its background.
+			const FColor Tinta2 = (Oscuro ? Juego->ColoresFilaOscuro : Juego->ColoresFilaClaro)[2];
+			for (const TCHAR* Celda : {TEXT("BorderNombreLargo"), TEXT("BorderHora"), TEXT("BorderUltimo")})
 			{
-				UTextBlock* T = Cast<UTextBlock>(Pane->FilaCotizacion->GetWidgetFromName(FName(Etiqueta)));
-				ASSERT_NE(T, nullptr) << FString(Etiqueta).ToUtf8();
-				EXPECT_EQ(T->GetColorAndOpacity().GetSpecifiedColor(),
-				    Oscuro ? FLinearColor::White : FLinearColor::FromSRGBColor(FColor(0xff16324fu)))
-				    << FString(Etiqueta).ToUtf8();
+				const UBorder* B = Cast<UBorder>(Pane->FilaCotizacion->GetWidgetFromName(FName(Celda)));
+				ASSERT_NE(B, nullptr) << FString(Celda).ToUtf8();
+				EXPECT_EQ(B->ContentColorAndOpacity, FLinearColor::FromSRGBColor(Tinta2)) << FString(Celda).ToUtf8();
 			}
 			const FLinearColor Tinta = Oscuro ? FLinearColor::White : FLinearColor::Black;
 			for (const UUserWidGrafico::FBotonPeriodo& P : UUserWidGrafico::BotonesPeriodo)

@@ -303,13 +303,12 @@ TEST_F(FMenus3D, TheTickerWallsMenuOpensOnAClickAndEachButtonCallsTheWall)
 	FScopedDateTimeNowOverride Hora([&Reloj] { return Reloj; });
 	AActorTicker* Pared = Mundo()->SpawnActor<AActorTicker>();
 	ASSERT_NE(Pared, nullptr);
-	Pared->ValorMonitor = PruebaShell::Valor(TEXT("ES0113900J37"), TEXT("SAN"));
-	Pared->Monitor->Datos = Pared->ValorMonitor;
+	Pared->Monitor->Datos = PruebaShell::Valor(TEXT("ES0113900J37"), TEXT("SAN"));
 	const auto Pulsa = [&](int64 Unidades)
 	{
-		Pared->Pantalla->DispatchOnClicked(EKeys::LeftMouseButton);
+		Pared->Monitor->DispatchOnClicked(EKeys::LeftMouseButton);
 		Reloj += FTimespan(Unidades * 1000);
-		Pared->Pantalla->DispatchOnReleased(EKeys::LeftMouseButton);
+		Pared->Monitor->DispatchOnReleased(EKeys::LeftMouseButton);
 	};
 	Pulsa(3001);
 	EXPECT_EQ(Pared->MenuAbierto, 0) << "a long press";
@@ -320,7 +319,7 @@ TEST_F(FMenus3D, TheTickerWallsMenuOpensOnAClickAndEachButtonCallsTheWall)
 	EXPECT_EQ(Abierto->Destino.Get(), Pared);
 	EXPECT_FALSE(Juego->TickerMenu.IsValid());
 	EXPECT_EQ(Pared->WidgetMenu->DrawSize, FIntPoint(580, 320));
-	EXPECT_FALSE(Pared->WidgetMenu->bHiddenInGame);
+	EXPECT_TRUE(Pared->WidgetMenu->IsVisible());
 	Pulsa(200);
 	EXPECT_EQ(Pared->MenuAbierto, 0);
 	EXPECT_EQ(Pared->WidgetMenu->Widget.Get(), nullptr);

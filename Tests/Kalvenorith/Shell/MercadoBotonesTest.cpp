@@ -56,6 +56,8 @@ namespace
 		static FDatosGrafico ConId(FDatosGrafico V, int32 Id)
 		{
 			V.IdValor = Id;
+			// A favourite with no price is never listed.
+			V.Ultimo = 10.f + float(Id);
 			return V;
 		}
 
@@ -93,6 +95,8 @@ TEST_F(FMercadoBotones, TheMarketsMenuTitlesTheListAndAsksForItsMarket)
 	UUserWidMenuMercados* Menu = Crea<UUserWidMenuMercados>(nullptr);
 	ASSERT_NE(Menu, nullptr);
 	Menu->Lista = L;
+	// A title looked up once is kept up to date.
+	L->TituloTexto = ShellUtil::Hijo<UTextBlock>(L, TEXT("TextNombre"));
 	struct FCaso
 	{
 		void (UUserWidMenuMercados::*Boton)();
@@ -102,28 +106,30 @@ TEST_F(FMercadoBotones, TheMarketsMenuTitlesTheListAndAsksForItsMarket)
 		const TCHAR* Pedido;
 	};
 	const FCaso Casos[] = {
-	    {&UUserWidMenuMercados::ButBME, TEXT("BME Growth"), TEXT("BME GROW."), 1, TEXT("PideMercado BMEGrowth 55")},
-	    {&UUserWidMenuMercados::ButContinuo, TEXT("MERCADO CONTINUO"), TEXT("M.CONTINUO"), 1, TEXT("PideMercado ESI500000000 55")},
-	    {&UUserWidMenuMercados::ButDowJones, TEXT("DOW JONES"), TEXT("DOW JONES"), 6, TEXT("PideMercado US2605661048 145")},
-	    {&UUserWidMenuMercados::ButIbex35, TEXT("IBEX 35"), TEXT("IBEX 35"), 1, TEXT("PideMercado ES0SI0000005 55")},
-	    {&UUserWidMenuMercados::ButMAB, TEXT("MAB"), TEXT("MAB"), 1, TEXT("PideMercado MAB 55")},
-	    {&UUserWidMenuMercados::ButNasdaq, TEXT("NASDAQ"), TEXT("NASDAQ"), 7, TEXT("PideMercado US6311011026 67")},
+	    {&UUserWidMenuMercados::ButBME, TEXT("BME Growth"), TEXT("BME GROW."), 1, TEXT("Plaza=55&Merca=BMEGrowth&hif=1")},
+	    {&UUserWidMenuMercados::ButContinuo, TEXT("MERCADO CONTINUO"), TEXT("M.CONTINUO"), 1, TEXT("Plaza=55&Merca=ESI500000000&hif=1")},
+	    {&UUserWidMenuMercados::ButDowJones, TEXT("DOW JONES"), TEXT("DOW JONES"), 6, TEXT("Plaza=145&Merca=US2605661048&hif=1")},
+	    {&UUserWidMenuMercados::ButIbex35, TEXT("IBEX 35"), TEXT("IBEX 35"), 1, TEXT("Plaza=55&Merca=ES0SI0000005&hif=1")},
+	    {&UUserWidMenuMercados::ButMAB, TEXT("MAB"), TEXT("MAB"), 1, TEXT("Plaza=55&Merca=MAB&hif=1")},
+	    {&UUserWidMenuMercados::ButNasdaq, TEXT("NASDAQ"), TEXT("NASDAQ"), 7, TEXT("Plaza=67&Merca=US6311011026&hif=1")},
 	};
 	for (const FCaso& C : Casos)
 	{
 		SCOPED_TRACE(FString(C.Titulo).ToUtf8());
 		L->CodigoLista = 0;
+		Transporte->Reset();
 		(Menu->*C.Boton)();
 		EXPECT_EQ(TextoDe(L, TEXT("TextNombre")), C.Titulo);
 		EXPECT_EQ(TextoDe(L, TEXT("TextBlockMercado")), C.Corto);
 		EXPECT_EQ(L->CodigoLista, C.Codigo);
-		EXPECT_EQ(L->Llamadas.Last(), C.Pedido);
+		ASSERT_EQ(Transporte->Num(), 1);
+		EXPECT_EQ((*Transporte)[0].Url, FString(TEXT("http://datos.prueba/UsersFavoritosUnreal?Tipo=0&")) + C.Pedido);
 	}
 	// A menu with no list does nothing.
 	Menu->Lista = nullptr;
-	const int32 Antes = L->Llamadas.Num();
+	Transporte->Reset();
 	Menu->ButIbex35();
-	EXPECT_EQ(L->Llamadas.Num(), Antes);
+	EXPECT_EQ(Transporte->Num(), 0);
 }
 
 TEST_F(FMercadoBotones, QuitarActsOnlyInAGridCell)
@@ -242,7 +248,7 @@ TEST_F(FMercadoBotones, TheListWidgetsStartFromTheirDefaults)
 	EXPECT_EQ(R->ColorTexto, FColor(0xff000000u));
 	EXPECT_EQ(R->ColorTexto2, FColor(0xff505050u));
 	EXPECT_FALSE(R->Lista.IsValid());
-	EXPECT_FALSE(R->Dueno.IsValid());
+	EXPECT_FALSE(R->Grafico.IsValid());
 	const UUserWidValorBotonRow* B = Crea<UUserWidValorBotonRow>(nullptr);
 	ASSERT_NE(B, nullptr);
 	EXPECT_EQ(B->Indice, 0);
@@ -290,8 +296,11 @@ TEST_F(FMercadoBotones, TheValueButtonRowHandsEachButtonToItsList)
 	ASSERT_NE(L, nullptr);
 	FDatosGrafico Sabadell = ConId(Valor(TEXT("ES0113860A34"), TEXT("SAB")), 34);
 	Sabadell.NombreLargo = TEXT("Banco Sabadell?Modo=7&Tipo=0");
-	L->Filas = {ConId(Valor(TEXT("ES0113900J37"), TEXT("SAN")), 12), Sabadell};
-	Juego->Favoritos = L->Filas;
+	for (const FDatosGrafico& V : {ConId(Valor(TEXT("ES0113900J37"), TEXT("SAN")), 12), Sabadell})
+	{
+		L->Filas.AddDefaulted_GetRef().Datos = V;
+		Juego->Favoritos.Add(V);
+	}
 	UUserWidValorBotonRow* Barra = Crea<UUserWidValorBotonRow>(nullptr);
 	ASSERT_NE(Barra, nullptr);
 	Barra->Lista = L;
@@ -317,7 +326,7 @@ TEST_F(FMercadoBotones, TheValueButtonRowHandsEachButtonToItsList)
 	{
 		Transporte->Reset();
 		L->Llamadas.Reset();
-		L->FilaConBotones = 1;
+		L->Filas[1].BarraAcciones = Barra;
 		(Barra->*C.Boton)();
 		if (C.Ventana >= 0)
 		{
@@ -327,27 +336,42 @@ TEST_F(FMercadoBotones, TheValueButtonRowHandsEachButtonToItsList)
 		}
 		if (C.Pedido)
 		{
-			ASSERT_EQ(Transporte->Num(), 1);
-			EXPECT_EQ((*Transporte)[0].Url, FString(TEXT("http://datos.prueba")) + C.Pedido);
+			// The home panel's refresh of a changed favourites list is its own request.
+			TArray<FString> Pedidos;
+			for (int32 I = 0; I < Transporte->Num(); ++I)
+			{
+				if (!(*Transporte)[I].Url.Contains(TEXT("Tipo=Home3")))
+				{
+					Pedidos.Add((*Transporte)[I].Url);
+				}
+			}
+			EXPECT_EQ(Pedidos, TArray<FString>({FString(TEXT("http://datos.prueba")) + C.Pedido}));
 		}
 		const bool bFavorito = C.Boton == &UUserWidValorBotonRow::ButFavoritos;
 		// Every list operation forgets the strip and redraws; the favourite button leaves the strip open.
-		EXPECT_EQ(L->FilaConBotones, bFavorito ? 1 : INDEX_NONE);
+		EXPECT_EQ(L->Filas[1].BarraAcciones.Get(), bFavorito ? Barra : nullptr);
 		EXPECT_EQ(L->Llamadas.Contains(TEXT("RellenaLista")), !bFavorito);
 		CierraVentanas();
 	}
-	EXPECT_EQ(Juego->Favoritos.Num(), 1) << "the removed favourite left the game instance's list";
-	EXPECT_EQ(Juego->Favoritos[0].IdValor, 12);
-	// The removal stands once the server has it: the favourites list is asked again.
+	// A removal stands only once the server has it; a refusal or no answer leaves both lists.
+	EXPECT_EQ(Juego->Favoritos.Num(), 2) << "nothing is gone before the server answers";
 	L->Llamadas.Reset();
 	Transporte->Respond(0, 404, TEXT("0"));
 	FUIDriver::AdvanceTime(1.f / 60.f);
 	EXPECT_FALSE(L->Llamadas.Contains(TEXT("ButFavoritos")));
+	EXPECT_EQ(Juego->Favoritos.Num(), 2);
+	Barra->ButBorrar();
+	Transporte->Fail(Transporte->Num() - 1);
+	FUIDriver::AdvanceTime(1.f / 60.f);
+	EXPECT_EQ(Juego->Favoritos.Num(), 2);
+	EXPECT_TRUE(Juego->AvisoActual.IsValid()) << "no answer shows the connection notice";
 	Barra->ButBorrar();
 	Transporte->Respond(Transporte->Num() - 1, 200, TEXT("1"));
 	FUIDriver::AdvanceTime(1.f / 60.f);
 	EXPECT_TRUE(L->Llamadas.Contains(TEXT("RespuestaBorrado")));
 	EXPECT_EQ(L->CodigoLista, 10) << "the favourites list again";
+	ASSERT_EQ(Juego->Favoritos.Num(), 1);
+	EXPECT_EQ(Juego->Favoritos[0].IdValor, 12);
 	// The quote row's own remove button asks its list the same way.
 	UUserWidMercadoRow* Fila = Crea<UUserWidMercadoRow>(TEXT("/Game/Geometry/Meshes/WidgetMercadoRow.WidgetMercadoRow_C"));
 	Fila->Lista = L;
@@ -358,6 +382,9 @@ TEST_F(FMercadoBotones, TheValueButtonRowHandsEachButtonToItsList)
 
 	// The 3D scene of the value: through the game instance, with no name of the server's in the address.
 	const TObjectPtr<UUserWidMercado> Sigue = L;
+	L->Filas.Reset();
+	L->Filas.AddDefaulted_GetRef().Datos = Sabadell;
+	Barra->Indice = 0;
 	Barra->ButMundo();
 	EXPECT_EQ(Juego->Modo, 5);
 	EXPECT_EQ(Juego->ISIN, TEXT("ES0113860A34"));

@@ -12,6 +12,7 @@
 #include "Scene/ActorTicker.h"
 #include "Scene/ActorTicker3D.h"
 #include "Scene/ActorTickerMadrid.h"
+#include "Scene/MeshCotizacion.h"
 #include "ServidorEnProceso.h"
 #include "Shell/ShellUtil.h"
 #include "Shell/UserWidgetAviso.h"
@@ -58,7 +59,9 @@ namespace
 			{
 				const FHttpTestRequest R = (*Transporte)[I];
 				const FString Ruta = R.Url.RightChop(Juego->UrlServidor.Len());
-				if (!Ruta.StartsWith(TEXT("/UsersFavoritosUnreal?Tipo=0&")) && !Ruta.StartsWith(TEXT("/ValoresPidoUnreal?Tipo=1&")))
+				// A list wall's own list ("hif=1") is not the scene's.
+				if ((!Ruta.StartsWith(TEXT("/UsersFavoritosUnreal?Tipo=0&")) && !Ruta.StartsWith(TEXT("/ValoresPidoUnreal?Tipo=1&"))) ||
+				    Ruta.EndsWith(TEXT("&hif=1")))
 				{
 					continue;
 				}
@@ -74,7 +77,10 @@ namespace
 			for (int32 I = 0; I < Transporte->Num(); ++I)
 			{
 				const FString& Url = (*Transporte)[I].Url;
-				N += Url.Contains(TEXT("Tipo=0&Plaza")) || Url.Contains(TEXT("ValoresPidoUnreal?Tipo=1&")) ? 1 : 0;
+				N +=
+				    (Url.Contains(TEXT("Tipo=0&Plaza")) || Url.Contains(TEXT("ValoresPidoUnreal?Tipo=1&"))) && !Url.EndsWith(TEXT("&hif=1"))
+				        ? 1
+				        : 0;
 			}
 			return N;
 		}
@@ -330,7 +336,8 @@ TEST_F(FMundo, TheWorkSpaceSizeChoosesWhichMonitorsStay)
 		EXPECT_EQ(Juego->BuscaActorAgenda(TEXT("ActorAgenda")) != nullptr, C.bAgenda);
 		EXPECT_EQ(Juego->BuscaActorTicker(TEXT("TickerTexturaIndices")) != nullptr, C.bIndices);
 		EXPECT_EQ(Juego->GraficosMundo.Num(), C.Graficos + 4);
-		EXPECT_EQ(Juego->TickersMundo.Num(), C.bIndices ? 2 : 1);
+		// The work monitor's wall and the list wall stay in every size.
+		EXPECT_EQ(Juego->TickersMundo.Num(), C.bIndices ? 3 : 2);
 		for (const TWeakObjectPtr<AGraficoStockActor>& G : Juego->GraficosMundo)
 		{
 			EXPECT_TRUE(G.IsValid());
@@ -363,7 +370,7 @@ TEST_F(FMundo, AValueGoesToTheMainMonitorsInTheStudioAndToTheWorkMonitors)
 	AActorTicker* Pared = Actor<AActorTicker>(TEXT("GraficoWorkTicker"));
 	ASSERT_NE(Pared, nullptr);
 	EXPECT_EQ(Ultima(Pared->Llamadas), TEXT("RecargaMonitor ES0113860A34"));
-	EXPECT_EQ(Pared->ValorMonitor.ISIN, TEXT("ES0113860A34"));
+	EXPECT_EQ(Pared->Monitor->ISIN, TEXT("ES0113860A34"));
 
 	// Outside the studio a value opens a chart window.
 	Juego->AbrirGraficoPrin(Valor(TEXT("ES0113900J37"), TEXT("55")));

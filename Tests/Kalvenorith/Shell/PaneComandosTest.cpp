@@ -311,7 +311,7 @@ TEST_F(FComandos, LargePressedTwiceReturnsCaptionRowAndSidePanelToTheirFirstSize
 		Boton->OnClicked.Broadcast();
 		EXPECT_EQ(Pane->FormatoGrande, P.Grande);
 		EXPECT_EQ(TextoDe(Pane, TEXT("TextButLarge")), P.Texto);
-		EXPECT_EQ(Pane->FilaCotizacion->TamanoModo, P.Grande);
+		EXPECT_EQ(Pane->FilaCotizacion->Grande, P.Grande);
 		EXPECT_EQ(Pane->FilaCotizacion->Llamadas, TArray<FString>({FString::Printf(TEXT("AplicaTamano %d"), P.Grande)}));
 		EXPECT_EQ(Pane->GraficoInfor->FormatoLarge, P.Grande);
 	}
@@ -449,7 +449,6 @@ TEST_F(FComandos, TheGridSwitchesTheQuoteColumnsOnRowAndEngine)
 		SCOPED_TRACE(FString(C.Funcion).ToUtf8());
 		Fila->Llamadas.Reset();
 		Llama(Pane, C.Funcion);
-		EXPECT_EQ(Fila->VeoCotizacion, C.Veo);
 		EXPECT_EQ(Pane->GrafCanvas->Motor.VeoCotizacion, C.Veo);
 		EXPECT_EQ(Fila->Llamadas, TArray<FString>({FString::Printf(TEXT("AplicaDisposicion %d 1"), C.Veo)}));
 		EXPECT_EQ(Fila->Disposicion, C.Veo);

@@ -67,13 +67,19 @@ namespace
 			Noticias = Juego->BuscaActorNoticia(TEXT("NoticiasIbex"));
 			Ticker = Juego->BuscaActorTicker(TEXT("TickerTexturaLista"));
 			ASSERT_TRUE(Agenda && Noticias && Ticker);
+			Ticker->Tipo = 5;
+			Ticker->ScrollActivo = true;
 			for (AActor* Panel : {static_cast<AActor*>(Agenda), static_cast<AActor*>(Noticias), static_cast<AActor*>(Ticker)})
 			{
 				Panel->SetActorLocation(FVector(Panel->GetActorLocation().X, Zoom().Y + Distancia, Panel->GetActorLocation().Z));
 			}
 		}
 
-		FIntVector Pasos() const { return FIntVector(Agenda->PasoScroll, Noticias->PasoScroll, Ticker->PasoScroll); }
+		// The wall's steps wait in RuedaPendiente: a kind that never scrolls keeps them there.
+		FIntVector Pasos() const
+		{
+			return FIntVector(static_cast<int32>(Agenda->PasosScroll), Noticias->PasoScroll, Ticker->RuedaPendiente);
+		}
 
 		AActorAgenda* Agenda = nullptr;
 		AActorNoticia* Noticias = nullptr;
@@ -487,8 +493,9 @@ TEST_F(FPersonaje, VerticalDragsScrollTheMadridBoardsOnly)
 		bool CamaraQuieta;
 	};
 	const FArrastre Arrastres[] = {
+	    // The calendar board scrolls only under the pointer or a finger: here it is not touched.
 	    {0, 60.f, false, FIntVector(0, 1, 0), 60.f, false},
-	    {0, 60.f, false, FIntVector(1, 1, 1), 0.f, false},
+	    {0, 60.f, false, FIntVector(0, 1, 1), 0.f, false},
 	    {0, -120.f, false, FIntVector(0, 0, 0), 0.f, false},
 	    // The touched news board takes the drag: the wall is not reached and the camera stays.
 	    {0, 40.f, true, FIntVector(0, 0, 0), 80.f, true},
@@ -513,13 +520,13 @@ TEST_F(FPersonaje, VerticalDragsScrollTheMadridBoardsOnly)
 		EXPECT_EQ(Zoom() == FVector(1353, -1049, 350), A.CamaraQuieta) << Zoom().ToString().ToUtf8();
 	}
 	// Lifting the first finger ends the touch of the news board and the wall; the agenda keeps its own.
-	Agenda->bTocado = true;
-	Ticker->bTocado = true;
+	Agenda->ScrollActivo = true;
+	Ticker->ScrollActivo = true;
 	FInputInjection::TouchEnd(0, 500.f, Y);
 	FEngineLoop::Get().Tick(Paso);
 	EXPECT_FALSE(Noticias->bTocado);
-	EXPECT_FALSE(Ticker->bTocado);
-	EXPECT_TRUE(Agenda->bTocado);
+	EXPECT_FALSE(Ticker->ScrollActivo);
+	EXPECT_TRUE(Agenda->ScrollActivo);
 	// Without its scroll list on screen a touched board lets the drag through.
 	Juego->Modo = 0;
 	Agenda->Scroll->SetVisibility(false);
@@ -536,18 +543,40 @@ TEST_F(FPersonaje, VerticalDragsScrollTheMadridBoardsOnly)
 	for (int32 Cual = 0; Cual < 3; ++Cual)
 	{
 		SCOPED_TRACE(Cual);
-		Agenda->bTocado = Cual == 0;
+		Agenda->ScrollActivo = Cual == 0;
 		Noticias->bTocado = Cual == 1;
-		Ticker->bTocado = Cual == 2;
+		Ticker->ScrollActivo = Cual == 2;
+		Ticker->Scroll->SetVisibility(true);
 		const FVector Antes = Zoom();
 		Inyecta(P->WheelAction.Get(), FInputActionValue(1.f));
 		EXPECT_EQ(Zoom(), Antes);
 	}
 	// Untouched, the boards leave the wheel to the values camera.
-	Ticker->bTocado = false;
+	Ticker->ScrollActivo = false;
 	const FVector Suelto = Zoom();
 	Inyecta(P->WheelAction.Get(), FInputActionValue(1.f));
 	EXPECT_LT((Zoom() - (Suelto + P->CamaraZoom->GetForwardVector() * 20.45)).Size(), 1e-4);
+	// A touched calendar with more lines than it shows takes the drag itself: it scrolls, the camera stays.
+	FString Dia = TEXT("20[");
+	for (int32 I = 0; I < 20; ++I)
+	{
+		Dia += FString::Printf(TEXT("E%d[05/03/2024 10:30:00[0[1[Dato %d[1[2,5[2,1[1,9["), I, I);
+	}
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("/UsersFavoritosUnreal?Tipo=11&Fecha="), 200, Dia + TEXT("0[0[")));
+	FEngineLoop::Get().Tick(Paso);
+	ASSERT_EQ(Agenda->Filas.Num(), 21);
+	ASSERT_TRUE(Agenda->Scroll->IsVisible());
+	Agenda->ScrollActivo = true;
+	FInputInjection::TouchBegin(0, 500.f, 600.f);
+	FEngineLoop::Get().Tick(Paso);
+	P->CamaraZoom->SetWorldLocation(FVector(1353, -1049, 350));
+	P->AcumuladoPanel = 0.f;
+	FInputInjection::TouchMove(0, 500.f, 480.f);
+	FEngineLoop::Get().Tick(Paso);
+	EXPECT_EQ(Agenda->PasosScroll, 1.0f);
+	EXPECT_EQ(Zoom(), FVector(1353, -1049, 350));
+	FInputInjection::TouchEnd(0, 500.f, 480.f);
+	FEngineLoop::Get().Tick(Paso);
 }
 
 TEST_F(FPersonaje, InputSwitchesOnAndOffWithTheDesktop)

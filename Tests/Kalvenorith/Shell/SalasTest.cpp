@@ -312,3 +312,48 @@ TEST_F(FSalas, ANetworkFailureWithoutAConnectingScreenOnlyResetsTheSceneAndGoesB
 	EXPECT_NE(Juego->GetWorld(), Antes);
 	EXPECT_EQ(Juego->GetWorld()->GetMapPackageName(), Madrid);
 }
+
+TEST_F(FSalas, TheRoomListArrivingLeavesTheTopBarsButtonsWhereThePointerRestsAtEveryScale)
+{
+	const FVector2D Vista = Hud->TamanoViewport;
+	ASSERT_GT(Vista.X, 0.0);
+	for (const float Escala : {1.0f, 1.25f, 1.5f})
+	{
+		SCOPED_TRACE(Escala);
+		Hud->PonEscala(Escala);
+		FUIDriver::AdvanceTime(2.f / 60.f);
+		TMap<FString, FVector2D> Antes;
+		for (const TCHAR* Boton : {TEXT("ButConfi1"), TEXT("ButFullScreen"), TEXT("ButZendavo")})
+		{
+			FVector2D Centro;
+			ASSERT_TRUE(FUIDriver::GetCenter(FString(TEXT("WidgetMenuArribaPC/")) + Boton, Centro)) << FString(Boton).ToUtf8();
+			Antes.Add(Boton, Centro);
+		}
+		// The last button is wholly on the screen.
+		const UWidget* Ultimo = FUIDriver::Find(TEXT("WidgetMenuArribaPC/ButZendavo"));
+		const FGeometry& G = Ultimo->GetCachedGeometry();
+		EXPECT_LE(G.GetAbsolutePosition().X + G.GetAbsoluteSize().X, Vista.X + 0.5);
+
+		FUIDriver::MouseMove(Antes[TEXT("ButConfi1")]);
+		Juego->Servidores.Empty();
+		Entradas()->ClearChildren();
+		PideSalas();
+		ASSERT_GT(Entradas()->GetChildrenCount(), 0);
+		FUIDriver::AdvanceTime(2.f / 60.f);
+		for (const auto& [Boton, Centro] : Antes)
+		{
+			FVector2D Ahora;
+			ASSERT_TRUE(FUIDriver::GetCenter(TEXT("WidgetMenuArribaPC/") + Boton, Ahora));
+			EXPECT_EQ(Ahora, Centro) << Boton.ToUtf8();
+		}
+		// The click meant for "Config" opens the settings, not a room.
+		FUIDriver::MouseDown(Antes[TEXT("ButConfi1")]);
+		FUIDriver::MouseUp(Antes[TEXT("ButConfi1")]);
+		FUIDriver::AdvanceTime(2.f / 60.f);
+		UUserWidget* Dialogo = FUIDriver::Find<UUserWidget>(TEXT("WidgetConfigurar"));
+		ASSERT_NE(Dialogo, nullptr);
+		Dialogo->RemoveFromParent();
+		FUIDriver::AdvanceTime(1.f / 60.f);
+	}
+	Hud->PonEscala(1.0f);
+}

@@ -102,20 +102,20 @@ TEST_F(FTicker, RankingsFillTheBarRefusalsKeepItAndTheOtherListsReplaceIt)
 	}
 	// A bare refusal keeps the bar; a longer reply with the count 0 empties it.
 	Hud->ButCambioSuben();
-	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=1"), 200, TEXT("1[Error[")));
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=1&"), 200, TEXT("1[Error[")));
 	FHttpModule::Get().Tick(0.f);
 	EXPECT_EQ(Hud->FilasTicker.Num(), 3);
 	Hud->ButCambioSuben();
-	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=1"), 500, Lista(Tres)));
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=1&"), 500, Lista(Tres)));
 	FHttpModule::Get().Tick(0.f);
 	EXPECT_EQ(Hud->FilasTicker.Num(), 3);
 	Hud->ButCambioSuben();
-	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=1"), 200, TEXT("0[sin valores hoy[")));
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=1&"), 200, TEXT("0[sin valores hoy[")));
 	FHttpModule::Get().Tick(0.f);
 	EXPECT_TRUE(Hud->FilasTicker.IsEmpty());
 	// A count larger than the records stops at the end of the text.
 	Hud->ButCambioSuben();
-	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=1"), 200, TEXT("9[") + Tres[0]));
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=1&"), 200, TEXT("9[") + Tres[0]));
 	FHttpModule::Get().Tick(0.f);
 	EXPECT_EQ(Codigos(Hud), (TArray<FString>{TEXT("ES0113900J37")}));
 
@@ -165,8 +165,11 @@ TEST_F(FTicker, NoReplyGivesTheNoticeAndThePingRestartsTheServerClock)
 
 TEST_F(FTicker, ALiveQuoteRefreshesBothEntriesOfItsValueAndKeepsTheirNames)
 {
+	// The hall's calendar board asked for its day at start: answered, it is out of the way.
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=11&Fecha="), 200, TEXT("0[0[0[")));
+	FHttpModule::Get().Tick(0.f);
 	Hud->ButCambioSuben();
-	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=1"), 200,
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=1&"), 200,
 	    Lista({Registro(TEXT("ES0113900J37"), TEXT("SAN"), TEXT("4,51")), Registro(TEXT("ES0113211835"), TEXT("BBVA"), TEXT("9,02")),
 	        Registro(TEXT("ES0113900J37"), TEXT("SAN"), TEXT("4,51"))})));
 	FHttpModule::Get().Tick(0.f);
@@ -187,7 +190,7 @@ TEST_F(FTicker, ALiveQuoteRefreshesBothEntriesOfItsValueAndKeepsTheirNames)
 		EXPECT_EQ(V.Nombre, TEXT("SAN"));
 		EXPECT_FLOAT_EQ(V.Maximo, 4.72f);
 		EXPECT_FLOAT_EQ(V.Minimo, 4.00f) << "the day's low seen stays";
-		EXPECT_EQ(Texto(FString::Printf(TEXT("WidgetMenuArribaPC/HorizontalTicker/#%d/TextNombre"), I)), TEXT("SAN"));
+		EXPECT_EQ(Texto(FString::Printf(TEXT("WidgetMenuArribaPC/HorizontalTicker/#%d/TextValor"), I)), TEXT("SAN"));
 		EXPECT_EQ(Texto(FString::Printf(TEXT("WidgetMenuArribaPC/HorizontalTicker/#%d/TextUltimo"), I)), TEXT("4,7000"))
 		    << "decimals with a comma, as everywhere else";
 	}
@@ -267,8 +270,11 @@ TEST_F(FTickerGuardado, ASavedShownStripWaitsForTheLoginsFavouritesInsteadOfBein
 
 TEST_F(FTicker, HeadlessScreenshotShowsTheBarPainted)
 {
+	// The hall's calendar board asked for its day at start: answered, it is out of the way.
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=11&Fecha="), 200, TEXT("0[0[0[")));
+	FHttpModule::Get().Tick(0.f);
 	Hud->ButCambioSuben();
-	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=1"), 200,
+	ASSERT_TRUE(Transporte->RespondByUrlPart(TEXT("Tipo=1&"), 200,
 	    Lista({Registro(TEXT("ES0113900J37"), TEXT("SAN"), TEXT("4,51")), Registro(TEXT("ES0113211835"), TEXT("BBVA"), TEXT("9,02"))})));
 	FHttpModule::Get().Tick(0.f);
 	// The bar on show, which needs a favourite.
@@ -280,11 +286,19 @@ TEST_F(FTicker, HeadlessScreenshotShowsTheBarPainted)
 	EXPECT_EQ(Hud->FilasTicker.Num(), 2);
 	// Both entries painted beside each other, with their names.
 	FVector2D Primera, Segunda;
-	ASSERT_TRUE(FUIDriver::GetCenter(TEXT("WidgetMenuArribaPC/HorizontalTicker/#0/BorderFondo"), Primera));
-	ASSERT_TRUE(FUIDriver::GetCenter(TEXT("WidgetMenuArribaPC/HorizontalTicker/#1/BorderFondo"), Segunda));
+	ASSERT_TRUE(FUIDriver::GetCenter(TEXT("WidgetMenuArribaPC/HorizontalTicker/#0/Border"), Primera));
+	ASSERT_TRUE(FUIDriver::GetCenter(TEXT("WidgetMenuArribaPC/HorizontalTicker/#1/Border"), Segunda));
 	EXPECT_GT(Segunda.X, Primera.X + 100);
-	EXPECT_EQ(FUIDriver::GetPixel(int32(Primera.X) - 50, int32(Primera.Y)), FColor(0x16, 0x32, 0x4F));
-	EXPECT_EQ(Texto(TEXT("WidgetMenuArribaPC/HorizontalTicker/#1/TextNombre")), TEXT("BBVA"));
+	// The side strip is painted in the colour of the entry's change.
+	FVector2D Lado;
+	ASSERT_TRUE(FUIDriver::GetCenter(TEXT("WidgetMenuArribaPC/HorizontalTicker/#0/BorderLado"), Lado));
+	const UUserWidTicker* Entrada = Hud->FilasTicker[0];
+	const FColor Pixel = FUIDriver::GetPixel(int32(Lado.X), int32(Lado.Y));
+	const FColor Cambio = Entrada->ColorCambio(Entrada->Valor.Ultimo, Entrada->Valor.Anterior);
+	// The strip is narrow: its pixel is the change colour's hue, blended at the edges.
+	EXPECT_EQ(Pixel.G > Pixel.R + 40, Cambio.G > Cambio.R + 40) << int32(Pixel.R) << " " << int32(Pixel.G) << " " << int32(Pixel.B);
+	EXPECT_EQ(Pixel.R > Pixel.G + 40, Cambio.R > Cambio.G + 40) << int32(Pixel.R) << " " << int32(Pixel.G) << " " << int32(Pixel.B);
+	EXPECT_EQ(Texto(TEXT("WidgetMenuArribaPC/HorizontalTicker/#1/TextValor")), TEXT("BBVA"));
 
 	// The options panel opens between the menu row and the strip, with the list's name first.
 	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetMenuArribaPC/ButZendavo")));
@@ -294,7 +308,7 @@ TEST_F(FTicker, HeadlessScreenshotShowsTheBarPainted)
 	ASSERT_TRUE(FUIDriver::GetCenter(TEXT("WidgetMenuArribaPC/ButZendavo"), Menu));
 	ASSERT_TRUE(FUIDriver::GetCenter(TEXT("WidgetMenuArribaPC/TextTickerOp"), Nombre));
 	ASSERT_TRUE(FUIDriver::GetCenter(TEXT("WidgetMenuArribaPC/ButCambioFavo"), Cerrar));
-	ASSERT_TRUE(FUIDriver::GetCenter(TEXT("WidgetMenuArribaPC/HorizontalTicker/#0/BorderFondo"), Tira));
+	ASSERT_TRUE(FUIDriver::GetCenter(TEXT("WidgetMenuArribaPC/HorizontalTicker/#0/Border"), Tira));
 	EXPECT_GT(Nombre.Y, Menu.Y + 10);
 	EXPECT_GT(Tira.Y, Nombre.Y + 10);
 	EXPECT_EQ(Texto(TEXT("WidgetMenuArribaPC/TextTickerOp")), TEXT("+ Suben"));

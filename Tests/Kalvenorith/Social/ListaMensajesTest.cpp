@@ -488,7 +488,7 @@ TEST_F(FListaMensajes, AReplyForATabNoLongerShownIsDroppedAndOneOfTheShownTabSta
 	// A live message that a later page also brings shows once.
 	Chat->OnButMensajes();
 	L->AnadirMensaje(Vivo(51), 0, 0, 1);
-	ASSERT_TRUE(Responde(TEXT("Tipo=0"), Pagina(Mensajes(2, 50))));
+	ASSERT_TRUE(Responde(TEXT("ForoUnreal?Tipo=0"), Pagina(Mensajes(2, 50))));
 	EXPECT_EQ(EnPantalla(L), TArray<int32>({51, 50}));
 }
 

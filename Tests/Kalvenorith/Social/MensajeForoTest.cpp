@@ -2,6 +2,7 @@
 #include "ForoPrueba.h"
 
 #include "ChartWindows/UserWidGrafico.h"
+#include "Market/UserWidContenido.h"
 #include "Shell/ShellUtil.h"
 #include "Shell/UserWidgetAviso.h"
 #include "Social/UserWidReporte.h"
@@ -236,7 +237,7 @@ TEST_F(FMensajeDeForo, TheValueOpensItsForumFromTheForumOfAllValuesOnTheDesktopE
 	FMensajeForo Sabadell = Registro(1);
 	Sabadell.ISIN = TEXT("ES0113860A34");
 	Sabadell.TickerValor = TEXT("Sabadell");
-	UUserWidget* Panel = CreateWidget<UUserWidget>(Hud->GetWorld(), UUserWidget::StaticClass());
+	UUserWidContenido* Panel = CreateWidget<UUserWidContenido>(Hud->GetWorld(), UUserWidContenido::StaticClass());
 	struct FCaso
 	{
 		const TCHAR* Foro;

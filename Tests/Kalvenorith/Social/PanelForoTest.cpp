@@ -196,7 +196,7 @@ TEST_F(FPanelForo, EachInputBoxHasItsOwnSendCycle)
 TEST_F(FPanelForo, ARefreshMarkReloadsTheMessagesTabAtTheNextTick)
 {
 	UUserWidChat* Chat = AbreForo();
-	ASSERT_TRUE(Responde(TEXT("Tipo=0"), Pagina(Mensajes(2))));
+	ASSERT_TRUE(Responde(TEXT("ForoUnreal?Tipo=0"), Pagina(Mensajes(2))));
 	Chat->OnButFotos();
 	Transporte->Reset();
 	Hud->MarcaRefrescoChat();

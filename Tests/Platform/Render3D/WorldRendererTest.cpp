@@ -68,7 +68,8 @@ TEST_F(FRender3DScene, RenderTargetShowsOnAPlaneWhereItWasPainted)
 		Painter.Flush();
 	}
 	Target->GetRenderSurface()->MarkDirty();
-	AStaticMeshActor* Screen = Spawn(TEXT("Plane"), FVector(0, 0, 0), FRotator(90, 0, 0), FVector(4, 8, 1), FLinearColor::White);
+	// Turned to face the camera at -X, its width across the view.
+	AStaticMeshActor* Screen = Spawn(TEXT("Plane"), FVector(0, 0, 0), FRotator(0, 90, 90), FVector(8, 4, 1), FLinearColor::White);
 	UMaterialInstanceDynamic* M = Cast<UMaterialInstanceDynamic>(Screen->GetStaticMeshComponent()->GetMaterial(0));
 	M->SetTextureParameterValue(FName(TEXT("Base Texture")), Target);
 	M->SetVectorParameterValue(FName(TEXT("Color")), FLinearColor::White);

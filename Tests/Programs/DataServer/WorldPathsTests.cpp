@@ -32,7 +32,9 @@ namespace DataServerTest
 			{
 				const char* Plaza;
 				const char* Index;
-			} lists[] = {{"55", "ES0SI0000005"}, {"145", "US2605661048"}, {"67", "us6311011026"}};
+				int AtLeast;
+			} lists[] = {{"55", "ES0SI0000005", 30}, {"55", "ESI500000000", 100}, {"55", "BMEGrowth", 20}, {"55", "mab", 10},
+			    {"145", "US2605661048", 30}, {"67", "us6311011026", 30}, {"244", "Divisas", 5}, {"3801", "CRIPTO", 10}};
 			for (const auto& l : lists)
 			{
 				const Reply r =
@@ -41,7 +43,7 @@ namespace DataServerTest
 				FieldCursor c(r.Body);
 				const int64_t count = c.Int();
 				EXPECT_EQ(static_cast<size_t>(count), s->Values().List(l.Index).size());
-				EXPECT_GE(count, 30);
+				EXPECT_GE(count, l.AtLeast) << l.Index;
 				for (int64_t i = 0; i < count; ++i)
 				{
 					const std::vector<std::string> record = c.Take(QuoteFields);
@@ -155,6 +157,9 @@ namespace DataServerTest
 			    {"/UsersFavoritosUnreal?Tipo=0&Plaza=55", 400},
 			    {"/UsersFavoritosUnreal?Tipo=0&Plaza=55&Merca=", 400},
 			    {"/UsersFavoritosUnreal?Tipo=0&Plaza=145&Merca=ES0SI0000005", 404},
+			    {"/UsersFavoritosUnreal?Tipo=0&Plaza=145&Merca=MAB", 404},
+			    {"/UsersFavoritosUnreal?Tipo=0&Plaza=55&Merca=CRIPTO", 404},
+			    {"/UsersFavoritosUnreal?Tipo=0&Plaza=244&Merca=Divisas%26Tipo%3D1", 404},
 			    {"/UsersFavoritosUnreal?Tipo=0&Plaza=55&Merca=ES0SI0000005%27--", 404},
 			    {"/UsersFavoritosUnreal?Tipo=0&Plaza=55&Merca=ES0SI0000005&hif=x", 400},
 			    {"/ValoresPidoUnreal?Tipo=1&ISIN=ES0113900J37", 400},

@@ -9,6 +9,8 @@
 #include "DataServer/Database.h"
 #include "DataServer/Store.h"
 #include "Engine/GameFramework/World.h"
+#include "Market/UserWidContenido.h"
+#include "Social/UserWidChat.h"
 #include "Social/UserWidChatMensajes.h"
 
 using namespace PruebaTerminal;
@@ -84,6 +86,12 @@ TEST_F(ActualizacionEndToEnd, ThirtySecondsMoveAChartAndDeliverEachMessageOnce)
 	ASSERT_NE(Hud, nullptr);
 	const int32 AvisosAntes = Hud->AvisosAlarmasHUD;
 	const int32 PrivadosAntes = Hud->MensajesPrivadosHUD;
+	// The home panel's room list sets the day's count from the server; the update then counts each
+	// new message once on top of it.
+	ASSERT_TRUE(EsperaReal([Hud] { return Hud->Contenido && Hud->Contenido->Chat && !Hud->Contenido->Chat->FilasSalas.IsEmpty(); }))
+	    << "the home panel's room list";
+	const int32 HoyAntes = Juego->MensajesHoy;
+	const bool bYaContado = Juego->UltimoForoEntregado == IdForo;
 
 	// A chart window's stand-in on the value.
 	UClass* ClaseVentana = LoadClass<UUserWidget>(nullptr, TEXT("/Game/Geometry/Meshes/WidgetVetanaPC.WidgetVetanaPC_C"));
@@ -145,7 +153,7 @@ TEST_F(ActualizacionEndToEnd, ThirtySecondsMoveAChartAndDeliverEachMessageOnce)
 	    << "the general forum shows it once, from its page and the update";
 	ASSERT_NE(Grafico->GraficoInfor, nullptr);
 	EXPECT_EQ(Grafico->GraficoInfor->MensajesRecibidos.Num(), 1) << "the chart's side panel";
-	EXPECT_EQ(Juego->MensajesHoy, 1);
+	EXPECT_EQ(Juego->MensajesHoy, HoyAntes + (bYaContado ? 0 : 1));
 	EXPECT_FLOAT_EQ(Juego->Alarmas[0].Precio, 1.f);
 	EXPECT_GE(Respuestas, 30);
 }

@@ -113,7 +113,7 @@ TEST_F(GraficoPaneEndToEnd, PeriodsLiveTicksAndADroppedSeriesRequest)
 	ASSERT_FALSE(M.Barras.IsEmpty());
 	EXPECT_FLOAT_EQ(M.Barras.Last().Cierre, M.Datos->Ultimo);
 	EXPECT_FLOAT_EQ(Pane->DatosValor.Ultimo, M.Datos->Ultimo);
-	EXPECT_EQ(Pane->FilaCotizacion->Valor.FechaHora, Pane->DatosValor.FechaHora);
+	EXPECT_EQ(Pane->FilaCotizacion->Datos.FechaHora, Pane->DatosValor.FechaHora);
 	FUIDriver::AdvanceTime(0.1);
 	ASSERT_TRUE(FUIDriver::Screenshot(Captura("pane-e2e-vivo.png")));
 }

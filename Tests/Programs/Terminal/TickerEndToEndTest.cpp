@@ -179,11 +179,12 @@ TEST_F(TickerEndToEnd, RankingsFavouritesPositionsUpdatesAndBoxes)
 		EXPECT_EQ(Ultimo, UZendavoGameInstance::FormateaNumero(FString::Printf(TEXT("%.4f"), F->Valor.Ultimo), 1));
 		EXPECT_FALSE(Ultimo.Contains(TEXT("."))) << Ultimo.ToUtf8();
 		// Every live quote it got was its own value's.
-		for (const FString& L : F->Llamadas)
+		const TArray<FString> Inicias = F->Llamadas.FilterByPredicate([](const FString& L) { return L.StartsWith(TEXT("Inicia ")); });
+		for (const FString& L : Inicias)
 		{
 			EXPECT_TRUE(L.StartsWith(TEXT("Inicia ") + F->Valor.ISIN + TEXT(" "))) << L.ToUtf8();
 		}
-		Movidas += F->Llamadas.IsEmpty() ? 0 : 1;
+		Movidas += Inicias.IsEmpty() ? 0 : 1;
 	}
 	EXPECT_GE(Movidas, 5) << "quotes for too few of the most traded in ten seconds";
 
@@ -205,10 +206,17 @@ TEST_F(TickerEndToEnd, RankingsFavouritesPositionsUpdatesAndBoxes)
 	ASSERT_TRUE(FUIDriver::Screenshot(FString(Ruta.c_str())));
 	EXPECT_TRUE(std::filesystem::exists(Ruta));
 	FVector2D Primera, Segunda;
-	ASSERT_TRUE(FUIDriver::GetCenter(Menu + TEXT("HorizontalTicker/#0/BorderFondo"), Primera));
-	ASSERT_TRUE(FUIDriver::GetCenter(Menu + TEXT("HorizontalTicker/#1/BorderFondo"), Segunda));
+	ASSERT_TRUE(FUIDriver::GetCenter(Menu + TEXT("HorizontalTicker/#0/Border"), Primera));
+	ASSERT_TRUE(FUIDriver::GetCenter(Menu + TEXT("HorizontalTicker/#1/Border"), Segunda));
 	EXPECT_GT(Segunda.X, Primera.X + 100);
-	EXPECT_EQ(Texto(Menu + TEXT("HorizontalTicker/#0/TextNombre")), Hud->FilasTicker[0]->Valor.Nombre);
-	// Below the texts: the entry's own colour.
-	EXPECT_EQ(FUIDriver::GetPixel(int32(Primera.X), int32(Primera.Y) + 20), FColor(0x16, 0x32, 0x4F));
+	EXPECT_EQ(Texto(Menu + TEXT("HorizontalTicker/#0/TextValor")), Hud->FilasTicker[0]->Valor.Nombre);
+	// The side strip: the colour of the entry's change.
+	FVector2D Lado;
+	ASSERT_TRUE(FUIDriver::GetCenter(Menu + TEXT("HorizontalTicker/#0/BorderLado"), Lado));
+	const UUserWidTicker* Entrada = Hud->FilasTicker[0];
+	const FColor Pixel = FUIDriver::GetPixel(int32(Lado.X), int32(Lado.Y));
+	const FColor Cambio = Entrada->ColorCambio(Entrada->Valor.Ultimo, Entrada->Valor.Anterior);
+	// The strip is narrow: its pixel is the change colour's hue, blended at the edges.
+	EXPECT_EQ(Pixel.G > Pixel.R + 40, Cambio.G > Cambio.R + 40) << int32(Pixel.R) << " " << int32(Pixel.G) << " " << int32(Pixel.B);
+	EXPECT_EQ(Pixel.R > Pixel.G + 40, Cambio.R > Cambio.G + 40) << int32(Pixel.R) << " " << int32(Pixel.G) << " " << int32(Pixel.B);
 }

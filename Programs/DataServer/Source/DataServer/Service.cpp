@@ -41,8 +41,12 @@ namespace DataServer
 		RegisterRankingPaths(Routes, *this);
 		RegisterWorldPaths(Routes, *this);
 		RegisterForumPaths(Routes, *this);
+		RegisterChartConfigPaths(Routes, *this);
 		RegisterUserPaths(Routes, *this);
 		RegisterPortfolioPaths(Routes, *this);
+		RegisterTradePaths(Routes, *this);
+		RegisterAgendaPaths(Routes, *this);
+		RegisterHomePaths(Routes, *this);
 		EnsureDemoAccount();
 		EnsureDemoRooms();
 	}

@@ -43,6 +43,10 @@ namespace DataServer
 		// Opens the rooms' loopback ports; false with the reason when one cannot be had.
 		bool StartRooms(std::string& error) { return RoomsValue.Start(StoreValue->Rooms(), error); }
 
+		// The server's own base address ("http://127.0.0.1:port"), for the addresses its replies carry.
+		const std::string& OwnAddress() const { return OwnAddressValue; }
+		void SetOwnAddress(std::string address) { OwnAddressValue = std::move(address); }
+
 		int64_t DemoUserId() const { return DemoId; }
 		// Set only when this start created the demo account with a generated password.
 		const std::optional<std::string>& GeneratedDemoPassword() const { return GeneratedPassword; }
@@ -62,6 +66,7 @@ namespace DataServer
 		RoomListeners RoomsValue;
 		Router Routes;
 		int64_t DemoId = 0;
+		std::string OwnAddressValue = "http://127.0.0.1";
 		std::optional<std::string> GeneratedPassword;
 	};
 

@@ -1,5 +1,7 @@
 #include "DataServer/Store.h"
 
+#include <algorithm>
+
 namespace DataServer
 {
 	namespace
@@ -378,6 +380,93 @@ CREATE TABLE IF NOT EXISTS game_rooms (
 		                    "CASE WHEN ?10 THEN ?11 END, CASE WHEN ?10 THEN ?12 END)",
 		    p.PortfolioId, userId, p.Isin, p.Plaza, p.Shares, p.Price, p.Commissions, p.BoughtAt, p.Dividends, p.Closed ? 1 : 0,
 		    p.SoldPrice, p.SoldAt);
+	}
+
+	bool Store::HasPortfolio(int64_t userId, int64_t portfolioId)
+	{
+		return CountOf("SELECT COUNT(*) FROM portfolios WHERE id = ? AND user_id = ?", portfolioId, userId) > 0;
+	}
+
+	std::optional<PositionRecord> Store::FindPosition(int64_t userId, int64_t positionId, bool closed)
+	{
+		return DbRef.FirstRow(
+		    "SELECT id, portfolio_id, isin, plaza, shares, price, commissions, bought_at, dividends, closed, "
+		    "COALESCE(sold_price, 0), COALESCE(sold_at, 0) FROM positions WHERE id = ? AND user_id = ? AND closed = ?",
+		    [](const Database::Statement& st)
+		    {
+			    return PositionRecord{st.Int(0), st.Int(1), st.Text(2), st.Text(3), st.Double(4), st.Double(5), st.Double(6), st.Int(7),
+			        st.Double(8), st.Int(9) != 0, st.Double(10), st.Int(11)};
+		    },
+		    positionId, userId, closed ? 1 : 0);
+	}
+
+	bool Store::RenamePortfolio(int64_t userId, int64_t portfolioId, const std::string& name)
+	{
+		auto lock = DbRef.Lock();
+		if (!HasPortfolio(userId, portfolioId))
+			return false;
+		DbRef.Run("UPDATE portfolios SET name = ? WHERE id = ? AND user_id = ?", name, portfolioId, userId);
+		return true;
+	}
+
+	bool Store::DeletePortfolio(int64_t userId, int64_t portfolioId)
+	{
+		Transaction t(DbRef);
+		if (!HasPortfolio(userId, portfolioId))
+			return false;
+		DbRef.Run("DELETE FROM positions WHERE portfolio_id = ? AND user_id = ?", portfolioId, userId);
+		DbRef.Run("DELETE FROM portfolios WHERE id = ? AND user_id = ?", portfolioId, userId);
+		t.Commit();
+		return true;
+	}
+
+	bool Store::DeletePosition(int64_t userId, int64_t positionId, bool closed)
+	{
+		auto lock = DbRef.Lock();
+		if (!FindPosition(userId, positionId, closed))
+			return false;
+		DbRef.Run("DELETE FROM positions WHERE id = ? AND user_id = ? AND closed = ?", positionId, userId, closed ? 1 : 0);
+		return true;
+	}
+
+	bool Store::UpdatePosition(int64_t userId, const PositionRecord& p)
+	{
+		auto lock = DbRef.Lock();
+		if (!FindPosition(userId, p.Id, p.Closed))
+			return false;
+		DbRef.Run("UPDATE positions SET portfolio_id = ?1, shares = ?2, price = ?3, commissions = ?4, bought_at = ?5, dividends = ?6, "
+		          "sold_price = CASE WHEN ?7 THEN ?8 END, sold_at = CASE WHEN ?7 THEN ?9 END "
+		          "WHERE id = ?10 AND user_id = ?11 AND closed = ?7",
+		    p.PortfolioId, p.Shares, p.Price, p.Commissions, p.BoughtAt, p.Dividends, p.Closed ? 1 : 0, p.SoldPrice, p.SoldAt, p.Id,
+		    userId);
+		return true;
+	}
+
+	bool Store::SellPosition(int64_t userId, int64_t positionId, const PositionRecord& sale)
+	{
+		Transaction t(DbRef);
+		std::optional<PositionRecord> open = FindPosition(userId, positionId, false);
+		if (!open || sale.Shares <= 0 || sale.Shares > open->Shares)
+			return false;
+		PositionRecord result = *open;
+		result.PortfolioId = sale.PortfolioId;
+		result.Shares = sale.Shares;
+		result.Commissions = sale.Commissions;
+		result.Dividends = sale.Dividends;
+		result.Closed = true;
+		result.SoldPrice = sale.SoldPrice;
+		result.SoldAt = sale.SoldAt;
+		AddPosition(userId, result);
+		// What the result took of the commissions and dividends is not counted again on the rest.
+		open->Shares -= sale.Shares;
+		open->Commissions = std::max(0.0, open->Commissions - sale.Commissions);
+		open->Dividends = std::max(0.0, open->Dividends - sale.Dividends);
+		if (open->Shares <= 0)
+			DbRef.Run("DELETE FROM positions WHERE id = ? AND user_id = ?", positionId, userId);
+		else
+			UpdatePosition(userId, *open);
+		t.Commit();
+		return true;
 	}
 
 	std::vector<AlarmRecord> Store::Alarms(int64_t userId)

@@ -117,6 +117,17 @@ namespace DataServer
 		std::string Name;
 	};
 
+	// One saved chart document: a configuration (kind 0) or a shared chart's (kind 1).
+	struct ChartConfigRecord
+	{
+		int64_t Id = 0;
+		int64_t UserId = 0;
+		std::string Name;
+		std::string Xml;
+		bool Shared = false;
+		int64_t Kind = 0;
+	};
+
 	struct ForumMessageRecord
 	{
 		int64_t Id = 0;
@@ -304,6 +315,19 @@ namespace DataServer
 		std::vector<PositionRecord> OpenPositions(int64_t userId) { return Positions(userId, false); }
 		std::vector<PositionRecord> ClosedResults(int64_t userId) { return Positions(userId, true); }
 		int64_t AddPosition(int64_t userId, const PositionRecord& position);
+		// The user's own portfolio, position or result; none for another user's or a missing one.
+		bool HasPortfolio(int64_t userId, int64_t portfolioId);
+		std::optional<PositionRecord> FindPosition(int64_t userId, int64_t positionId, bool closed);
+		// Each changes only the user's own record and answers whether there was one.
+		bool RenamePortfolio(int64_t userId, int64_t portfolioId, const std::string& name);
+		// With its positions and results.
+		bool DeletePortfolio(int64_t userId, int64_t portfolioId);
+		bool DeletePosition(int64_t userId, int64_t positionId, bool closed);
+		// Writes every field of the record of that id; the closed flag picks the record, never changes.
+		bool UpdatePosition(int64_t userId, const PositionRecord& position);
+		// Closes part or all of an open position in one step: the sold shares become a closed result,
+		// the rest stays open. False, and nothing changed, unless the user holds at least that many.
+		bool SellPosition(int64_t userId, int64_t positionId, const PositionRecord& sale);
 		std::vector<AlarmRecord> Alarms(int64_t userId);
 		int64_t AddAlarm(int64_t userId, const AlarmRecord& alarm, LocalSeconds now);
 		// Deletes the user's own alarm; false (and nothing deleted) for another user's or a missing one.
@@ -342,7 +366,13 @@ namespace DataServer
 		// those whose document is not shared.
 		std::vector<ChartListRecord> SharedCharts(
 		    bool allValues, const std::string& isin, const std::string& plaza, int64_t author, bool publicOnly, int64_t before, int limit);
+		// One author's configurations, or every author's with author 0.
 		std::vector<ChartListRecord> ConfigList(int64_t author, bool publicOnly, int64_t before, int limit);
+		std::optional<ChartConfigRecord> FindChartConfig(int64_t id);
+		// The user's own configuration goes, and with it the user's default when it was that one.
+		bool DeleteConfiguration(int64_t userId, int64_t id);
+		// The user's own forum message that shows that shared chart.
+		bool DeleteSharedChartMessage(int64_t userId, int64_t number);
 		// Pictures of the web server's folders.
 		void PutPicture(const std::string& folder, const std::string& name, const std::string& bytes);
 		std::optional<std::string> Picture(const std::string& folder, const std::string& name);

@@ -249,7 +249,9 @@ namespace DataServer
 	std::vector<ChartListRecord> Store::ConfigList(int64_t author, bool publicOnly, int64_t before, int limit)
 	{
 		std::string sql = "SELECT c.id, c.user_id, u.name, c.name, c.created FROM chart_configs c JOIN users u ON u.id = c.user_id "
-		                  "WHERE c.kind = 0 AND c.user_id = ?";
+		                  "WHERE c.kind = 0";
+		if (author > 0)
+			sql += " AND c.user_id = ?";
 		if (publicOnly)
 			sql += " AND c.shared = 1";
 		if (before > 0)
@@ -258,7 +260,8 @@ namespace DataServer
 		auto lock = DbRef.Lock();
 		Database::Statement st = DbRef.Prepare(sql);
 		int i = 0;
-		st.Bind(++i, author);
+		if (author > 0)
+			st.Bind(++i, author);
 		if (before > 0)
 			st.Bind(++i, before);
 		st.Bind(++i, static_cast<int64_t>(limit));
@@ -274,6 +277,45 @@ namespace DataServer
 			out.push_back(std::move(r));
 		}
 		return out;
+	}
+
+	std::optional<ChartConfigRecord> Store::FindChartConfig(int64_t id)
+	{
+		return DbRef.FirstRow(
+		    "SELECT id, user_id, name, xml, shared, kind FROM chart_configs WHERE id = ?",
+		    [](const Database::Statement& st) {
+			    return ChartConfigRecord{st.Int(0), st.Int(1), st.Text(2), st.Text(3), st.Int(4) != 0, st.Int(5)};
+		    },
+		    id);
+	}
+
+	bool Store::DeleteConfiguration(int64_t userId, int64_t id)
+	{
+		auto lock = DbRef.Lock();
+		Transaction tx(DbRef);
+		if (!DbRef.FirstRow(
+		        "SELECT 1 FROM chart_configs WHERE id = ? AND user_id = ? AND kind = 0",
+		        [](const Database::Statement& st) { return st.Int(0); }, id, userId))
+			return false;
+		DbRef.Run("DELETE FROM chart_configs WHERE id = ? AND user_id = ? AND kind = 0", id, userId);
+		DbRef.Run("UPDATE users SET default_config = 0 WHERE id = ? AND default_config = ?", userId, id);
+		tx.Commit();
+		return true;
+	}
+
+	bool Store::DeleteSharedChartMessage(int64_t userId, int64_t number)
+	{
+		const std::string attachment = std::to_string(number);
+		const std::string where = "FROM forum_messages WHERE user_id = ? AND deleted = 0 AND room_id IS NULL AND attachment = ?";
+		auto lock = DbRef.Lock();
+		Transaction tx(DbRef);
+		if (!DbRef.FirstRow(
+		        "SELECT 1 " + where, [](const Database::Statement& st) { return st.Int(0); }, userId, attachment))
+			return false;
+		DbRef.Run("UPDATE forum_messages SET deleted = 1 WHERE user_id = ? AND deleted = 0 AND room_id IS NULL AND attachment = ?", userId,
+		    attachment);
+		tx.Commit();
+		return true;
 	}
 
 	void Store::PutPicture(const std::string& folder, const std::string& name, const std::string& bytes)

@@ -22,6 +22,24 @@ namespace DataServer
 
 	} // namespace
 
+	bool IsUtf8(std::string_view text)
+	{
+		for (size_t i = 0; i < text.size();)
+		{
+			const unsigned char c = static_cast<unsigned char>(text[i]);
+			const size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
+			if (n == 0 || i + n > text.size())
+				return false;
+			for (size_t k = 1; k < n; ++k)
+			{
+				if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2)
+					return false;
+			}
+			i += n;
+		}
+		return true;
+	}
+
 	bool EqualsNoCase(std::string_view a, std::string_view b)
 	{
 		if (a.size() != b.size())

@@ -24,6 +24,9 @@ namespace DataServer
 		return value;
 	}
 
+	// Every byte sequence is a UTF-8 character of one to four bytes.
+	bool IsUtf8(std::string_view text);
+
 	bool EqualsNoCase(std::string_view a, std::string_view b);
 	bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 	std::string ToLower(std::string_view text);

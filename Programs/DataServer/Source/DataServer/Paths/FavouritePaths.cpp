@@ -13,19 +13,13 @@ namespace DataServer
 		router.AddSelected("/CotizacionComprar", "Estado", "FavoritoAdd",
 		    [&service](const Request& r)
 		    {
-			    const std::string* tipo = r.Param("Tipo");
-			    if (!tipo || *tipo != "Unreal")
-				    return Reply::Refused(400, "Tipo must be Unreal");
-			    const std::optional<int64_t> user = SessionUser(service, r);
+			    Reply refusal;
+			    const std::optional<int64_t> user = UnrealSessionUser(service, r, refusal);
 			    if (!user)
-				    return Reply::Refused(403, "no valid session");
-			    const std::string* isin = r.Param("ISIN");
-			    const std::string* plaza = r.Param("Plaza");
-			    if (!isin || !plaza || isin->empty() || plaza->empty())
-				    return Reply::Refused(400, "missing parameter ISIN or Plaza");
-			    const ValueInfo* v = service.Values().Find(*isin, *plaza);
+				    return refusal;
+			    const ValueInfo* v = NamedValue(service, r, refusal);
 			    if (!v)
-				    return Reply::Refused(404, "unknown value");
+				    return refusal;
 			    // The store keeps the value's own spelling, whatever case the request used.
 			    service.Data().AddFavourite(*user, v->Isin, v->Plaza);
 			    ReplyWriter w;

@@ -338,19 +338,19 @@ namespace DataServer
 			    return Reply::Ok(w.Take());
 		    });
 
-		// One author's chart configurations: number, description, author, time. Without that
-		// author's own session only the public ones.
+		// One author's chart configurations ("IdAmigo", 0 every author's): number, description, author,
+		// time. Without that author's own session only the public ones.
 		router.AddSelected("/ForoUnreal", "Tipo", "60",
 		    [&service](const Request& r)
 		    {
-			    const Number author = ReadNumber(r, "IdAmigo", 1);
+			    const Number author = ReadNumber(r, "IdAmigo", 0);
 			    if (author.Error)
 				    return *author.Error;
 			    const Number before = ReadNumber(r, "IdMen", 0, 0);
 			    if (before.Error)
 				    return *before.Error;
 			    const std::optional<int64_t> user = SessionUser(service, r);
-			    const bool own = user && *user == *author.Value;
+			    const bool own = user && *author.Value > 0 && *user == *author.Value;
 			    const std::vector<ChartListRecord> list = service.Data().ConfigList(*author.Value, !own, *before.Value, PageSize);
 			    ReplyWriter w;
 			    w.Int(static_cast<int64_t>(list.size()));

@@ -90,12 +90,10 @@ namespace DataServer
 		router.AddSelected("/CotizacionComprar", "Estado", "AlarBor",
 		    [&service](const Request& r)
 		    {
-			    const std::string* tipo = r.Param("Tipo");
-			    if (!tipo || *tipo != "Unreal")
-				    return Reply::Refused(400, "Tipo must be Unreal");
-			    const std::optional<int64_t> user = SessionUser(service, r);
+			    Reply refusal;
+			    const std::optional<int64_t> user = UnrealSessionUser(service, r, refusal);
 			    if (!user)
-				    return Reply::Refused(403, "no valid session");
+				    return refusal;
 			    const std::string* idText = r.Param("IdAlar");
 			    const std::optional<int64_t> id = idText ? ReadInteger<int64_t>(*idText) : std::nullopt;
 			    if (!id || *id <= 0)

@@ -9,6 +9,7 @@ namespace DataServer
 {
 
 	class Service;
+	struct ValueInfo;
 
 	// One file per path family; each registers its paths on the router.
 	void RegisterVersionPaths(Router& router, Service& service);      // /Login?Estado=ControlVersion, PidoVersion
@@ -36,8 +37,21 @@ namespace DataServer
 	// /UsersFavoritosUnreal?Tipo=0 (a scene's index list), Tipo=ServerLista; /ValoresPidoUnreal?Tipo=1, Tipo=4
 	void RegisterWorldPaths(Router& router, Service& service);
 	void RegisterPortfolioPaths(Router& router, Service& service); // /CarterasUnreal?Tipo=0
+	// /CotizacionComprar?Tipo=Unreal&Estado=Com, VenUnReal, ModUnReal, ModResUnReal, Bor, BorRes, BorCar, RenCar, CreCar
+	void RegisterTradePaths(Router& router, Service& service);
+	void RegisterAgendaPaths(Router& router, Service& service); // /UsersFavoritosUnreal?Tipo=11 (a day's economic calendar)
+	// /UsersFavoritosUnreal?Tipo=Home3; /FotosNoticias/, /Noticias/
+	void RegisterHomePaths(Router& router, Service& service);
+	// /MensajeNuevo?Tipo=DefectoConfi, CopiarConfi, BorrarConfi, MensajeConfiUnreal, MensajeGraUnreal; /ForoUnreal?Tipo=51
+	void RegisterChartConfigPaths(Router& router, Service& service);
+	// The document of "/Configuraciones/<id>Confi.xml" or "/FilesCompartir/<id>Grafico.xml"; none for other files.
+	std::optional<std::string> ChartDocument(Service& service, const std::string& folder, const std::string& file);
 
 	// The user id of a user action's session ("&Uk=" key, "&ik=" user id), if it is live.
 	std::optional<int64_t> SessionUser(Service& service, const Request& request);
+	// The same for a request of the terminal's kind ("Tipo=Unreal"); otherwise none, with the refusal.
+	std::optional<int64_t> UnrealSessionUser(Service& service, const Request& request, Reply& refusal);
+	// The value the request names by "ISIN" and "Plaza"; otherwise null, with the refusal.
+	const ValueInfo* NamedValue(Service& service, const Request& request, Reply& refusal);
 
 } // namespace DataServer

@@ -19,24 +19,6 @@ namespace DataServer
 		// A user with a session used this recently counts as on line.
 		constexpr LocalSeconds OnLineSeconds = 5 * 60;
 
-		bool IsUtf8(const std::string& text)
-		{
-			for (size_t i = 0; i < text.size();)
-			{
-				const unsigned char c = static_cast<unsigned char>(text[i]);
-				const size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
-				if (n == 0 || i + n > text.size())
-					return false;
-				for (size_t k = 1; k < n; ++k)
-				{
-					if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2)
-						return false;
-				}
-				i += n;
-			}
-			return true;
-		}
-
 		// Why the search text is refused; empty when it may be searched for.
 		std::string SearchTextProblem(const std::string* text)
 		{

@@ -18,13 +18,15 @@ namespace DataServer
 		constexpr size_t MaxRelated = 6;
 		constexpr size_t MaxDividends = 100;
 
-		// The index lists the 3D scenes ask for: index code and its market.
+		// The lists the 3D scenes and the ticker walls ask for: list key and its market.
 		struct SceneList
 		{
 			const char* Index;
 			const char* Plaza;
 		};
-		constexpr std::array<SceneList, 3> SceneLists{{{"ES0SI0000005", "55"}, {"US2605661048", "145"}, {"US6311011026", "67"}}};
+		// Every list a market list or a scene asks for, with the market it is asked under.
+		constexpr std::array<SceneList, 8> SceneLists{{{"ES0SI0000005", "55"}, {"ESI500000000", "55"}, {"BMEGrowth", "55"}, {"MAB", "55"},
+		    {"US2605661048", "145"}, {"US6311011026", "67"}, {"Divisas", "244"}, {"CRIPTO", "3801"}}};
 
 		bool IsWholeNumber(const std::string& text)
 		{
@@ -167,7 +169,7 @@ namespace DataServer
 
 	void RegisterWorldPaths(Router& router, Service& service)
 	{
-		// An index's list for a 3D scene: a count, then one quote record per value.
+		// A market's, an index's or a list's values: a count, then one quote record per value.
 		router.AddSelected("/UsersFavoritosUnreal", "Tipo", "0",
 		    [&service](const Request& r)
 		    {
