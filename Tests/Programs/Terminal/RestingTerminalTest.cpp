@@ -108,9 +108,7 @@ TEST(RestingTerminal, PriceUpdateFiresEverySecondWhileTheLoopRests)
 	}
 	EXPECT_NEAR(Median(SentWorld), 1.0, 0.05);
 	EXPECT_NEAR(Median(Sent), 1.0, 0.05);
-	// The answers also wait on the sanitized data server and on the hall's walls taking each update's
-	// quotes, which a loaded machine stretches; the sends above stay within 50 ms.
-	EXPECT_NEAR(Median(Answered), 1.0, 0.25);
+	EXPECT_NEAR(Median(Answered), 1.0, 0.1);
 	// Six seconds at the frame cap would be 360 frames.
 	EXPECT_LT(Frames, 120);
 	EXPECT_GT(Loop.GetRestsTaken(), 0);
