@@ -11,8 +11,7 @@
 namespace
 {
 	// The loop wakes the HUD on a half-second grid, so the ticks may add up to a hair under a
-	// clock's period; a sum this close to it counts as the period. The price update also waits
-	// for a second tick, so one long tick of exactly a second does not post.
+	// clock's period; a sum this close to it counts as the period.
 	constexpr float Holgura = 0.05f;
 }
 
@@ -23,9 +22,14 @@ void AHUDZendavo::Tick(float DeltaSeconds)
 	const UWorld* Mundo = GetWorld();
 	const double Ahora = Mundo ? Mundo->GetTimeSeconds() : 0.0;
 
+	// The price update runs on every second tick of that grid. A busy frame makes a tick late and
+	// the next one early, so two ticks can span well under a second: up to half a tick short of
+	// it still counts, or one late tick would push every later update half a second on. One long
+	// tick of exactly a second does not post.
 	Acumulador1s += DeltaSeconds;
 	++TicksActualizacion;
-	if (Acumulador1s > 1.0f || (TicksActualizacion >= 2 && Acumulador1s > 1.0f - Holgura))
+	const float Retraso = 0.5f * FMath::Max(PrimaryActorTick.TickInterval, 2.f * Holgura);
+	if (Acumulador1s > 1.0f || (TicksActualizacion >= 2 && Acumulador1s > 1.0f - Retraso))
 	{
 		Acumulador1s = 0.f;
 		TicksActualizacion = 0;

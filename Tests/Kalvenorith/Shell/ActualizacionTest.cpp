@@ -132,9 +132,13 @@ TEST_F(FActualizacion, OneRequestASecondAndADeltaOfExactlyOneFiresOnTheSecondTic
 	EXPECT_EQ(Peticiones(*Transporte, TEXT("/ValoresActuUnreal")), 1);
 	Hud->Tick(0.5f);
 	EXPECT_EQ(Peticiones(*Transporte, TEXT("/ValoresActuUnreal")), 2);
+	// A late tick and an early one still make the second; two short ones do not.
+	Hud->Tick(0.45f);
+	Hud->Tick(0.35f);
+	EXPECT_EQ(Peticiones(*Transporte, TEXT("/ValoresActuUnreal")), 3);
+	Hud->Tick(0.3f);
 	Hud->Tick(0.4f);
-	Hud->Tick(0.4f);
-	EXPECT_EQ(Peticiones(*Transporte, TEXT("/ValoresActuUnreal")), 2) << "0.8 s is no second";
+	EXPECT_EQ(Peticiones(*Transporte, TEXT("/ValoresActuUnreal")), 3) << "0.7 s is no second";
 
 	// Driven by the loop in tenths: one a second, and none while the update is off.
 	Transporte->Reset();
