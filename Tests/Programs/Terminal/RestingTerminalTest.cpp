@@ -4,11 +4,11 @@
 #include "Core/Logging.h"
 #include "Engine/GameFramework/World.h"
 #include "Engine/Loop/EngineLoop.h"
+#include "Http/HttpModule.h"
+#include "Market/UserWidContenido.h"
 #include "ServerProcess.h"
 #include "Session/ZendavoGameInstanceBP.h"
 #include "Shell/HUDZendavo.h"
-#include "Market/UserWidContenido.h"
-#include "Http/HttpModule.h"
 
 #include <algorithm>
 #include <chrono>
