@@ -546,12 +546,20 @@ void UUserWidInformacion::AplicaTema()
 	if (UBorder* B = ShellUtil::Hijo<UBorder>(this, TEXT("Border3d")))
 	{
 		B->SetBrushColor(bOscuro ? FLinearColor(FColor(0, 0, 0, 255)) : FLinearColor(FColor(255, 255, 255, 255)));
+		// The captions and buttons that follow the theme take its text colour.
+		B->SetContentColorAndOpacity(Texto);
 	}
 	if (UBorder* B = ShellUtil::Hijo<UBorder>(this, TEXT("BorderDatosUser")))
 	{
 		B->SetBrushColor(bOscuro ? FLinearColor(Colores->ColoresFilaOscuro[1]) : FLinearColor(Colores->ColoresFilaClaro[0]));
+		B->SetContentColorAndOpacity(Texto);
 	}
 	ColorTexto(this, TEXT("TextValorNombre"), HexLineal(bOscuro ? TEXT("FFFFFFFF") : TEXT("010101ff")));
+	ColorTexto(this, TEXT("TextCabecera3d"), HexLineal(bOscuro ? TEXT("FFFFFFFF") : TEXT("010101ff")));
+	for (const TCHAR* Nombre : {TEXT("TextDark"), TEXT("TextButLarge"), TEXT("TextCerrarInfo")})
+	{
+		ColorTexto(this, Nombre, Texto);
+	}
 	const FLinearColor Info = bOscuro ? FLinearColor(0.f, 200.f / 255.f, 240.f / 255.f, 1.f) : HexLineal(TEXT("5346CEFF"));
 	for (const TCHAR* Nombre : {TEXT("TextInfo1"), TEXT("TextInfo2"), TEXT("TextInfo3"), TEXT("TextInfo4")})
 	{

@@ -7,8 +7,8 @@
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/HUDZendavo.h"
 #include "Shell/ShellUtil.h"
-#include "UMG/UMG.h"
 #include "Social/UserWidMenPrivado.h"
+#include "UMG/UMG.h"
 
 IMPLEMENT_KALV_CLASS(UUserWidNoticias)
 {
@@ -349,6 +349,13 @@ void UUserWidNoticias::AplicaTema()
 	if (UBorder* B = ShellUtil::Hijo<UBorder>(this, TEXT("Border3d")))
 	{
 		B->SetBrushColor(bOscuro ? FLinearColor(FColor(0, 0, 0, 255)) : FLinearColor(FColor::FromHex(TEXT("FFFFFFFF"))));
+		// The bar's buttons and the list's notes take the theme's text colour.
+		B->SetContentColorAndOpacity(FLinearColor(Tabla[2]));
+	}
+	for (const TCHAR* Nombre :
+	    {TEXT("TextCabecera3d"), TEXT("TextDark"), TEXT("TextButLarge"), TEXT("TextCerrarNoticias"), TEXT("TextSubir")})
+	{
+		ColorTexto(this, Nombre, FLinearColor(Tabla[2]));
 	}
 	const FLinearColor Fecha = bOscuro ? FLinearColor(244.f / 255.f, 240.f / 255.f, 240.f / 255.f, 1.f)
 	                                   : FLinearColor(20.f / 255.f, 20.f / 255.f, 20.f / 255.f, 1.f);
