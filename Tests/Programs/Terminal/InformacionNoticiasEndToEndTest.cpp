@@ -3,6 +3,7 @@
 // the wheel, with pictures and a link opened from an item.
 #include "Market/UserWidInformacion.h"
 #include "Market/UserWidNoticias.h"
+#include "ChartWindows/UserWidgetVetana.h"
 #include "Shell/HUDZendavo.h"
 #include "Shell/ShellUtil.h"
 #include "Social/UserWidMenPrivado.h"
@@ -43,7 +44,8 @@ TEST_F(InformacionNoticiasEndToEnd, CompanySectionsAnOutsideLinkAndPagedNewsWith
 	Santander.Plaza = TEXT("55");
 	Santander.Nombre = TEXT("SANTANDER");
 	Hud->AbrirInformacion(nullptr, &Santander, -1);
-	UUserWidInformacion* Info = FUIDriver::Find<UUserWidInformacion>(TEXT("WidgetInfo"));
+	ASSERT_FALSE(Hud->VentanasAbiertas.IsEmpty());
+	UUserWidInformacion* Info = Hud->VentanasAbiertas.Last()->WindInfo.Get();
 	ASSERT_NE(Info, nullptr);
 	ASSERT_TRUE(Espera([Info] { return !Info->Valor.Textos[0].IsEmpty() && Info->Filas.Num() == 9; })) << "no company reply";
 	EXPECT_FALSE(Info->Valor.Recomendaciones.IsEmpty());
@@ -56,7 +58,7 @@ TEST_F(InformacionNoticiasEndToEnd, CompanySectionsAnOutsideLinkAndPagedNewsWith
 	for (const FSeccion& S : {FSeccion{TEXT("ButPerfil"), 1}, FSeccion{TEXT("ButDividendos"), 2}, FSeccion{TEXT("ButRemenda"), 3},
 	         FSeccion{TEXT("ButGeneral"), 0}})
 	{
-		ASSERT_TRUE(FUIDriver::Click(FString(TEXT("WidgetInfo/")) + S.Boton)) << FString(S.Boton).ToUtf8();
+		ASSERT_TRUE(FUIDriver::Click(FString(TEXT("WidgetVetanaPC/WidgetInfo/")) + S.Boton)) << FString(S.Boton).ToUtf8();
 		FUIDriver::AdvanceTime(1.f / 60.f);
 		EXPECT_EQ(Info->Seccion, S.Seccion);
 		if (S.Seccion == 1)
@@ -69,21 +71,21 @@ TEST_F(InformacionNoticiasEndToEnd, CompanySectionsAnOutsideLinkAndPagedNewsWith
 		}
 	}
 	Servicios.UrlLauncher->Launched.Empty();
-	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetInfo/ButCortas")));
+	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetVetanaPC/WidgetInfo/ButCortas")));
 	ASSERT_EQ(Servicios.UrlLauncher->Launched.Num(), 1);
 	EXPECT_EQ(Servicios.UrlLauncher->Launched[0], TEXT("http://regulador.prueba/Portal/Consultas/EE/PosicionesCortas.aspx?NIF=") +
 	                                                  FGenericPlatformHttp::UrlEncode(Info->Valor.Textos[0]));
 
 	// All news: a first page, a second one asked for by the wheel, pictures from the server.
 	Hud->AbrirNoticias(nullptr, nullptr, -1);
-	UUserWidNoticias* N = FUIDriver::Find<UUserWidNoticias>(TEXT("WidgetNoticias"));
+	UUserWidNoticias* N = Hud->VentanasAbiertas.Last()->WindNoticias.Get();
 	ASSERT_NE(N, nullptr);
 	ASSERT_TRUE(Espera([N] { return N->ListaNoticias.Num() == 10; })) << "no first page";
 	EXPECT_EQ(N->Valor.ISIN, TEXT("Todas"));
 	ASSERT_TRUE(Espera(
 	    [N]
 	    {
-		    FUIDriver::Scroll(TEXT("WidgetNoticias/ScrollMensajes"), -5.f);
+		    FUIDriver::Scroll(TEXT("WidgetVetanaPC/WidgetNoticias/ScrollMensajes"), -5.f);
 		    return N->ListaNoticias.Num() == 20;
 	    }))
 	    << "no second page";
@@ -97,7 +99,7 @@ TEST_F(InformacionNoticiasEndToEnd, CompanySectionsAnOutsideLinkAndPagedNewsWith
 	ShellUtil::Hijo<UScrollBox>(N, TEXT("ScrollMensajes"))->ScrollToStart();
 	FUIDriver::AdvanceTime(2.f / 60.f);
 	Servicios.UrlLauncher->Launched.Empty();
-	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetNoticias/VerticalBoxMensajes/#0/Border")));
+	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetVetanaPC/WidgetNoticias/VerticalBoxMensajes/#0/Border")));
 	EXPECT_EQ(Servicios.UrlLauncher->Launched, TArray<FString>({N->ListaNoticias[0].Enlace}));
 	EXPECT_TRUE(N->ListaNoticias[0].Enlace.StartsWith(Url + TEXT("/Noticias/")));
 	ASSERT_TRUE(FUIDriver::Screenshot(Captura("noticias-servidor.png")));
