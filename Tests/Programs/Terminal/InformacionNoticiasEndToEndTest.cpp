@@ -1,9 +1,9 @@
 // The company information window and the news window against the data server on loopback: a
 // value's company window through its four sections and an outside link, then all news paged by
 // the wheel, with pictures and a link opened from an item.
+#include "ChartWindows/UserWidgetVetana.h"
 #include "Market/UserWidInformacion.h"
 #include "Market/UserWidNoticias.h"
-#include "ChartWindows/UserWidgetVetana.h"
 #include "Shell/HUDZendavo.h"
 #include "Shell/ShellUtil.h"
 #include "Social/UserWidMenPrivado.h"
