@@ -134,6 +134,10 @@ namespace
 		{
 			return &Info->Oscuro;
 		}
+		if (UUserWidNoticias* Noticias = Cast<UUserWidNoticias>(Contenido))
+		{
+			return &Noticias->Oscuro;
+		}
 		if (UUserWidFoto* Foto = Cast<UUserWidFoto>(Contenido))
 		{
 			return &Foto->Oscuro;
@@ -1602,6 +1606,14 @@ void UUserWidgetVetana::ButDark()
 	{
 		WindCartera->AplicaTema();
 	}
+	if (Tipo == 7 && WindInfo)
+	{
+		WindInfo->AplicaTema();
+	}
+	if (Tipo == 8 && WindNoticias)
+	{
+		WindNoticias->AplicaTema();
+	}
 	if (UZendavoGameInstance* J = Juego())
 	{
 		if (FVentanasDef* Apariencia = AHUDZendavo::AparienciaDe(*J, Tipo))
@@ -1630,6 +1642,17 @@ void UUserWidgetVetana::ButLArge()
 	{
 		WindCartera->TextoGrande = FormatoLarge >= 1 ? 1 : 0;
 		WindCartera->AplicaTamano();
+	}
+	// The company and news windows have two sizes too.
+	if (Tipo == 7 && WindInfo)
+	{
+		WindInfo->Grande = FormatoLarge >= 1 ? 1 : 0;
+		WindInfo->AplicaTema();
+	}
+	if (Tipo == 8 && WindNoticias)
+	{
+		WindNoticias->Grande = FormatoLarge >= 1 ? 1 : 0;
+		WindNoticias->AplicaTema();
 	}
 	if (UZendavoGameInstance* J = Juego())
 	{

@@ -93,6 +93,9 @@ public:
 	FString UrlWeb;
 	// The intraday service that serves today's series of some markets.
 	FString UrlIntradia;
+	// The outside sites the company window links to: the securities regulator's and the growth market's.
+	FString UrlRegulador;
+	FString UrlCrecimiento;
 	// The terms of registration, a page of the maker's web server.
 	FString UrlCondiciones;
 	int32 VersionCliente = 112;

@@ -412,6 +412,10 @@ void UZendavoGameInstance::ParseaActualizacion(FString Respuesta)
 				{
 					Actor->ActualizaMercado(Cotizacion);
 				}
+				else if (Actor->Tipo == 7 && MismoTexto(Actor->ISIN, Cotizacion.ISIN))
+				{
+					Actor->ActualizaInformacion(Cotizacion);
+				}
 			}
 			if (AActorTickerMadrid* Tablero = TickerMadrid.Get())
 			{

@@ -499,7 +499,7 @@ FDatosGrafico UZendavoGameInstance::ParseaDatosGrafico(const FString& Texto, int
 		// The server sends volumes above a thousand million ten times too large.
 		Registro.Volumen = Volumen > 1000000000 ? Volumen / 10 : Volumen;
 	}
-	Lector.Salta();
+	Lector.LeeEntero(Registro.Acciones);
 	LeeFechaCotizacion(Lector.Siguiente(), Registro.FechaHora);
 	Lector.LeeDecimal(Registro.Apertura);
 	Registro.Nombre = Lector.LeeTexto();

@@ -215,8 +215,11 @@ TEST_F(FMonitores, EachRoleStartsAsItsTagSays)
 		}
 		if (C.Escena != 5 && (C.Llamadas.empty() || FString(C.Ventana).Len() > 0))
 		{
-			// A monitor that opens a window or only shows itself asks for no quote of its own.
-			EXPECT_EQ(PeticionDe(TEXT("ISIN=") + A->ISIN + TEXT("&")), INDEX_NONE);
+			// A monitor that opens a window or only shows itself asks for no quote of its own; the
+			// news and company windows ask for their own data.
+			const FString Clave = TEXT("ISIN=") + A->ISIN + TEXT("&");
+			EXPECT_FALSE(Transporte->Requests().ContainsByPredicate([&Clave](const FHttpTestRequest& R)
+			    { return R.Url.Contains(Clave) && !R.Url.Contains(TEXT("Tipo=3Pc&")) && !R.Url.Contains(TEXT("Tipo=1&")); }));
 		}
 	}
 	// A value level's fixed-window monitors and ranges.

@@ -47,6 +47,7 @@ namespace DataServer
 		RegisterTradePaths(Routes, *this);
 		RegisterAgendaPaths(Routes, *this);
 		RegisterHomePaths(Routes, *this);
+		RegisterNewsPaths(Routes, *this);
 		EnsureDemoAccount();
 		EnsureDemoRooms();
 	}

@@ -34,7 +34,7 @@ namespace DataServer
 	void RegisterValueLookupPaths(Router& router, Service& service); // /UsersFavoritosUnreal?Tipo=DatosEmpre
 	void RegisterNoticePaths(Router& router, Service& service);      // /CotizacionComprar?Estado=AlarNue, AlarBor
 	void RegisterRankingPaths(Router& router, Service& service);     // /UsersFavoritosUnreal?Tipo=1, 2, 3, Ping
-	// /UsersFavoritosUnreal?Tipo=0 (a scene's index list), Tipo=ServerLista; /ValoresPidoUnreal?Tipo=1, Tipo=4
+	// /UsersFavoritosUnreal?Tipo=0 (a scene's index list), Tipo=ServerLista; /ValoresPidoUnreal?Tipo=1, Tipo=2, Tipo=4
 	void RegisterWorldPaths(Router& router, Service& service);
 	void RegisterPortfolioPaths(Router& router, Service& service); // /CarterasUnreal?Tipo=0
 	// /CotizacionComprar?Tipo=Unreal&Estado=Com, VenUnReal, ModUnReal, ModResUnReal, Bor, BorRes, BorCar, RenCar, CreCar
@@ -42,6 +42,8 @@ namespace DataServer
 	void RegisterAgendaPaths(Router& router, Service& service); // /UsersFavoritosUnreal?Tipo=11 (a day's economic calendar)
 	// /UsersFavoritosUnreal?Tipo=Home3; /FotosNoticias/, /Noticias/
 	void RegisterHomePaths(Router& router, Service& service);
+	// /ValoresPidoUnreal?Tipo=3Pc, Tipo=3 (a value's news pages, and the news board's page without "Buscar")
+	void RegisterNewsPaths(Router& router, Service& service);
 	// /MensajeNuevo?Tipo=DefectoConfi, CopiarConfi, BorrarConfi, MensajeConfiUnreal, MensajeGraUnreal; /ForoUnreal?Tipo=51
 	void RegisterChartConfigPaths(Router& router, Service& service);
 	// The document of "/Configuraciones/<id>Confi.xml" or "/FilesCompartir/<id>Grafico.xml"; none for other files.

@@ -120,8 +120,8 @@ namespace DataServer
 			}
 		}
 
-		// "Tipo=1": the value and its related quotes, the company texts, recommendations and
-		// dividends, closed by "}". The 3D scene's request carries "hif" and reads seven texts;
+		// "Tipo=1" and "Tipo=2": the value and its related quotes, the company texts, recommendations
+		// and dividends, closed by "}". The 3D scene's request carries "hif" and reads seven texts;
 		// the company window's does not, and reads eight (the listing code second).
 		std::string ValueData(Service& service, const ValueInfo& v, bool scene)
 		{
@@ -200,6 +200,17 @@ namespace DataServer
 			    if (!v)
 				    return refusal;
 			    return Reply::Ok(ValueData(service, *v, r.Has("hif")));
+		    });
+
+		// The company window's request: the layout of "Tipo=1" without "hif" (eight texts).
+		router.AddSelected("/ValoresPidoUnreal", "Tipo", "2",
+		    [&service](const Request& r)
+		    {
+			    Reply refusal;
+			    const ValueInfo* v = ValueOf(service, r, refusal);
+			    if (!v)
+				    return refusal;
+			    return Reply::Ok(ValueData(service, *v, false));
 		    });
 
 		// A single monitor's quote: one quote record.
