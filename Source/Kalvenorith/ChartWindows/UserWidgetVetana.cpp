@@ -142,6 +142,10 @@ namespace
 		{
 			return &Cartera->Oscuro;
 		}
+		if (UUserWidAlarma* Alarmas = Cast<UUserWidAlarma>(Contenido))
+		{
+			return &Alarmas->Oscuro;
+		}
 		return nullptr;
 	}
 }
@@ -1602,6 +1606,10 @@ void UUserWidgetVetana::ButDark()
 	{
 		WindCartera->AplicaTema();
 	}
+	if (Tipo == 5 && WindAlarmas)
+	{
+		WindAlarmas->AplicaTema();
+	}
 	if (UZendavoGameInstance* J = Juego())
 	{
 		if (FVentanasDef* Apariencia = AHUDZendavo::AparienciaDe(*J, Tipo))
@@ -1630,6 +1638,12 @@ void UUserWidgetVetana::ButLArge()
 	{
 		WindCartera->TextoGrande = FormatoLarge >= 1 ? 1 : 0;
 		WindCartera->AplicaTamano();
+	}
+	// The alarm window keeps the frame's size as given: only 1 is its large one.
+	if (Tipo == 5 && WindAlarmas)
+	{
+		WindAlarmas->Grande = FormatoLarge;
+		WindAlarmas->AplicaTamano();
 	}
 	if (UZendavoGameInstance* J = Juego())
 	{
