@@ -6,17 +6,15 @@ IMPLEMENT_KALV_CLASS(UUserWidToogle)
 {
 	KFUNC(Ponerestado);
 	KFUNC(Alterna);
-	KPROP(ImagenEncendida);
-	KPROP(CambiaSolo);
 }
 
-void UUserWidToogle::NativeConstruct()
+void UUserWidToogle::ComoOpcion()
 {
-	Super::NativeConstruct();
+	ImagenEncendida = false;
 	// The click comes after the press the owners bind, so their handlers see the old state.
-	if (!Enlazado && CambiaSolo)
+	if (!CambiaSolo)
 	{
-		Enlazado = ShellUtil::EnlazaBoton(this, TEXT("Button"), this, TEXT("Alterna"));
+		CambiaSolo = ShellUtil::EnlazaBoton(this, TEXT("Button"), this, TEXT("Alterna"));
 	}
 }
 

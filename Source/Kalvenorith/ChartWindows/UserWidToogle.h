@@ -12,16 +12,14 @@ class UUserWidToogle : public UUserWidget
 
 public:
 	bool Encendido = false;
-	// Set by the embedding layout: "Image" shows the on state (true) or the off state (false).
+	// "Image" shows the on state (the frame's), or the off state (an option's).
 	bool ImagenEncendida = true;
-	// Set by the embedding layout: a click flips the state.
+	// A click flips the state.
 	bool CambiaSolo = false;
 
-	void NativeConstruct() override;
+	// Makes it an option toggle, once: "Image" hidden while on, and a click flips it.
+	void ComoOpcion();
 	void Ponerestado(bool Estado);
 	// The click on "Button" of a toggle that flips itself.
 	void Alterna();
-
-private:
-	bool Enlazado = false;
 };

@@ -151,6 +151,10 @@ void UUserWidAlarmaRow::PonerDatos(const FDatosAlarma& Datos, const FDatosGrafic
 		for (const auto& O : Opciones3)
 		{
 			UUserWidget* Toggle = Cast<UUserWidget>(Hijo(O.Toggle));
+			if (UUserWidToogle* Opcion = Cast<UUserWidToogle>(Toggle))
+			{
+				Opcion->ComoOpcion();
+			}
 			ShellUtil::EnlazaPulsado(Toggle, TEXT("Button"), this, O.Funcion);
 			if (Toggle)
 			{

@@ -1,5 +1,6 @@
 #include "Portfolio/UserWidDialogoAlarma.h"
 
+#include "ChartWindows/UserWidToogle.h"
 #include "Session/ZendavoGameInstance.h"
 #include "Session/ZendavoGameInstanceComun.h"
 #include "Shell/HUDZendavo.h"
@@ -17,6 +18,10 @@ namespace
 	{
 		if (UUserWidget* Toggle = ShellUtil::Hijo<UUserWidget>(Dialogo, Nombre))
 		{
+			if (UUserWidToogle* Opcion = Cast<UUserWidToogle>(Toggle))
+			{
+				Opcion->ComoOpcion();
+			}
 			FOutputDeviceNull Nulo;
 			Toggle->CallFunctionByNameWithArguments(Encendido ? TEXT("Ponerestado true") : TEXT("Ponerestado false"), Nulo, nullptr, true);
 		}

@@ -159,7 +159,8 @@ TEST_F(FAvisoVentana, ATradesWindowCreatesItsNoticeShowsItAfterTheReloadAndDelet
 	// The window's own reload, answered by the server, fills the list and redraws the toggle.
 	ASSERT_TRUE(RecargaVentana());
 	EXPECT_TRUE(Interruptor(V)->Encendido);
-	ASSERT_EQ(Lista->WindAlarmas->Filas.Num(), 3) << "the demo's alarms and the new notice";
+	ASSERT_EQ(Lista->WindAlarmas->Filas.Num(), int32(Servidor->Data().Alarms(Juego->Personaje.IdUser).size()))
+	    << "the demo's alarms and the new notice";
 	EXPECT_EQ(Lista->WindAlarmas->Filas.Last().Alarma.Tipo, 5);
 
 	// On an existing notice the click sends the delete form with its id, never a second create.
