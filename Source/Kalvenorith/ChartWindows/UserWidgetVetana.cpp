@@ -146,6 +146,10 @@ namespace
 		{
 			return &Cartera->Oscuro;
 		}
+		if (UUserWidAlarma* Alarmas = Cast<UUserWidAlarma>(Contenido))
+		{
+			return &Alarmas->Oscuro;
+		}
 		return nullptr;
 	}
 }
@@ -1614,6 +1618,10 @@ void UUserWidgetVetana::ButDark()
 	{
 		WindNoticias->AplicaTema();
 	}
+	if (Tipo == 5 && WindAlarmas)
+	{
+		WindAlarmas->AplicaTema();
+	}
 	if (UZendavoGameInstance* J = Juego())
 	{
 		if (FVentanasDef* Apariencia = AHUDZendavo::AparienciaDe(*J, Tipo))
@@ -1653,6 +1661,12 @@ void UUserWidgetVetana::ButLArge()
 	{
 		WindNoticias->Grande = FormatoLarge >= 1 ? 1 : 0;
 		WindNoticias->AplicaTema();
+	}
+	// The alarm window keeps the frame's size as given: only 1 is its large one.
+	if (Tipo == 5 && WindAlarmas)
+	{
+		WindAlarmas->Grande = FormatoLarge;
+		WindAlarmas->AplicaTamano();
 	}
 	if (UZendavoGameInstance* J = Juego())
 	{

@@ -41,7 +41,7 @@ namespace
 			break;
 		case 5:
 			V->WindAlarmas = Cast<UUserWidAlarma>(C);
-			V->WindAlarmas->VentanaPadre = V;
+			V->WindAlarmas->Ventana = V;
 			break;
 		case 6:
 			V->WindUser = Cast<UUserWidUser>(C);

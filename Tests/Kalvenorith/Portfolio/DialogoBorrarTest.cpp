@@ -134,7 +134,7 @@ TEST_F(FDialogoBorrar, EachModeShowsItsTextsSendsItsRequestAndReloadsItsWindow)
 		}
 
 		Transporte->Reset();
-		const TArray<FString> LlamadasAntes = Alarma->Llamadas;
+		const int32 CargasAntes = Alarma->Cargas;
 		ASSERT_TRUE(FUIDriver::Click(TEXT("DialogoBorrarCambiar/ButOk")));
 		FUIDriver::AdvanceTime(1.f / 60.f);
 		const int32 I = Transporte->FindPendingByUrlPart(TEXT("/CotizacionComprar"));
@@ -150,11 +150,7 @@ TEST_F(FDialogoBorrar, EachModeShowsItsTextsSendsItsRequestAndReloadsItsWindow)
 		FUIDriver::AdvanceTime(2.f / 60.f);
 		EXPECT_EQ(EnPantalla<UUserWidDialogoBorrarModi>(), nullptr);
 		EXPECT_EQ(PeticionesCarteras(), C.bAlarmas ? 0 : 1);
-		EXPECT_EQ(Alarma->Llamadas.Num() - LlamadasAntes.Num(), C.bAlarmas ? 1 : 0);
-		if (C.bAlarmas)
-		{
-			EXPECT_EQ(Alarma->Llamadas.Last(), TEXT("PideAlarmas"));
-		}
+		EXPECT_EQ(Alarma->Cargas - CargasAntes, C.bAlarmas ? 1 : 0);
 	}
 }
 

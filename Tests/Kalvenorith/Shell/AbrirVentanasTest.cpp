@@ -293,7 +293,7 @@ TEST_F(FAbrir, RestoresASavedSetEntryByEntry)
 	EXPECT_TRUE(Hud->VentanasAbiertas[11]->WindChat->Llamadas.Contains(TEXT("ButLista")));
 	EXPECT_EQ(Hud->VentanasAbiertas[2]->Geometria.IsMaxiMini, 2) << "restored minimised";
 	EXPECT_TRUE(Hud->VentanasAbiertas[3]->WindMercado->Llamadas.Contains(TEXT("ButIbex35")));
-	EXPECT_TRUE(Hud->VentanasAbiertas[5]->WindAlarmas->Llamadas.Contains(TEXT("PideAlarmas")));
+	EXPECT_EQ(Hud->VentanasAbiertas[5]->WindAlarmas->Cargas, 1);
 	EXPECT_EQ(Hud->VentanasAbiertas[9]->WindMalla->NombreLista, TEXT("Guardada 9"));
 	// A restored window takes its saved geometry and colours, not the kind's defaults.
 	for (int32 I = 0; I < Set.Ventanas; ++I)
@@ -345,7 +345,8 @@ TEST_F(FAbrir, DialogsPrepareTheValueOrAskForAPortfolioFirst)
 	Hud->AbrirDialogoAlarma(&Santander);
 	UUserWidDialogoAlarma* Alarma = Cast<UUserWidDialogoAlarma>(Dialogo(UUserWidDialogoAlarma::StaticClass()));
 	ASSERT_NE(Alarma, nullptr);
-	EXPECT_EQ(Alarma->Llamadas, TArray<FString>({TEXT("AbrirNueva ES0113900J37")}));
+	EXPECT_EQ(Alarma->ISIN, TEXT("ES0113900J37"));
+	EXPECT_EQ(Alarma->Modificar, 0);
 	// No portfolio: the create dialog and the notice.
 	Hud->AbrirDialogoComprar(&Santander);
 	EXPECT_EQ(Dialogo(UUserWidDialogoComprar::StaticClass()), nullptr);

@@ -426,10 +426,13 @@ TEST_F(FActualizacion, BadgesCountOnlyWithoutAnAlarmWindow)
 
 	UUserWidAlarma* Ventana = Crea<UUserWidAlarma>(TEXT("/Game/Geometry/Meshes/WidgetAlarmas.WidgetAlarmas_C"));
 	Abre(Hud, 5, Ventana);
+	Ventana->Filas.Add({nullptr, Juego->Alarmas[0], 0});
+	Ventana->Filas[0].Alarma.ISIN = TEXT("ES0113900J37");
+	Ventana->Filas[0].Alarma.Plaza = TEXT("55");
 	Juego->Alarmas[0].Disparada = 0;
 	Juego->CompruebaAlarmas(Cotizacion);
 	EXPECT_EQ(Hud->AvisosAlarmasHUD, 2) << "the open alarm window shows it instead";
-	EXPECT_EQ(Ventana->Llamadas, TArray<FString>({TEXT("ActualizaValor ES0113900J37")}));
+	EXPECT_FLOAT_EQ(Ventana->Filas[0].Alarma.Grafico.Ultimo, 10.01f) << "the window took the quote";
 
 	// A private message: its own badge, and the alarm badge.
 	FMensajeForo Privado;

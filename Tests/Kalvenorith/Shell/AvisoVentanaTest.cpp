@@ -24,6 +24,10 @@ namespace
 			ASSERT_EQ(R.Status, 200);
 			ASSERT_TRUE(Juego->RespuestaLogin(FString(R.Body.c_str()), 0));
 			ASSERT_EQ(Juego->Logeado, 1);
+			for (const DataServer::AlarmRecord& A : Servidor->Data().Alarms(Juego->Personaje.IdUser))
+			{
+				UltimaSembrada = std::max(UltimaSembrada, A.Id);
+			}
 		}
 
 		// The alarm list reloaded as the server keeps it (what the alarms window's reply brings), then
@@ -40,6 +44,19 @@ namespace
 				Alarma.Plaza = FString(A.Text2.c_str());
 			}
 			Hud->RefrescaAvisos();
+		}
+
+		// Answers the alarm window's pending list request as the server does; false when none waits.
+		bool RecargaVentana()
+		{
+			const int32 I = Transporte->FindPendingByUrlPart(TEXT("/CarterasUnreal?Tipo=1"));
+			if (I == INDEX_NONE)
+			{
+				return false;
+			}
+			ServirConServidor(*Servidor, *Transporte, I, Juego->UrlServidor);
+			FUIDriver::AdvanceTime(1.f / 60.f);
+			return true;
 		}
 
 		// Answers the frame's pending notice requests as the server does; returns their paths.
@@ -93,13 +110,15 @@ namespace
 			int32 N = 0;
 			for (const DataServer::AlarmRecord& A : Servidor->Data().Alarms(Juego->Personaje.IdUser))
 			{
-				N += A.Kind == Tipo;
+				// The demo's seeded alarms are not the toggles' doing.
+				N += A.Kind == Tipo && A.Id > UltimaSembrada;
 			}
 			return N;
 		}
 
 		std::unique_ptr<DataServer::Service> Servidor;
 		int64_t OtraId = 0;
+		int64_t UltimaSembrada = 0;
 	};
 
 	FDatosGrafico Santander()
@@ -136,21 +155,23 @@ TEST_F(FAvisoVentana, ATradesWindowCreatesItsNoticeShowsItAfterTheReloadAndDelet
 	// The "0" of the server opens the alarms window, which asks for its list.
 	UUserWidgetVetana* Lista = Alarmas();
 	ASSERT_NE(Lista, nullptr);
-	EXPECT_TRUE(Lista->WindAlarmas->Llamadas.Contains(TEXT("PideAlarmas")));
 	EXPECT_FALSE(Interruptor(V)->Encendido) << "on only once the list is reloaded";
-	Recarga();
+	// The window's own reload, answered by the server, fills the list and redraws the toggle.
+	ASSERT_TRUE(RecargaVentana());
 	EXPECT_TRUE(Interruptor(V)->Encendido);
+	ASSERT_EQ(Lista->WindAlarmas->Filas.Num(), int32(Servidor->Data().Alarms(Juego->Personaje.IdUser).size()))
+	    << "the demo's alarms and the new notice";
+	EXPECT_EQ(Lista->WindAlarmas->Filas.Last().Alarma.Tipo, 5);
 
 	// On an existing notice the click sends the delete form with its id, never a second create.
 	const int32 Id = Juego->IdAlarma(5, Valor.ISIN);
 	ASSERT_NE(Id, -1);
-	Lista->WindAlarmas->Llamadas.Empty();
 	V->ButAviso();
 	const TArray<FString> Baja = Sirve();
 	ASSERT_EQ(Baja.Num(), 1);
 	EXPECT_EQ(Baja[0], TEXT("/CotizacionComprar?Tipo=Unreal&Estado=AlarBor&IdAlar=") + FString::FromInt(Id) + Sesion());
 	EXPECT_EQ(AvisosDe(5), 0);
-	EXPECT_TRUE(Lista->WindAlarmas->Llamadas.Contains(TEXT("PideAlarmas"))) << "the open alarms window reloads";
+	EXPECT_NE(Transporte->FindPendingByUrlPart(TEXT("/CarterasUnreal?Tipo=1")), INDEX_NONE) << "the open alarms window reloads";
 	Recarga();
 	EXPECT_FALSE(Interruptor(V)->Encendido);
 

@@ -228,7 +228,8 @@ TEST_F(FMarco, TheValueButtonsOpenTheValuesViewsTitledByItsName)
 		Dialogo = Dialogo ? Dialogo : Cast<UUserWidDialogoAlarma>(W);
 	}
 	ASSERT_NE(Dialogo, nullptr);
-	EXPECT_EQ(Dialogo->Llamadas, TArray<FString>({TEXT("AbrirNueva ES0113900J37")}));
+	EXPECT_EQ(Dialogo->ISIN, TEXT("ES0113900J37"));
+	EXPECT_EQ(Dialogo->Modificar, 0);
 	Dialogo->RemoveFromParent();
 	FUIDriver::AdvanceTime(1.f / 60.f);
 	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetVetanaPC/ButCarteras1")));

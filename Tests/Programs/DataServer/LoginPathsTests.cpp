@@ -70,13 +70,20 @@ namespace DataServerTest
 				EXPECT_TRUE(ParseDmyHms(p[8]));
 			}
 			// 15: alarms, nine fields each.
-			ASSERT_EQ(c.Int(), 2);
-			const std::vector<std::string> a1 = c.Take(9);
-			EXPECT_EQ(a1[2], "ES0SI0000005");
-			EXPECT_EQ(a1[5], "0");
-			const std::vector<std::string> a2 = c.Take(9);
-			EXPECT_EQ(a2[2], "ES0113900J37");
-			EXPECT_EQ(a2[5], "1");
+			// The seeded kinds, in order: IBEX above, SANTANDER below, SABADELL's volume, the IBEX's
+			// forum, SABADELL's trades, a user's forum messages.
+			ASSERT_EQ(c.Int(), 6);
+			const std::pair<const char*, const char*> seeded[] = {{"ES0SI0000005", "0"}, {"ES0113900J37", "1"}, {"ES0113860A34", "2"},
+			    {"ES0SI0000005", "4"}, {"ES0113860A34", "5"}, {nullptr, "8"}};
+			for (const auto& [isin, kind] : seeded)
+			{
+				const std::vector<std::string> a = c.Take(9);
+				if (isin)
+				{
+					EXPECT_EQ(a[2], isin);
+				}
+				EXPECT_EQ(a[5], kind);
+			}
 			// 16: one quote per value of the positions and alarms.
 			ASSERT_EQ(c.Int(), 4);
 			for (const std::string& isin : {std::string("ES0113900J37"), std::string("ES0113860A34"), third, std::string("ES0SI0000005")})

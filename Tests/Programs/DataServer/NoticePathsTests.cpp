@@ -35,10 +35,13 @@ namespace DataServerTest
 				return S->Handle(Post("/CotizacionComprar?Tipo=" + tipo + "&Estado=AlarBor&IdAlar=" + alarm + "&Uk=" + key + "&ik=" + id));
 			}
 
-			std::vector<AlarmRecord> Notices(const std::string& user, int64_t kind)
+			// The user's notices of that kind, and on that key when one is given (the demo has seeded ones).
+			std::vector<AlarmRecord> Notices(const std::string& user, int64_t kind, const std::string& key = std::string())
 			{
 				std::vector<AlarmRecord> all = S->Data().Alarms(std::stoll(user));
-				all.erase(std::remove_if(all.begin(), all.end(), [kind](const AlarmRecord& a) { return a.Kind != kind; }), all.end());
+				all.erase(std::remove_if(all.begin(), all.end(),
+				              [&](const AlarmRecord& a) { return a.Kind != kind || (!key.empty() && a.Text1 != key); }),
+				    all.end());
 				return all;
 			}
 
@@ -69,7 +72,7 @@ namespace DataServerTest
 				EXPECT_EQ(r.Body, "0") << c.What;
 				// Asked again, the notice is not doubled.
 				EXPECT_EQ(Create(c.Isin, c.Plaza, c.Kind, Key, Id).Body, "0") << c.What;
-				const std::vector<AlarmRecord> n = Notices(Id, std::stoll(c.Kind));
+				const std::vector<AlarmRecord> n = Notices(Id, std::stoll(c.Kind), c.Text1);
 				ASSERT_EQ(n.size(), 1u) << c.What;
 				EXPECT_EQ(n[0].Text1, c.Text1) << c.What;
 				EXPECT_EQ(n[0].Text2, c.Text2) << c.What;
@@ -88,12 +91,12 @@ namespace DataServerTest
 
 			for (const Case& c : cases)
 			{
-				const std::vector<AlarmRecord> n = Notices(Id, std::stoll(c.Kind));
+				const std::vector<AlarmRecord> n = Notices(Id, std::stoll(c.Kind), c.Text1);
 				ASSERT_EQ(n.size(), 1u);
 				const Reply r = Delete(std::to_string(n[0].Id), Key, Id);
 				EXPECT_EQ(r.Status, 200) << c.What << " " << r.Error;
 				EXPECT_EQ(r.Body, "0");
-				EXPECT_TRUE(Notices(Id, std::stoll(c.Kind)).empty()) << c.What;
+				EXPECT_TRUE(Notices(Id, std::stoll(c.Kind), c.Text1).empty()) << c.What;
 				EXPECT_EQ(Delete(std::to_string(n[0].Id), Key, Id).Status, 404) << "deleted once";
 			}
 		}

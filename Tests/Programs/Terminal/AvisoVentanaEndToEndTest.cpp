@@ -13,13 +13,13 @@ namespace
 	class AvisoVentanaEndToEnd : public PruebaTerminal::FTerminalEndToEnd
 	{
 	protected:
-		// The demo user's notices of a kind as the server's store holds them now.
+		// The demo user's notices of a kind on SANTANDER as the server's store holds them now.
 		std::vector<DataServer::AlarmRecord> Avisos(int64_t Tipo)
 		{
 			DataServer::Database Db(Dir + "/servidor.db");
 			DataServer::Store Datos(Db);
 			std::vector<DataServer::AlarmRecord> Todos = Datos.Alarms(Juego->Personaje.IdUser);
-			std::erase_if(Todos, [Tipo](const DataServer::AlarmRecord& A) { return A.Kind != Tipo; });
+			std::erase_if(Todos, [Tipo](const DataServer::AlarmRecord& A) { return A.Kind != Tipo || A.Text1 != "ES0113900J37"; });
 			return Todos;
 		}
 
@@ -80,13 +80,13 @@ TEST_F(AvisoVentanaEndToEnd, ATradesWindowCreatesAndDeletesItsNoticeOnTheServer)
 	Hud->RefrescaAvisos();
 	EXPECT_TRUE(Interruptor->Encendido);
 
-	Alarmas()->WindAlarmas->Llamadas.Empty();
+	const int32 CargasAntes = Alarmas()->WindAlarmas->Cargas;
 	// The trades window in front again, over the alarms window that came up.
 	V->RemoveFromParent();
 	V->AddToViewport(0);
 	FUIDriver::AdvanceTime(1.f / 60.f);
 	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetVetanaPC/WidToogleAlarma/Button")));
-	ASSERT_TRUE(Espera([this] { return Alarmas()->WindAlarmas->Llamadas.Contains(TEXT("PideAlarmas")); }))
+	ASSERT_TRUE(Espera([this, CargasAntes] { return Alarmas()->WindAlarmas->Cargas > CargasAntes; }))
 	    << "the delete's 0 did not reload the alarms window";
 	EXPECT_TRUE(Avisos(5).empty());
 	EXPECT_FALSE(Juego->AvisoActual.IsValid()) << "no notice dialog on success";

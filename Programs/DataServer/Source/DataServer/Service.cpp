@@ -90,7 +90,7 @@ namespace DataServer
 		DemoId = *id;
 
 		// Something to show on first login: favourites, two portfolios with a value in both, a fraction
-		// of a share, sold positions with their dividends, two alarms, a forum post.
+		// of a share, sold positions with their dividends, alarms of six kinds, a forum post.
 		const LocalSeconds now = ClockValue.Now();
 		Store& s = *StoreValue;
 		Transaction tx(*DatabaseValue);
@@ -130,6 +130,17 @@ namespace DataServer
 		hold(second, *members.at(4), 150, 0.8, 9.95, 300, 52.5, 0.95, 100);
 		s.AddAlarm(DemoId, {0, ibex.Isin, ibex.Plaza, price(ibex, 1.02), 0, {0, 0, 0}}, now);
 		s.AddAlarm(DemoId, {0, santander.Isin, santander.Plaza, price(santander, 0.95), 1, {0, 0, 0}}, now);
+		// A volume alarm already passed, notices of the forum and trades of a value, and of a second
+		// account's forum messages (an account nobody can log in as).
+		const double volume = static_cast<double>(MarketValue.QuoteAt(sabadell, now).Volume / 2);
+		s.AddAlarm(DemoId, {0, sabadell.Isin, sabadell.Plaza, volume, 2, {1, 0, 0}}, now);
+		s.AddAlarm(DemoId, {0, ibex.Isin, ibex.Plaza, 0, 4, {1, 0, 0}}, now);
+		s.AddAlarm(DemoId, {0, sabadell.Isin, sabadell.Plaza, 0, 5, {1, 0, 0}}, now);
+		const std::string watched = "Quintero";
+		const std::optional<UserRecord> existing = s.FindUserByName(watched);
+		const int64_t watchedId =
+		    existing ? existing->Id : s.CreateUser(watched, watched + "@localhost", RandomBytes(16), RandomBytes(32), 1, now);
+		s.AddAlarm(DemoId, {0, std::to_string(watchedId), watched, 0, 8, {1, 0, 0}}, now);
 		// The seeded forums come before the welcome, which stays the newest message.
 		if (Opts.DemoForum)
 			SeedDemoForum(s, MarketValue, DemoId, now);

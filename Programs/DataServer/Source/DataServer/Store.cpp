@@ -497,6 +497,32 @@ CREATE TABLE IF NOT EXISTS game_rooms (
 		return true;
 	}
 
+	std::optional<AlarmRecord> Store::FindAlarm(int64_t userId, int64_t alarmId)
+	{
+		std::vector<AlarmRecord> found = DbRef.Rows(
+		    "SELECT id, text1, text2, threshold, kind, flag1, flag2, flag3 FROM alarms WHERE id = ? AND user_id = ?",
+		    [](const Database::Statement& st) {
+			    return AlarmRecord{st.Int(0), st.Text(1), st.Text(2), st.Double(3), st.Int(4), {st.Int(5), st.Int(6), st.Int(7)}};
+		    },
+		    alarmId, userId);
+		if (found.empty())
+			return std::nullopt;
+		return found.front();
+	}
+
+	bool Store::UpdateAlarm(int64_t userId, const AlarmRecord& a)
+	{
+		auto lock = DbRef.Lock();
+		auto found = DbRef.Prepare("SELECT 1 FROM alarms WHERE id = ? AND user_id = ?");
+		found.Bind(1, a.Id).Bind(2, userId);
+		if (!found.Step())
+			return false;
+		DbRef.Run(
+		    "UPDATE alarms SET text1 = ?, text2 = ?, threshold = ?, kind = ?, flag1 = ?, flag2 = ?, flag3 = ? WHERE id = ? AND user_id = ?",
+		    a.Text1, a.Text2, a.Threshold, a.Kind, a.Flags[0], a.Flags[1], a.Flags[2], a.Id, userId);
+		return true;
+	}
+
 	std::vector<ConfigRecord> Store::Configurations(int64_t userId)
 	{
 		return DbRef.Rows(

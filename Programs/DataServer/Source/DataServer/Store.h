@@ -332,6 +332,11 @@ namespace DataServer
 		int64_t AddAlarm(int64_t userId, const AlarmRecord& alarm, LocalSeconds now);
 		// Deletes the user's own alarm; false (and nothing deleted) for another user's or a missing one.
 		bool DeleteAlarm(int64_t userId, int64_t alarmId);
+		// The user's own alarm of that id; none for another user's.
+		std::optional<AlarmRecord> FindAlarm(int64_t userId, int64_t alarmId);
+		// Writes the texts, threshold, kind and flags of the user's own alarm of that id; false, and
+		// nothing written, for another user's or a missing one.
+		bool UpdateAlarm(int64_t userId, const AlarmRecord& alarm);
 		std::vector<ConfigRecord> Configurations(int64_t userId);
 		int64_t UnreadPrivateMessages(int64_t userId);
 

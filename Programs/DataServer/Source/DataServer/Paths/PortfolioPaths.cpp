@@ -53,8 +53,44 @@ namespace DataServer
 		}
 	}
 
+	namespace
+	{
+		// The session user's alarms in nine fields each, then the quotes of the values they watch.
+		std::string AlarmReply(Service& s, int64_t user)
+		{
+			Store& store = s.Data();
+			const Universe& values = s.Values();
+			ReplyWriter w;
+			w.Reserve(1024);
+			QuotedValues quoted(values);
+			const std::vector<AlarmRecord> alarms = store.Alarms(user);
+			w.Int(static_cast<int64_t>(alarms.size()));
+			for (const AlarmRecord& a : alarms)
+			{
+				w.Int(a.Id).Int(0).Text(a.Text1).Text(a.Text2).Decimal(a.Threshold, a.Kind == 0 || a.Kind == 1 ? 4 : 0);
+				w.Int(a.Kind).Int(a.Flags[0]).Int(a.Flags[1]).Int(a.Flags[2]);
+				// A user's id names no value: it brings no quote.
+				quoted.Mention(a.Text1, a.Text2);
+			}
+			quoted.Write(w, s.Prices(), store, s.Time().Now());
+			return w.Take();
+		}
+	}
+
 	void RegisterPortfolioPaths(Router& router, Service& service)
 	{
+		router.AddSelected("/CarterasUnreal", "Tipo", "1",
+		    [&service](const Request& r)
+		    {
+			    const std::string* id = r.Param("ik");
+			    if (!id || !ReadInteger<int64_t>(*id))
+				    return Reply::Refused(400, "ik must be a user id");
+			    const std::optional<int64_t> user = SessionUser(service, r);
+			    if (!user)
+				    return Reply::Refused(403, "no valid session");
+			    return Reply::Ok(AlarmReply(service, *user));
+		    });
+
 		router.AddSelected("/CarterasUnreal", "Tipo", "0",
 		    [&service](const Request& r)
 		    {
