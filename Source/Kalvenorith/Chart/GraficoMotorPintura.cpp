@@ -169,9 +169,10 @@ namespace
 		int32 Arriba = 0;
 		int32 Abajo = 0;
 	};
-	void ComponeColumnaVolumen(const std::vector<std::pair<int32, FColor>>& Capas, std::vector<FTramoVolumen>& Tramos)
+	void ComponeColumnaVolumen(
+	    const std::vector<std::pair<int32, FColor>>& Capas, std::vector<int32>& Alturas, std::vector<FTramoVolumen>& Tramos)
 	{
-		std::vector<int32> Alturas;
+		Alturas.clear();
 		for (const auto& [H, Color] : Capas)
 		{
 			if (H > 0)
@@ -1212,6 +1213,7 @@ void FGraficoMotor::PintaGrafico(UCanvas* Destino, int32 A, int32 B)
 		std::vector<FTramoEn> Todos;
 		std::vector<std::pair<int32, FColor>> Columna;
 		std::vector<FTramoVolumen> Tramos;
+		std::vector<int32> Alturas;
 		for (SIZE_T I = 0; I < Capas.size();)
 		{
 			Columna.clear();
@@ -1221,7 +1223,7 @@ void FGraficoMotor::PintaGrafico(UCanvas* Destino, int32 A, int32 B)
 			{
 				Columna.emplace_back(Capas[I].H, Capas[I].bBaja ? ColorVolumenBaja : ColorVolumenSube);
 			}
-			ComponeColumnaVolumen(Columna, Tramos);
+			ComponeColumnaVolumen(Columna, Alturas, Tramos);
 			for (const FTramoVolumen& T : Tramos)
 			{
 				Todos.push_back({X, T});
