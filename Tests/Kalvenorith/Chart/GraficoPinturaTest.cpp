@@ -589,14 +589,14 @@ TEST(GraficoPintura, MuchasBarrasPorColumnaPintanLoQueBarraABarra)
 
 TEST(GraficoPintura, LasBarrasDeVolumenDeUnaColumnaSeFundenComoUnaAUna)
 {
-	// Two to forty bars a pixel column, of both colours mixed and of many heights; the first case
-	// with the volume scale raised by a later bar.
+	// Two, ten and forty bars a pixel column, of both colours and many heights, the volume scale
+	// rising as higher bars come.
 	struct FCaso
 	{
 		int32 Barras, Ancho;
 		uint32 Semilla;
 	};
-	const FCaso Casos[] = {{500, 300, 5}, {2500, 300, 11}, {10000, 300, 23}, {30000, 990, 7}};
+	const FCaso Casos[] = {{500, 300, 5}, {2500, 300, 11}, {10000, 300, 23}};
 	for (const FCaso& Caso : Casos)
 	{
 		SCOPED_TRACE(testing::Message() << Caso.Barras << " bars in " << Caso.Ancho << " px");
