@@ -875,7 +875,7 @@ int32 FGraficoIndicador::MediaSimple(
 	const int32 Primera = Salida.Num();
 	if (Inicio == 0)
 	{
-		Salida.Reserve(N);
+		FGraficoIndicador::Reserva(Salida, N);
 	}
 	for (int32 I = Inicio; I < N; ++I)
 	{
@@ -905,7 +905,7 @@ int32 FGraficoIndicador::MediaExponencial(
 	const int32 Primera = Salida.Num();
 	if (Inicio == 0)
 	{
-		Salida.Reserve(N);
+		FGraficoIndicador::Reserva(Salida, N);
 	}
 	const float Alfa = 2.0f / (Periodo + 1.0f);
 	for (int32 I = Inicio; I < N; ++I)
@@ -931,7 +931,7 @@ int32 FGraficoIndicador::PrecioTipico(const TArray<FBarraGrafico>& Barras, TArra
 {
 	const int32 Primera = std::clamp(Desde, 0, std::min(Salida.Num(), Barras.Num()));
 	Salida.SetNum(Primera);
-	Salida.Reserve(Barras.Num());
+	FGraficoIndicador::Reserva(Salida, Barras.Num());
 	for (int32 I = Primera; I < Barras.Num(); ++I)
 	{
 		const FBarraGrafico& B = Barras.GetData()[I];
@@ -1079,7 +1079,7 @@ int32 FGraficoIndicador::ValorVentanas(const TArray<FBarraGrafico>& Serie, float
 	const int32 Primera = Salida.Num();
 	if (Inicio == 0)
 	{
-		Salida.Reserve(N - P);
+		FGraficoIndicador::Reserva(Salida, N - P);
 	}
 	const FBarraGrafico* S = Serie.GetData();
 	RecorreVentanas(Serie, P, Inicio, Kept, R, Corte, &Salida,
@@ -1127,7 +1127,7 @@ int32 FGraficoIndicador::IndiceVolumen(const TArray<FBarraGrafico>& Barras, floa
 	const int32 Primera = Salida.Num();
 	if (Inicio == 0)
 	{
-		Salida.Reserve(N);
+		FGraficoIndicador::Reserva(Salida, N);
 	}
 	for (int32 T = Inicio; T < N; ++T)
 	{

@@ -6,6 +6,7 @@
 #include "CoreUObject/CoreUObject.h"
 #include "Session/BarraGrafico.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 class FGraficoMotor;
@@ -239,6 +240,15 @@ public:
 	// whose volume rises (bSube) or falls against the bar before.
 	static int32 IndiceVolumen(const TArray<FBarraGrafico>& Barras, float Inicial, bool bSube, TArray<FBarraGrafico>& Salida,
 	    TReanuda<float>* R = nullptr, int32 Desde = INDEX_NONE, int32 Corte = INDEX_NONE);
+	// Room for N points in Serie. A series one point longer after each new bar grows by half
+	// again when it is full, instead of being moved whole to an exact new size every time.
+	static void Reserva(TArray<FBarraGrafico>& Serie, int32 N)
+	{
+		if (N > Serie.Max())
+		{
+			Serie.Reserve(Serie.Max() > 0 ? std::max(N, Serie.Max() + Serie.Max() / 2) : N);
+		}
+	}
 	// Barras as a copy of Serie, whose bars before Desde are those it holds already.
 	void CopiaSerie(const TArray<FBarraGrafico>& Serie, int32 Desde);
 	// The element before which a calculation over Serie keeps its state: its last one.

@@ -159,6 +159,62 @@ namespace
 		Canvas->DrawItem(Item);
 	}
 
+	// A column's translucent volume bars, each drawn over the ones before it, leave on every run
+	// of rows between two of their heights what blending the bars reaching that run, in their
+	// order, gives: one colour a run. Filled so, each pixel is painted once, however many bars the
+	// column holds. Capas holds each bar's height and colour in order.
+	struct FTramoVolumen
+	{
+		FColor Color;
+		int32 Arriba = 0;
+		int32 Abajo = 0;
+	};
+	void ComponeColumnaVolumen(
+	    const std::vector<std::pair<int32, FColor>>& Capas, std::vector<int32>& Alturas, std::vector<FTramoVolumen>& Tramos)
+	{
+		Alturas.clear();
+		for (const auto& [H, Color] : Capas)
+		{
+			if (H > 0)
+			{
+				Alturas.push_back(H);
+			}
+		}
+		std::sort(Alturas.begin(), Alturas.end(), std::greater<int32>());
+		Alturas.erase(std::unique(Alturas.begin(), Alturas.end()), Alturas.end());
+		for (SIZE_T J = 0; J < Alturas.size(); ++J)
+		{
+			const int32 Techo = Alturas[J];
+			const int32 Suelo = J + 1 < Alturas.size() ? Alturas[J + 1] : 0;
+			// The canvas blends the 8-bit colour over what is there: the same sums, once.
+			double R = 0.0, G = 0.0, B = 0.0, Queda = 1.0;
+			int32 Cuantas = 0;
+			FColor Unica;
+			for (const auto& [H, Color] : Capas)
+			{
+				if (H < Techo)
+				{
+					continue;
+				}
+				const double A = Color.A / 255.0;
+				R = R * (1.0 - A) + Color.R * A;
+				G = G * (1.0 - A) + Color.G * A;
+				B = B * (1.0 - A) + Color.B * A;
+				Queda *= 1.0 - A;
+				Unica = Color;
+				++Cuantas;
+			}
+			FColor Color = Unica;
+			if (Cuantas > 1)
+			{
+				const double Alfa = 1.0 - Queda;
+				const auto Canal = [Alfa](double V) { return static_cast<uint8>(std::clamp(std::lround(V / Alfa), 0L, 255L)); };
+				Color = FColor(Canal(R), Canal(G), Canal(B), static_cast<uint8>(std::clamp(std::lround(Alfa * 255.0), 0L, 255L)));
+			}
+			Tramos.push_back({Color, Techo, Suelo});
+		}
+	}
+
 	// Two triangles of one colour covering X1..X2 by Y1..Y2.
 	void AnadeRectangulo(TArray<FCanvasUVTri>& Lista, double X1, double Y1, double X2, double Y2, const FLinearColor& Color)
 	{
@@ -1105,7 +1161,7 @@ void FGraficoMotor::PintaGrafico(UCanvas* Destino, int32 A, int32 B)
 		TArray<FCanvasUVTri> Volumenes;
 		struct FCapaVolumen
 		{
-			int32 X, H, Capa;
+			int32 X, H;
 			bool bBaja;
 		};
 		std::vector<FCapaVolumen> Capas;
@@ -1141,22 +1197,44 @@ void FGraficoMotor::PintaGrafico(UCanvas* Destino, int32 A, int32 B)
 					Capas.back().H = std::max(Capas.back().H, H);
 					continue;
 				}
-				const int32 Capa = !Capas.empty() && Capas.back().X == X ? Capas.back().Capa + 1 : 0;
-				Capas.push_back({X, H, Capa, bBaja});
+				Capas.push_back({X, H, bBaja});
 				continue;
 			}
 			const FColor& Color = bBaja ? ColorVolumenBaja : ColorVolumenSube;
 			AnadeRectangulo(Volumenes, X - Desfase, Alto - H + MargenSuperior, X - Desfase + W, Alto + MargenSuperior, Lineal(Color));
 		}
-		// One-pixel bars of different columns never overlap, so the n-th bar of every column can be
-		// filled together: one fill a colour and layer instead of one at every change of colour, and
-		// each pixel still gets its column's bars in their order.
-		std::stable_sort(Capas.begin(), Capas.end(),
-		    [](const FCapaVolumen& A, const FCapaVolumen& B) { return A.Capa * 2 + A.bBaja < B.Capa * 2 + B.bBaja; });
-		for (const FCapaVolumen& C : Capas)
+		// One-pixel bars of different columns never overlap: each column's bars become the runs of
+		// rows they leave in one colour, and the runs of one colour, from every column, one fill.
+		struct FTramoEn
 		{
-			AnadeRectangulo(Volumenes, C.X - Desfase, Alto - C.H + MargenSuperior, C.X - Desfase + W, Alto + MargenSuperior,
-			    Lineal(C.bBaja ? ColorVolumenBaja : ColorVolumenSube));
+			int32 X;
+			FTramoVolumen Tramo;
+		};
+		std::vector<FTramoEn> Todos;
+		std::vector<std::pair<int32, FColor>> Columna;
+		std::vector<FTramoVolumen> Tramos;
+		std::vector<int32> Alturas;
+		for (SIZE_T I = 0; I < Capas.size();)
+		{
+			Columna.clear();
+			Tramos.clear();
+			const int32 X = Capas[I].X;
+			for (; I < Capas.size() && Capas[I].X == X; ++I)
+			{
+				Columna.emplace_back(Capas[I].H, Capas[I].bBaja ? ColorVolumenBaja : ColorVolumenSube);
+			}
+			ComponeColumnaVolumen(Columna, Alturas, Tramos);
+			for (const FTramoVolumen& T : Tramos)
+			{
+				Todos.push_back({X, T});
+			}
+		}
+		std::stable_sort(Todos.begin(), Todos.end(),
+		    [](const FTramoEn& A, const FTramoEn& B) { return A.Tramo.Color.DWColor() < B.Tramo.Color.DWColor(); });
+		for (const FTramoEn& T : Todos)
+		{
+			AnadeRectangulo(Volumenes, T.X - Desfase, Alto - T.Tramo.Arriba + MargenSuperior, T.X - Desfase + W,
+			    Alto - T.Tramo.Abajo + MargenSuperior, Lineal(T.Tramo.Color));
 		}
 		PintaTriangulos(Canvas, Volumenes, SE_BLEND_Translucent);
 	}

@@ -47,7 +47,7 @@ int32 FIndicadorACD::AcumulacionDistribucion(
 	else
 	{
 		Salida.Reset();
-		Salida.Reserve(N);
+		FGraficoIndicador::Reserva(Salida, N);
 	}
 	if (R)
 	{

@@ -39,7 +39,7 @@ namespace
 		else
 		{
 			Salida.Reset();
-			Salida.Reserve(N - P);
+			FGraficoIndicador::Reserva(Salida, N - P);
 		}
 		if (R)
 		{

@@ -99,7 +99,7 @@ int32 FIndicadorAO::OsciladorAsombroso(const TArray<FBarraGrafico>& Barras, TArr
 		Medianas[static_cast<SIZE_T>(J)] = Mediana(Barras.GetData()[J]);
 	}
 	const float* M = Medianas.data();
-	Salida.Reserve(N - Largo);
+	FGraficoIndicador::Reserva(Salida, N - Largo);
 	Oscila([M](int32 J) { return M[J]; }, 0);
 	return 0;
 }

@@ -85,7 +85,7 @@ void FIndicadorAROON::AroonDeExtremos(const TArray<FBarraGrafico>& Barras, int32
 	// Point i belongs to bar p + i.
 	const int32 Inicio = std::clamp(Desde, P, P + Salida.Num());
 	Salida.SetNum(Inicio - P);
-	Salida.Reserve(N - P);
+	FGraficoIndicador::Reserva(Salida, N - P);
 	const FBarraGrafico* S = Barras.GetData();
 	const float PF = static_cast<float>(P);
 	// The window of bar t is the p bars before it; the distance counts bars back from t - 1, and a

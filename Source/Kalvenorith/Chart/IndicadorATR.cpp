@@ -59,7 +59,7 @@ int32 FIndicadorATR::MediaRangoVerdadero(
 	else
 	{
 		Salida.Reset();
-		Salida.Reserve(N - P - 1);
+		FGraficoIndicador::Reserva(Salida, N - P - 1);
 	}
 	if (R)
 	{

@@ -121,7 +121,7 @@ void FIndicadorCCI::DesviacionMedia(
 	}
 	const float Inverso = 1.0f / static_cast<float>(P);
 	const int32 N = Tipicos.Num();
-	Salida.Reserve(Medias.Num());
+	FGraficoIndicador::Reserva(Salida, Medias.Num());
 	// Average j is that of Tipicos[j] ... Tipicos[j + p - 1].
 	for (int32 J = 0; J < Medias.Num(); ++J)
 	{

@@ -48,7 +48,7 @@ bool FIndicadorElderRay::Actualiza(const TArray<FBarraGrafico>& Serie, int32 Des
 	const int32 Primera = MediaExponencial(Serie, Lineas[0].Valor, Puntos3, &Toro, Desde, Ultimo(Serie));
 	PonPosiciones(Puntos3, Primera);
 	Puntos.SetNum(std::min(Primera, Puntos.Num()));
-	Puntos.Reserve(Puntos3.Num());
+	FGraficoIndicador::Reserva(Puntos, Puntos3.Num());
 	for (int32 I = Puntos.Num(); I < Puntos3.Num(); ++I)
 	{
 		const FBarraGrafico& E = Puntos3.GetData()[I];
@@ -58,7 +58,7 @@ bool FIndicadorElderRay::Actualiza(const TArray<FBarraGrafico>& Serie, int32 Des
 	MediaExponencial(Serie, Lineas[1].Valor, Puntos3, &Oso, Desde, Ultimo(Serie));
 	CopiaPosiciones(Puntos3, Puntos, Primera);
 	Puntos2.SetNum(std::min(Primera, Puntos2.Num()));
-	Puntos2.Reserve(Puntos3.Num());
+	FGraficoIndicador::Reserva(Puntos2, Puntos3.Num());
 	for (int32 I = Puntos2.Num(); I < Puntos3.Num(); ++I)
 	{
 		const FBarraGrafico& E = Puntos3.GetData()[I];

@@ -96,7 +96,7 @@ void FIndicadorMFI::Actualiza(const TArray<FBarraGrafico>& Serie, int32 Desde)
 			Positivo[static_cast<SIZE_T>(T)] = Flujo(T, true);
 			Negativo[static_cast<SIZE_T>(T)] = Flujo(T, false);
 		}
-		Puntos.Reserve(N - P - 1);
+		FGraficoIndicador::Reserva(Puntos, N - P - 1);
 		const float* Pos = Positivo.data();
 		const float* Neg = Negativo.data();
 		Indice([Pos](int32 K) { return Pos[K]; }, [Neg](int32 K) { return Neg[K]; });

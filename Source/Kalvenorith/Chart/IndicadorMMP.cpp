@@ -61,7 +61,7 @@ int32 FIndicadorMMP::MediaPonderada(
 	else
 	{
 		Salida.Reset();
-		Salida.Reserve(N - P);
+		FGraficoIndicador::Reserva(Salida, N - P);
 		if (R)
 		{
 			R->Entrada = INDEX_NONE;

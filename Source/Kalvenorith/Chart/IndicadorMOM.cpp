@@ -66,7 +66,7 @@ void FIndicadorMOM::Actualiza(const TArray<FBarraGrafico>& Serie, int32 Desde)
 	// The zero line, one point per value, all at position 0.
 	const int32 Cero = std::min(Primera, Puntos2.Num());
 	Puntos2.SetNum(Cero);
-	Puntos2.Reserve(Puntos.Num());
+	FGraficoIndicador::Reserva(Puntos2, Puntos.Num());
 	for (int32 I = Cero; I < Puntos.Num(); ++I)
 	{
 		AnadePunto(Puntos2, 0.0f, Puntos.GetData()[I].Fecha);

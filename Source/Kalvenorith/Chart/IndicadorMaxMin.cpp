@@ -50,8 +50,8 @@ void FIndicadorMaxMin::Actualiza(const TArray<FBarraGrafico>& Serie, int32 Desde
 	Puntos2.SetNum(Inicio - B);
 	const FBarraGrafico* S = Serie.GetData();
 	const float Ninguno = std::numeric_limits<float>::quiet_NaN();
-	Puntos.Reserve(N - B);
-	Puntos2.Reserve(N - B);
+	FGraficoIndicador::Reserva(Puntos, N - B);
+	FGraficoIndicador::Reserva(Puntos2, N - B);
 	for (int32 T = Inicio; T < N; ++T)
 	{
 		const int32 Alto = IndiceMaximo[T];

@@ -85,7 +85,7 @@ int32 FIndicadorRSI::FuerzaRelativa(
 		// The change into the seed bar itself enters neither the seed nor the smoothing; the index has
 		// always been computed so.
 		Inicio = Semilla + 1;
-		Salida.Reserve(N - Semilla - 1);
+		FGraficoIndicador::Reserva(Salida, N - Semilla - 1);
 	}
 	const int32 Primera = Salida.Num();
 	float& Ganancia = Medias.Ganancia;

@@ -62,7 +62,7 @@ int32 FIndicadorSAR::ParabolicoSAR(
 	else
 	{
 		Salida.Reset();
-		Salida.Reserve(N - 2);
+		FGraficoIndicador::Reserva(Salida, N - 2);
 		Estado.Sar = S[0].Minimo;
 		Estado.ExtremoAlto = S[0].Maximo;
 		Estado.ExtremoBajo = S[0].Minimo;

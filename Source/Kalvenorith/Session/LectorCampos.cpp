@@ -23,6 +23,9 @@ namespace
 	template <bool bEntero>
 	struct TCifras
 	{
+		static constexpr bool bEsEntero = bEntero;
+		// Digits the quick reading of a field can take without reaching the limits below.
+		static constexpr int32 MaximoRapido = bEntero ? 18 : 15;
 		uint64 Mantisa = 0;
 		int32 Decimales = 0;
 		bool bNegativo = false;
@@ -231,6 +234,55 @@ bool FLectorCampos::Recorre(FCifras& Cifras, std::u16string_view& Campo)
 	}
 	const int32 Desde = Cursor + 1;
 	int32 Fin = Desde;
+	{
+		// Nearly every field is plain digits with thousands dots and at most one decimal comma:
+		// those are read in one tight pass. Any other is read again, the general way below.
+		uint64 Mantisa = 0;
+		int32 NumCifras = 0;
+		int32 Decimales = 0;
+		bool bComa = false;
+		for (; Fin < Longitud; ++Fin)
+		{
+			const TCHAR C = Datos[Fin];
+			const uint32 Cifra = static_cast<uint32>(C) - u'0';
+			if (Cifra <= 9)
+			{
+				Mantisa = Mantisa * 10 + Cifra;
+				++NumCifras;
+				Decimales += bComa ? 1 : 0;
+			}
+			else if (C == u'[')
+			{
+				break;
+			}
+			else if (C == u',' && !FCifras::bEsEntero && !bComa)
+			{
+				bComa = true;
+			}
+			else if (C != u'.')
+			{
+				NumCifras = FCifras::MaximoRapido + 1;
+				break;
+			}
+		}
+		if (NumCifras <= FCifras::MaximoRapido)
+		{
+			if (Fin >= Longitud)
+			{
+				bAgotado = true;
+				Cursor = Longitud;
+				return false;
+			}
+			Cifras.Mantisa = Mantisa;
+			Cifras.Decimales = Decimales;
+			Cifras.bComa = bComa;
+			Cifras.bDigito = NumCifras > 0;
+			Campo = std::u16string_view(Datos + Desde, static_cast<SIZE_T>(Fin - Desde));
+			Cursor = Fin;
+			return true;
+		}
+		Fin = Desde;
+	}
 	for (; Fin < Longitud; ++Fin)
 	{
 		const TCHAR C = Datos[Fin];

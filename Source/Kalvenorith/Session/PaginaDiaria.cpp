@@ -92,8 +92,8 @@ void FPaginaDiaria::Lee(const FString& Texto, const FOpciones& Opciones, FDatosG
 	FLectorCampos Lector(Texto);
 	Lector.Cabecera();
 	TArray<FBarraGrafico>& Diarias = Registro.Diarias;
-	const int64 Campos = std::count(Texto.GetStorage().begin(), Texto.GetStorage().end(), u'[');
-	Diarias.Reserve(Diarias.Num() + static_cast<int32>(std::min<int64>(Campos / 6, MaximoRegistros)) + 1);
+	// A record takes some forty characters: room guessed from the length, not from a pass of its own.
+	Diarias.Reserve(Diarias.Num() + std::min(Texto.Len() / 40, MaximoRegistros) + 1);
 	const int32 Desfase = Opciones.bLimitesDesdeElRegistro ? 1 : 0;
 	const auto QuedaRegistro = [&]
 	{

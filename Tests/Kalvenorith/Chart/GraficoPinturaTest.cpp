@@ -586,3 +586,43 @@ TEST(GraficoPintura, MuchasBarrasPorColumnaPintanLoQueBarraABarra)
 		}
 	}
 }
+
+TEST(GraficoPintura, LasBarrasDeVolumenDeUnaColumnaSeFundenComoUnaAUna)
+{
+	// Two, ten and forty bars a pixel column, of both colours and many heights, the volume scale
+	// rising as higher bars come.
+	struct FCaso
+	{
+		int32 Barras, Ancho;
+		uint32 Semilla;
+	};
+	const FCaso Casos[] = {{500, 300, 5}, {2500, 300, 11}, {10000, 300, 23}};
+	for (const FCaso& Caso : Casos)
+	{
+		SCOPED_TRACE(testing::Message() << Caso.Barras << " bars in " << Caso.Ancho << " px");
+		const auto Pinta = [&](bool bPorColumnas, FLienzo& L)
+		{
+			FGrafico G(Caso.Ancho, 260);
+			// No series: the volumes alone.
+			G.Motor.TipoGrafico = 1;
+			G.Motor.CheckTiempo = 1;
+			G.Motor.AgruparTrazos = bPorColumnas;
+			G.Motor.PintarPorColumnas = bPorColumnas;
+			G.Aleatoria(Caso.Barras, Caso.Semilla);
+			G.D.VolumenMaximo = 0;
+			G.Pinta(L);
+		};
+		FLienzo PorBarra(Caso.Ancho, 260), PorColumna(Caso.Ancho, 260);
+		Pinta(false, PorBarra);
+		Pinta(true, PorColumna);
+		int32 Pintados = 0;
+		int32 Distintos = 0;
+		for (int32 I = 0; I < PorBarra.Pixeles.Num(); ++I)
+		{
+			Pintados += PorBarra.Pixeles[I] != FGraficoMotor().ColorFondo ? 1 : 0;
+			Distintos += Cerca(PorBarra.Pixeles[I], PorColumna.Pixeles[I], 3) ? 0 : 1;
+		}
+		EXPECT_GT(Pintados, Caso.Ancho * 5) << "the volumes are painted";
+		EXPECT_EQ(Distintos, 0) << "pixels more than 3 levels apart";
+	}
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <string>
 
 namespace
@@ -196,4 +197,38 @@ TEST(LectorCampos, ThirtyTwoBitTargetsRefuseWhatDoesNotFit)
 	// Beyond the largest float: no number for a float field.
 	EXPECT_FALSE(Lector.LeeDecimal(Decimal));
 	EXPECT_EQ(Decimal, 2.0f);
+}
+
+TEST(LectorCampos, FieldsReadInPlaceMatchTheTextReaders)
+{
+	// Plain fields take a quick pass, the rest the general one: both must read what the text
+	// readers read, to the bit, and leave the reader on the field's "[".
+	const char16_t* const Textos[] = {u"12,5", u"1.234,56", u"0", u"", u",5", u"5,", u"1,2,3", u"1,2.3", u"-3,5", u"+4", u" 7", u"7 ",
+	    u"...", u"12.345.678", u"999999999999999", u"9999999999999999", u"12345678901234567890", u"9223372036854775807",
+	    u"9223372036854775808", u"0,000000000000000000000001", u"1e5", u"abc", u"3-", u"00012,0100"};
+	for (const char16_t* T : Textos)
+	{
+		SCOPED_TRACE(testing::Message() << FString(T).ToUtf8());
+		const FString Texto = TEXT("x[") + FString(T) + TEXT("[y[");
+		double Esperado = -1.0, Leido = -1.0;
+		const bool bEsperado = FLectorCampos::TextoADecimal(T, Esperado);
+		FLectorCampos Decimal(Texto);
+		Decimal.Siguiente();
+		EXPECT_EQ(Decimal.LeeDecimal(Leido), bEsperado);
+		if (bEsperado)
+		{
+			EXPECT_EQ(std::bit_cast<uint64>(Leido), std::bit_cast<uint64>(Esperado));
+		}
+		EXPECT_EQ(Decimal.Posicion(), Texto.Len() - 3);
+		int64 EnteroEsperado = -1, EnteroLeido = -1;
+		const bool bEntero = FLectorCampos::TextoAEntero(T, EnteroEsperado);
+		FLectorCampos Entero(Texto);
+		Entero.Siguiente();
+		EXPECT_EQ(Entero.LeeEntero(EnteroLeido), bEntero);
+		if (bEntero)
+		{
+			EXPECT_EQ(EnteroLeido, EnteroEsperado);
+		}
+		EXPECT_EQ(Campo(Entero.Siguiente()), TEXT("y"));
+	}
 }
