@@ -1,9 +1,34 @@
 #include "Market/UserWidHistoRow.h"
 
+#include "Market/UserWidTickRow.h"
 #include "Market/UserWidTicks.h"
+#include "Session/ZendavoGameInstance.h"
 #include "Shell/ShellUtil.h"
+#include "UMG/UMG.h"
 
-IMPLEMENT_KALV_CLASS(UUserWidHistoRow) { KFUNC(ButtonClick); }
+IMPLEMENT_KALV_CLASS(UUserWidHistoRow)
+{
+	KFUNC(ButtonClick);
+	KFUNC(MouseDow);
+	KFUNC(MouseUp);
+	KFUNC(OnMouseEnterBlu);
+	KFUNC(OnMouseLeaveBlu);
+}
+
+namespace
+{
+	const TCHAR* const Bordes[] = {TEXT("BorderFecha"), TEXT("BorderUltimo"), TEXT("BorderDif"), TEXT("BorderMaximo"),
+	    TEXT("BorderMinimo"), TEXT("BorderOpen"), TEXT("BorderVol")};
+
+	FString Numero(const FString& Texto, int32 Corte) { return UZendavoGameInstance::FormateaNumero(Texto, Corte); }
+}
+
+float UUserWidHistoRow::RellenoColumna5(const UObject* Contexto, int32 AnchoVentana)
+{
+	const UZendavoGameInstance* J = ShellUtil::GetJuego(Contexto);
+	const float Escala = J && J->EscalaActual > 0.0f ? J->EscalaActual : 1.0f;
+	return int32(float(AnchoVentana) / Escala) >= 800 ? 2.0f : 0.01f;
+}
 
 void UUserWidHistoRow::NativeConstruct()
 {
@@ -11,7 +36,107 @@ void UUserWidHistoRow::NativeConstruct()
 	if (!bConstruida)
 	{
 		bConstruida = true;
+		SetCursor(EMouseCursor::Hand);
 		ShellUtil::EnlazaBoton(this, TEXT("ButtonClick"), this, TEXT("ButtonClick"));
+	}
+}
+
+void UUserWidHistoRow::Inicia(const FBarraGrafico& Barra)
+{
+	const UUserWidTicks* Ventana = Lista.Get();
+	Oscuro = Ventana ? Ventana->Oscuro : 0;
+	Apertura = Barra.Apertura;
+	Cierre = Barra.Cierre;
+	Maximo = Barra.Maximo;
+	Minimo = Barra.Minimo;
+	VolumenDia = Barra.Volumen;
+	SetCursor(EMouseCursor::Hand);
+	ShellUtil::PonTexto(this, TEXT("TextFecha"), UZendavoGameInstance::FormateaFecha(Fecha));
+	ShellUtil::PonTexto(this, TEXT("TextUltimo"), Numero(FString::Printf(TEXT("%.4f"), Cierre), 1));
+	ShellUtil::PonTexto(this, TEXT("TextMaximo"), Numero(FString::Printf(TEXT("%.4f"), Maximo), 1));
+	ShellUtil::PonTexto(this, TEXT("TextMinimo"), Numero(FString::Printf(TEXT("%.4f"), Minimo), 1));
+	ShellUtil::PonTexto(this, TEXT("TextOpen"), Numero(FString::Printf(TEXT("%.4f"), Apertura), 1));
+	// A day without a previous close reads 0,00%, never a division by zero.
+	ShellUtil::PonTexto(
+	    this, TEXT("TextDif"), Numero(FString::Printf(TEXT("%.2f%%"), UZendavoGameInstance::CalculaDiferencia(Cierre, Referencia)), 0));
+	ShellUtil::PonTexto(this, TEXT("TextVolumen"), Numero(FString::FormatAsNumber(VolumenDia), 0));
+	AplicaTamano();
+	AplicaTema(Oscuro);
+}
+
+void UUserWidHistoRow::PonAlterna(int32 A)
+{
+	Alterna = A;
+	PonColorFila(A == 1 ? ColorImpar : ColorPar);
+}
+
+void UUserWidHistoRow::AplicaTema(int32 Tema)
+{
+	Oscuro = Tema;
+	const UZendavoGameInstance* J = ShellUtil::GetJuego(this);
+	if (J && (Tema == 0 || Tema == 1))
+	{
+		const TArray<FColor>& C = Tema == 1 ? J->ColoresFilaOscuro : J->ColoresFilaClaro;
+		ColorImpar = C[0];
+		ColorPar = C[1];
+		ColorTexto = C[2];
+	}
+	PonColorFila(Alterna == 1 ? ColorImpar : ColorPar);
+}
+
+void UUserWidHistoRow::AplicaTamano()
+{
+	const UZendavoGameInstance* J = ShellUtil::GetJuego(this);
+	const UUserWidTicks* Ventana = Lista.Get();
+	int32 Tamano = 8;
+	if ((J && J->Mobile) || (!(J && J->Mobile) && Ventana && Ventana->Propietario.IsValid()))
+	{
+		Tamano += 2;
+	}
+	if (Ventana && Ventana->Grande == 1)
+	{
+		Tamano += 2;
+	}
+	const FSlateFontInfo Negrita(TEXT("Slate/Fonts/Roboto-Bold.ttf"), Tamano);
+	const FSlateFontInfo Normal(TEXT("Slate/Fonts/Roboto-Regular.ttf"), Tamano);
+	for (const TCHAR* Nombre : {TEXT("TextUltimo"), TEXT("TextDif")})
+	{
+		if (UTextBlock* T = ShellUtil::Hijo<UTextBlock>(this, Nombre))
+		{
+			T->SetFont(Negrita);
+		}
+	}
+	for (const TCHAR* Nombre : {TEXT("TextFecha"), TEXT("TextMaximo"), TEXT("TextMinimo"), TEXT("TextOpen"), TEXT("TextVolumen")})
+	{
+		if (UTextBlock* T = ShellUtil::Hijo<UTextBlock>(this, Nombre))
+		{
+			T->SetFont(Normal);
+		}
+	}
+}
+
+void UUserWidHistoRow::PonColorFila(const FColor& Color)
+{
+	const UUserWidTicks* Ventana = Lista.Get();
+	const auto Cambio = [&](float Valor) { return Ventana ? Ventana->ColorCambio(Valor, Referencia) : ColorTexto; };
+	for (const TCHAR* Nombre : Bordes)
+	{
+		ShellUtil::PonColorFondo(this, Nombre, Color);
+	}
+	ShellUtil::PonColorContenido(this, TEXT("BorderFecha"), ColorTexto);
+	ShellUtil::PonColorContenido(this, TEXT("BorderVol"), ColorTexto);
+	ShellUtil::PonColorContenido(this, TEXT("BorderUltimo"), Cambio(Cierre));
+	ShellUtil::PonColorContenido(this, TEXT("BorderDif"), Cambio(Cierre));
+	ShellUtil::PonColorContenido(this, TEXT("BorderMaximo"), Cambio(Maximo));
+	ShellUtil::PonColorContenido(this, TEXT("BorderMinimo"), Cambio(Minimo));
+	ShellUtil::PonColorContenido(this, TEXT("BorderOpen"), Cambio(Apertura));
+}
+
+void UUserWidHistoRow::AjustaAncho(int32 AnchoVentana)
+{
+	if (UGridPanel* Rejilla = ShellUtil::Hijo<UGridPanel>(this, TEXT("GridPanel")))
+	{
+		Rejilla->SetColumnFill(5, RellenoColumna5(this, AnchoVentana));
 	}
 }
 
@@ -21,4 +146,28 @@ void UUserWidHistoRow::ButtonClick()
 	{
 		Ventana->AbreDiaHistorico(Indice);
 	}
+}
+
+FEventReply UUserWidHistoRow::MouseDow(FGeometry, const FPointerEvent&) { return FEventReply(false); }
+
+FEventReply UUserWidHistoRow::MouseUp(FGeometry, const FPointerEvent&)
+{
+	ButtonClick();
+	return FEventReply(false);
+}
+
+void UUserWidHistoRow::OnMouseEnterBlu(FGeometry, const FPointerEvent&) { PonColorFila(UUserWidTickRow::ColorEncima(Oscuro)); }
+
+void UUserWidHistoRow::OnMouseLeaveBlu(FGeometry, const FPointerEvent&) { PonColorFila(Alterna == 1 ? ColorImpar : ColorPar); }
+
+void UUserWidHistoRow::NativeOnMouseEnter(const FGeometry& Geometria, const FPointerEvent& Evento)
+{
+	Super::NativeOnMouseEnter(Geometria, Evento);
+	OnMouseEnterBlu(Geometria, Evento);
+}
+
+void UUserWidHistoRow::NativeOnMouseLeave(const FPointerEvent& Evento)
+{
+	Super::NativeOnMouseLeave(Evento);
+	OnMouseLeaveBlu(FGeometry(), Evento);
 }

@@ -91,6 +91,7 @@ namespace
 
 UZendavoGameInstance::UZendavoGameInstance()
     : UrlServidor(LeeAjusteUrl("KALV_SERVER_URL")), UrlWeb(LeeAjusteUrl("KALV_WEB_URL")), UrlIntradia(LeeAjusteUrl("KALV_INTRADAY_URL")),
+      UrlFicheroTicks(LeeAjusteUrl("KALV_TICKS_URL")), UrlPidoTicks(LeeAjusteUrl("KALV_TRADES_URL")),
       UrlCondiciones(UrlWeb + TEXT("/Condiciones"))
 {
 	GraficoDefecto.TipoGrafico = 2;

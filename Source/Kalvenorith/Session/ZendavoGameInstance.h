@@ -93,6 +93,9 @@ public:
 	FString UrlWeb;
 	// The intraday service that serves today's series of some markets.
 	FString UrlIntradia;
+	// The tick-file server (a day's trades) and the trades service (the trades after a number).
+	FString UrlFicheroTicks;
+	FString UrlPidoTicks;
 	// The terms of registration, a page of the maker's web server.
 	FString UrlCondiciones;
 	int32 VersionCliente = 112;

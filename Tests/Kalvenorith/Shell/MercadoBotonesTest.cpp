@@ -187,7 +187,7 @@ TEST_F(FMercadoBotones, CerrarActsOnlyForAThreeDOwner)
 		EXPECT_EQ(A->MenuAbierto, 1);
 		EXPECT_EQ(A->Tipo, 2);
 		// Shown on the chart's work window: the window closes, and the trades go back to the chart first.
-		bLista ? (void)(L->Monitor = A) : (void)(T->Monitor = A);
+		bLista ? (void)(L->Monitor = A) : (void)(T->Propietario = A);
 		bLista ? L->ButCerrar() : T->ButCerrar();
 		EXPECT_EQ(A->MenuAbierto, 0);
 		EXPECT_TRUE(A->MyWidgetGra->bHiddenInGame);
@@ -262,8 +262,8 @@ TEST_F(FMercadoBotones, TheListWidgetsStartFromTheirDefaults)
 	EXPECT_LE(T->FechaInicioHisto, FDateTime::Now());
 	EXPECT_EQ(T->Ancho, -1);
 	EXPECT_EQ(T->Alto, -1);
-	EXPECT_TRUE(T->Valor.ISIN.IsEmpty());
-	EXPECT_FALSE(T->Monitor.IsValid());
+	EXPECT_TRUE(T->Datos.ISIN.IsEmpty());
+	EXPECT_FALSE(T->Propietario.IsValid());
 	for (const UUserWidget* W :
 	    {static_cast<UUserWidget*>(Crea<UUserWidTickRow>(nullptr)), static_cast<UUserWidget*>(Crea<UUserWidHistoRow>(nullptr))})
 	{
@@ -400,7 +400,7 @@ TEST_F(FMercadoBotones, AHistoryRowOpensTheTradesOfItsDay)
 {
 	UUserWidTicks* T = Crea<UUserWidTicks>(TEXT("/Game/Geometry/Meshes/WidgetTicks.WidgetTicks_C"));
 	ASSERT_NE(T, nullptr);
-	T->Modo = 1;
+	T->ModoHistorico = 1;
 	UPanelWidget* Lista = ShellUtil::Hijo<UPanelWidget>(T, TEXT("ScrollTicks"));
 	ASSERT_NE(Lista, nullptr);
 	for (int32 I = 0; I < 4; ++I)
@@ -424,7 +424,7 @@ TEST_F(FMercadoBotones, AHistoryRowOpensTheTradesOfItsDay)
 	}
 	FUIDriver::AdvanceTime(1.f / 60.f);
 	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetHistoRow/ButtonClick")));
-	EXPECT_EQ(T->Modo, 0) << "the trades view";
+	EXPECT_EQ(T->ModoHistorico, 0) << "the trades view";
 	EXPECT_EQ(T->Llamadas.Last(), TEXT("PideTicks 04/03/2024 1"));
 	EXPECT_EQ(Lista->GetChildrenCount(), 2) << "the list keeps its first two children";
 	T->FilasHisto[1]->ButtonClick();
