@@ -151,8 +151,9 @@ namespace
 			{
 				Out.FixedStep = 0.0;
 			}
-			else if (Arg == "--server" || Arg == "--web" || Arg == "--intraday" || Arg == "--ticks" || Arg == "--trades" || Arg == "--data-server" || Arg == "--server-db" ||
-			         Arg == "--user" || Arg == "--password-env" || Arg == "--saved-dir" || Arg == "--screenshots")
+			else if (Arg == "--server" || Arg == "--web" || Arg == "--intraday" || Arg == "--ticks" || Arg == "--trades" ||
+			         Arg == "--data-server" || Arg == "--server-db" || Arg == "--user" || Arg == "--password-env" || Arg == "--saved-dir" ||
+			         Arg == "--screenshots")
 			{
 				std::string& Target = Arg == "--server"         ? Out.Server
 				                      : Arg == "--web"          ? Out.Web

@@ -17,8 +17,8 @@ IMPLEMENT_KALV_CLASS(UUserWidHistoRow)
 
 namespace
 {
-	const TCHAR* const Bordes[] = {TEXT("BorderFecha"), TEXT("BorderUltimo"), TEXT("BorderDif"), TEXT("BorderMaximo"),
-	    TEXT("BorderMinimo"), TEXT("BorderOpen"), TEXT("BorderVol")};
+	const TCHAR* const Bordes[] = {TEXT("BorderFecha"), TEXT("BorderUltimo"), TEXT("BorderDif"), TEXT("BorderMaximo"), TEXT("BorderMinimo"),
+	    TEXT("BorderOpen"), TEXT("BorderVol")};
 
 	FString Numero(const FString& Texto, int32 Corte) { return UZendavoGameInstance::FormateaNumero(Texto, Corte); }
 }

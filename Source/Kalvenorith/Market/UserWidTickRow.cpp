@@ -91,10 +91,9 @@ void UUserWidTickRow::Inicia(const FDatosTick& Tick, int32 NumeroFila, int32 Cla
 		const int64 Importe = bSinPrecio ? Tick.Importe : int64(double(Tick.Volumen) * double(Tick.Precio));
 		ShellUtil::PonTexto(this, TEXT("TextEur"), Numero(FString::FormatAsNumber(Importe), 0));
 	}
-	ShellUtil::PonTexto(this, TEXT("TextDif"), bSinPrecio ? FString(TEXT("--"))
-	                                                      : Numero(FString::Printf(TEXT("%.2f%%"),
-	                                                                   UZendavoGameInstance::CalculaDiferencia(Precio, PrecioReferencia)),
-	                                                            0));
+	ShellUtil::PonTexto(this, TEXT("TextDif"),
+	    bSinPrecio ? FString(TEXT("--"))
+	               : Numero(FString::Printf(TEXT("%.2f%%"), UZendavoGameInstance::CalculaDiferencia(Precio, PrecioReferencia)), 0));
 	ShellUtil::PonTexto(this, TEXT("TextHora"),
 	    bSinPrecio ? FString(TEXT("--")) : FString::Printf(TEXT("%d:%.2d:%.2d"), Hora.GetHour(), Hora.GetMinute(), Hora.GetSecond()));
 	AplicaTamano();

@@ -164,7 +164,8 @@ void UUserWidTicks::PideTicks(FDateTime Dia, int32 Modo)
 	if (Modo == 0)
 	{
 		ButTicksCambio();
-		EnviaPeticion(FString(J ? J->UrlWeb : FString()) + TEXT("/DatHoy/TR") + Datos.ISIN + Datos.Plaza + TEXT(".html"), PeticionCotizacion);
+		EnviaPeticion(
+		    FString(J ? J->UrlWeb : FString()) + TEXT("/DatHoy/TR") + Datos.ISIN + Datos.Plaza + TEXT(".html"), PeticionCotizacion);
 		return;
 	}
 	// A window without a frame (a 3D monitor) is never minimised.
@@ -199,8 +200,8 @@ void UUserWidTicks::PideTicks(FDateTime Dia, int32 Modo)
 		Datos = Dueno->Dibujado();
 		ShellUtil::PonTexto(this, TEXT("TextNombre"), Datos.NombreLargo);
 	}
-	EnviaPeticion(
-	    FString(J ? J->UrlFicheroTicks : FString()) + TEXT("/") + NombreFichero(Dia) + Datos.ISIN + Datos.Plaza + TEXT(".html"), PeticionFichero);
+	EnviaPeticion(FString(J ? J->UrlFicheroTicks : FString()) + TEXT("/") + NombreFichero(Dia) + Datos.ISIN + Datos.Plaza + TEXT(".html"),
+	    PeticionFichero);
 }
 
 void UUserWidTicks::EnviaPeticion(FString Url, int32 Tipo)

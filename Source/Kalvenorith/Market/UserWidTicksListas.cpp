@@ -2,10 +2,10 @@
 #include "Market/UserWidTickRow.h"
 #include "Market/UserWidTicks.h"
 
-#include <algorithm>
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/ShellUtil.h"
 #include "UMG/UMG.h"
+#include <algorithm>
 
 namespace
 {
@@ -49,13 +49,13 @@ void UUserWidTicks::ButTick()
 	EnVivo = 1;
 }
 
-#define KALV_VISTA_TICKS(Handler, Boton, Vista)                                                                                  \
-	void UUserWidTicks::Handler()                                                                                                \
-	{                                                                                                                            \
-		LimpiaBotonesTicks();                                                                                                    \
-		PonTinte(TEXT(Boton), true);                                                                                             \
-		VistaPendiente = Vista;                                                                                                  \
-		AgrupaTicks();                                                                                                           \
+#define KALV_VISTA_TICKS(Handler, Boton, Vista)                                                                                            \
+	void UUserWidTicks::Handler()                                                                                                          \
+	{                                                                                                                                      \
+		LimpiaBotonesTicks();                                                                                                              \
+		PonTinte(TEXT(Boton), true);                                                                                                       \
+		VistaPendiente = Vista;                                                                                                            \
+		AgrupaTicks();                                                                                                                     \
 	}
 KALV_VISTA_TICKS(ButSec, "ButSec", 1)
 KALV_VISTA_TICKS(But1M, "But1M", 2)
@@ -109,7 +109,8 @@ void UUserWidTicks::CalculaVolumenes()
 			Volumenes.Add({1, T.Volumen, Importe});
 		}
 	}
-	std::stable_sort(Volumenes.begin(), Volumenes.end(), [](const FVolumenTick& A, const FVolumenTick& B) { return A.NumOperaciones > B.NumOperaciones; });
+	std::stable_sort(Volumenes.begin(), Volumenes.end(),
+	    [](const FVolumenTick& A, const FVolumenTick& B) { return A.NumOperaciones > B.NumOperaciones; });
 }
 
 bool UUserWidTicks::EnGrupo(const FDateTime& Hora, const FDateTime& Grupo) const

@@ -73,9 +73,13 @@ namespace DataServerTest
 				const auto trades = Trades(fields, 1);
 				ASSERT_EQ(trades.size(), expected);
 				if (expected > 0)
+				{
 					EXPECT_EQ(trades.front()[1], std::to_string(after + 1));
-				if (expected == 0)
+				}
+				else
+				{
 					EXPECT_EQ(r.Body, "0[");
+				}
 			}
 		}
 

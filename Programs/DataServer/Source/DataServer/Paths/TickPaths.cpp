@@ -126,8 +126,8 @@ namespace DataServer
 				return refusal;
 			const std::string* id = r.Param("Id");
 			int64_t after = 0;
-			if (!id || id->empty() || std::from_chars(id->data(), id->data() + id->size(), after).ptr != id->data() + id->size() ||
-			    after < 0)
+			const auto read = id ? std::from_chars(id->data(), id->data() + id->size(), after) : std::from_chars_result{};
+			if (!id || id->empty() || read.ec != std::errc() || read.ptr != id->data() + id->size() || after < 0)
 				return Reply::Refused(400, "Id is no trade number");
 			const std::vector<Trade> trades = service.Prices().SessionTrades(*v, service.Time().Now());
 			const size_t first = static_cast<size_t>(std::min<int64_t>(after, static_cast<int64_t>(trades.size())));
