@@ -122,46 +122,17 @@ void UUserWidTickRow::PonAlterna(int32 A)
 void UUserWidTickRow::AplicaTema(int32 Tema)
 {
 	Oscuro = Tema;
-	const UZendavoGameInstance* J = ShellUtil::GetJuego(this);
-	if (J && (Tema == 0 || Tema == 1))
-	{
-		const TArray<FColor>& C = Tema == 1 ? J->ColoresFilaOscuro : J->ColoresFilaClaro;
-		ColorImpar = C[0];
-		ColorPar = C[1];
-		ColorTexto = C[2];
-	}
+	UUserWidTicks::ColoresFila(this, Tema, ColorImpar, ColorPar, ColorTexto);
 	// A theme change ends a flash at once.
 	PonColorFila(ColorDeFila(false));
 }
 
 void UUserWidTickRow::AplicaTamano()
 {
-	const UZendavoGameInstance* J = ShellUtil::GetJuego(this);
-	const UUserWidTicks* Ventana = Lista.Get();
-	int32 Tamano = 8;
-	if ((J && J->Mobile) || (!(J && J->Mobile) && Ventana && Ventana->Propietario.IsValid()))
+	if (const UUserWidTicks* Ventana = Lista.Get())
 	{
-		Tamano += 2;
-	}
-	if (Ventana && Ventana->Grande == 1)
-	{
-		Tamano += 2;
-	}
-	const FSlateFontInfo Negrita(TEXT("Slate/Fonts/Roboto-Bold.ttf"), Tamano);
-	const FSlateFontInfo Normal(TEXT("Slate/Fonts/Roboto-Regular.ttf"), Tamano);
-	for (const TCHAR* Nombre : {TEXT("TextValor"), TEXT("TextDif")})
-	{
-		if (UTextBlock* T = ShellUtil::Hijo<UTextBlock>(this, Nombre))
-		{
-			T->SetFont(Negrita);
-		}
-	}
-	for (const TCHAR* Nombre : {TEXT("TextVolumen"), TEXT("TextEur"), TEXT("TextHora")})
-	{
-		if (UTextBlock* T = ShellUtil::Hijo<UTextBlock>(this, Nombre))
-		{
-			T->SetFont(Normal);
-		}
+		UUserWidTicks::PonFuentes(
+		    this, Ventana->TamanoFilas(), {TEXT("TextValor"), TEXT("TextDif")}, {TEXT("TextVolumen"), TEXT("TextEur"), TEXT("TextHora")});
 	}
 }
 

@@ -524,27 +524,55 @@ void UUserWidTicks::AplicaTamano()
 	AplicaFuentes();
 }
 
-void UUserWidTicks::AplicaFuentes()
+void UUserWidTicks::PonFuentes(
+    const UUserWidget* W, int32 Tamano, std::initializer_list<const TCHAR*> Negritas, std::initializer_list<const TCHAR*> Normales)
 {
-	const bool b3d = Propietario.IsValid();
-	const int32 Tamano = b3d ? (Grande == 1 ? 13 : 11) : (Grande == 1 ? 11 : 10);
 	const FSlateFontInfo Negrita(TEXT("Slate/Fonts/Roboto-Bold.ttf"), Tamano);
 	const FSlateFontInfo Normal(TEXT("Slate/Fonts/Roboto-Regular.ttf"), Tamano);
-	for (const TCHAR* Nombre : {TEXT("TextPrimerDia"), TEXT("TextRenta"), TEXT("TextMax"), TEXT("TextMin"), TEXT("TextVolTicks"),
-	         TEXT("TextOpeTicks"), TEXT("TextEurTicks")})
+	for (const TCHAR* Nombre : Negritas)
 	{
-		if (UTextBlock* T = ShellUtil::Hijo<UTextBlock>(this, Nombre))
+		if (UTextBlock* T = ShellUtil::Hijo<UTextBlock>(W, Nombre))
 		{
 			T->SetFont(Negrita);
 		}
 	}
-	for (const TCHAR* Nombre : {TEXT("TextPeriodo"), TEXT("TextDivi"), TEXT("TextMedia"), TEXT("TextPeriodoTicks")})
+	for (const TCHAR* Nombre : Normales)
 	{
-		if (UTextBlock* T = ShellUtil::Hijo<UTextBlock>(this, Nombre))
+		if (UTextBlock* T = ShellUtil::Hijo<UTextBlock>(W, Nombre))
 		{
 			T->SetFont(Normal);
 		}
 	}
+}
+
+int32 UUserWidTicks::TamanoFilas() const
+{
+	const UZendavoGameInstance* J = ShellUtil::GetJuego(this);
+	const bool bMovil = J && J->Mobile;
+	return 8 + (bMovil || Propietario.IsValid() ? 2 : 0) + (Grande == 1 ? 2 : 0);
+}
+
+bool UUserWidTicks::ColoresFila(const UObject* Contexto, int32 Tema, FColor& Impar, FColor& Par, FColor& Texto)
+{
+	const UZendavoGameInstance* J = ShellUtil::GetJuego(Contexto);
+	if (J == nullptr || (Tema != 0 && Tema != 1))
+	{
+		return false;
+	}
+	const TArray<FColor>& C = Tema == 1 ? J->ColoresFilaOscuro : J->ColoresFilaClaro;
+	Impar = C[0];
+	Par = C[1];
+	Texto = C[2];
+	return true;
+}
+
+void UUserWidTicks::AplicaFuentes()
+{
+	const bool b3d = Propietario.IsValid();
+	PonFuentes(this, b3d ? (Grande == 1 ? 13 : 11) : (Grande == 1 ? 11 : 10),
+	    {TEXT("TextPrimerDia"), TEXT("TextRenta"), TEXT("TextMax"), TEXT("TextMin"), TEXT("TextVolTicks"), TEXT("TextOpeTicks"),
+	        TEXT("TextEurTicks")},
+	    {TEXT("TextPeriodo"), TEXT("TextDivi"), TEXT("TextMedia"), TEXT("TextPeriodoTicks")});
 }
 
 void UUserWidTicks::AjustaTamano(float NuevoAncho, float NuevoAlto, int32 Marca)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Http/HttpModule.h"
+
+#include <initializer_list>
+
 #include "Market/DatosTick.h"
 #include "Market/VolumenTick.h"
 #include "Session/DatosGrafico.h"
@@ -145,6 +148,14 @@ public:
 	void RespuestaFicheroTicks(FHttpResponsePtr Respuesta, bool bConectado, int32 Cual);
 	void RespuestaPidoTicks(FHttpResponsePtr Respuesta, bool bConectado, int32 Cual);
 	void RespuestaHistorico(FHttpResponsePtr Respuesta, bool bConectado, FString ISIN, FString Plaza);
+
+	// Font size of the rows: 8, 2 more on a touch screen or a 3D host, 2 more for the large size.
+	int32 TamanoFilas() const;
+	// Bold and regular fonts of one size for named texts of a widget.
+	static void PonFuentes(
+	    const UUserWidget* W, int32 Tamano, std::initializer_list<const TCHAR*> Negritas, std::initializer_list<const TCHAR*> Normales);
+	// The list colours of a theme (0 light, 1 dark) from the game instance; false keeps them.
+	static bool ColoresFila(const UObject* Contexto, int32 Tema, FColor& Impar, FColor& Par, FColor& Texto);
 
 	// The tick file's name of a day: "Tick" + yyyymmdd.
 	static FString NombreFichero(const FDateTime& Dia);
