@@ -105,10 +105,13 @@ void UUserWidHistoRow::PonColorFila(const FColor& Color)
 
 void UUserWidHistoRow::AjustaAncho(int32 AnchoVentana)
 {
+	const float Relleno = RellenoColumna5(this, AnchoVentana);
 	if (UGridPanel* Rejilla = ShellUtil::Hijo<UGridPanel>(this, TEXT("GridPanel")))
 	{
-		Rejilla->SetColumnFill(5, RellenoColumna5(this, AnchoVentana));
+		Rejilla->SetColumnFill(5, Relleno);
 	}
+	// A column squeezed to nothing would still draw its text over its neighbours.
+	ShellUtil::Visibilidad(this, TEXT("BorderOpen"), Relleno > 1.0f ? ESlateVisibility::Visible : ESlateVisibility::Collapsed);
 }
 
 void UUserWidHistoRow::ButtonClick()

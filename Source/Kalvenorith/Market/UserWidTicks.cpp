@@ -510,13 +510,9 @@ void UUserWidTicks::AplicaTamano()
 		if (Fila)
 		{
 			Fila->AplicaTamano();
-			Fila->AjustaAncho(Ancho);
 		}
 	}
-	if (UGridPanel* Cabecera = ShellUtil::Hijo<UGridPanel>(this, TEXT("GridPanelHisto")))
-	{
-		Cabecera->SetColumnFill(5, UUserWidHistoRow::RellenoColumna5(this, Ancho));
-	}
+	AjustaColumna5();
 	if (USizeBox* Caja = ShellUtil::Hijo<USizeBox>(this, TEXT("SizeBoxTicks")))
 	{
 		PonMedidas(*Caja, float(Ancho), float(Alto));
@@ -580,6 +576,15 @@ void UUserWidTicks::AjustaTamano(float NuevoAncho, float NuevoAlto, int32 Marca)
 	TamanoAjustado = FVector2D(NuevoAncho, NuevoAlto);
 	Llamadas.Add(FString::Printf(TEXT("AjustaTamano %.0f %.0f %d"), double(NuevoAncho), double(NuevoAlto), Marca));
 	Ancho = int32(NuevoAncho);
+	AjustaColumna5();
+	if (USizeBox* Caja = ShellUtil::Hijo<USizeBox>(this, TEXT("SizeBoxTicks")))
+	{
+		PonMedidas(*Caja, float(Ancho), NuevoAlto);
+	}
+}
+
+void UUserWidTicks::AjustaColumna5()
+{
 	for (UUserWidHistoRow* Fila : FilasHisto)
 	{
 		if (Fila)
@@ -587,14 +592,12 @@ void UUserWidTicks::AjustaTamano(float NuevoAncho, float NuevoAlto, int32 Marca)
 			Fila->AjustaAncho(Ancho);
 		}
 	}
+	const float Relleno = UUserWidHistoRow::RellenoColumna5(this, Ancho);
 	if (UGridPanel* Cabecera = ShellUtil::Hijo<UGridPanel>(this, TEXT("GridPanelHisto")))
 	{
-		Cabecera->SetColumnFill(5, UUserWidHistoRow::RellenoColumna5(this, Ancho));
+		Cabecera->SetColumnFill(5, Relleno);
 	}
-	if (USizeBox* Caja = ShellUtil::Hijo<USizeBox>(this, TEXT("SizeBoxTicks")))
-	{
-		PonMedidas(*Caja, float(Ancho), NuevoAlto);
-	}
+	ShellUtil::Visibilidad(this, TEXT("TextCabHisto5"), Relleno > 1.0f ? ESlateVisibility::Visible : ESlateVisibility::Collapsed);
 }
 
 void UUserWidTicks::OcultaCabecera3d() { ShellUtil::Visibilidad(this, TEXT("BoxCabecera3d"), ESlateVisibility::Collapsed); }

@@ -166,6 +166,8 @@ private:
 	// Selected or unselected tint of a view or period button.
 	void PonTinte(const TCHAR* Boton, bool bSeleccionado);
 	void Periodo(const TCHAR* Boton, FDateTime Inicio, const TCHAR* Titulo);
+	// Column 5 of the history's header and rows, by the window's width.
+	void AjustaColumna5();
 	// Keeps the first two children of a scroll box.
 	void VaciaLista(const TCHAR* Nombre);
 	// The first frame of the HUD whose content is this window gets its colours again.

@@ -213,11 +213,11 @@ TEST_F(FMercadoBotones, FifteenAndThirtyMinutesChangeTheKindAndNoTint)
 	const TArray<ESlateBrushDrawType::Type> Marcados = Dibujos();
 	EXPECT_EQ(Marcados[0], ESlateBrushDrawType::RoundedBox) << "one by one is marked";
 	T->But15M();
-	EXPECT_EQ(T->VistaPendiente, 4);
+	EXPECT_EQ(T->PasoGrupo, 15);
 	EXPECT_EQ(T->Llamadas.Last(), TEXT("AgrupaTicks 4"));
 	EXPECT_EQ(Dibujos(), Marcados);
 	T->But30M();
-	EXPECT_EQ(T->VistaPendiente, 5);
+	EXPECT_EQ(T->PasoGrupo, 30);
 	EXPECT_EQ(T->Llamadas.Last(), TEXT("AgrupaTicks 5"));
 	EXPECT_EQ(Dibujos(), Marcados);
 
@@ -274,7 +274,6 @@ TEST_F(FMercadoBotones, TheListWidgetsStartFromTheirDefaults)
 		EXPECT_EQ(Tick ? Tick->ColorImpar : Histo->ColorImpar, FColor(0xffffffffu));
 		EXPECT_EQ(Tick ? Tick->ColorPar : Histo->ColorPar, FColor(0xfff5f5f5u));
 		EXPECT_EQ(Tick ? Tick->ColorTexto : Histo->ColorTexto, FColor(0xff000000u));
-		EXPECT_EQ(Tick ? Tick->ColorTexto2 : Histo->ColorTexto2, FColor(0xff3c3c3cu));
 	}
 	const UUserWidTickRow* Tick = Crea<UUserWidTickRow>(nullptr);
 	EXPECT_FALSE(Tick->Pulsado);

@@ -543,8 +543,8 @@ TEST_F(FMercadoLista, TickerFlashesKeepsExtremesAndShowsPercentagesUnderThePoint
 	EXPECT_EQ(T->FinesFlash[UUserWidTicker::FlashVenta], 0.f);
 	EXPECT_EQ(T->FinesFlash[UUserWidTicker::FlashHora], 0.f);
 	EXPECT_EQ(T->ColorFlashUltimo, FColor(0xffeb1414u));
-	EXPECT_FLOAT_EQ(T->Datos.Maximo, 11.f);
-	EXPECT_FLOAT_EQ(T->Datos.Minimo, 8.5f) << "the last price below the low";
+	EXPECT_FLOAT_EQ(T->Valor.Maximo, 11.f);
+	EXPECT_FLOAT_EQ(T->Valor.Minimo, 8.5f) << "the last price below the low";
 	EXPECT_EQ(Texto(T, TEXT("TextDif")), TEXT("-15,00%")) << "against the kept previous close";
 	// A change beyond the fourth decimal is none.
 	T->FinesFlash[UUserWidTicker::FlashUltimo] = 0.f;
