@@ -314,3 +314,26 @@ TEST_F(FPaginaUsuario, AnotherUsersPageLooksRight)
 	EXPECT_TRUE(Visible(P, TEXT("HorizontalUserNormal")));
 	EXPECT_FALSE(Visible(P, TEXT("HorizontalUserYo")));
 }
+
+TEST_F(FPaginaUsuario, OnATouchDeviceTypingLiftsTheInputAboveTheKeyboardAndSendingLowersIt)
+{
+	UUserWidUser* P = Abre(TEXT("Ana"), 7, 1);
+	ASSERT_TRUE(Responde(TEXT("Tipo=U1"), Perfil(0, 0, TEXT("1"))));
+	ASSERT_TRUE(Responde(TEXT("Tipo=Us1"), TEXT("Ana[/Fotos/ana.png[7[0[")));
+	UEditableTextBase* Caja = Cast<UEditableTextBase>(HijoDe(P, TEXT("TextEnviarChat")));
+	const UVerticalBoxSlot* Hueco = Cast<UVerticalBoxSlot>(HijoDe(P, TEXT("BoxEnviar"))->Slot);
+	ASSERT_NE(Caja, nullptr);
+	ASSERT_NE(Hueco, nullptr);
+	for (const bool bMovil : {false, true})
+	{
+		SCOPED_TRACE(bMovil);
+		Juego->Mobile = bMovil;
+		Caja->OnTextChanged.Broadcast(FText::FromString(TEXT("h")));
+		EXPECT_TRUE(Juego->TecladoShow);
+		EXPECT_EQ(Hueco->GetPadding().Bottom, bMovil ? 300.f : 0.f);
+		Caja->OnTextCommitted.Broadcast(FText::FromString(TEXT("hola")), ETextCommit::OnEnter);
+		EXPECT_FALSE(Juego->TecladoShow);
+		EXPECT_EQ(Hueco->GetPadding().Bottom, 0.f);
+	}
+	Juego->Mobile = false;
+}
