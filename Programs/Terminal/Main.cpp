@@ -43,6 +43,8 @@ namespace
 		std::string Server;
 		std::string Web;
 		std::string Intraday;
+		std::string Ticks;
+		std::string Trades;
 		std::string DataServer;
 		// Empty: the self-started server keeps its data in memory.
 		std::string ServerDb;
@@ -69,6 +71,8 @@ namespace
 		            "  --server URL         the data server's base address (default: start one on a free loopback port)\n"
 		            "  --web URL            the web server's base address (default: the data server's)\n"
 		            "  --intraday URL       the intraday service's base address (default: the data server's)\n"
+		            "  --ticks URL          the tick-file server's base address (default: the data server's)\n"
+		            "  --trades URL         the trades service's base address (default: the data server's)\n"
 		            "  --data-server PATH   the DataServer executable to start (default: the one built beside this program)\n"
 		            "  --server-db PATH     the started server's database file (default: memory only)\n"
 		            "  --user NAME          the user to log in (default: the started server's demo user)\n"
@@ -147,12 +151,15 @@ namespace
 			{
 				Out.FixedStep = 0.0;
 			}
-			else if (Arg == "--server" || Arg == "--web" || Arg == "--intraday" || Arg == "--data-server" || Arg == "--server-db" ||
-			         Arg == "--user" || Arg == "--password-env" || Arg == "--saved-dir" || Arg == "--screenshots")
+			else if (Arg == "--server" || Arg == "--web" || Arg == "--intraday" || Arg == "--ticks" || Arg == "--trades" ||
+			         Arg == "--data-server" || Arg == "--server-db" || Arg == "--user" || Arg == "--password-env" || Arg == "--saved-dir" ||
+			         Arg == "--screenshots")
 			{
 				std::string& Target = Arg == "--server"         ? Out.Server
 				                      : Arg == "--web"          ? Out.Web
 				                      : Arg == "--intraday"     ? Out.Intraday
+				                      : Arg == "--ticks"        ? Out.Ticks
+				                      : Arg == "--trades"       ? Out.Trades
 				                      : Arg == "--data-server"  ? Out.DataServer
 				                      : Arg == "--server-db"    ? Out.ServerDb
 				                      : Arg == "--user"         ? Out.User
@@ -444,6 +451,8 @@ int main(int argc, char** argv)
 	setenv("KALV_SERVER_URL", Options.Server.c_str(), 1);
 	setenv("KALV_WEB_URL", Options.Web.c_str(), 1);
 	setenv("KALV_INTRADAY_URL", (Options.Intraday.empty() ? Options.Server : Options.Intraday).c_str(), 1);
+	setenv("KALV_TICKS_URL", (Options.Ticks.empty() ? Options.Server : Options.Ticks).c_str(), 1);
+	setenv("KALV_TRADES_URL", (Options.Trades.empty() ? Options.Server : Options.Trades).c_str(), 1);
 	if (!Options.SavedDir.empty())
 	{
 		FPaths::SetSavedDirOverride(FString(Options.SavedDir.c_str()));

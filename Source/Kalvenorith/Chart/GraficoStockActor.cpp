@@ -1110,8 +1110,8 @@ void AGraficoStockActor::VentanaTicker(int32 En2D)
 		UUserWidTicks* Ticks = Cast<UUserWidTicks>(MyWidgetGra->Widget.Get());
 		if (Ticks)
 		{
-			Ticks->Monitor = this;
-			Ticks->Valor = Registro;
+			Ticks->Propietario = this;
+			Ticks->Datos = Registro;
 		}
 		return Ticks;
 	};
@@ -1424,7 +1424,7 @@ void AGraficoStockActor::CambiaValor()
 	{
 		Tipo = TipoInicial = 9;
 		const UUserWidTicks* Ticks = Cast<UUserWidTicks>(MyWidgetGra->Widget.Get());
-		PideValor(Ticks ? Ticks->Valor : Dibujado());
+		PideValor(Ticks ? Ticks->Datos : Dibujado());
 		CreaMateriales();
 		Motor.PintaCabecera();
 		Motor.Recalcula(0);

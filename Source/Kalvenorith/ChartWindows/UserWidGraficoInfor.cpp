@@ -492,7 +492,7 @@ void UUserWidGraficoInfor::ButTickers()
 		return;
 	}
 	const FDatosGrafico& V = G->DatosValor;
-	if (Ticks && Ticks->Valor.ISIN == V.ISIN && Ticks->Valor.Plaza == V.Plaza)
+	if (Ticks && Ticks->Datos.ISIN == V.ISIN && Ticks->Datos.Plaza == V.Plaza)
 	{
 		return;
 	}
@@ -507,14 +507,15 @@ void UUserWidGraficoInfor::ButTickers()
 		}
 	}
 	// Embedded: it loads its trades without a window frame of its own.
-	Ticks->VentanaPadre = nullptr;
-	Ticks->Valor = V;
+	Ticks->Marco = nullptr;
+	Ticks->Integrado = true;
+	Ticks->Datos = V;
 	ISIN = V.ISIN;
 	if (bPrimera)
 	{
 		Ticks->AjustaTamano(Ancho, Alto, 0);
 		Anade(ShellUtil::Hijo<UVerticalBox>(this, TEXT("VerticalTicks")), Ticks);
-		Ticks->Modo = 0;
+		Ticks->ModoHistorico = 0;
 	}
 	Ticks->PideTicks(V.FechaHora, 0);
 	if (bPrimera)

@@ -731,7 +731,7 @@ void UUserWidgetVetana::ButCerrar()
 	case 2:
 		if (WindTicks)
 		{
-			WindTicks->VentanaPadre = nullptr;
+			WindTicks->Marco = nullptr;
 		}
 		break;
 	default: break;
@@ -1221,10 +1221,10 @@ void UUserWidgetVetana::Restaurar()
 		}
 	}
 	// What the content skipped while it was out of sight.
-	if (Tipo == 2 && WindTicks && WindTicks->CargaPendiente)
+	if (Tipo == 2 && WindTicks && WindTicks->PeticionPendiente)
 	{
 		WindTicks->PideTicks(FDateTime::Now(), 1);
-		WindTicks->CargaPendiente = false;
+		WindTicks->PeticionPendiente = false;
 	}
 	else if (Tipo == 1 && WindGrafico)
 	{

@@ -92,6 +92,7 @@ namespace
 UZendavoGameInstance::UZendavoGameInstance()
     : UrlServidor(LeeAjusteUrl("KALV_SERVER_URL")), UrlWeb(LeeAjusteUrl("KALV_WEB_URL")), UrlIntradia(LeeAjusteUrl("KALV_INTRADAY_URL")),
       UrlRegulador(LeeAjusteUrl("KALV_REGULATOR_URL")), UrlCrecimiento(LeeAjusteUrl("KALV_GROWTH_URL")),
+      UrlFicheroTicks(LeeAjusteUrl("KALV_TICKS_URL")), UrlPidoTicks(LeeAjusteUrl("KALV_TRADES_URL")),
       UrlCondiciones(UrlWeb + TEXT("/Condiciones"))
 {
 	GraficoDefecto.TipoGrafico = 2;

@@ -96,6 +96,9 @@ public:
 	// The outside sites the company window links to: the securities regulator's and the growth market's.
 	FString UrlRegulador;
 	FString UrlCrecimiento;
+	// The tick-file server (a day's trades) and the trades service (the trades after a number).
+	FString UrlFicheroTicks;
+	FString UrlPidoTicks;
 	// The terms of registration, a page of the maker's web server.
 	FString UrlCondiciones;
 	int32 VersionCliente = 112;

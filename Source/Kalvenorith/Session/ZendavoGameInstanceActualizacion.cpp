@@ -451,7 +451,7 @@ void UZendavoGameInstance::ParseaActualizacion(FString Respuesta)
 		{
 			UUserWidgetVetana* Ventana = Ref.Get();
 			if (Ventana == nullptr || Ventana->Tipo != 2 || Ventana->WindTicks == nullptr ||
-			    !MismoValor(Ventana->WindTicks->Valor, Cotizacion))
+			    !MismoValor(Ventana->WindTicks->Datos, Cotizacion))
 			{
 				continue;
 			}

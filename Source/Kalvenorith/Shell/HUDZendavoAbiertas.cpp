@@ -32,7 +32,7 @@ namespace
 			break;
 		case 2:
 			V->WindTicks = Cast<UUserWidTicks>(C);
-			V->WindTicks->VentanaPadre = V;
+			V->WindTicks->Marco = V;
 			break;
 		case 3: V->WindMercado = Cast<UUserWidMercado>(C); break;
 		case 4:

@@ -39,6 +39,13 @@ namespace
 		V->Valor = Registro;
 	}
 
+	// The trades window keeps its value as Datos.
+	void DaValor(UUserWidgetVetana* V, UUserWidTicks* Contenido, const FDatosGrafico& Registro)
+	{
+		Contenido->Datos = Registro;
+		V->Valor = Registro;
+	}
+
 	FDatosGrafico TodosLosValores()
 	{
 		FDatosGrafico Todos;
@@ -288,7 +295,7 @@ void AHUDZendavo::AbrirTicks(AGraficoStockActor* Actor, const FDatosGrafico* Val
 	if (Normal && Valor)
 	{
 		if (UUserWidgetVetana* V =
-		        Abierta([Valor](const UUserWidgetVetana& W) { return W.WindTicks && Igual(W.WindTicks->Valor.ISIN, Valor->ISIN); }))
+		        Abierta([Valor](const UUserWidgetVetana& W) { return W.WindTicks && Igual(W.WindTicks->Datos.ISIN, Valor->ISIN); }))
 		{
 			UUserWidTicks* T = V->WindTicks.Get();
 			if (V->Tipo != 2)
@@ -298,19 +305,19 @@ void AHUDZendavo::AbrirTicks(AGraficoStockActor* Actor, const FDatosGrafico* Val
 			}
 			AlFrente(V);
 			const int32 Modo = Historico == 1 ? 1 : 0;
-			if (Modo != T->Modo)
+			if (Modo != T->ModoHistorico)
 			{
 				if (Modo == 1)
 				{
 					T->ButHistorico();
 				}
-				else if (T->ListaTicks != 0)
+				else if (T->EnVivo != 0)
 				{
 					T->ButTicksCambio();
 				}
 				else
 				{
-					T->Modo = 0;
+					T->ModoHistorico = 0;
 					T->PideTicks(Valor->FechaHora, 0);
 				}
 				V->PonerDarkTodo();
@@ -327,15 +334,15 @@ void AHUDZendavo::AbrirTicks(AGraficoStockActor* Actor, const FDatosGrafico* Val
 	if (Normal)
 	{
 		DaValor(V, T, ValorPedido(Actor, Valor));
-		Titula(V, T->Valor.Nombre);
+		Titula(V, T->Datos.Nombre);
 		if (Historico == 1)
 		{
 			T->ButHistorico();
 		}
 		else
 		{
-			T->Modo = 0;
-			T->PideTicks(T->Valor.FechaHora, 0);
+			T->ModoHistorico = 0;
+			T->PideTicks(T->Datos.FechaHora, 0);
 		}
 		Apariencia(V, 2);
 		V->PonerDarkTodo();

@@ -237,12 +237,12 @@ TEST_F(FAbrir, TradesSwitchBetweenHistoryAndTradesOnASecondOpen)
 	Hud->AbrirTicks(nullptr, &Santander, -1, 0);
 	UUserWidTicks* T = Hud->VentanasAbiertas[0]->WindTicks.Get();
 	ASSERT_NE(T, nullptr);
-	EXPECT_EQ(T->Modo, 0);
+	EXPECT_EQ(T->ModoHistorico, 0);
 	EXPECT_TRUE(T->Llamadas.Contains(TEXT("PideTicks 16/12/2026 0")));
 	Hud->AbrirTicks(nullptr, &Santander, -1, 1);
-	EXPECT_EQ(T->Modo, 1);
+	EXPECT_EQ(T->ModoHistorico, 1);
 	EXPECT_EQ(T->Llamadas.Last(), TEXT("ButHistorico"));
-	T->ListaTicks = 1;
+	T->EnVivo = 1;
 	Hud->AbrirTicks(nullptr, &Santander, -1, 0);
 	EXPECT_EQ(T->Llamadas.Last(), TEXT("ButTicksCambio"));
 	EXPECT_EQ(Hud->VentanasAbiertas.Num(), 1);

@@ -242,7 +242,7 @@ TEST_F(FActualizacion, EveryOpenWindowGetsTheQuoteItShowsAndAnOlderLateReplyChan
 	Posicion.Datos.Grafico = Valor(TEXT("ES0113900J37"), TEXT("55"), 20.f);
 	Cartera->Valores.Add(Posicion);
 	UUserWidTicks* Ticks = Crea<UUserWidTicks>(TEXT("/Game/Geometry/Meshes/WidgetTicks.WidgetTicks_C"));
-	Ticks->Valor = Valor(TEXT("ES0113900J37"), TEXT("55"));
+	Ticks->Datos = Valor(TEXT("ES0113900J37"), TEXT("55"));
 	UUserWidgetVetana* VentanaTicks = Abre(Hud, 2, Ticks);
 	UUserWidTicker* Entrada = NewObject<UUserWidTicker>(Hud);
 	Entrada->Valor = Valor(TEXT("ES0113900J37"), TEXT("55"));

@@ -209,7 +209,7 @@ TEST_F(FMarco, TheValueButtonsOpenTheValuesViewsTitledByItsName)
 		EXPECT_EQ(ShellUtil::Hijo<UTextBlock>(Nueva, TEXT("TextNombreCabecera"))->GetText().ToString(), TEXT("Banco Santander"));
 		if (C.Modo >= 0)
 		{
-			EXPECT_EQ(Nueva->WindTicks->Modo, C.Modo);
+			EXPECT_EQ(Nueva->WindTicks->ModoHistorico, C.Modo);
 		}
 		Nueva->ButCerrar();
 	}
@@ -254,7 +254,7 @@ TEST_F(FMarco, ClosingTakesTheBarEntryAndTheListEntryAndSaves)
 	UUserWidgetVetana* Ticks = Hud->VentanasAbiertas[1].Get();
 	// Held here, so it outlives its frame.
 	const TObjectPtr<UUserWidTicks> Contenido = Ticks->WindTicks;
-	ASSERT_EQ(Contenido->VentanaPadre, Ticks);
+	ASSERT_EQ(Contenido->Marco, Ticks);
 	const int32 Guardados = Juego->Guardados;
 	FUIDriver::AdvanceTime(1.f / 60.f);
 	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetVetanaPC/ButCerrar")));
@@ -262,7 +262,7 @@ TEST_F(FMarco, ClosingTakesTheBarEntryAndTheListEntryAndSaves)
 	EXPECT_EQ(EntradasBarra(Hud), Antes + 1);
 	ASSERT_EQ(Hud->VentanasAbiertas.Num(), 1);
 	EXPECT_EQ(Hud->VentanasAbiertas[0]->Tipo, 1);
-	EXPECT_EQ(Contenido->VentanaPadre, nullptr) << "the trades widget keeps no frame";
+	EXPECT_EQ(Contenido->Marco, nullptr) << "the trades widget keeps no frame";
 	// The bar entry's own close button closes its frame.
 	FUIDriver::AdvanceTime(1.f / 60.f);
 	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetMenuAbajo/ScrollBoxVenMin/#0/ButCerrar")));

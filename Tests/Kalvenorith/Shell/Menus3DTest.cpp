@@ -392,8 +392,10 @@ TEST_F(FMenus3D, TheTickerWallsMenuOpensOnAClickAndEachButtonCallsTheWall)
 			EXPECT_TRUE(Pared->Llamadas.Contains(C.Llamada));
 		}
 		EXPECT_EQ(Pared->Monitor->Grafico.TipoGrafico, C.Tipo < 0 ? 3 : C.Tipo);
-		// A series page is named by the ISIN and the market together.
-		EXPECT_EQ(Transporte->FindByUrlPart(TEXT("ES0113900J3755")) != INDEX_NONE, C.Rango >= 0) << "the range's series";
+		// A series page is named by the ISIN and the market together; so is the trades window's quote page.
+		const bool bSerie = Transporte->Requests().ContainsByPredicate(
+		    [](const FHttpTestRequest& R) { return R.Url.Contains(TEXT("ES0113900J3755")) && !R.Url.Contains(TEXT("/DatHoy/")); });
+		EXPECT_EQ(bSerie, C.Rango >= 0) << "the range's series";
 		EXPECT_EQ(Pared->Monitor->PeriodoPendiente, C.Rango > 0 ? C.Rango : -1);
 		if (C.Comprueba)
 		{

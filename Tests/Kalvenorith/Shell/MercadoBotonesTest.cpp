@@ -187,7 +187,7 @@ TEST_F(FMercadoBotones, CerrarActsOnlyForAThreeDOwner)
 		EXPECT_EQ(A->MenuAbierto, 1);
 		EXPECT_EQ(A->Tipo, 2);
 		// Shown on the chart's work window: the window closes, and the trades go back to the chart first.
-		bLista ? (void)(L->Monitor = A) : (void)(T->Monitor = A);
+		bLista ? (void)(L->Monitor = A) : (void)(T->Propietario = A);
 		bLista ? L->ButCerrar() : T->ButCerrar();
 		EXPECT_EQ(A->MenuAbierto, 0);
 		EXPECT_TRUE(A->MyWidgetGra->bHiddenInGame);
@@ -213,11 +213,11 @@ TEST_F(FMercadoBotones, FifteenAndThirtyMinutesChangeTheKindAndNoTint)
 	const TArray<ESlateBrushDrawType::Type> Marcados = Dibujos();
 	EXPECT_EQ(Marcados[0], ESlateBrushDrawType::RoundedBox) << "one by one is marked";
 	T->But15M();
-	EXPECT_EQ(T->VistaPendiente, 4);
+	EXPECT_EQ(T->PasoGrupo, 15);
 	EXPECT_EQ(T->Llamadas.Last(), TEXT("AgrupaTicks 4"));
 	EXPECT_EQ(Dibujos(), Marcados);
 	T->But30M();
-	EXPECT_EQ(T->VistaPendiente, 5);
+	EXPECT_EQ(T->PasoGrupo, 30);
 	EXPECT_EQ(T->Llamadas.Last(), TEXT("AgrupaTicks 5"));
 	EXPECT_EQ(Dibujos(), Marcados);
 
@@ -262,8 +262,8 @@ TEST_F(FMercadoBotones, TheListWidgetsStartFromTheirDefaults)
 	EXPECT_LE(T->FechaInicioHisto, FDateTime::Now());
 	EXPECT_EQ(T->Ancho, -1);
 	EXPECT_EQ(T->Alto, -1);
-	EXPECT_TRUE(T->Valor.ISIN.IsEmpty());
-	EXPECT_FALSE(T->Monitor.IsValid());
+	EXPECT_TRUE(T->Datos.ISIN.IsEmpty());
+	EXPECT_FALSE(T->Propietario.IsValid());
 	for (const UUserWidget* W :
 	    {static_cast<UUserWidget*>(Crea<UUserWidTickRow>(nullptr)), static_cast<UUserWidget*>(Crea<UUserWidHistoRow>(nullptr))})
 	{
@@ -274,7 +274,6 @@ TEST_F(FMercadoBotones, TheListWidgetsStartFromTheirDefaults)
 		EXPECT_EQ(Tick ? Tick->ColorImpar : Histo->ColorImpar, FColor(0xffffffffu));
 		EXPECT_EQ(Tick ? Tick->ColorPar : Histo->ColorPar, FColor(0xfff5f5f5u));
 		EXPECT_EQ(Tick ? Tick->ColorTexto : Histo->ColorTexto, FColor(0xff000000u));
-		EXPECT_EQ(Tick ? Tick->ColorTexto2 : Histo->ColorTexto2, FColor(0xff3c3c3cu));
 	}
 	const UUserWidTickRow* Tick = Crea<UUserWidTickRow>(nullptr);
 	EXPECT_FALSE(Tick->Pulsado);
@@ -400,7 +399,7 @@ TEST_F(FMercadoBotones, AHistoryRowOpensTheTradesOfItsDay)
 {
 	UUserWidTicks* T = Crea<UUserWidTicks>(TEXT("/Game/Geometry/Meshes/WidgetTicks.WidgetTicks_C"));
 	ASSERT_NE(T, nullptr);
-	T->Modo = 1;
+	T->ModoHistorico = 1;
 	UPanelWidget* Lista = ShellUtil::Hijo<UPanelWidget>(T, TEXT("ScrollTicks"));
 	ASSERT_NE(Lista, nullptr);
 	for (int32 I = 0; I < 4; ++I)
@@ -424,7 +423,7 @@ TEST_F(FMercadoBotones, AHistoryRowOpensTheTradesOfItsDay)
 	}
 	FUIDriver::AdvanceTime(1.f / 60.f);
 	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetHistoRow/ButtonClick")));
-	EXPECT_EQ(T->Modo, 0) << "the trades view";
+	EXPECT_EQ(T->ModoHistorico, 0) << "the trades view";
 	EXPECT_EQ(T->Llamadas.Last(), TEXT("PideTicks 04/03/2024 1"));
 	EXPECT_EQ(Lista->GetChildrenCount(), 2) << "the list keeps its first two children";
 	T->FilasHisto[1]->ButtonClick();

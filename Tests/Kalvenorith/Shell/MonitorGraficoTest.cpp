@@ -636,7 +636,7 @@ TEST_F(FMonitores, EveryWorkWindowTakesItsPlaceFromTheTable)
 		else if (const UUserWidTicks* T = Cast<UUserWidTicks>(W))
 		{
 			Llamadas = T->Llamadas;
-			EXPECT_EQ(T->Monitor.Get(), A);
+			EXPECT_EQ(T->Propietario.Get(), A);
 		}
 		else if (const UUserWidInformacion* I = Cast<UUserWidInformacion>(W))
 		{

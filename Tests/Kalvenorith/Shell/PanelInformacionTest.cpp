@@ -98,7 +98,7 @@ namespace
 			}
 		}
 		ASSERT_NE(Panel->Ticks, nullptr);
-		EXPECT_EQ(Panel->Ticks->Valor.ISIN, ISINPrueba);
+		EXPECT_EQ(Panel->Ticks->Datos.ISIN, ISINPrueba);
 		ASSERT_NE(Panel->Foro, nullptr);
 		EXPECT_EQ(Panel->Foro->ISIN, ISINPrueba);
 		EXPECT_EQ(Pedidas(TEXT("/ForoUnreal?Tipo=0&ISIN=ES0113900J37&Plaza=55&IdMen=0&IdUser=9")), 1);

@@ -32,6 +32,7 @@ namespace DataServer
 		RegisterPriceUpdatePaths(Routes, *this);
 		RegisterWebPaths(Routes, *this);
 		RegisterChartPagePaths(Routes, *this);
+		RegisterTickPaths(Routes, *this);
 		RegisterStatsPaths(Routes, *this);
 		RegisterValuePaths(Routes, *this);
 		RegisterFavouritePaths(Routes, *this);

@@ -22,28 +22,6 @@ namespace DataServer
 		// The several-day page reaches this many calendar days before today's session.
 		constexpr int64_t SeveralDaysBack = 62;
 
-		// The pages are named by the value's ISIN and market code run together, "ES0113900J3755".
-		const ValueInfo* ValueOfName(const Universe& values, std::string_view name)
-		{
-			for (const ValueInfo& v : values.Values())
-			{
-				if (name.size() == v.Isin.size() + v.Plaza.size() && EqualsNoCase(name.substr(0, v.Isin.size()), v.Isin) &&
-				    EqualsNoCase(name.substr(v.Isin.size()), v.Plaza))
-					return &v;
-			}
-			return nullptr;
-		}
-
-		// "/GrafHisto/GrH" + name + ".html" gives the name; nothing for another shape.
-		std::optional<std::string_view> PageName(std::string_view path, std::string_view prefix)
-		{
-			constexpr std::string_view suffix = ".html";
-			if (path.size() <= prefix.size() + suffix.size() || !StartsWithNoCase(path, prefix) ||
-			    !EqualsNoCase(path.substr(path.size() - suffix.size()), suffix))
-				return std::nullopt;
-			return path.substr(prefix.size(), path.size() - prefix.size() - suffix.size());
-		}
-
 		// The terminal moves the records of the crypto market an hour on when it reads them.
 		LocalSeconds PageTime(const ValueInfo& v, LocalSeconds t)
 		{
@@ -150,7 +128,7 @@ namespace DataServer
 				const std::optional<std::string_view> name = PageName(r.Path, prefix);
 				if (!name)
 					return Reply::Refused(404, "no such page");
-				const ValueInfo* v = ValueOfName(service.Values(), *name);
+				const ValueInfo* v = ValueOfPageName(service.Values(), *name);
 				if (!v)
 					return Reply::Refused(404, "unknown value");
 				Reply reply = Reply::Ok(build(service.Prices(), *v, service.Time().Now()));
@@ -160,6 +138,26 @@ namespace DataServer
 		}
 
 	} // namespace
+
+	const ValueInfo* ValueOfPageName(const Universe& values, std::string_view name)
+	{
+		for (const ValueInfo& v : values.Values())
+		{
+			if (name.size() == v.Isin.size() + v.Plaza.size() && EqualsNoCase(name.substr(0, v.Isin.size()), v.Isin) &&
+			    EqualsNoCase(name.substr(v.Isin.size()), v.Plaza))
+				return &v;
+		}
+		return nullptr;
+	}
+
+	std::optional<std::string_view> PageName(std::string_view path, std::string_view prefix)
+	{
+		constexpr std::string_view suffix = ".html";
+		if (path.size() <= prefix.size() + suffix.size() || !StartsWithNoCase(path, prefix) ||
+		    !EqualsNoCase(path.substr(path.size() - suffix.size()), suffix))
+			return std::nullopt;
+		return path.substr(prefix.size(), path.size() - prefix.size() - suffix.size());
+	}
 
 	void RegisterChartPagePaths(Router& router, Service& service)
 	{

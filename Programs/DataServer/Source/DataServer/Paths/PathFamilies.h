@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "DataServer/Router.h"
 
@@ -9,6 +10,7 @@ namespace DataServer
 {
 
 	class Service;
+	class Universe;
 	struct ValueInfo;
 
 	// One file per path family; each registers its paths on the router.
@@ -27,6 +29,7 @@ namespace DataServer
 	// /ForoUnreal?Tipo=U1, Us1, Us2, Si1, Si2, Seg, Ign, SegBorr, IgnBorr, Spam1, Spam2, Baja; /MensajeNuevo?Tipo=UnrealUs
 	void RegisterUserPaths(Router& router, Service& service);
 	void RegisterChartPagePaths(Router& router, Service& service);   // /GrafHisto/, /GrafIntraPruNu/, /GrafIntraHis/, /DatosIntradia.aspx
+	void RegisterTickPaths(Router& router, Service& service);        // /DatHoy/TR, /Tick, /PidoTicks.aspx
 	void RegisterStatsPaths(Router& router, Service& service);       // /__stats (loopback only)
 	void RegisterValuePaths(Router& router, Service& service);       // /ValoresPidoUnreal?Tipo=U
 	void RegisterFavouritePaths(Router& router, Service& service);   // /CotizacionComprar?Tipo=Unreal&Estado=FavoritoAdd, FavoritoBorro
@@ -53,6 +56,10 @@ namespace DataServer
 	std::optional<int64_t> SessionUser(Service& service, const Request& request);
 	// The same for a request of the terminal's kind ("Tipo=Unreal"); otherwise none, with the refusal.
 	std::optional<int64_t> UnrealSessionUser(Service& service, const Request& request, Reply& refusal);
+	// The value of a page named by its ISIN and market code run together ("ES0113900J3755"), or null.
+	const ValueInfo* ValueOfPageName(const Universe& values, std::string_view name);
+	// The name between the prefix and ".html" of a page's path; nothing for another shape.
+	std::optional<std::string_view> PageName(std::string_view path, std::string_view prefix);
 	// The value the request names by "ISIN" and "Plaza"; otherwise null, with the refusal.
 	const ValueInfo* NamedValue(Service& service, const Request& request, Reply& refusal);
 
