@@ -29,8 +29,9 @@ namespace
 				{
 					Semilla = Semilla * 1103515245u + 12345u;
 					const uint8 Ruido = uint8((Semilla >> 16) & 15);
-					P[Y * Ancho + X] = (X / 240 + Y / 135) % 3 == 0 ? FColor(230, 233, 238, 255)
-					                                                : FColor(uint8(X * 255 / Ancho), uint8(Y * 255 / Alto), uint8(120 + Ruido), 255);
+					P[Y * Ancho + X] = (X / 240 + Y / 135) % 3 == 0
+					                       ? FColor(230, 233, 238, 255)
+					                       : FColor(uint8(X * 255 / Ancho), uint8(Y * 255 / Alto), uint8(120 + Ruido), 255);
 				}
 			}
 			return P;

@@ -6,9 +6,11 @@
 #include "UMG/UserWidget.h"
 
 // The 46 emoji buttons, by number.
+// clang-format off
 #define KALV_EMOJIS(X) \
 	X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11) X(12) X(13) X(14) X(15) X(16) X(17) X(18) X(19) X(20) X(21) X(22) X(23) \
 	X(24) X(25) X(26) X(27) X(28) X(29) X(30) X(31) X(32) X(33) X(34) X(35) X(36) X(37) X(38) X(39) X(40) X(41) X(42) X(43) X(44) X(45) X(46)
+// clang-format on
 
 class AGraficoStockActor;
 class UScrollBox;
@@ -131,7 +133,7 @@ public:
 	void ButSacoFoto() { ButFoto(); }
 
 	// Input aids: emoji, paste, the on-screen keyboard's hooks and the scrolling of the messages.
-#define KALV_DECLARA_EMOJI(N) \
+#define KALV_DECLARA_EMOJI(N)                                                                                                              \
 	void ButEmo##N() { AnadeEmoji(N); }
 	KALV_EMOJIS(KALV_DECLARA_EMOJI)
 #undef KALV_DECLARA_EMOJI

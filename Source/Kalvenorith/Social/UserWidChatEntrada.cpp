@@ -7,8 +7,8 @@
 #include "Session/ZendavoGameInstance.h"
 #include "Shell/HUDZendavo.h"
 #include "Shell/ShellUtil.h"
-#include "Social/UserWidChat.h"
 #include "Social/TextoForo.h"
+#include "Social/UserWidChat.h"
 #include "Social/UserWidChatMensajes.h"
 #include "UMG/UMG.h"
 

@@ -88,9 +88,10 @@ void UUserWidFoto::NativeConstruct()
 	Super::NativeConstruct();
 	const TCHAR* const Enlaces[][2] = {{TEXT("ButDark"), TEXT("ButDark")}, {TEXT("ButLarge"), TEXT("ButLarge")},
 	    {TEXT("ButtonServidor"), TEXT("ButtonServidor")}, {TEXT("ButtonDisco"), TEXT("ButtonDisco")},
-	    {TEXT("ButtonTwitter"), TEXT("ButtonTwitter")}, {TEXT("ButtonFace"), TEXT("ButtonFace")}, {TEXT("ButtonInsta"), TEXT("ButtonInsta")},
-	    {TEXT("ButLink"), TEXT("ButLink")}, {TEXT("ButEnviarChat"), TEXT("ButEnviarChat")}, {TEXT("ButCargarImagen"), TEXT("ButCargarImagen")},
-	    {TEXT("ButCambiarForo"), TEXT("ButCambiarForo")}, {TEXT("ButtonCerrar"), TEXT("ButCerrar")}, {TEXT("ButCerrar"), TEXT("ButCerrar")}};
+	    {TEXT("ButtonTwitter"), TEXT("ButtonTwitter")}, {TEXT("ButtonFace"), TEXT("ButtonFace")},
+	    {TEXT("ButtonInsta"), TEXT("ButtonInsta")}, {TEXT("ButLink"), TEXT("ButLink")}, {TEXT("ButEnviarChat"), TEXT("ButEnviarChat")},
+	    {TEXT("ButCargarImagen"), TEXT("ButCargarImagen")}, {TEXT("ButCambiarForo"), TEXT("ButCambiarForo")},
+	    {TEXT("ButtonCerrar"), TEXT("ButCerrar")}, {TEXT("ButCerrar"), TEXT("ButCerrar")}};
 	for (const auto& E : Enlaces)
 	{
 		ShellUtil::EnlazaPulsado(this, E[0], this, E[1]);
@@ -242,8 +243,8 @@ UTexture2D* UUserWidFoto::Carga(const FString& Ruta, bool bBorraSiFalla)
 	Llamadas.Add(TEXT("CargarArchivoImagen ") + Ruta);
 	TArray<uint8> Bytes;
 	IImageWrapperModule& Modulo = FImageWrapperModule::Get();
-	const EImageFormat Formato = LeeArchivo(Ruta, MaxBytesImagen, Bytes) ? Modulo.DetectImageFormat(Bytes.GetData(), Bytes.Num())
-	                                                                      : EImageFormat::Invalid;
+	const EImageFormat Formato =
+	    LeeArchivo(Ruta, MaxBytesImagen, Bytes) ? Modulo.DetectImageFormat(Bytes.GetData(), Bytes.Num()) : EImageFormat::Invalid;
 	// Only what the forum can show goes up: PNG or JPEG of a size the server takes.
 	const TSharedPtr<IImageWrapper> Envoltura =
 	    Formato == EImageFormat::PNG || Formato == EImageFormat::JPEG ? Modulo.CreateImageWrapper(Formato) : nullptr;
@@ -277,8 +278,9 @@ void UUserWidFoto::ButCargarImagen()
 	}
 	IDesktopPlatform* Escritorio = FDesktopPlatformModule::Get();
 	TArray<FString> Archivos;
-	if (Escritorio == nullptr || !Escritorio->OpenFileDialog(nullptr, TEXT("Choose Image"), FPaths::ProjectContentDir(), FString(),
-	                                 TEXT("Image Files (*.png; *.jpg| *.png;*.jpg)"), EFileDialogFlags::None, Archivos) ||
+	if (Escritorio == nullptr ||
+	    !Escritorio->OpenFileDialog(nullptr, TEXT("Choose Image"), FPaths::ProjectContentDir(), FString(),
+	        TEXT("Image Files (*.png; *.jpg| *.png;*.jpg)"), EFileDialogFlags::None, Archivos) ||
 	    Archivos.IsEmpty())
 	{
 		// A cancelled dialog leaves the picture as it was.

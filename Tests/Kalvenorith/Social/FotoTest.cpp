@@ -152,8 +152,8 @@ TEST_F(FFoto, TheUploadSendsTheKeptBytesAsTheBodyWithTheTextEncodedInTheQuery)
 	{
 		const TCHAR* Texto;
 		const TCHAR* Men;
-	} const Casos[] = {{TEXT("a&b"), TEXT("&Men=aaajikijb&")}, {TEXT("it's"), TEXT("&Men=it%22s&")},
-	    {TEXT("mira ñ"), TEXT("&Men=mira%20%C3%B1&")}};
+	} const Casos[] = {
+	    {TEXT("a&b"), TEXT("&Men=aaajikijb&")}, {TEXT("it's"), TEXT("&Men=it%22s&")}, {TEXT("mira ñ"), TEXT("&Men=mira%20%C3%B1&")}};
 	for (const FCaso& C : Casos)
 	{
 		Transporte->Reset();
@@ -162,7 +162,8 @@ TEST_F(FFoto, TheUploadSendsTheKeptBytesAsTheBodyWithTheTextEncodedInTheQuery)
 		ASSERT_EQ(Transporte->Num(), 1) << FString(C.Texto).ToUtf8();
 		const FHttpTestRequest& R = *Transporte->Last();
 		EXPECT_EQ(R.Verb, TEXT("POST"));
-		EXPECT_TRUE(R.Url.StartsWith(TEXT("http://datos.prueba/MensajeNuevo?Tipo=FotoUnreal&ISIN=ES0113900J37&Plaza=55&Men="))) << R.Url.ToUtf8();
+		EXPECT_TRUE(R.Url.StartsWith(TEXT("http://datos.prueba/MensajeNuevo?Tipo=FotoUnreal&ISIN=ES0113900J37&Plaza=55&Men=")))
+		    << R.Url.ToUtf8();
 		EXPECT_TRUE(R.Url.Contains(C.Men)) << R.Url.ToUtf8();
 		EXPECT_TRUE(R.Url.EndsWith(TEXT("&ik=42&Uk=clave"))) << R.Url.ToUtf8();
 		EXPECT_EQ(R.GetHeader(TEXT("Content-Type")), TEXT("image/jpeg"));

@@ -113,7 +113,8 @@ namespace DataServerTest
 			const std::string name = page.substr(std::string("/FotoCompartida/").size(), page.size() - 21);
 			EXPECT_NE(shown.Body.find("src=\"/GrafUserMen/" + name + "\""), std::string::npos) << shown.Body;
 			EXPECT_EQ(S->Handle(Post("/GrafUserMen/" + name)).Body, picture);
-			for (const std::string& bad : std::vector<std::string>{"/FotoCompartida/nada.jpg.html", "/FotoCompartida/" + name, "/FotoCompartida/..%2Fx.html"})
+			for (const std::string& bad :
+			    std::vector<std::string>{"/FotoCompartida/nada.jpg.html", "/FotoCompartida/" + name, "/FotoCompartida/..%2Fx.html"})
 				EXPECT_EQ(S->Handle(Post(bad)).Status, 404) << bad;
 		}
 

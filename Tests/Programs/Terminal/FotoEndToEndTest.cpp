@@ -65,12 +65,14 @@ TEST_F(FotoEndToEnd, AScreenshotIsPostedToTheValuesForumWithItsTextAndShared)
 	Hud->AbrirForo(nullptr, &Santander, -1);
 	UUserWidChat* Chat = Ventana(0) ? Ventana(0)->WindChat.Get() : nullptr;
 	ASSERT_NE(Chat, nullptr);
-	ASSERT_TRUE(EsperaReal([Chat] { return Chat->ChatMensajes && Chat->ChatMensajes->Cargando == 0 && !Chat->ChatMensajes->Filas.IsEmpty(); }));
+	ASSERT_TRUE(
+	    EsperaReal([Chat] { return Chat->ChatMensajes && Chat->ChatMensajes->Cargando == 0 && !Chat->ChatMensajes->Filas.IsEmpty(); }));
 	const int32 Antes = Chat->ChatMensajes->Filas.Num();
 
 	// The photo button: the shot comes with a painted frame and opens the photo window.
 	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetVetanaPC/WidgetChat/ButSacoFoto")));
-	ASSERT_TRUE(EsperaReal([this] { return Ventana(10) != nullptr && Ventana(10)->WindFotos && !Ventana(10)->WindFotos->BytesImagen.IsEmpty(); }));
+	ASSERT_TRUE(
+	    EsperaReal([this] { return Ventana(10) != nullptr && Ventana(10)->WindFotos && !Ventana(10)->WindFotos->BytesImagen.IsEmpty(); }));
 	UUserWidFoto* Foto = Ventana(10)->WindFotos.Get();
 	EXPECT_EQ(Foto->Valor.ISIN, Santander.ISIN);
 	const FIntPoint Vista = FSlateApplication::Get().GetViewportSize();
@@ -85,8 +87,12 @@ TEST_F(FotoEndToEnd, AScreenshotIsPostedToTheValuesForumWithItsTextAndShared)
 
 	// The forum shows it on top, with its picture from the small copy.
 	Chat->OnButMensajes();
-	ASSERT_TRUE(EsperaReal([Chat, Antes] { return Chat->ChatMensajes->Cargando == 0 && Chat->ChatMensajes->Filas.Num() > 0 &&
-	                                                Chat->ChatMensajes->Filas.Last().Widget->Mensaje.TextoMensaje.Contains(TEXT("Mi foto")); }));
+	ASSERT_TRUE(EsperaReal(
+	    [Chat, Antes]
+	    {
+		    return Chat->ChatMensajes->Cargando == 0 && Chat->ChatMensajes->Filas.Num() > 0 &&
+		           Chat->ChatMensajes->Filas.Last().Widget->Mensaje.TextoMensaje.Contains(TEXT("Mi foto"));
+	    }));
 	const FFilaMensaje& Nueva = Chat->ChatMensajes->Filas.Last();
 	EXPECT_EQ(Nueva.Widget->Mensaje.Adjunto, TEXT("10"));
 	EXPECT_TRUE(Nueva.Widget->Mensaje.TextoMensaje.Contains(TEXT("&"))) << Nueva.Widget->Mensaje.TextoMensaje.ToUtf8();
@@ -97,10 +103,15 @@ TEST_F(FotoEndToEnd, AScreenshotIsPostedToTheValuesForumWithItsTextAndShared)
 
 	// A second shot asks for a share link and shows it.
 	Chat->ButFoto();
-	ASSERT_TRUE(EsperaReal([this] { return Ventana(10) != nullptr && Ventana(10)->WindFotos && !Ventana(10)->WindFotos->BytesImagen.IsEmpty(); }));
+	ASSERT_TRUE(
+	    EsperaReal([this] { return Ventana(10) != nullptr && Ventana(10)->WindFotos && !Ventana(10)->WindFotos->BytesImagen.IsEmpty(); }));
 	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetVetanaPC/WidgetFoto/ButtonServidor")));
-	ASSERT_TRUE(EsperaReal([this] { const FString L = TextoDe(TEXT("WidgetVetanaPC/WidgetFoto/TextLink"));
-		return !L.IsEmpty() && L != TEXT("<none>"); }));
+	ASSERT_TRUE(EsperaReal(
+	    [this]
+	    {
+		    const FString L = TextoDe(TEXT("WidgetVetanaPC/WidgetFoto/TextLink"));
+		    return !L.IsEmpty() && L != TEXT("<none>");
+	    }));
 	const FString Enlace = TextoDe(TEXT("WidgetVetanaPC/WidgetFoto/TextLink"));
 	EXPECT_TRUE(Enlace.StartsWith(Juego->UrlServidor + TEXT("/FotoCompartida/"))) << Enlace.ToUtf8();
 	EXPECT_TRUE(FUIDriver::Find(TEXT("WidgetVetanaPC/WidgetFoto/HorizontalBoxLink"))->GetVisibility() == ESlateVisibility::Visible);

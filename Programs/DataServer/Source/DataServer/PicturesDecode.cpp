@@ -130,12 +130,13 @@ namespace DataServer
 					for (int sy = y0; sy < y1; ++sy)
 						for (int sx = x0; sx < x1; ++sx)
 							for (int c = 0; c < 3; ++c)
-								sum[c] += image.Rgb[(static_cast<size_t>(sy) * static_cast<size_t>(image.Width) + static_cast<size_t>(sx)) * 3 +
-								                    static_cast<size_t>(c)];
+								sum[c] +=
+								    image.Rgb[(static_cast<size_t>(sy) * static_cast<size_t>(image.Width) + static_cast<size_t>(sx)) * 3 +
+								              static_cast<size_t>(c)];
 					const uint64_t n = static_cast<uint64_t>(x1 - x0) * static_cast<uint64_t>(y1 - y0);
 					for (int c = 0; c < 3; ++c)
-						out.Rgb[(static_cast<size_t>(y) * static_cast<size_t>(out.Width) + static_cast<size_t>(x)) * 3 + static_cast<size_t>(c)] =
-						    static_cast<uint8_t>(sum[c] / n);
+						out.Rgb[(static_cast<size_t>(y) * static_cast<size_t>(out.Width) + static_cast<size_t>(x)) * 3 +
+						        static_cast<size_t>(c)] = static_cast<uint8_t>(sum[c] / n);
 				}
 			}
 			return out;
