@@ -197,4 +197,6 @@ private:
 	void EnlazaEntrada();
 	// Notes which input box has the focus now.
 	void MiraFoco();
+	// The sizing of AjustaTamano; AplicaTamano runs it again with the size kept.
+	void Dimensiona(int32 W, int32 H);
 };

@@ -141,15 +141,18 @@ void UUserWidChat::AplicaTamano()
 		GrafCanvas->FormatoGrande = GrafCanvas->TamanoTexto;
 		GrafCanvas->PonerTamanoTexto();
 	}
-	AjustaTamano(float(Ancho), float(Alto), 1);
+	Dimensiona(Ancho, Alto);
 }
 
 void UUserWidChat::AjustaTamano(float NuevoAncho, float NuevoAlto, int32 Marca)
 {
 	TamanoAjustado = FVector2D(NuevoAncho, NuevoAlto);
 	Llamadas.Add(FString::Printf(TEXT("AjustaTamano %.0f %.0f %d"), double(NuevoAncho), double(NuevoAlto), Marca));
-	const int32 W = FMath::RoundToInt(NuevoAncho);
-	const int32 H = FMath::RoundToInt(NuevoAlto);
+	Dimensiona(FMath::RoundToInt(NuevoAncho), FMath::RoundToInt(NuevoAlto));
+}
+
+void UUserWidChat::Dimensiona(int32 W, int32 H)
+{
 	if (W == 0)
 	{
 		return;
