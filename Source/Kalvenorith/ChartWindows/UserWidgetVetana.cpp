@@ -1598,10 +1598,20 @@ FEventReply UUserWidgetVetana::MouseZoomDouble(FGeometry, const FPointerEvent&) 
 void UUserWidgetVetana::ButDark()
 {
 	int32* Propio = OscuroDe(ContenidoActual());
-	const int32 Nuevo = (Propio ? *Propio : FormatoDark) == 1 ? 0 : 1;
+	int32 Nuevo = (Propio ? *Propio : FormatoDark) == 1 ? 0 : 1;
 	if (Propio)
 	{
 		*Propio = Nuevo;
+	}
+	// The forum panel switches itself; the frame follows what it chose.
+	if (Tipo == 0 && WindChat)
+	{
+		WindChat->ButDark();
+		Nuevo = WindChat->Dark == 1 ? 1 : 0;
+	}
+	if (Tipo == 10 && WindFotos)
+	{
+		WindFotos->AplicaTema();
 	}
 	FormatoDark = Nuevo;
 	ColoresFrame();
@@ -1640,6 +1650,12 @@ void UUserWidgetVetana::ButLArge()
 	if (WindChat)
 	{
 		WindChat->TamanoTexto = FormatoLarge;
+		WindChat->AplicaTamano();
+	}
+	if (Tipo == 10 && WindFotos)
+	{
+		WindFotos->TextoGrande = FormatoLarge >= 1 ? 1 : 0;
+		WindFotos->AplicaTamano();
 	}
 	if (WindGrafico)
 	{
