@@ -451,6 +451,11 @@ void UUserWidUser::ButMensajes()
 	{
 		Caja->SetVisibility(Visible);
 		Caja->ClearChildren();
+		// The message list fills the view area again after a conversation sat at its bottom.
+		if (UAlignedPanelSlot* Hueco = Cast<UAlignedPanelSlot>(Caja->Slot))
+		{
+			Hueco->SetVerticalAlignment(VAlign_Fill);
+		}
 	}
 	if (UScrollBox* S = ShellUtil::Hijo<UScrollBox>(this, TEXT("ScrollMensajes")))
 	{

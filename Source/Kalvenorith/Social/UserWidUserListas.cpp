@@ -27,6 +27,18 @@ namespace
 
 	bool Igual(const FString& A, const FString& B) { return A.Equals(B, ESearchCase::IgnoreCase); }
 
+	// The view area is as tall as the window, whatever it holds: a conversation sits at its
+	// bottom, by its input box, or scrolling to the newest message would scroll a short
+	// conversation out of sight; the lists start at its top.
+	void AlineaVista(UUserWidget* Pagina, EVerticalAlignment Alineacion)
+	{
+		const UWidget* Caja = ShellUtil::Hijo<UWidget>(Pagina, TEXT("VerticalBoxChat"));
+		if (UAlignedPanelSlot* Hueco = Caja ? Cast<UAlignedPanelSlot>(Caja->Slot) : nullptr)
+		{
+			Hueco->SetVerticalAlignment(Alineacion);
+		}
+	}
+
 	template <typename T>
 	T* Crea(UUserWidget* Dueno, const TCHAR* Ruta)
 	{
@@ -244,6 +256,7 @@ void UUserWidUser::VistaConversacion()
 		Imagen->SetDesiredSizeOverride(FVector2D(40, 40));
 	}
 	ShellUtil::Visibilidad(this, TEXT("VerticalBoxChat"), Visible);
+	AlineaVista(this, VAlign_Bottom);
 }
 
 void UUserWidUser::MuestraPrivados(FMensajeForo Mensaje, int32 EnLista)
@@ -399,6 +412,7 @@ void UUserWidUser::MuestraSiguiendo()
 	}
 	Caja->SetVisibility(Visible);
 	Caja->ClearChildren();
+	AlineaVista(this, VAlign_Fill);
 	if (ScrollMensajes)
 	{
 		ScrollMensajes->ScrollToStart();
@@ -435,6 +449,7 @@ void UUserWidUser::MuestraListaPrivados()
 	}
 	Caja->SetVisibility(Visible);
 	Caja->ClearChildren();
+	AlineaVista(this, VAlign_Fill);
 	if (ScrollMensajes)
 	{
 		ScrollMensajes->ScrollToStart();

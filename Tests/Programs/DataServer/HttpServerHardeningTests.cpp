@@ -270,19 +270,21 @@ namespace DataServerTest
 					    ++done;
 				    });
 			}
+			// Were the logins to hold every worker, no update would be answered before the first
+			// of them is done: counted by that event, not by a time that a loaded machine stretches.
 			int updates = 0;
+			int beforeAnyLogin = 0;
 			while (done < 9)
 			{
-				const auto started = SteadyClock::now();
 				const std::string got = Exchange(s.Port, FormPost("/ValoresActuUnreal", Update), "127.0.0.3");
-				EXPECT_TRUE(Answered(got, "200"));
-				EXPECT_LT(SteadyClock::now() - started, milliseconds(1000)) << "update " << updates;
+				EXPECT_TRUE(Answered(got, "200")) << "update " << updates;
+				beforeAnyLogin += done == 0 ? 1 : 0;
 				++updates;
 			}
 			for (std::thread& t : logins)
 				t.join();
 			EXPECT_EQ(ok, 9); // waited, not refused
-			EXPECT_GT(updates, 2);
+			EXPECT_GT(beforeAnyLogin, 2);
 		}
 
 		TEST(DataServerHardening, WorkerPoolKeepsEachAddressToItsShare)

@@ -130,21 +130,55 @@ namespace DataServerTest
 			EXPECT_TRUE(s.PriceUpdate());
 		}
 
+		// One whole answer read from a connection that stays open: its head and its body's length.
+		bool AnsweredOnce(int fd, milliseconds limit)
+		{
+			std::string got;
+			const auto until = SteadyClock::now() + limit;
+			while (SteadyClock::now() < until)
+			{
+				const size_t head = got.find("\r\n\r\n");
+				if (head != std::string::npos)
+				{
+					const size_t at = got.find("Content-Length: ");
+					const size_t length = at < head ? std::stoul(got.substr(at + 16)) : 0;
+					if (got.size() >= head + 4 + length)
+						return got.rfind("HTTP/1.1 200 ", 0) == 0;
+				}
+				pollfd p{fd, POLLIN, 0};
+				const auto left = std::chrono::duration_cast<milliseconds>(until - SteadyClock::now()).count();
+				if (poll(&p, 1, static_cast<int>(std::max<int64_t>(left, 1))) <= 0)
+					return false;
+				char buf[4096];
+				const ssize_t n = recv(fd, buf, sizeof buf, 0);
+				if (n <= 0)
+					return false;
+				got.append(buf, static_cast<size_t>(n));
+			}
+			return false;
+		}
+
 		TEST(DataServerLimits, ConnectionsPerAddressAreCapped)
 		{
 			HttpLimits limits;
 			limits.MaxPerAddress = 4;
+			limits.IdleMillis = 60000; // the held ones must outlast a loaded machine's pauses
 			LimitedServer s(limits);
+			// Each held one is answered before the next comes: the event threads accept in no set
+			// order, so four merely connected could still be queued behind the fifth.
 			std::vector<int> held;
 			for (int i = 0; i < 4; ++i)
+			{
 				held.push_back(ConnectFrom("127.0.0.2", s.Port));
-			for (const int fd : held)
-				ASSERT_GE(fd, 0);
+				ASSERT_GE(held.back(), 0);
+				ASSERT_TRUE(Send(held.back(), "GET /Login?Estado=PidoVersion HTTP/1.1\r\nHost: x\r\n\r\n"));
+				ASSERT_TRUE(AnsweredOnce(held.back(), milliseconds(10000))) << "held " << i;
+			}
 			// The fifth from the same address is told why and closed; other addresses still get in.
 			const int extra = ConnectFrom("127.0.0.2", s.Port);
 			ASSERT_GE(extra, 0);
 			bool closed = false;
-			const std::string answer = ReadUntilClosed(extra, milliseconds(3000), closed);
+			const std::string answer = ReadUntilClosed(extra, milliseconds(10000), closed);
 			close(extra);
 			EXPECT_TRUE(closed);
 			EXPECT_EQ(answer.rfind("HTTP/1.1 503 ", 0), 0u) << answer;
@@ -157,12 +191,12 @@ namespace DataServerTest
 			close(held.back());
 			held.pop_back();
 			bool admitted = false;
-			for (const auto until = SteadyClock::now() + std::chrono::seconds(3); !admitted && SteadyClock::now() < until;)
+			for (const auto until = SteadyClock::now() + std::chrono::seconds(10); !admitted && SteadyClock::now() < until;)
 			{
 				const int again = ConnectFrom("127.0.0.2", s.Port);
 				ASSERT_GE(again, 0);
 				ASSERT_TRUE(Send(again, "GET /Login?Estado=PidoVersion HTTP/1.1\r\nConnection: close\r\n\r\n"));
-				admitted = ReadUntilClosed(again, milliseconds(3000), closed).rfind("HTTP/1.1 200 ", 0) == 0;
+				admitted = ReadUntilClosed(again, milliseconds(10000), closed).rfind("HTTP/1.1 200 ", 0) == 0;
 				close(again);
 			}
 			EXPECT_TRUE(admitted);

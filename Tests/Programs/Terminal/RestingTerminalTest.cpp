@@ -4,6 +4,8 @@
 #include "Core/Logging.h"
 #include "Engine/GameFramework/World.h"
 #include "Engine/Loop/EngineLoop.h"
+#include "Http/HttpModule.h"
+#include "Market/UserWidContenido.h"
 #include "ServerProcess.h"
 #include "Session/ZendavoGameInstanceBP.h"
 #include "Shell/HUDZendavo.h"
@@ -77,13 +79,37 @@ TEST(RestingTerminal, PriceUpdateFiresEverySecondWhileTheLoopRests)
 		Loop.RunRealTime(0.1);
 	}
 	ASSERT_FALSE(Juego->IkUser.IsEmpty()) << "not logged in";
+	// The login fills the home panel and the walls from their replies: building those rows is a
+	// one-off, not the loop at rest. Measured once they are in and nothing but the price update
+	// (on a loaded machine, always on its way) is.
+	const FClock::time_point SettleLimit = FClock::now() + std::chrono::seconds(60);
+	auto Settled = [&]
+	{
+		const AHUDZendavo* Hud = Juego->HUD.Get();
+		return Hud && Hud->Contenido && !Hud->Contenido->Filas.IsEmpty() && FHttpModule::Get().GetNumRequestsInFlight() <= 1;
+	};
+	while (!Settled() && FClock::now() < SettleLimit)
+	{
+		Loop.RunRealTime(0.05);
+	}
+	ASSERT_TRUE(Settled()) << "the home panel's reply never came";
 	Replies.Empty();
 	Fired.Empty();
 	FiredWorld.Empty();
+	// What each frame's own work took: a tick falls due during a frame and runs in the next, so
+	// a machine slow enough to make frames long moves each update by up to one frame.
+	TArray<double> Work;
+	FClock::time_point FrameStart;
+	const FDelegateHandle PreTick = FEngineLoop::OnPreTick.AddLambda([&] { FrameStart = FClock::now(); });
+	const FDelegateHandle EndFrame =
+	    FEngineLoop::OnEndFrame.AddLambda([&] { Work.Add(std::chrono::duration<double>(FClock::now() - FrameStart).count()); });
 	const FClock::time_point Start = FClock::now();
 	const int32 Frames = Loop.RunRealTime(6.0);
 	const double Ran = std::chrono::duration<double>(FClock::now() - Start).count();
 	FLogSink::RemoveListener(Listener);
+	FEngineLoop::OnPreTick.Remove(PreTick);
+	FEngineLoop::OnEndFrame.Remove(EndFrame);
+	const double FrameWork = Median(Work);
 
 	// One update per second of the run (a stall of the machine may cost one), and each update
 	// answered (the last one may still be on its way, the first may have been sent before).
@@ -92,8 +118,9 @@ TEST(RestingTerminal, PriceUpdateFiresEverySecondWhileTheLoopRests)
 	EXPECT_GE(Fired.Num(), static_cast<int32>(std::floor(Ran)) - 1) << "in " << Ran << " s";
 	EXPECT_GE(Replies.Num(), Fired.Num() - 1);
 	EXPECT_LE(Replies.Num(), Fired.Num() + 1);
-	// The typical update on time and a second after the one before, sent and answered: one
-	// descheduled frame moves neither, a loop that wakes late, drifts or bunches moves them.
+	// The typical update on time and a second after the one before, sent and answered, within a
+	// typical frame: one descheduled frame moves neither, a loop that wakes late, drifts or
+	// bunches moves them.
 	TArray<double> Sent;
 	TArray<double> SentWorld;
 	TArray<double> Answered;
@@ -106,9 +133,9 @@ TEST(RestingTerminal, PriceUpdateFiresEverySecondWhileTheLoopRests)
 	{
 		Answered.Add(std::chrono::duration<double>(Replies[I] - Replies[I - 1]).count());
 	}
-	EXPECT_NEAR(Median(SentWorld), 1.0, 0.05);
-	EXPECT_NEAR(Median(Sent), 1.0, 0.05);
-	EXPECT_NEAR(Median(Answered), 1.0, 0.1);
+	EXPECT_NEAR(Median(SentWorld), 1.0, 0.05 + FrameWork) << "a frame's work " << FrameWork << " s";
+	EXPECT_NEAR(Median(Sent), 1.0, 0.05 + FrameWork) << "a frame's work " << FrameWork << " s";
+	EXPECT_NEAR(Median(Answered), 1.0, 0.1 + FrameWork) << "a frame's work " << FrameWork << " s";
 	// Six seconds at the frame cap would be 360 frames.
 	EXPECT_LT(Frames, 120);
 	EXPECT_GT(Loop.GetRestsTaken(), 0);
