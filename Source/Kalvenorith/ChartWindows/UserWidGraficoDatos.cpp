@@ -505,6 +505,7 @@ void UUserWidGrafico::RespuestaIntradia(const FString& Cuerpo, int32 Estado, boo
 	}
 	if (!RepintadoSuspendido)
 	{
+		EstadoMalla = 2;
 		M.Recalcula(0);
 		PonerTextoTiempo();
 	}
@@ -559,6 +560,8 @@ void UUserWidGrafico::Refresca()
 {
 	if (GrafCanvas && GrafCanvas->Motor.Datos && !RepintadoSuspendido)
 	{
+		// A grid's next chart starts once this one's series is in; the intraday reply does the same.
+		EstadoMalla = 2;
 		GrafCanvas->Motor.Recalcula(0);
 	}
 	PonerTextoTiempo();

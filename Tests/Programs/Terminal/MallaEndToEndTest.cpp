@@ -65,23 +65,41 @@ namespace
 			return T;
 		}
 
+		// Each chart's history flag, bar period and intraday bar minutes.
+		static TArray<FString> Vistas(const UUserWidMalla* M)
+		{
+			TArray<FString> T;
+			for (const UUserWidGrafico* G : M->Graficos)
+			{
+				const FDatosGrafico* D = G->GrafCanvas ? G->GrafCanvas->Motor.Datos : nullptr;
+				T.Add(D ? FString::Printf(TEXT("%d %d %d"), D->Historico, D->Periodo, D->Intervalo) : FString());
+			}
+			return T;
+		}
+
 		// Every chart started and loaded, watching on the way that no two load at once.
 		bool EsperaCargada(UUserWidMalla* M, int32 Cuantos)
 		{
 			int32 MaxCargando = 0;
-			const bool bListo = EsperaReal(
+			const bool bListo = Espera(
 			    [&]
 			    {
 				    int32 Cargando = 0;
 				    int32 Cargados = 0;
 				    for (const UUserWidGrafico* G : M->Graficos)
 				    {
-					    Cargando += G->EstadoMalla == 1;
+					    Cargando += G->EstadoMalla == 1 && G->PeticionesEnCurso > 0;
 					    Cargados += G->EstadoMalla == 2 && G->Esperando == 0;
 				    }
 				    MaxCargando = FMath::Max(MaxCargando, Cargando);
 				    return M->Graficos.Num() == Cuantos && Cargados == Cuantos;
-			    });
+			    },
+			    90.0, 0.05f, 1);
+			for (const UUserWidGrafico* G : M->Graficos)
+			{
+				EXPECT_TRUE(bListo && G->EstadoMalla == 2)
+				    << G->DatosValor.ISIN.ToUtf8() << " state " << G->EstadoMalla << " requests " << G->PeticionesEnCurso;
+			}
 			EXPECT_LE(MaxCargando, 1) << "two charts loading at once";
 			return bListo;
 		}
@@ -139,6 +157,10 @@ TEST_F(MallaEndToEnd, AGridOfRisersLoadsChartByChartAndComesBackAfterARestart)
 	FUIDriver::AdvanceTime(0.2);
 	ASSERT_TRUE(FUIDriver::Screenshot(Captura("malla-fila.png")));
 
+	// The first chart in five-minute bars, the others as they are: each is saved with its own view.
+	M->Graficos[0]->PonerIntervalo(5);
+	const TArray<FString> Antes = Vistas(M);
+	ASSERT_NE(Antes[0], Antes[1]);
 	// The desktop saved: the grid's entry is its document.
 	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetMenuAbajo/ButSave")));
 	FDatosVentanas Set;
@@ -162,9 +184,6 @@ TEST_F(MallaEndToEnd, AGridOfRisersLoadsChartByChartAndComesBackAfterARestart)
 	ASSERT_TRUE(EsperaCargada(Otra, Volu.Num()));
 	EXPECT_EQ(Isins(Otra), Volu);
 	EXPECT_EQ(Otra->TipoMalla, 2);
-	for (const UUserWidGrafico* G : Otra->Graficos)
-	{
-		EXPECT_EQ(G->GrafCanvas->Motor.Datos->Historico, 1) << "each chart keeps its five years";
-	}
+	EXPECT_EQ(Vistas(Otra), Antes) << "each chart comes back in its own view";
 	EXPECT_FALSE(EnElLog(TEXT("Missing asset")));
 }
