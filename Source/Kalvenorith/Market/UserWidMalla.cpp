@@ -293,9 +293,9 @@ void UUserWidMalla::QuitaTodos()
 
 void UUserWidMalla::PideListaValores(FString Lista)
 {
-	Llamadas.Add(TEXT("PideListaValores ") + Lista);
 	CierraAncla(TEXT("MenuMallaPre"));
 	QuitaTodos();
+	Llamadas.Add(TEXT("PideListaValores ") + Lista);
 	++Relleno;
 	EnviaPeticion(TEXT("/UsersFavoritosUnreal?Tipo=Malla&Merca=") + Lista, 0);
 }

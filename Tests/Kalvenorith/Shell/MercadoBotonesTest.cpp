@@ -139,7 +139,8 @@ TEST_F(FMercadoBotones, QuitarActsOnlyInAGridCell)
 	ASSERT_NE(Malla, nullptr);
 	Malla->AnadirGrafico(Valor(TEXT("ES0113900J37"), TEXT("SAN")), FString());
 	Malla->AnadirGrafico(Valor(TEXT("ES0113860A34"), TEXT("SAB")), FString());
-	FUIDriver::AdvanceTime(1.f / 60.f);
+	// The first cell starts in the grid's next turn.
+	FUIDriver::AdvanceTime(0.2);
 	ASSERT_EQ(Malla->Graficos.Num(), 2);
 	UUserWidGrafico* Celda = Malla->Graficos[0];
 	ASSERT_TRUE(Celda->GrafCanvas) << "the cell was built";
