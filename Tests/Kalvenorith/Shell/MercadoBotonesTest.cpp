@@ -280,8 +280,8 @@ TEST_F(FMercadoBotones, TheListWidgetsStartFromTheirDefaults)
 	const UUserWidTickRow* Tick = Crea<UUserWidTickRow>(nullptr);
 	EXPECT_FALSE(Tick->Pulsado);
 	EXPECT_EQ(Tick->Desplegado, -1);
-	Hud->ButMalla();
-	const UUserWidMalla* Malla = Hud->VentanasAbiertas.Last()->WindMalla;
+	// A grid before any frame sizes it.
+	const UUserWidMalla* Malla = Crea<UUserWidMalla>(TEXT("/Game/Geometry/Meshes/Malla.Malla_C"));
 	ASSERT_NE(Malla, nullptr);
 	EXPECT_EQ(Malla->AnchoCelda, -1);
 	EXPECT_EQ(Malla->AltoMalla, -1);
