@@ -292,7 +292,8 @@ public:
 
 	// A live quote of the price update: applied only when both ISIN and market are the pane's value. True when applied.
 	bool RecibeCotizacion(const FDatosGrafico& Cotizacion);
-	void ActualizarCotizacion(float Ultimo, int32 Volumen, FDateTime Hora, float Maximo, float Minimo, float Venta, int32 VolumenVenta,
+	// The volume of the day in full; the book's volumes are 32-bit in the engine.
+	void ActualizarCotizacion(float Ultimo, int64 Volumen, FDateTime Hora, float Maximo, float Minimo, float Venta, int32 VolumenVenta,
 	    float Compra, int32 VolumenCompra);
 	void ButCerrar();
 	// Saved configurations, shared charts and the display defaults (UserWidGraficoConfiguracion.cpp).

@@ -505,6 +505,7 @@ void UUserWidGrafico::RespuestaIntradia(const FString& Cuerpo, int32 Estado, boo
 	}
 	if (!RepintadoSuspendido)
 	{
+		EstadoMalla = 2;
 		M.Recalcula(0);
 		PonerTextoTiempo();
 	}
@@ -559,6 +560,8 @@ void UUserWidGrafico::Refresca()
 {
 	if (GrafCanvas && GrafCanvas->Motor.Datos && !RepintadoSuspendido)
 	{
+		// A grid's next chart starts once this one's series is in; the intraday reply does the same.
+		EstadoMalla = 2;
 		GrafCanvas->Motor.Recalcula(0);
 	}
 	PonerTextoTiempo();
@@ -700,10 +703,10 @@ void UUserWidGrafico::PedirIntradia(int32 Codigo)
 	RecalcularIndicadores();
 }
 
-void UUserWidGrafico::ActualizarCotizacion(float Ultimo, int32 Volumen, FDateTime Hora, float Maximo, float Minimo, float Venta,
+void UUserWidGrafico::ActualizarCotizacion(float Ultimo, int64 Volumen, FDateTime Hora, float Maximo, float Minimo, float Venta,
     int32 VolumenVenta, float Compra, int32 VolumenCompra)
 {
-	Llamadas.Add(FString::Printf(TEXT("ActualizarCotizacion %.4f %d"), Ultimo, Volumen));
+	Llamadas.Add(FString::Printf(TEXT("ActualizarCotizacion %.4f %lld"), Ultimo, static_cast<long long>(Volumen)));
 	if (Cerrado)
 	{
 		return;
@@ -785,10 +788,10 @@ bool UUserWidGrafico::RecibeCotizacion(const FDatosGrafico& Cotizacion)
 	{
 		return false;
 	}
-	// The receiver takes 32-bit volumes: a larger one reads as the largest it holds.
+	// The book's volumes are 32-bit in the engine: a larger one reads as the largest it holds.
 	const auto V32 = [](int64 V)
 	{ return static_cast<int32>(FMath::Clamp<int64>(V, std::numeric_limits<int32>::min(), std::numeric_limits<int32>::max())); };
-	ActualizarCotizacion(Cotizacion.Ultimo, V32(Cotizacion.Volumen), Cotizacion.FechaHora, Cotizacion.Maximo, Cotizacion.Minimo,
+	ActualizarCotizacion(Cotizacion.Ultimo, Cotizacion.Volumen, Cotizacion.FechaHora, Cotizacion.Maximo, Cotizacion.Minimo,
 	    Cotizacion.Venta, V32(Cotizacion.VentaVolumen), Cotizacion.Compra, V32(Cotizacion.CompraVolumen));
 	return true;
 }

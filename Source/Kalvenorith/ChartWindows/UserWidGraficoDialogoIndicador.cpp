@@ -126,7 +126,7 @@ void UUserWidGraficoDialogoIndicador::NativeConstruct()
 		{
 			return;
 		}
-		Indicador = &Malla->IndicadorPendiente;
+		Indicador = Malla->IndicadorDialogo.get();
 		Multi = true;
 	}
 	if (!Indicador)

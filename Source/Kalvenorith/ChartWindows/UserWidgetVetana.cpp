@@ -1244,11 +1244,15 @@ void UUserWidgetVetana::Restaurar()
 	{
 		J->ValorActual = WindChat->ISIN;
 	}
-	else if (Tipo == 12 && WindMalla && !WindMalla->XmlPendiente.IsEmpty())
+	else if (Tipo == 12 && WindMalla && !WindMalla->XmlGuardado.IsEmpty())
 	{
-		const FString Documento = WindMalla->XmlPendiente;
-		WindMalla->XmlPendiente.Empty();
+		const FString Documento = WindMalla->XmlGuardado;
+		WindMalla->XmlGuardado.Empty();
+		// The grid loads into a window that is no longer minimised; the geometry is restored below.
+		const int32 Estado = Geometria.IsMaxiMini;
+		Geometria.IsMaxiMini = 0;
 		WindMalla->CargarXml(Documento);
+		Geometria.IsMaxiMini = Estado;
 	}
 	if (Tipo == 0 || Tipo == 1 || Tipo == 2 || Tipo == 7 || Tipo == 8 || Tipo == 13)
 	{

@@ -74,6 +74,11 @@ namespace
 			FUIDriver::AdvanceTime(1.f / 60.f);
 			for (UUserWidGrafico* G : Malla->GraficosEnOrden())
 			{
+				// Started at once, as the grid starts each in its turn.
+				G->Construido = 0;
+				G->RepintadoSuspendido = 0;
+				G->EstadoMalla = 1;
+				G->NativeConstruct();
 				Datos(G);
 			}
 			return Malla;

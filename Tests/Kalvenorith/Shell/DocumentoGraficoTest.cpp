@@ -1019,23 +1019,18 @@ TEST_F(FDocumento, TheGridsChartsWriteAndReadTheirOwnDocuments)
 	A->LimpiarIndicadores();
 	FGraficoIndicador SMA = Ajustes(ETipoIndicador::SMA, {30});
 	A->AnadirIndicador(&SMA);
-	UUserWidMalla* Malla = NewObject<UUserWidMalla>();
-	Malla->AddToRoot();
-	Malla->Graficos = {A, A};
-	const FString Texto = Malla->GuardarXml();
 	const FString Uno = A->GuardarXml(FString(), 0, 2);
-	EXPECT_EQ(Texto, TEXT("<Malla>") + Uno + Uno + TEXT("</Malla>"));
-	// Each chart takes the document of its place.
-	UUserWidGrafico* B = Listo(TEXT("ES0113211835"));
-	ASSERT_NE(B, nullptr);
-	Malla->Graficos = {B};
 	const FString Otro = Uno.Replace(TEXT("<Valor1>30</Valor1>"), TEXT("<Valor1>45</Valor1>"));
+	ASSERT_NE(Otro, Uno);
+	// Each chart of a grid document takes the document of its place, and the grid writes them back.
+	UUserWidMalla* Malla = Cast<UUserWidMalla>(
+	    CreateWidget<UUserWidget>(A->GetWorld(), LoadClass<UUserWidget>(nullptr, TEXT("/Game/Geometry/Meshes/Malla.Malla_C"))));
+	ASSERT_NE(Malla, nullptr);
 	Malla->CargarXml(TEXT("<Malla>") + Otro + Uno + TEXT("</Malla>"));
-	ASSERT_EQ(B->GrafCanvas->Motor.Indicadores.Num(), 1);
-	EXPECT_EQ(B->GrafCanvas->Motor.Indicadores[0]->Lineas[0].Valor, 45.0f);
-	// Without charts yet it keeps the text whole.
-	Malla->Graficos.Reset();
-	Malla->CargarXml(TEXT("<Malla>") + Uno + TEXT("</Malla>"));
-	EXPECT_EQ(Malla->GuardarXml(), TEXT("<Malla>") + Uno + TEXT("</Malla>"));
-	Malla->RemoveFromRoot();
+	ASSERT_EQ(Malla->Graficos.Num(), 2);
+	EXPECT_EQ(Malla->Graficos[0]->DocumentoPendiente, Otro);
+	EXPECT_EQ(Malla->Graficos[1]->DocumentoPendiente, Uno);
+	EXPECT_EQ(
+	    Malla->GuardarXml(), TEXT("<Malla><MallaVerMenus>0</MallaVerMenus><MallaVerPosis>-1</MallaVerPosis><TipoMalla>0</TipoMalla>") +
+	                             Otro + Uno + TEXT("</Malla>"));
 }

@@ -888,7 +888,7 @@ TEST_F(FPanelGrafico, OnlyTheSameIsinOnTheSameMarketReachesAPane)
 	UUserWidGrafico* Celda = AbreConSerie();
 	ASSERT_NE(Celda, nullptr);
 	Celda->RemoveFromParent();
-	Cast<UPanelWidget>(Malla->GetWidgetFromName(TEXT("GridMalla")))->AddChild(Celda);
+	Malla->GridMalla->AddChild(Celda);
 	struct FCaso
 	{
 		const TCHAR* ISIN;

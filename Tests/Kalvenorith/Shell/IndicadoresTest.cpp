@@ -359,7 +359,8 @@ TEST_F(FIndicadores, TheMenuSizesItselfForShortPanesAndTheGridWins)
 	UUserWidGraficoDialogoIndicador* D = Dialogo(Malla);
 	ASSERT_NE(D, nullptr);
 	EXPECT_TRUE(D->Multi);
-	EXPECT_EQ(D->Indicador, &Malla->IndicadorPendiente);
+	ASSERT_NE(Malla->IndicadorDialogo, nullptr);
+	EXPECT_EQ(D->Indicador, Malla->IndicadorDialogo.get());
 	EXPECT_EQ(TextoDe(D, TEXT("TextCabecera")), TEXT("ADX (Average Directional Index)"));
 	Llama(D, TEXT("ButCrearIndi"));
 	EXPECT_EQ(Dialogo(Malla), nullptr);

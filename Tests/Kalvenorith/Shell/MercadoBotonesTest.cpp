@@ -139,7 +139,8 @@ TEST_F(FMercadoBotones, QuitarActsOnlyInAGridCell)
 	ASSERT_NE(Malla, nullptr);
 	Malla->AnadirGrafico(Valor(TEXT("ES0113900J37"), TEXT("SAN")), FString());
 	Malla->AnadirGrafico(Valor(TEXT("ES0113860A34"), TEXT("SAB")), FString());
-	FUIDriver::AdvanceTime(1.f / 60.f);
+	// The first cell starts in the grid's next turn.
+	FUIDriver::AdvanceTime(0.2);
 	ASSERT_EQ(Malla->Graficos.Num(), 2);
 	UUserWidGrafico* Celda = Malla->Graficos[0];
 	ASSERT_TRUE(Celda->GrafCanvas) << "the cell was built";
@@ -278,8 +279,8 @@ TEST_F(FMercadoBotones, TheListWidgetsStartFromTheirDefaults)
 	const UUserWidTickRow* Tick = Crea<UUserWidTickRow>(nullptr);
 	EXPECT_FALSE(Tick->Pulsado);
 	EXPECT_EQ(Tick->Desplegado, -1);
-	Hud->ButMalla();
-	const UUserWidMalla* Malla = Hud->VentanasAbiertas.Last()->WindMalla;
+	// A grid before any frame sizes it.
+	const UUserWidMalla* Malla = Crea<UUserWidMalla>(TEXT("/Game/Geometry/Meshes/Malla.Malla_C"));
 	ASSERT_NE(Malla, nullptr);
 	EXPECT_EQ(Malla->AnchoCelda, -1);
 	EXPECT_EQ(Malla->AltoMalla, -1);

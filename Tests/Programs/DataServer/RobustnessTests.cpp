@@ -60,6 +60,7 @@ namespace DataServerTest
 		    {"POST", "/UsersFavoritosUnreal?Tipo=2", {"Merca", "Plaza", "hif"}},
 		    {"POST", "/UsersFavoritosUnreal?Tipo=3", {"Merca", "Plaza", "hif"}},
 		    {"POST", "/UsersFavoritosUnreal?Tipo=Ping", {"hif"}},
+		    {"GET", "/UsersFavoritosUnreal?Tipo=Malla", {"Merca"}},
 		    {"POST", "/UsersFavoritosUnreal?Tipo=0", {"Plaza", "Merca", "hif"}},
 		    {"POST", "/ValoresPidoUnreal?Tipo=1", {"ISIN", "Plaza", "hif"}},
 		    {"GET", "/ValoresPidoUnreal?Tipo=1", {"ISIN", "Plaza"}},

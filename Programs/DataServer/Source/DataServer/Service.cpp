@@ -40,6 +40,7 @@ namespace DataServer
 		RegisterValueLookupPaths(Routes, *this);
 		RegisterNoticePaths(Routes, *this);
 		RegisterRankingPaths(Routes, *this);
+		RegisterGridListPaths(Routes, *this);
 		RegisterWorldPaths(Routes, *this);
 		RegisterForumPaths(Routes, *this);
 		RegisterChartConfigPaths(Routes, *this);

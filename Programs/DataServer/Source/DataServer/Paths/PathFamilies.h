@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "DataServer/Router.h"
 
@@ -37,6 +38,9 @@ namespace DataServer
 	void RegisterValueLookupPaths(Router& router, Service& service); // /UsersFavoritosUnreal?Tipo=DatosEmpre
 	void RegisterNoticePaths(Router& router, Service& service);      // /CotizacionComprar?Estado=AlarNue, AlarBor
 	void RegisterRankingPaths(Router& router, Service& service);     // /UsersFavoritosUnreal?Tipo=1, 2, 3, Ping
+	void RegisterGridListPaths(Router& router, Service& service);    // /UsersFavoritosUnreal?Tipo=Malla (a grid's value list)
+	// The shares of a list key on one market by the day's move: 0 risers, 1 fallers, 2 most traded; at most 30.
+	std::vector<const ValueInfo*> RankedShares(Service& service, int kind, const std::string& list, const std::string& plaza);
 	// /UsersFavoritosUnreal?Tipo=0 (a scene's index list), Tipo=ServerLista; /ValoresPidoUnreal?Tipo=1, Tipo=2, Tipo=4
 	void RegisterWorldPaths(Router& router, Service& service);
 	void RegisterPortfolioPaths(Router& router, Service& service); // /CarterasUnreal?Tipo=0

@@ -110,6 +110,27 @@ namespace DataServer
 
 	} // namespace
 
+	std::vector<const ValueInfo*> RankedShares(Service& service, int kind, const std::string& list, const std::string& plaza)
+	{
+		const Ranking ranking = kind == 0 ? Ranking::Risers : (kind == 1 ? Ranking::Fallers : Ranking::MostTraded);
+		const LocalSeconds now = service.Time().Now();
+		std::vector<Quote> quotes;
+		for (const ValueInfo* v : SharesOf(service.Values(), list, plaza))
+		{
+			Quote q = service.Prices().QuoteAt(*v, now);
+			if (Qualifies(ranking, q))
+				quotes.push_back(q);
+		}
+		std::stable_sort(quotes.begin(), quotes.end(), [ranking](const Quote& a, const Quote& b) { return Before(ranking, a, b); });
+		if (quotes.size() > RankingLength)
+			quotes.resize(RankingLength);
+		std::vector<const ValueInfo*> out;
+		out.reserve(quotes.size());
+		for (const Quote& q : quotes)
+			out.push_back(q.Info);
+		return out;
+	}
+
 	void RegisterRankingPaths(Router& router, Service& service)
 	{
 		router.AddSelected("/UsersFavoritosUnreal", "Tipo", "1", RankingHandler(service, Ranking::Risers));
