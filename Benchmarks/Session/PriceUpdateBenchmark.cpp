@@ -188,10 +188,6 @@ namespace
 			{
 				G->Llamadas.Reset();
 			}
-			for (UUserWidAlarma* A : Alarmas)
-			{
-				A->Llamadas.Reset();
-			}
 			for (UUserWidgetVetana* V : Marcos)
 			{
 				V->Llamadas.Reset();
