@@ -546,26 +546,76 @@ namespace
 		Failed
 	};
 
-	ESettingResult ApplySetting(UObject* Target, const FString& Key, const json& Value, FString& Err)
+	// What a layout key of a class sets: a hook, an alias's property path or a property of its own.
+	struct FSettingTarget
+	{
+		const FKalvLayoutHook* Hook = nullptr;
+		const FString* Alias = nullptr;
+		const FProperty* Property = nullptr;
+	};
+
+	FSettingTarget ResolveSetting(const UClass* Class, const FString& Key)
 	{
 		const FString K = Key.ToLower();
-		for (const UClass* C = Target->GetClass(); C; C = C->GetSuperClass())
+		for (const UClass* C = Class; C; C = C->GetSuperClass())
 		{
 			if (auto Keys = LayoutKeys().find(C); Keys != LayoutKeys().end())
 			{
 				if (auto Hook = Keys->second.Hooks.find(K); Hook != Keys->second.Hooks.end())
 				{
-					return Hook->second(Target, Value, Err) ? ESettingResult::Applied : ESettingResult::Failed;
+					return FSettingTarget{&Hook->second, nullptr, nullptr};
 				}
 				if (auto Alias = Keys->second.Aliases.find(K); Alias != Keys->second.Aliases.end())
 				{
-					return SetPropertyPath(Target, Alias->second, Value, Err) ? ESettingResult::Applied : ESettingResult::Failed;
+					return FSettingTarget{nullptr, &Alias->second, nullptr};
 				}
 			}
 			if (const FProperty* P = FindOwnProperty(C, Key))
 			{
-				return KalvProperties::SetObjectValue(Target, *P, Value, Err) ? ESettingResult::Applied : ESettingResult::Failed;
+				return FSettingTarget{nullptr, nullptr, P};
 			}
+		}
+		return FSettingTarget{};
+	}
+
+	// Every widget a layout makes looks its keys up along its class chain: resolved once per native
+	// class and key, and forgotten whenever a key is registered.
+	std::unordered_map<const UClass*, std::unordered_map<FString, FSettingTarget>>& ResolvedSettings()
+	{
+		static std::unordered_map<const UClass*, std::unordered_map<FString, FSettingTarget>> Resolved;
+		return Resolved;
+	}
+
+	ESettingResult ApplySetting(UObject* Target, const FString& Key, const json& Value, FString& Err)
+	{
+		UClass* Class = Target->GetClass();
+		FSettingTarget To;
+		// Only native classes live as long as the program; a class made from a layout may go.
+		if (Class->GetNativeClass() == Class)
+		{
+			std::unordered_map<FString, FSettingTarget>& OfClass = ResolvedSettings()[Class];
+			auto It = OfClass.find(Key);
+			if (It == OfClass.end())
+			{
+				It = OfClass.emplace(Key, ResolveSetting(Class, Key)).first;
+			}
+			To = It->second;
+		}
+		else
+		{
+			To = ResolveSetting(Class, Key);
+		}
+		if (To.Hook)
+		{
+			return (*To.Hook)(Target, Value, Err) ? ESettingResult::Applied : ESettingResult::Failed;
+		}
+		if (To.Alias)
+		{
+			return SetPropertyPath(Target, *To.Alias, Value, Err) ? ESettingResult::Applied : ESettingResult::Failed;
+		}
+		if (To.Property)
+		{
+			return KalvProperties::SetObjectValue(Target, *To.Property, Value, Err) ? ESettingResult::Applied : ESettingResult::Failed;
 		}
 		return ESettingResult::Unknown;
 	}
@@ -640,11 +690,13 @@ namespace
 void KalvRegisterLayoutAlias(const UClass* Class, const TCHAR* Key, const TCHAR* PropertyPath)
 {
 	LayoutKeys()[Class].Aliases[FString(Key).ToLower()] = FString(PropertyPath);
+	ResolvedSettings().clear();
 }
 
 void KalvRegisterLayoutHook(const UClass* Class, const TCHAR* Key, FKalvLayoutHook Hook)
 {
 	LayoutKeys()[Class].Hooks[FString(Key).ToLower()] = std::move(Hook);
+	ResolvedSettings().clear();
 }
 
 namespace
