@@ -483,19 +483,15 @@ void UWidget::Prepass()
 		DesiredSize = FVector2D();
 		return;
 	}
-	// One stack for the whole pass: laying out the tree again allocates nothing for its children.
-	static TArray<UWidget*> Children;
-	const int32 First = Children.Num();
+	TArray<UWidget*> Children;
 	GetChildWidgets(Children);
-	const int32 End = Children.Num();
-	for (int32 I = First; I < End; ++I)
+	for (UWidget* Child : Children)
 	{
-		if (UWidget* Child = Children[I]; IsValid(Child))
+		if (IsValid(Child))
 		{
 			Child->Prepass();
 		}
 	}
-	Children.SetNum(First);
 	DesiredSize = ComputeDesiredSize();
 }
 
@@ -518,20 +514,15 @@ void UWidget::Arrange(const FGeometry& AllottedGeometry, const FSlateRect& ClipR
 		return;
 	}
 	const FSlateRect ChildClip = ClipsChildren() ? ClipRect.IntersectionWith(FSlateRect::FromGeometry(AllottedGeometry)) : ClipRect;
-	static TArray<FArrangedWidget> Arranged;
-	const int32 First = Arranged.Num();
+	TArray<FArrangedWidget> Arranged;
 	ArrangeChildren(AllottedGeometry, Arranged);
-	const int32 End = Arranged.Num();
-	for (int32 I = First; I < End; ++I)
+	for (const FArrangedWidget& A : Arranged)
 	{
-		// Copied: the children's own arranging grows the stack under the reference.
-		const FArrangedWidget A = Arranged[I];
 		if (IsValid(A.Widget))
 		{
 			A.Widget->Arrange(ApplyRenderTransform(*A.Widget, A.Geometry), ChildClip);
 		}
 	}
-	Arranged.SetNum(First);
 }
 
 void UWidget::Paint(FPaintContext& Context) const
@@ -614,28 +605,21 @@ void UWidget::Tick(float DeltaTime)
 		return;
 	}
 	OnWidgetTick(CachedGeometry, DeltaTime);
-	// The walk gathers each widget's children on two stacks it shares with the whole tree, so a
-	// frame's tick allocates nothing once they have grown to the tree's depth.
-	static TArray<UWidget*> Gathered;
-	static TArray<TWeakObjectPtr<UWidget>> Pending;
-	const int32 First = Pending.Num();
-	const int32 GatheredFirst = Gathered.Num();
-	GetChildWidgets(Gathered);
-	for (int32 I = GatheredFirst; I < Gathered.Num(); ++I)
+	TArray<UWidget*> Children;
+	GetChildWidgets(Children);
+	TArray<TWeakObjectPtr<UWidget>> Weak;
+	for (UWidget* C : Children)
 	{
-		Pending.Add(Gathered[I]);
+		Weak.Add(C);
 	}
-	Gathered.SetNum(GatheredFirst);
-	const int32 End = Pending.Num();
-	for (int32 I = First; I < End; ++I)
+	for (const TWeakObjectPtr<UWidget>& C : Weak)
 	{
 		// A handler may have removed a sibling: only widgets still under this one tick.
-		if (UWidget* W = Pending[I].Get(); W && W->GetLogicalParent() == this)
+		if (UWidget* W = C.Get(); W && W->GetLogicalParent() == this)
 		{
 			W->Tick(DeltaTime);
 		}
 	}
-	Pending.SetNum(First);
 }
 
 void UWidget::SetLive(bool bInLive)
