@@ -263,6 +263,7 @@ void UBoxPanelBase::ArrangeChildren(const FGeometry& AllottedGeometry, TArray<FA
 	const double Total = bVertical ? Area.Y : Area.X;
 	double FixedSpace = 0.0, FillWeight = 0.0;
 	TArray<const UBoxSlotBase*> Shown;
+	Shown.Reserve(Slots.Num());
 	for (const TObjectPtr<UPanelSlot>& S : Slots)
 	{
 		const UBoxSlotBase* B = Cast<UBoxSlotBase>(S.Get());

@@ -54,19 +54,36 @@ void UWidgetTree::ForWidgetAndChildren(UWidget* Widget, const std::function<void
 
 void UWidgetTree::ForEachWidget(const std::function<void(UWidget*)>& Visit) const { ForWidgetAndChildren(RootWidget.Get(), Visit); }
 
-UWidget* UWidgetTree::FindWidget(const FName& Name) const
+namespace
 {
-	UWidget* Found = nullptr;
-	ForEachWidget(
-	    [&](UWidget* W)
-	    {
-		    if (!Found && W->GetFName() == Name)
-		    {
-			    Found = W;
-		    }
-	    });
-	return Found;
+	// The first widget of that name in the order ForEachWidget visits, found without copying the
+	// children of every panel on the way: controls are looked up by name many times a frame.
+	UWidget* FindInTree(UWidget* Widget, const FName& Name)
+	{
+		if (!IsValid(Widget))
+		{
+			return nullptr;
+		}
+		if (Widget->GetFName() == Name)
+		{
+			return Widget;
+		}
+		if (const UPanelWidget* Panel = Cast<UPanelWidget>(Widget))
+		{
+			const int32 N = Panel->GetChildrenCount();
+			for (int32 I = 0; I < N; ++I)
+			{
+				if (UWidget* Found = FindInTree(Panel->GetChildAt(I), Name))
+				{
+					return Found;
+				}
+			}
+		}
+		return nullptr;
+	}
 }
+
+UWidget* UWidgetTree::FindWidget(const FName& Name) const { return FindInTree(RootWidget.Get(), Name); }
 
 void UWidgetTree::GetAllWidgets(TArray<UWidget*>& OutWidgets) const
 {

@@ -483,15 +483,19 @@ void UWidget::Prepass()
 		DesiredSize = FVector2D();
 		return;
 	}
-	TArray<UWidget*> Children;
+	// One stack for the whole pass: laying out the tree again allocates nothing for its children.
+	static TArray<UWidget*> Children;
+	const int32 First = Children.Num();
 	GetChildWidgets(Children);
-	for (UWidget* Child : Children)
+	const int32 End = Children.Num();
+	for (int32 I = First; I < End; ++I)
 	{
-		if (IsValid(Child))
+		if (UWidget* Child = Children[I]; IsValid(Child))
 		{
 			Child->Prepass();
 		}
 	}
+	Children.SetNum(First);
 	DesiredSize = ComputeDesiredSize();
 }
 
@@ -514,15 +518,20 @@ void UWidget::Arrange(const FGeometry& AllottedGeometry, const FSlateRect& ClipR
 		return;
 	}
 	const FSlateRect ChildClip = ClipsChildren() ? ClipRect.IntersectionWith(FSlateRect::FromGeometry(AllottedGeometry)) : ClipRect;
-	TArray<FArrangedWidget> Arranged;
+	static TArray<FArrangedWidget> Arranged;
+	const int32 First = Arranged.Num();
 	ArrangeChildren(AllottedGeometry, Arranged);
-	for (const FArrangedWidget& A : Arranged)
+	const int32 End = Arranged.Num();
+	for (int32 I = First; I < End; ++I)
 	{
+		// Copied: the children's own arranging grows the stack under the reference.
+		const FArrangedWidget A = Arranged[I];
 		if (IsValid(A.Widget))
 		{
 			A.Widget->Arrange(ApplyRenderTransform(*A.Widget, A.Geometry), ChildClip);
 		}
 	}
+	Arranged.SetNum(First);
 }
 
 void UWidget::Paint(FPaintContext& Context) const
@@ -605,21 +614,28 @@ void UWidget::Tick(float DeltaTime)
 		return;
 	}
 	OnWidgetTick(CachedGeometry, DeltaTime);
-	TArray<UWidget*> Children;
-	GetChildWidgets(Children);
-	TArray<TWeakObjectPtr<UWidget>> Weak;
-	for (UWidget* C : Children)
+	// The walk gathers each widget's children on two stacks it shares with the whole tree, so a
+	// frame's tick allocates nothing once they have grown to the tree's depth.
+	static TArray<UWidget*> Gathered;
+	static TArray<TWeakObjectPtr<UWidget>> Pending;
+	const int32 First = Pending.Num();
+	const int32 GatheredFirst = Gathered.Num();
+	GetChildWidgets(Gathered);
+	for (int32 I = GatheredFirst; I < Gathered.Num(); ++I)
 	{
-		Weak.Add(C);
+		Pending.Add(Gathered[I]);
 	}
-	for (const TWeakObjectPtr<UWidget>& C : Weak)
+	Gathered.SetNum(GatheredFirst);
+	const int32 End = Pending.Num();
+	for (int32 I = First; I < End; ++I)
 	{
 		// A handler may have removed a sibling: only widgets still under this one tick.
-		if (UWidget* W = C.Get(); W && W->GetLogicalParent() == this)
+		if (UWidget* W = Pending[I].Get(); W && W->GetLogicalParent() == this)
 		{
 			W->Tick(DeltaTime);
 		}
 	}
+	Pending.SetNum(First);
 }
 
 void UWidget::SetLive(bool bInLive)
