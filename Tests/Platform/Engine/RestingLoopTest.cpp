@@ -2,6 +2,7 @@
 
 #include "Engine/Loop/Engine.h"
 #include "Engine/Loop/TimerManager.h"
+#include "Engine/Platform/NotificationManager.h"
 #include "Http/HttpModule.h"
 
 #include <algorithm>
@@ -167,6 +168,35 @@ TEST_F(RestingLoopTest, KeepsItsCadenceWhileSomethingTicksEveryFrameAndRestsOnce
 	const int32 Frames = FEngineLoop::Get().RunRealTime(1.0);
 	EXPECT_GT(FEngineLoop::Get().GetRestsTaken(), 0);
 	EXPECT_LT(Frames, 10);
+}
+
+TEST_F(RestingLoopTest, AToastNeedsFramesOnlyWhileItFadesAndWakesTheLoopForItsExpiry)
+{
+	FSlateNotificationManager& Toasts = FSlateNotificationManager::Get();
+	Toasts.Reset();
+	// One that waits for the user: frames while it fades in, then rest.
+	FNotificationInfo Espera(FText::FromString(TEXT("waits")));
+	Espera.bFireAndForget = false;
+	Espera.ExpireDuration = 0.f;
+	Espera.FadeInDuration = 0.2f;
+	const TSharedPtr<SNotificationItem> Toast = Toasts.AddNotification(Espera);
+	ASSERT_TRUE(Toast.IsValid());
+	EXPECT_EQ(FEngineLoop::Get().GetSecondsUntilFrameNeeded(), 0.0) << "fading in";
+	FEngineLoop::Get().AdvanceSeconds(0.3, 0.05f);
+	ASSERT_EQ(Toast->GetPhase(), SNotificationItem::EPhase::Visible);
+	EXPECT_GT(FEngineLoop::Get().GetSecondsUntilFrameNeeded(), 0.5) << "up and waiting";
+	const int32 Frames = FEngineLoop::Get().RunRealTime(1.0);
+	EXPECT_LT(Frames, 10);
+	EXPECT_GT(FEngineLoop::Get().GetRestsTaken(), 0);
+	// One that expires: the loop comes back for its fade-out.
+	Toast->SetExpireDuration(0.4f);
+	Toast->ExpireAndFadeout();
+	const double Hasta = FEngineLoop::Get().GetSecondsUntilFrameNeeded();
+	EXPECT_GT(Hasta, 0.3);
+	EXPECT_LE(Hasta, 0.4 + 1e-6);
+	FEngineLoop::Get().RunRealTime(0.6);
+	EXPECT_NE(Toast->GetPhase(), SNotificationItem::EPhase::Visible) << "its expiry came while the loop rested";
+	Toasts.Reset();
 }
 
 TEST_F(RestingLoopTest, AFrameThatOverranItsCadenceIsNoRest)

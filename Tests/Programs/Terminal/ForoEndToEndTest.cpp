@@ -102,11 +102,16 @@ namespace
 		}
 
 		// Wheels the forum's list down until the widget at that path is inside it, as a reader would.
-		static bool BajaHasta(const FString& Ruta)
+		// Scrolls down until the widget is in view, or until Basta holds.
+		static bool BajaHasta(const FString& Ruta, const std::function<bool()>& Basta = {})
 		{
 			const FString Scroll = TEXT("WidgetVetanaPC/WidgetChat/ScrollMensajesChat");
 			for (int32 Paso = 0; Paso < 200; ++Paso)
 			{
+				if (Basta && Basta())
+				{
+					return true;
+				}
 				FSlateApplication::Get().Layout();
 				const UWidget* W = FUIDriver::Find(Ruta);
 				const UWidget* Caja = FUIDriver::Find(Scroll);
@@ -149,9 +154,16 @@ TEST_F(ForoEndToEnd, ReadWriteAnswerAndSaveInTheForums)
 	for (int32 Pagina = 2; Filas % 20 == 0; ++Pagina)
 	{
 		ASSERT_LT(Pagina, 5);
-		// The button is at the end of the list: the reader scrolls down to it.
-		ASSERT_TRUE(BajaHasta(TEXT("WidgetVetanaPC/WidgetChat/WidChatMensajes/ButtonMasMensajes"))) << Pagina;
-		ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetVetanaPC/WidgetChat/WidChatMensajes/ButtonMasMensajes"))) << Pagina;
+		// The button is at the end of the list: the reader scrolls down to it, unless coming near
+		// the end asks for the page by itself.
+		bool bPorScroll = false;
+		ASSERT_TRUE(BajaHasta(TEXT("WidgetVetanaPC/WidgetChat/WidChatMensajes/ButtonMasMensajes"),
+		    [&] { return bPorScroll = Lista()->Cargando != 0 || Lista()->Filas.Num() > Filas; }))
+		    << Pagina;
+		if (!bPorScroll)
+		{
+			ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetVetanaPC/WidgetChat/WidChatMensajes/ButtonMasMensajes"))) << Pagina;
+		}
 		ASSERT_TRUE(EsperaReal([this, Filas] { return Cargada() && Lista()->Filas.Num() > Filas; })) << Pagina;
 		Filas = Lista()->Filas.Num();
 	}

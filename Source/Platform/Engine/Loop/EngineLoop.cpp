@@ -380,12 +380,16 @@ double FEngineLoop::GetSecondsUntilFrameNeeded() const
 	{
 		return 0.0;
 	}
-	if (!FSlateNotificationManager::Get().GetNotifications().IsEmpty())
+	double Next = LongestRestSeconds;
+	// Toasts fade in and out frame by frame; one that is up waits for its expiry or the user.
+	for (const TSharedPtr<SNotificationItem>& Toast : FSlateNotificationManager::Get().GetNotifications())
 	{
-		// Toasts fade in and out frame by frame.
+		Next = std::min(Next, Toast ? Toast->GetSecondsUntilChange() : 0.0);
+	}
+	if (Next <= 0.0)
+	{
 		return 0.0;
 	}
-	double Next = LongestRestSeconds;
 	const UWorld* World = GetWorld();
 	if (World)
 	{

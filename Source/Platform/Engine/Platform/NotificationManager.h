@@ -50,6 +50,9 @@ public:
 	void Fadeout();
 
 	EPhase GetPhase() const { return Phase; }
+	// Seconds until it looks different by itself: none while it fades or spins, the expiry while
+	// it is up and counting, and never while it waits for the user.
+	double GetSecondsUntilChange() const;
 	bool IsDone() const { return Phase == EPhase::Done; }
 	const FText& GetText() const { return Text; }
 	const FText& GetSubText() const { return SubText; }

@@ -78,6 +78,15 @@ bool SNotificationItem::ClickButton(int32 Index)
 	return true;
 }
 
+double SNotificationItem::GetSecondsUntilChange() const
+{
+	if (Phase != EPhase::Visible || CompletionState == CS_Pending)
+	{
+		return 0.0;
+	}
+	return ExpireRemaining >= 0.0 ? ExpireRemaining : 1e9;
+}
+
 void SNotificationItem::Tick(float DeltaTime)
 {
 	PhaseTime += DeltaTime;
