@@ -1602,20 +1602,10 @@ FEventReply UUserWidgetVetana::MouseZoomDouble(FGeometry, const FPointerEvent&) 
 void UUserWidgetVetana::ButDark()
 {
 	int32* Propio = OscuroDe(ContenidoActual());
-	int32 Nuevo = (Propio ? *Propio : FormatoDark) == 1 ? 0 : 1;
+	const int32 Nuevo = (Propio ? *Propio : FormatoDark) == 1 ? 0 : 1;
 	if (Propio)
 	{
 		*Propio = Nuevo;
-	}
-	// The forum panel switches itself; the frame follows what it chose.
-	if (Tipo == 0 && WindChat)
-	{
-		WindChat->ButDark();
-		Nuevo = WindChat->Dark == 1 ? 1 : 0;
-	}
-	if (Tipo == 10 && WindFotos)
-	{
-		WindFotos->AplicaTema();
 	}
 	FormatoDark = Nuevo;
 	ColoresFrame();
@@ -1654,12 +1644,6 @@ void UUserWidgetVetana::ButLArge()
 	if (WindChat)
 	{
 		WindChat->TamanoTexto = FormatoLarge;
-		WindChat->AplicaTamano();
-	}
-	if (Tipo == 10 && WindFotos)
-	{
-		WindFotos->TextoGrande = FormatoLarge >= 1 ? 1 : 0;
-		WindFotos->AplicaTamano();
 	}
 	if (WindGrafico)
 	{

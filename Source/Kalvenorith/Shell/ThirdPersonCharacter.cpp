@@ -28,11 +28,6 @@ IMPLEMENT_KALV_CLASS(AThirdPersonCharacter)
 	KFUNC(Change);
 	KFUNC(TouchMove);
 	KFUNC(PersonajeCambio);
-	KFUNC(MovimientoEnvio);
-	KFUNC(CambioAvatar);
-	KFUNC(PrueboAvatar);
-	KPROP(AvatarVisto);
-	KPROP(Baile);
 	KFUNC(PongoNombre);
 	KFUNC(InvisilbleActivo);
 	KFUNC(InvisilbleDesActivo);
@@ -171,30 +166,7 @@ void AThirdPersonCharacter::Tick(float DeltaSeconds)
 // Dancing starts from the avatar window, through the character's Blueprint.
 void AThirdPersonCharacter::Bailar() {}
 
-void AThirdPersonCharacter::PersonajeCambio()
-{
-	Ordenes.Add(TEXT("PersonajeCambio"));
-	AvatarVisto = Personaje1.Avatar;
-}
-
-void AThirdPersonCharacter::MovimientoEnvio(int32 Numero)
-{
-	Ordenes.Add(FString::Printf(TEXT("MovimientoEnvio %d"), Numero));
-	Baile = FMath::Clamp(Numero, 0, 5);
-}
-
-void AThirdPersonCharacter::CambioAvatar(int32 Numero)
-{
-	Ordenes.Add(FString::Printf(TEXT("CambioAvatar %d"), Numero));
-	Personaje1.Avatar = Numero;
-	AvatarVisto = Numero;
-}
-
-void AThirdPersonCharacter::PrueboAvatar()
-{
-	Ordenes.Add(TEXT("PrueboAvatar"));
-	AvatarVisto = Personaje1.Avatar;
-}
+void AThirdPersonCharacter::PersonajeCambio() {}
 
 void AThirdPersonCharacter::PongoNombre() {}
 

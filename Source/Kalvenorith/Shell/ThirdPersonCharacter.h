@@ -62,16 +62,6 @@ public:
 	// Called by name after a login or an avatar change, and when the HUD shows or hides the user;
 	// the character's Blueprint gives them their look.
 	void PersonajeCambio();
-	// The avatar window's commands: a dance (0 to 5), a change to an avatar number, a preview of
-	// the avatar in Personaje1.
-	void MovimientoEnvio(int32 Numero);
-	void CambioAvatar(int32 Numero);
-	void PrueboAvatar();
-	// The avatar shown and the dance last asked for (-1 none).
-	int32 AvatarVisto = 0;
-	int32 Baile = -1;
-	// The commands received by name, in order.
-	TArray<FString> Ordenes;
 	void PongoNombre();
 	void InvisilbleActivo();
 	void InvisilbleDesActivo();

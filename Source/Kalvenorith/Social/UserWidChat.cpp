@@ -3,7 +3,6 @@
 #include "Chart/GraficoStockActor.h"
 #include "ChartWindows/UserWidGrafico.h"
 #include "ChartWindows/UserWidgetVetana.h"
-#include "Engine/GameFramework/World.h"
 #include "Engine/Loop/GameViewportClient.h"
 #include "Http/Interfaces/IHttpResponse.h"
 #include "Session/ZendavoGameInstance.h"
@@ -43,21 +42,8 @@ IMPLEMENT_KALV_CLASS(UUserWidChat)
 	KFUNC(OnButChat9);
 	KFUNC(ButLista);
 	KFUNC(ButFoto);
-	KFUNC(ButSacoFoto);
 	KFUNC(ButDark);
 	KFUNC(ButLArge);
-#define KALV_REFLEJA_EMOJI(N) KFUNC(ButEmo##N);
-	KALV_EMOJIS(KALV_REFLEJA_EMOJI)
-#undef KALV_REFLEJA_EMOJI
-	KFUNC(ButVerEmojis);
-	KFUNC(ButPaste);
-	KFUNC(ButtonSubir);
-	KFUNC(ButtonChat);
-	KFUNC(ButtonChatPc);
-	KFUNC(MyOnUserScrolledCallback);
-	KFUNC(OnChatTextCommitted);
-	KFUNC(OnLoginTextChanged);
-	KFUNC(OnMouseUp);
 }
 
 namespace
@@ -165,15 +151,7 @@ void UUserWidChat::NativeConstruct()
 		TamanoTexto = 0;
 		Dark = 0;
 	}
-	if (ModoHome == 0)
-	{
-		EnlazaEntrada();
-	}
 	Construido = 1;
-	if (Bloqueado == 1 && ModoLateral == 0)
-	{
-		CrearGraficoCotiza();
-	}
 }
 
 void UUserWidChat::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
@@ -194,20 +172,6 @@ void UUserWidChat::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 		ColorSalaPendiente = false;
 		ColoreaCambios();
 	}
-	MiraFoco();
-	// The paste button goes a second after the on-screen keyboard.
-	if (const UZendavoGameInstance* J = ShellUtil::GetJuego(this); J && GetWorld())
-	{
-		if (J->TecladoShow)
-		{
-			TiempoTeclado = GetWorld()->GetTimeSeconds();
-		}
-		else if (TiempoTeclado != 0.0f && GetWorld()->GetTimeSeconds() - TiempoTeclado > 1.0f)
-		{
-			ShellUtil::Visibilidad(this, TEXT("ButPaste"), ESlateVisibility::Collapsed);
-			TiempoTeclado = 0.0f;
-		}
-	}
 	bool bCuenta = false;
 	for (int32 Caja = 0; Caja < 2; ++Caja)
 	{
@@ -223,7 +187,7 @@ void UUserWidChat::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 		bCuenta = bCuenta || CuentaAtras[Caja] != 0;
 	}
 	// The countdown counts frames: they must keep coming while it runs.
-	bTicksEveryFrame = bCuenta || ColorSalaPendiente || (ChatMensajes && ChatMensajes->bDesvaneciendo) || TiempoTeclado != 0.0f;
+	bTicksEveryFrame = bCuenta || ColorSalaPendiente || (ChatMensajes && ChatMensajes->bDesvaneciendo);
 }
 
 UUserWidChatMensajes* UUserWidChat::Lista()
@@ -390,11 +354,6 @@ void UUserWidChat::PonerTextoEntrada(FString Nombre)
 	Bloqueado = 1;
 	ShellUtil::Visibilidad(this, TEXT("BoxSelecValor"), ESlateVisibility::Collapsed);
 	HintEntrada(Nombre);
-	// Fixed after it was built: the chart comes now.
-	if (Construido == 1 && ModoLateral == 0 && ModoHome == 0)
-	{
-		CrearGraficoCotiza();
-	}
 }
 
 void UUserWidChat::BorrarGuardado(int32 IdMen)
@@ -489,8 +448,52 @@ void UUserWidChat::ButOcultar()
 	}
 }
 
+void UUserWidChat::ButFoto()
+{
+	UZendavoGameInstance* J = ShellUtil::GetJuego(this);
+	if (AHUDZendavo* Hud = J ? J->HUD.Get() : nullptr)
+	{
+		Hud->ValorFoto = Valor;
+	}
+	FScreenshotRequest::RequestScreenshot(true, false);
+}
+
+void UUserWidChat::ButDark() { Llamadas.Add(TEXT("ButDark")); }
+
+void UUserWidChat::ButLArge() { Llamadas.Add(TEXT("ButLArge")); }
+
+void UUserWidChat::AplicaTema() { Llamadas.Add(FString::Printf(TEXT("AplicaTema %d"), Dark)); }
+
+void UUserWidChat::AplicaTamano() { Llamadas.Add(FString::Printf(TEXT("AplicaTamano %d"), TamanoTexto)); }
+
 void UUserWidChat::PonTextoHijo(const TCHAR* Nombre, const FString& Texto)
 {
 	ShellUtil::PonTexto(this, Nombre, Texto);
 	Llamadas.Add(FString(Nombre) + TEXT(" ") + Texto);
 }
+
+void UUserWidChat::AjustaTamano(float NuevoAncho, float NuevoAlto, int32 Marca)
+{
+	TamanoAjustado = FVector2D(NuevoAncho, NuevoAlto);
+	Llamadas.Add(FString::Printf(TEXT("AjustaTamano %.0f %.0f %d"), double(NuevoAncho), double(NuevoAlto), Marca));
+	// The message list and the chat area follow the size; the rest of the looks come later.
+	if (FMath::RoundToInt(NuevoAncho) - 10 == Ancho && FMath::RoundToInt(NuevoAlto) == Alto)
+	{
+		return;
+	}
+	Ancho = FMath::RoundToInt(NuevoAncho) - 10;
+	Alto = FMath::RoundToInt(NuevoAlto);
+	const UZendavoGameInstance* J = ShellUtil::GetJuego(this);
+	const float Escala = J && J->EscalaActual > 0.0f ? J->EscalaActual : 1.0f;
+	if (ChatMensajes)
+	{
+		ChatMensajes->AjustaTamano(FMath::RoundToInt(NuevoAncho), Alto, 0);
+	}
+	if (USizeBox* Caja = ShellUtil::Hijo<USizeBox>(this, TEXT("SizeBoxChat")))
+	{
+		Caja->SetHeightOverride(float(Alto));
+		Caja->SetWidthOverride(float(Ancho) / Escala);
+	}
+}
+
+void UUserWidChat::OcultaCajaChat() { Llamadas.Add(TEXT("OcultaCajaChat")); }

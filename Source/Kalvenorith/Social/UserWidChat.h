@@ -5,13 +5,6 @@
 #include "Session/MensajeForo.h"
 #include "UMG/UserWidget.h"
 
-// The 46 emoji buttons, by number.
-// clang-format off
-#define KALV_EMOJIS(X) \
-	X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11) X(12) X(13) X(14) X(15) X(16) X(17) X(18) X(19) X(20) X(21) X(22) X(23) \
-	X(24) X(25) X(26) X(27) X(28) X(29) X(30) X(31) X(32) X(33) X(34) X(35) X(36) X(37) X(38) X(39) X(40) X(41) X(42) X(43) X(44) X(45) X(46)
-// clang-format on
-
 class AGraficoStockActor;
 class UScrollBox;
 class UUserWidChatMensajes;
@@ -130,43 +123,14 @@ public:
 	static TArray<FSala> LeeSalas(const FString& Texto);
 	static constexpr int32 FilasEnHome = 10;
 	void ButFoto();
-	void ButSacoFoto() { ButFoto(); }
-
-	// Input aids: emoji, paste, the on-screen keyboard's hooks and the scrolling of the messages.
-#define KALV_DECLARA_EMOJI(N)                                                                                                              \
-	void ButEmo##N() { AnadeEmoji(N); }
-	KALV_EMOJIS(KALV_DECLARA_EMOJI)
-#undef KALV_DECLARA_EMOJI
-	// Appends emoji N's code to the input box the user writes in.
-	void AnadeEmoji(int32 N);
-	static FString CodigoEmoji(int32 N) { return FString::Printf(TEXT("-emo%d:"), N); }
-	void ButVerEmojis();
-	void ButPaste();
-	void ButtonSubir();
-	void ButtonChat();
-	void ButtonChatPc();
-	void MyOnUserScrolledCallback(float scrollValue);
-	void OnChatTextCommitted(const FText& InText, ETextCommit::Type CommitMethod);
-	void OnLoginTextChanged(const FText& text);
-	FEventReply OnMouseUp(FGeometry geo, const FPointerEvent& fevent);
-	// The input box emoji go into: 0 TextEnviarChat, 1 TextEnviarChat1; the last that had the focus.
-	int32 CajaEmoji = 0;
-	// The scroll offset above which the back-to-top button shows.
-	float UmbralSubir() const { return GrafCanvas ? 350.0f : 60.0f; }
-	// The current height of the messages, which ends the scrolling.
-	float AltoMensajes() const;
-
 	// Looks and size.
 	void ButDark();
 	void ButLArge();
 	void AplicaTema();
 	void AplicaTamano();
-	// Sizes the panel for that width and height; the flag is not used.
+	// Lays the content out for a frame of that size (Marca 1) or an embedding (0).
 	void AjustaTamano(float NuevoAncho, float NuevoAlto, int32 Marca);
 	void OcultaCajaChat();
-	// The small chart of the value the panel is fixed on, above the messages.
-	void CrearGraficoCotiza();
-	static const TCHAR* TextoTamano(int32 Tamano);
 	// Sets the text of a child text block by name.
 	void PonTextoHijo(const TCHAR* Nombre, const FString& Texto);
 
@@ -193,10 +157,4 @@ private:
 	// Colours the changes that carry the marker colour, by their favourite's direction.
 	void ColoreaCambios();
 	UUserWidListaChat* FilaSala(const FSala& Sala);
-	// Binds the input aids once, outside home mode.
-	void EnlazaEntrada();
-	// Notes which input box has the focus now.
-	void MiraFoco();
-	// The sizing of AjustaTamano; AplicaTamano runs it again with the size kept.
-	void Dimensiona(int32 W, int32 H);
 };

@@ -140,10 +140,6 @@ namespace DataServerTest
 		    {"POST", "/ForoUnreal?Tipo=51", {"IdMen", "Uk", "ik"}},
 		    {"GET", "/Configuraciones/1Confi.xml", {"x"}},
 		    {"GET", "/FilesCompartir/1Grafico.xml", {"x"}},
-		    // Without a picture in the body both are refused whatever the query holds.
-		    {"POST", "/MensajeNuevo?Tipo=FotoUnreal", {"ISIN", "Plaza", "Men", "ik", "Uk"}},
-		    {"POST", "/ForoUnreal?Tipo=Foto", {"ISIN", "Plaza", "Uk", "ik"}},
-		    {"GET", "/FotoCompartida/foto1_0.jpg.html", {"x"}},
 		};
 
 		std::string Encode(const std::string& text)

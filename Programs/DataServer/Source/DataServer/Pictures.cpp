@@ -269,14 +269,6 @@ namespace DataServer
 			return Png(c);
 		}
 
-		std::string Png(const Image& image)
-		{
-			Canvas c(image.Width, image.Height, Rgb{});
-			for (size_t i = 0; i < c.Px.size(); ++i)
-				c.Px[i] = Rgb{image.Rgb[i * 3], image.Rgb[i * 3 + 1], image.Rgb[i * 3 + 2]};
-			return DataServer::Png(c);
-		}
-
 		std::string_view ContentType(std::string_view bytes)
 		{
 			if (bytes.size() >= 8 && bytes.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8))

@@ -1,10 +1,8 @@
 #include <optional>
 #include <string>
 
-#include "DataServer/Crypto.h"
 #include "DataServer/ForumText.h"
 #include "DataServer/Paths/PathFamilies.h"
-#include "DataServer/Pictures.h"
 #include "DataServer/Service.h"
 #include "DataServer/Text.h"
 #include "DataServer/WireFormat.h"
@@ -162,24 +160,6 @@ namespace DataServer
 					return Reply::Refused(403, "no valid session");
 				return handle(r, *user);
 			};
-		}
-
-		// Keeps an uploaded picture and its small copy; the refusal when the body is no picture the
-		// server takes (judged by its bytes alone, whatever the request says it is).
-		std::optional<Reply> KeepPhoto(Service& service, const Request& r, int64_t user, std::string& name)
-		{
-			if (r.Body.empty())
-				return Reply::Refused(400, "no picture in the body");
-			if (r.Body.size() > Pictures::MaxUploadBytes)
-				return Reply::Refused(400, "the picture is larger than " + std::to_string(Pictures::MaxUploadBytes) + " bytes");
-			const std::optional<Pictures::Image> image = Pictures::Decode(r.Body);
-			if (!image)
-				return Reply::Refused(400, "the body is no PNG or JPEG picture within " + std::to_string(Pictures::MaxSide) + " pixels");
-			const std::string extension = Pictures::ContentType(r.Body) == "image/png" ? ".png" : ".jpg";
-			name = "foto" + std::to_string(user) + "_" + ToHex(Sha256(r.Body)).substr(0, 16) + extension;
-			service.Data().PutPicture("GrafUserMen", name, r.Body);
-			service.Data().PutPicture("GrafUserMenPeq", name, Pictures::Png(Pictures::Smaller(*image, Pictures::SmallSide)));
-			return std::nullopt;
 		}
 
 	} // namespace
@@ -503,69 +483,6 @@ namespace DataServer
 			        }
 			        return Reply::Refused(403, "vote refused");
 		        }));
-
-		// A photo post: the picture is the body, its text and forum in the query. The picture and its
-		// small copy are kept under a name made from the user and the bytes, and the message carries
-		// it as attachment "10".
-		router.AddSelected("/MensajeNuevo", "Tipo", "FotoUnreal",
-		    WithSession(service,
-		        [&service](const Request& r, int64_t user)
-		        {
-			        const Forum f = ReadForum(service, r);
-			        if (f.Error)
-				        return *f.Error;
-			        if (!f.Value)
-				        return Reply::Refused(400, "a photo goes to one value's forum");
-			        std::string why;
-			        const std::optional<std::string> text = PostText(r, why);
-			        if (!text)
-				        return Reply::Refused(400, why);
-			        std::string name;
-			        if (const std::optional<Reply> refusal = KeepPhoto(service, r, user, name))
-				        return *refusal;
-			        NewForumMessage m;
-			        m.UserId = user;
-			        m.Isin = f.Value->Isin;
-			        m.Plaza = f.Value->Plaza;
-			        m.Text = *text;
-			        m.Image = name;
-			        m.Attachment = "10";
-			        m.Percent = Percent(service, f.Value);
-			        service.Data().AddForumMessage(m, service.Time().Now());
-			        return Reply::Ok("1");
-		        }));
-
-		// A share link: the picture is kept as for a photo post, and the reply is the address of the
-		// web server's page that shows it.
-		router.AddSelected("/ForoUnreal", "Tipo", "Foto",
-		    WithSession(service,
-		        [&service](const Request& r, int64_t user)
-		        {
-			        const std::string* isin = r.Param("ISIN");
-			        if (!isin || *isin != "Foto")
-				        return Reply::Refused(400, "ISIN must be Foto");
-			        std::string name;
-			        if (const std::optional<Reply> refusal = KeepPhoto(service, r, user, name))
-				        return *refusal;
-			        return Reply::Ok(service.OwnAddress() + "/FotoCompartida/" + name + ".html");
-		        }));
-
-		// The page of a shared picture.
-		router.AddPrefix("/FotoCompartida/",
-		    [&service](const Request& r)
-		    {
-			    std::string file = r.Path.substr(std::string("/FotoCompartida/").size());
-			    if (file.size() <= 5 || file.compare(file.size() - 5, 5, ".html") != 0)
-				    return Reply::Refused(404, "not a shared picture's page");
-			    file.resize(file.size() - 5);
-			    if (!Pictures::PlainName(file) || !service.Data().Picture("GrafUserMen", file))
-				    return Reply::Refused(404, "no such picture");
-			    Reply page = Reply::Ok("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Zendavo</title></head><body>"
-			                           "<img src=\"/GrafUserMen/" +
-			                           file + "\" alt=\"\"></body></html>");
-			    page.ContentType = "text/html; charset=utf-8";
-			    return page;
-		    });
 	}
 
 } // namespace DataServer

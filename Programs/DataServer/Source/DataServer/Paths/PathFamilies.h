@@ -24,8 +24,8 @@ namespace DataServer
 	// /GrafUserMen[Peq]/, /FilesCompartir[Peq]/, /Configuraciones[Peq]/, /Fotos[Peq]/: the social views' pictures
 	void RegisterWebPaths(Router& router, Service& service);
 	// /ForoUnreal?Tipo=0, 100, 20, 23, 26, 50, 60, 150, 224, 226, 228, GuardoForoGuardo, GuardoForoBorrar,
-	// VotoVerUnreal, VotoUnreal, Foto (a share link); /FotoCompartida/ (its page);
-	// /MensajeNuevo?Tipo=Unreal, 1, FotoUnreal
+	// VotoVerUnreal, VotoUnreal;
+	// /MensajeNuevo?Tipo=Unreal, 1
 	void RegisterForumPaths(Router& router, Service& service);
 	// /ForoUnreal?Tipo=U1, Us1, Us2, Si1, Si2, Seg, Ign, SegBorr, IgnBorr, Spam1, Spam2, Baja; /MensajeNuevo?Tipo=UnrealUs
 	void RegisterUserPaths(Router& router, Service& service);
