@@ -320,6 +320,7 @@ TEST_F(FMarco, TheGridsLayoutButtonCyclesItsThreeLayoutsAndItsToggleItsMenus)
 	}
 	EXPECT_EQ(V->WindMalla->Llamadas.Last(), TEXT("PonTipoMalla 1"));
 	// Off (image hidden) shows the grid's menu bars, on hides them; the grid sets the toggle itself.
+	Cast<UUserWidToogle>(V->GetWidgetFromName(TEXT("WidToogleMenus")))->Ponerestado(false);
 	ASSERT_TRUE(FUIDriver::Click(TEXT("WidgetVetanaPC/WidToogleMenus/Button")));
 	EXPECT_EQ(V->WindMalla->Llamadas.Last(), TEXT("MuestraMenus"));
 	Cast<UUserWidToogle>(V->GetWidgetFromName(TEXT("WidToogleMenus")))->Ponerestado(true);
