@@ -10,6 +10,8 @@
 #include "Shell/ShellUtil.h"
 #include "UMG/UMG.h"
 
+#include <cmath>
+
 IMPLEMENT_KALV_CLASS(UUserWidInformacion)
 {
 	KPROP(Valor);
@@ -401,13 +403,14 @@ void UUserWidInformacion::PintaGeneral()
 {
 	VaciaFilas();
 	const FDatosGrafico& D = Valor;
-	// Capitalisation and turnover in double precision: a float loses their last digits.
+	// Capitalisation and turnover in double precision (a float loses their last digits), as whole
+	// amounts: the thousands format keeps any fraction's digits.
 	FilaGeneral(TEXT("Acciones:"), UZendavoGameInstance::FormateaMiles(double(D.Acciones)));
-	FilaGeneral(TEXT("Capitalizacion:"), UZendavoGameInstance::FormateaMiles(double(D.Acciones) * double(D.Ultimo)));
+	FilaGeneral(TEXT("Capitalizacion:"), UZendavoGameInstance::FormateaMiles(std::round(double(D.Acciones) * double(D.Ultimo))));
 	FilaGeneral(TEXT("Maximo hoy:"), Extremo(D.Maximo, D.Anterior));
 	FilaGeneral(TEXT("Minimo hoy:"), Extremo(D.Minimo, D.Anterior));
 	FilaGeneral(TEXT("Volumen:"), UZendavoGameInstance::FormateaMiles(double(D.Volumen)));
-	FilaGeneral(TEXT("Volumen EUR:"), UZendavoGameInstance::FormateaMiles(double(D.Volumen) * double(D.Ultimo)));
+	FilaGeneral(TEXT("Volumen EUR:"), UZendavoGameInstance::FormateaMiles(std::round(double(D.Volumen) * double(D.Ultimo))));
 	FilaGeneral(TEXT("Ayer:"), Precio(D.Anterior));
 	FilaGeneral(TEXT("Open:"), Precio(D.Apertura));
 	FilaGeneral(TEXT("ISIN:"), D.ISIN);

@@ -189,6 +189,14 @@ TEST_F(FInformacionNoticias, TheCompanyReplyFillsTheFourSections)
 	        TEXT("13.000"), TEXT("12,5000"), TEXT("1234,56"), TEXT("ES0113900J37")}));
 	ASSERT_NE(ShellUtil::Hijo<UImage>(I, TEXT("ImageValor")), nullptr);
 	EXPECT_NE(ShellUtil::Hijo<UImage>(I, TEXT("ImageValor"))->GetBrush().GetResourceObject(), nullptr) << "the value's logo";
+	// A price with a fraction still gives whole amounts.
+	I->Valor.Ultimo = 14003.3f;
+	I->PintaGeneral();
+	const TArray<FString> Datos = Columna(I, TEXT("TextDato"));
+	ASSERT_EQ(Datos.Num(), 9);
+	EXPECT_FALSE(Datos[1].Contains(TEXT(","))) << Datos[1].ToUtf8();
+	EXPECT_FALSE(Datos[5].Contains(TEXT(","))) << Datos[5].ToUtf8();
+	EXPECT_TRUE(Datos[5].StartsWith(TEXT("14.003"))) << Datos[5].ToUtf8();
 
 	I->ButPerfil();
 	EXPECT_EQ(I->Seccion, 1);
