@@ -268,36 +268,24 @@ void UUserWidNoticias::LeePagina(const FString& Cuerpo)
 
 void UUserWidNoticias::RespuestaImagen(FHttpRequestPtr Peticion, FHttpResponsePtr Respuesta, bool bConectado)
 {
-	UZendavoGameInstance* J = ShellUtil::GetJuego(this);
-	if (!bConectado || !Respuesta.IsValid() || !Peticion.IsValid() || Respuesta->GetResponseCode() != 200 || J == nullptr)
-	{
-		return;
-	}
-	const TArray<uint8>& Cuerpo = Respuesta->GetContent();
-	if (Cuerpo.Num() > MaxBytesImagen)
-	{
-		return;
-	}
-	const FString Url = Peticion->GetURL();
+	FString Url;
 	UTexture2D* Textura = nullptr;
-	bool bDecodificada = false;
+	if (!ShellUtil::ImagenDescargada(this, Peticion, Respuesta, bConectado, MaxBytesImagen, Url, Textura))
+	{
+		return;
+	}
+	const bool bVacia = Respuesta->GetContent().IsEmpty();
 	for (const FFilaNoticia& N : ListaNoticias)
 	{
 		if (N.Imagen == nullptr || !N.Foto.Equals(Url, ESearchCase::IgnoreCase))
 		{
 			continue;
 		}
-		if (Cuerpo.IsEmpty())
+		if (bVacia)
 		{
 			N.Imagen->SetVisibility(ESlateVisibility::Collapsed);
-			continue;
 		}
-		if (!bDecodificada)
-		{
-			Textura = J->DecodificaImagen(Cuerpo);
-			bDecodificada = true;
-		}
-		if (Textura)
+		else if (Textura)
 		{
 			N.Imagen->SetBrushFromTexture(Textura, false);
 		}

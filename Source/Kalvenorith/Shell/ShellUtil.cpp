@@ -253,4 +253,22 @@ namespace ShellUtil
 			PC->CurrentMouseCursor = Tipo;
 		}
 	}
+
+	bool ImagenDescargada(const UObject* Contexto, const FHttpRequestPtr& Peticion, const FHttpResponsePtr& Respuesta, bool bConectado,
+	    int32 MaxBytes, FString& Url, UTexture2D*& Textura)
+	{
+		UZendavoGameInstance* J = GetJuego(Contexto);
+		if (!bConectado || !Respuesta.IsValid() || !Peticion.IsValid() || Respuesta->GetResponseCode() != 200 || J == nullptr)
+		{
+			return false;
+		}
+		const TArray<uint8>& Cuerpo = Respuesta->GetContent();
+		if (Cuerpo.Num() > MaxBytes)
+		{
+			return false;
+		}
+		Url = Peticion->GetURL();
+		Textura = Cuerpo.IsEmpty() ? nullptr : J->DecodificaImagen(Cuerpo);
+		return true;
+	}
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Http/HttpModule.h"
 #include "UMG/UMG.h"
 
 #include <unordered_map>
@@ -84,6 +85,12 @@ namespace ShellUtil
 
 	// A value code that may go into a request as it is: plain letters and digits, at least one.
 	bool EsCodigo(const FString& Codigo);
+
+	// A downloaded picture for the rows that asked for it: false for a failed, refused or oversized
+	// reply. Otherwise the address it answers, and its texture decoded once (null for an empty body,
+	// whose rows hide their image, or bytes that are no picture).
+	bool ImagenDescargada(const UObject* Contexto, const FHttpRequestPtr& Peticion, const FHttpResponsePtr& Respuesta, bool bConectado,
+	    int32 MaxBytes, FString& Url, UTexture2D*& Textura);
 
 	// The pointer's shape over the scene: the first player controller's cursor of the object's world.
 	void PonCursor(const UObject* Contexto, EMouseCursor::Type Tipo);
